@@ -15,7 +15,7 @@
 #include "system/engine/RegistryDataText.h"
 #include "system/engine/RegistryPaths.h"
 
-#include "system/RegistryCompareWidget.h"
+#include "system/RegistryCompareProbe.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -146,7 +146,7 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     result.ok = true;
     timer.restart();
-    tool.onCompareFinished(std::move(result));
+    RegistryCompareProbe(tool).controller().takeResult(std::move(result));
     QCoreApplication::processEvents();
     const qint64 differencesFill = timer.restart();
     const int differencesItems = tree->topLevelItemCount();

@@ -4,7 +4,6 @@
 #include "kit/FieldText.h"
 #include "kit/SideFileDrops.h"
 #include "content/ExistingFilePair.h"
-#include "content/engine/Mp3CompareRows.h"
 #include "content/PairedScrolling.h"
 #include "content/ToolCellColours.h"
 #include "core/Translate.h"
@@ -13,7 +12,6 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -48,6 +46,7 @@ Mp3CompareWidget::Mp3CompareWidget(QWidget* parent)
     : QWidget(parent)
 {
     setupUI();
+    connect(&controller, &Mp3CompareController::compareFinished, this, &Mp3CompareWidget::showRows);
     // Every drop lands in dropEvent here, wherever on the tool it is let go.
     setAcceptDrops(true);
     for (QWidget* refusing : {static_cast<QWidget*>(frame.pathEdit(Side::Left)),
@@ -166,12 +165,9 @@ void Mp3CompareWidget::refreshTheme()
     }
     summaryLabel->setStyleSheet(QStringLiteral("padding: 3px 6px; color: %1; border-top: 1px solid #e4e6eb;")
                                     .arg(QLatin1String(dark ? "#bbbbbb" : "#555")));
-    if (shownProperties < 0)
+    if (!controller.hasResult())
         return;
-    QString summary = trText("Compared %1 properties; <span style='color:#d0392e;font-weight:600'>%2</span> "
-                             "difference(s)  |  Left: <b>%3</b>  |  Right: <b>%4</b>")
-                          .arg(QString::number(shownProperties), QString::number(shownDifferences),
-                               shownLeftName.toHtmlEscaped(), shownRightName.toHtmlEscaped());
+    QString summary = controller.summaryText();
     if (dark)
         summary.replace(kCountColour, kDarkCountColour);
     summaryLabel->setText(summary);
@@ -194,34 +190,30 @@ void Mp3CompareWidget::browse(Side side)
 
 void Mp3CompareWidget::onCompare()
 {
-    const QString left = fieldText(frame.pathEdit(Side::Left));
-    const QString right = fieldText(frame.pathEdit(Side::Right));
-    if (left.isEmpty() || right.isEmpty())
+    PerSide<QString> files;
+    for (Side side : kBothSides)
+        files[side] = fieldText(frame.pathEdit(side));
+    if (!controller.startCompare(files))
         return;
     leftTree->clear();
     rightTree->clear();
-    // Reads are small, but a file on a slow or hung share must not freeze the window.
-    compareRun.start(
-        this, [left, right](const CancelFlag&) { return mp3CompareRows(parseMp3File(left), parseMp3File(right)); },
-        [this, left, right](const QList<ComparedRow>& rows) {
-            QString section;
-            for (const ComparedRow& row : rows) {
-                if (row.group != section) {
-                    section = row.group;
-                    addSectionRows(section, row.groupIcon);
-                }
-                addPropertyRows(row.name, row.left, row.right);
-            }
-            leftTree->expandAll();
-            rightTree->expandAll();
-            shownProperties = int(rows.size());
-            shownDifferences = differingRowCount(rows);
-            shownLeftName = QFileInfo(left).fileName();
-            shownRightName = QFileInfo(right).fileName();
-            refreshTheme();
-            emit tabTitleChanged(QStringLiteral("%1 <-> %2").arg(shownLeftName, shownRightName));
-            emit comparisonFinished(left, right);
-        });
+}
+
+void Mp3CompareWidget::showRows()
+{
+    QString section;
+    for (const ComparedRow& row : controller.rows()) {
+        if (row.group != section) {
+            section = row.group;
+            addSectionRows(section, row.groupIcon);
+        }
+        addPropertyRows(row.name, row.left, row.right);
+    }
+    leftTree->expandAll();
+    rightTree->expandAll();
+    refreshTheme();
+    emit tabTitleChanged(controller.titleText());
+    emit comparisonFinished(controller.file(Side::Left), controller.file(Side::Right));
 }
 
 void Mp3CompareWidget::addSectionRows(const QString& title, const QString& iconPath)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/BackgroundRun.h"
+#include "content/engine/Mp3CompareController.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
 #include "kit/TwoSidedFrame.h"
@@ -14,7 +14,7 @@ class QTreeWidget;
 
 // The tool of an "mp3" tab: the tags and audio properties of two MP3 files in two property trees
 // side by side, row facing row, the rows whose values differ tinted in both and counted in a
-// summary line. The two files are read on a worker thread.
+// summary line. Its controller reads the two files on a worker thread and holds the result.
 class Mp3CompareWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
@@ -31,7 +31,7 @@ public:
     // Compares only when both fields name existing files.
     void tryCompare();
 
-    bool isComparing() const { return compareRun.isRunning(); }
+    bool isComparing() const { return controller.isComparing(); }
 
     void refreshTheme() override;
 
@@ -53,6 +53,7 @@ private:
     QWidget* makePathHalf(const QString& label, Side side);
     QWidget* makeTreePane(const QString& title, const char* accentStops, const char* accentBorder, QTreeWidget* tree);
     QTreeWidget* makeTree();
+    void showRows();
     void addSectionRows(const QString& title, const QString& iconPath);
     void addPropertyRows(const QString& name, const QString& left, const QString& right);
     void browse(Side side);
@@ -69,11 +70,6 @@ private:
     // bounce back.
     bool syncingScroll = false;
 
-    // The summary of the last compare, kept to be drawn again in the other theme's colours.
-    int shownProperties = -1;
-    int shownDifferences = 0;
-    QString shownLeftName;
-    QString shownRightName;
-
-    BackgroundRun compareRun;
+    // Holds the last compare, whose summary is drawn again in the other theme's colours.
+    Mp3CompareController controller;
 };

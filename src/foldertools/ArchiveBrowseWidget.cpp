@@ -1,8 +1,9 @@
 #include "foldertools/ArchiveBrowseWidget.h"
 
+#include "core/ByteSizeText.h"
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
-#include "foldertools/engine/ArchiveBackend.h"
+#include "foldertools/engine/ArchiveNames.h"
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
 
@@ -13,53 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
-
-struct ArchiveListingOutcome
-{
-    QString archive;
-    ArchiveMembers members;
-    QStringList paths; // sorted as the rows show them
-    QString error;
-    bool ok = false;
-};
-
-struct MemberFileOutcome
-{
-    QString member;
-    QString file;
-    QString error;
-    bool ok = false;
-};
 
 namespace {
 
 enum Column { PathColumn, SizeColumn };
-
-// Extracts the member into a folder of its own below `folder`, under the member's own file name,
-// so that the tab it opens in is titled by that name; the name is shown as text there, so a byte
-// that is not UTF-8 becomes "\xHH". Empty on failure, leaving nothing behind.
-QString extractNamedMember(const QString& archive, const QString& key, const ArchiveMember& member,
-                           const QString& folder, QString* error, const CancelFlag& cancel)
-{
-    QTemporaryDir own(folder + QStringLiteral("/XXXXXX"));
-    if (!own.isValid()) {
-        *error = trText("Cannot create temporary directory");
-        return QString();
-    }
-    const QString file = own.filePath(readableFileSystemName(QFileInfo(key).fileName()));
-    ArchiveRunControl control;
-    control.cancel = &cancel;
-    if (!extractArchiveMember(archive, member, file, error, control))
-        return QString();
-    own.setAutoRemove(false);
-    return file;
-}
 
 } // namespace
 
@@ -67,13 +27,15 @@ ArchiveBrowseWidget::ArchiveBrowseWidget(QWidget* parent)
     : QWidget(parent)
 {
     setupUI();
+    connect(&browse, &ArchiveBrowseController::listingFinished, this, &ArchiveBrowseWidget::showListing);
+    connect(&browse, &ArchiveBrowseController::memberReady, this, &ArchiveBrowseWidget::showMemberFile);
+    connect(&browse, &ArchiveBrowseController::memberFailed, this, &ArchiveBrowseWidget::showMemberFailure);
 }
 
 ArchiveBrowseWidget::~ArchiveBrowseWidget()
 {
     disconnectDescendants(this);
-    // Before the member files go: an extraction still writing among them is stopped first.
-    memberRun.stopAndWait();
+    disconnect(&browse, nullptr, this, nullptr);
 }
 
 void ArchiveBrowseWidget::setupUI()
@@ -142,106 +104,64 @@ void ArchiveBrowseWidget::onRefresh()
 
 void ArchiveBrowseWidget::onCancel()
 {
-    listRun.requestCancel();
-    memberRun.requestCancel();
+    browse.requestCancel();
+}
+
+void ArchiveBrowseWidget::showReply(const QString& status)
+{
+    if (!status.isEmpty())
+        statusLabel->setText(status);
+    updateButtons();
 }
 
 void ArchiveBrowseWidget::loadArchive(const QString& path)
 {
-    if (path.isEmpty())
-        return;
-    if (!isSupportedArchive(path)) {
-        statusLabel->setText(trText("Select a supported archive format"));
-        return;
-    }
-    statusLabel->setText(trText("Reading file list…"));
-    listRun.start(
-        this,
-        [path](const CancelFlag& cancel) {
-            ArchiveListingOutcome outcome;
-            outcome.archive = path;
-            ArchiveRunControl control;
-            control.cancel = &cancel;
-            outcome.ok = listArchive(path, &outcome.members, &outcome.error, control);
-            outcome.paths = sortedMemberPaths(outcome.members);
-            return outcome;
-        },
-        [this](ArchiveListingOutcome outcome) { showListing(outcome); });
-    updateButtons();
+    showReply(browse.loadArchive(path));
 }
 
-void ArchiveBrowseWidget::showListing(const ArchiveListingOutcome& outcome)
+void ArchiveBrowseWidget::showListing(bool ok, const QString& status)
 {
     updateButtons();
-    if (!outcome.ok) {
-        statusLabel->setText(outcome.error);
+    if (!ok) {
+        statusLabel->setText(status);
         return;
     }
-    const QStringList& paths = outcome.paths;
     QList<QTreeWidgetItem*> rows;
-    rows.reserve(paths.size());
-    for (const QString& path : paths) {
+    rows.reserve(browse.memberPaths().size());
+    for (const QString& path : browse.memberPaths()) {
         auto* item = new QTreeWidgetItem;
         item->setText(PathColumn, readableFileSystemName(path));
         item->setData(PathColumn, Qt::UserRole, path);
-        item->setText(SizeColumn, formatFileSize(outcome.members.value(path).size));
+        item->setText(SizeColumn, formatFileSize(browse.members().value(path).size));
         rows << item;
     }
     memberTree->clear();
     memberTree->addTopLevelItems(rows);
-    currentArchive = outcome.archive;
-    currentMembers = outcome.members;
-    const QString name = QFileInfo(currentArchive).fileName();
-    statusLabel->setText(trText("%1 file(s) — %2").arg(paths.size()).arg(name));
-    emit tabTitleChanged(trText("Browse: %1").arg(name));
-    emit comparisonFinished(currentArchive, QString());
+    statusLabel->setText(status);
+    emit tabTitleChanged(browse.titleText());
+    emit comparisonFinished(browse.archive(), QString());
 }
 
 void ArchiveBrowseWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
 {
-    if (!item || currentArchive.isEmpty())
-        return;
-    const QString member = item->data(PathColumn, Qt::UserRole).toString();
-    if (member.isEmpty())
-        return;
-    if (!memberFolder) {
-        memberFolder = std::make_unique<QTemporaryDir>(
-            QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/ombrelayne-member-XXXXXX"));
-    }
-    if (!memberFolder->isValid()) {
-        memberFolder.reset();
-        statusLabel->setText(trText("Cannot create temporary directory"));
-        return;
-    }
-    statusLabel->setText(trText("Extracting %1…").arg(readableFileSystemName(member)));
-    const QString archive = currentArchive;
-    const ArchiveMember stored = currentMembers.value(member);
-    const QString folder = memberFolder->path();
-    memberRun.start(
-        this,
-        [archive, member, stored, folder](const CancelFlag& cancel) {
-            MemberFileOutcome outcome;
-            outcome.member = member;
-            outcome.file = extractNamedMember(archive, member, stored, folder, &outcome.error, cancel);
-            outcome.ok = !outcome.file.isEmpty();
-            return outcome;
-        },
-        [this](MemberFileOutcome outcome) { showMemberFile(outcome); });
-    updateButtons();
+    if (item)
+        showReply(browse.openMember(item->data(PathColumn, Qt::UserRole).toString()));
 }
 
-void ArchiveBrowseWidget::showMemberFile(const MemberFileOutcome& outcome)
+void ArchiveBrowseWidget::showMemberFile(const QString& file, bool asText)
 {
     updateButtons();
-    if (!outcome.ok) {
-        statusLabel->setText(outcome.error);
-        return;
-    }
     statusLabel->clear();
-    if (isTextLikeSuffix(outcome.member))
-        emit openTextCompare(outcome.file, outcome.file);
+    if (asText)
+        emit openTextCompare(file, file);
     else
-        emit openBinaryCompare(outcome.file, outcome.file);
+        emit openBinaryCompare(file, file);
+}
+
+void ArchiveBrowseWidget::showMemberFailure(const QString& error)
+{
+    updateButtons();
+    statusLabel->setText(error);
 }
 
 void ArchiveBrowseWidget::updateButtons()

@@ -1,28 +1,22 @@
 #pragma once
 
-#include "core/BackgroundRun.h"
-#include "foldertools/engine/ArchiveListing.h"
+#include "foldertools/engine/ArchiveBrowseController.h"
 #include "kit/ToolTab.h"
 
-#include <QHash>
 #include <QString>
 #include <QWidget>
 
-#include <memory>
-
 class QLabel;
 class QLineEdit;
-class QTemporaryDir;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-struct ArchiveListingOutcome;
-struct MemberFileOutcome;
 
 // The tool of an "archivebrowse" tab: the file and link members of one archive with their sizes,
 // listed without extracting it. A double-click extracts one member into a temporary file named
 // as the member is and asks for it to be opened, as text or as hex; the tab's temporary files go
-// with the tab. Listing and extracting run in the background and can be cancelled.
+// with the tab. Its controller lists and extracts in the background, cancelled on request; the
+// widget shows the listing and forwards the user's actions.
 class ArchiveBrowseWidget : public QWidget, public ToolTab
 {
     Q_OBJECT
@@ -43,7 +37,8 @@ public:
     void setArchive(const QString& path);
     // Lists the archive; an unsupported name or a failed listing keeps the list shown.
     void loadArchive(const QString& path);
-    bool isRunning() const { return listRun.isRunning() || memberRun.isRunning(); }
+    bool isRunning() const { return browse.isRunning(); }
+    const ArchiveBrowseController& controller() const { return browse; }
 
 signals:
     void openTextCompare(QString leftPath, QString rightPath);
@@ -61,20 +56,17 @@ private:
     friend class ArchiveBrowseProbe;
 
     void setupUI();
-    void showListing(const ArchiveListingOutcome& outcome);
-    void showMemberFile(const MemberFileOutcome& outcome);
+    void showListing(bool ok, const QString& status);
+    void showMemberFile(const QString& file, bool asText);
+    void showMemberFailure(const QString& error);
+    // Shows a status the controller returned for a command; none leaves the line as it is.
+    void showReply(const QString& status);
     void updateButtons();
 
     QLineEdit* archivePathEdit = nullptr;
     QTreeWidget* memberTree = nullptr;
     QLabel* statusLabel = nullptr;
     QPushButton* cancelButton = nullptr;
-    // The archive of the last successful listing and its members: double-clicks extract from it.
-    QString currentArchive;
-    ArchiveMembers currentMembers;
-    // Where opened members are extracted, each in a folder of its own; made at the first.
-    std::unique_ptr<QTemporaryDir> memberFolder;
-    // Last, so that they are destroyed first.
-    BackgroundRun memberRun;
-    BackgroundRun listRun;
+    // Last, so that it is destroyed first.
+    ArchiveBrowseController browse;
 };

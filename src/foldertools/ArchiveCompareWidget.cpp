@@ -3,15 +3,12 @@
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "foldercompare/FolderCompareWidget.h"
-#include "foldertools/engine/ArchiveBackend.h"
-#include "foldertools/engine/ExtractFolder.h"
+#include "foldertools/engine/ArchiveNames.h"
 #include "foldertools/DropLineEdit.h"
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,66 +19,17 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <memory>
-#include <vector>
-
-// What listing both archives ends with: both member lists, or the first failure.
-struct ArchiveListsOutcome
-{
-    ArchiveMembers left;
-    ArchiveMembers right;
-    QStringList paths; // of both, each once, in the order the rows show them
-    QString error;
-    bool ok = false;
-};
-
-struct ArchiveExtractOutcome
-{
-    QString error;
-    QStringList removedLinks; // both sides, each prefixed with its side's archive name
-    QStringList skipped;      // the same for the members left out (devices, pipes, names leading out)
-    bool ok = false;
-};
-
-struct MemberPairOutcome
-{
-    QString leftFile;
-    QString rightFile;
-    QString error;
-    bool ok = false;
-};
 
 namespace {
 
-// The status keys of the member rows (user data of column 0).
-const QString kLeftOnly = QStringLiteral("left_only");
-const QString kRightOnly = QStringLiteral("right_only");
-const QString kSame = QStringLiteral("same");
-const QString kSizeDiff = QStringLiteral("size_diff");
-
 enum Column { StatusColumn, PathColumn, LeftSizeColumn, RightSizeColumn };
-
-constexpr int kListingSteps = 2; // left, then right: the progress tells which one is read
-
-QStringList prefixed(const QString& prefix, const QStringList& paths)
-{
-    QStringList result;
-    for (const QString& path : paths)
-        result << prefix + QLatin1Char('/') + path;
-    return result;
-}
-
-enum MemberStatus : quint8 { MemberLeftOnly, MemberRightOnly, MemberSame, MemberSizeDiff };
 
 // What the member rows of one quick list read: shared by all of them.
 struct ManifestRows
 {
-    QStringList paths;
-    std::vector<MemberStatus> statuses;
-    std::vector<qint64> leftSizes;  // of members in the left archive (the status tells)
-    std::vector<qint64> rightSizes; // of members in the right archive
-    QString statusTexts[4];
+    std::shared_ptr<const ArchiveManifest> manifest;
+    QString statusTexts[4]; // by ArchiveMemberStatus
 };
 
 // A member row makes its texts when the view asks for them, so that a list of 100,000 members
@@ -93,24 +41,23 @@ public:
 
     QVariant data(int column, int role) const override
     {
-        const ManifestRows& rows = *m_rows;
-        const MemberStatus status = rows.statuses[m_index];
+        const ArchiveManifest& manifest = *m_rows->manifest;
+        const ArchiveMemberStatus status = manifest.statuses[m_index];
         if (role == Qt::UserRole) {
-            static const QString keys[] = {kLeftOnly, kRightOnly, kSame, kSizeDiff};
-            if (column == StatusColumn)
-                return keys[status];
             if (column == PathColumn)
-                return rows.paths.at(m_index);
+                return manifest.paths.at(m_index);
         } else if (role == Qt::DisplayRole) {
             switch (column) {
             case StatusColumn:
-                return rows.statusTexts[status];
+                return m_rows->statusTexts[int(status)];
             case PathColumn:
-                return readableFileSystemName(rows.paths.at(m_index));
+                return readableFileSystemName(manifest.paths.at(m_index));
             case LeftSizeColumn:
-                return status == MemberRightOnly ? QString() : QString::number(rows.leftSizes[m_index]);
+                return status == ArchiveMemberStatus::RightOnly ? QString()
+                                                                : QString::number(manifest.sizes[Side::Left][m_index]);
             case RightSizeColumn:
-                return status == MemberLeftOnly ? QString() : QString::number(rows.rightSizes[m_index]);
+                return status == ArchiveMemberStatus::LeftOnly ? QString()
+                                                               : QString::number(manifest.sizes[Side::Right][m_index]);
             default:
                 break;
             }
@@ -129,14 +76,19 @@ ArchiveCompareWidget::ArchiveCompareWidget(QWidget* parent)
     : QWidget(parent)
 {
     setupUI();
+    connect(&compare, &ArchiveCompareController::statusChanged, statusLabel, &QLabel::setText);
+    connect(&compare, &ArchiveCompareController::listsFinished, this, &ArchiveCompareWidget::showLists);
+    connect(&compare, &ArchiveCompareController::extractFinished, this, &ArchiveCompareWidget::showExtracted);
+    connect(&compare, &ArchiveCompareController::memberPairReady, this, &ArchiveCompareWidget::showMemberPair);
+    connect(&compare, &ArchiveCompareController::memberPairFailed, this, &ArchiveCompareWidget::showMemberFailure);
 }
 
+// The controller, destroyed before the folder compare, stops a program still extracting into
+// the folders before they go.
 ArchiveCompareWidget::~ArchiveCompareWidget()
 {
     disconnectDescendants(this);
-    // Before the folders go: a program still extracting into them is stopped first.
-    compareRun.stopAndWait();
-    memberRun.stopAndWait();
+    disconnect(&compare, nullptr, this, nullptr);
 }
 
 void ArchiveCompareWidget::setupUI()
@@ -207,16 +159,6 @@ void ArchiveCompareWidget::setupUI()
     connect(folderCompare, &FolderCompareWidget::openFolderCompare, this, &ArchiveCompareWidget::openFolderCompare);
 }
 
-QString ArchiveCompareWidget::leftExtractFolder() const
-{
-    return leftTempDir ? leftTempDir->path() : QString();
-}
-
-QString ArchiveCompareWidget::rightExtractFolder() const
-{
-    return rightTempDir ? rightTempDir->path() : QString();
-}
-
 void ArchiveCompareWidget::browse(Side side)
 {
     frame.chooseFile(side, this, trText("Select archive"), archiveDialogFilter());
@@ -224,15 +166,17 @@ void ArchiveCompareWidget::browse(Side side)
 
 void ArchiveCompareWidget::onCompare()
 {
-    const QString left = fieldText(frame.pathEdit(Side::Left));
-    const QString right = fieldText(frame.pathEdit(Side::Right));
-    if (left.isEmpty() || right.isEmpty()) {
-        statusLabel->setText(trText("Select both left and right archives"));
+    PerSide<QString> archives;
+    for (Side side : kBothSides)
+        archives[side] = fieldText(frame.pathEdit(side));
+    const ArchiveSidesCheck check = ArchiveCompareController::checkSides(archives);
+    if (check == ArchiveSidesCheck::SideMissing) {
+        statusLabel->setText(ArchiveCompareController::checkText(check));
         return;
     }
-    if (!isSupportedArchive(left) || !isSupportedArchive(right)) {
-        QMessageBox::warning(this, trText("Archive compare"),
-                             trText("Select a supported archive format (zip, 7z, rar, tar, etc.)."), QMessageBox::Ok);
+    if (check == ArchiveSidesCheck::NotAnArchive) {
+        QMessageBox::warning(this, trText("Archive compare"), ArchiveCompareController::checkText(check),
+                             QMessageBox::Ok);
         return;
     }
     const bool full = modeCombo->currentData().toString() == QLatin1String("full");
@@ -242,169 +186,65 @@ void ArchiveCompareWidget::onCompare()
         statusLabel->setText(trText("The folder compare is still loading; compare again when it has finished"));
         return;
     }
-    // A run still going is stopped (its program killed) and waited for, so that nothing is still
-    // writing into folders about to be removed.
-    compareRun.stopAndWait();
-    leftArchivePath = left;
-    rightArchivePath = right;
-    if (full)
-        compareArchivesExtracted();
-    else
-        compareArchiveLists();
+    statusLabel->setText(compare.startCompare(archives, full ? ArchiveCompareMode::Full : ArchiveCompareMode::Manifest));
+    updateButtons();
 }
 
 void ArchiveCompareWidget::onCancel()
 {
-    compareRun.requestCancel();
-    memberRun.requestCancel();
+    compare.requestCancel();
 }
 
-void ArchiveCompareWidget::compareArchiveLists()
-{
-    statusLabel->setText(trText("Reading left archive file list…"));
-    const QString left = leftArchivePath;
-    const QString right = rightArchivePath;
-    compareRun.startWithProgress(
-        this,
-        [left, right](const CancelFlag& cancel, RunProgress& progress) {
-            ArchiveListsOutcome outcome;
-            ArchiveRunControl control;
-            control.cancel = &cancel;
-            if (!listArchive(left, &outcome.left, &outcome.error, control))
-                return outcome;
-            progress.report(1, kListingSteps);
-            outcome.ok = listArchive(right, &outcome.right, &outcome.error, control);
-            if (outcome.ok)
-                outcome.paths = sortedMemberPaths(outcome.left, outcome.right);
-            return outcome;
-        },
-        [this](ArchiveListsOutcome outcome) { showLists(outcome); },
-        [this](int) { statusLabel->setText(trText("Reading right archive file list…")); });
-    updateButtons();
-}
-
-void ArchiveCompareWidget::showLists(const ArchiveListsOutcome& outcome)
+void ArchiveCompareWidget::showLists(bool ok, const QString& status)
 {
     updateButtons();
-    if (!outcome.ok) {
-        statusLabel->setText(outcome.error);
+    if (!ok) {
+        statusLabel->setText(status);
         return;
     }
-    fillArchiveManifest(outcome.left, outcome.right, outcome.paths);
-    leftMembers = outcome.left;
-    rightMembers = outcome.right;
+    fillArchiveManifest();
     resultStack->setCurrentWidget(manifestTree);
-    const QString title = titleText();
-    emit tabTitleChanged(title);
-    emit comparisonFinished(leftArchivePath, rightArchivePath);
-    statusLabel->setText(trText("List compare done — left %1, right %2 entries (double-click Same or Different "
-                                "size to compare file contents)")
-                             .arg(outcome.left.size())
-                             .arg(outcome.right.size()));
+    emit tabTitleChanged(compare.titleText());
+    emit comparisonFinished(compare.archive(Side::Left), compare.archive(Side::Right));
+    statusLabel->setText(status);
 }
 
-void ArchiveCompareWidget::fillArchiveManifest(const ArchiveMembers& left, const ArchiveMembers& right,
-                                               const QStringList& paths)
+void ArchiveCompareWidget::fillArchiveManifest()
 {
     auto shared = std::make_shared<ManifestRows>();
-    shared->paths = paths;
-    shared->statusTexts[MemberLeftOnly] = trText("Left archive only");
-    shared->statusTexts[MemberRightOnly] = trText("Right archive only");
-    shared->statusTexts[MemberSame] = trText("Same");
-    shared->statusTexts[MemberSizeDiff] = trText("Different size");
-    shared->statuses.reserve(paths.size());
-    shared->leftSizes.reserve(paths.size());
-    shared->rightSizes.reserve(paths.size());
-    for (const QString& path : paths) {
-        const auto l = left.constFind(path);
-        const auto r = right.constFind(path);
-        const bool inLeft = l != left.cend();
-        const bool inRight = r != right.cend();
-        shared->leftSizes.push_back(inLeft ? l.value().size : 0);
-        shared->rightSizes.push_back(inRight ? r.value().size : 0);
-        shared->statuses.push_back(!inRight ? MemberLeftOnly
-                                   : !inLeft ? MemberRightOnly
-                                   : l.value().size == r.value().size ? MemberSame
-                                                                      : MemberSizeDiff);
-    }
+    shared->manifest = compare.manifest();
+    shared->statusTexts[int(ArchiveMemberStatus::LeftOnly)] = trText("Left archive only");
+    shared->statusTexts[int(ArchiveMemberStatus::RightOnly)] = trText("Right archive only");
+    shared->statusTexts[int(ArchiveMemberStatus::Same)] = trText("Same");
+    shared->statusTexts[int(ArchiveMemberStatus::SizeDiff)] = trText("Different size");
     // All rows go in at once: one insertion, not one layout per row.
+    const int count = int(shared->manifest->paths.size());
     QList<QTreeWidgetItem*> rows;
-    rows.reserve(paths.size());
-    for (int index = 0; index < paths.size(); ++index)
+    rows.reserve(count);
+    for (int index = 0; index < count; ++index)
         rows << new ManifestRow(shared, index);
     manifestTree->clear();
     manifestTree->addTopLevelItems(rows);
 }
 
-void ArchiveCompareWidget::compareArchivesExtracted()
-{
-    // The folders of the previous full compare go first, so that two extractions never fill the
-    // disk side by side.
-    leftTempDir.reset();
-    rightTempDir.reset();
-    leftTempDir = std::make_unique<ExtractFolder>();
-    rightTempDir = std::make_unique<ExtractFolder>();
-    if (!leftTempDir->isValid() || !rightTempDir->isValid()) {
-        statusLabel->setText(trText("Cannot create temporary directory"));
-        return;
-    }
-    statusLabel->setText(trText("Extracting both archives to temporary folders…"));
-    const QString left = leftArchivePath;
-    const QString right = rightArchivePath;
-    const QString leftFolder = leftTempDir->path();
-    const QString rightFolder = rightTempDir->path();
-    compareRun.start(
-        this,
-        [left, right, leftFolder, rightFolder](const CancelFlag& cancel) {
-            ArchiveExtractOutcome outcome;
-            ArchiveRunControl control;
-            control.cancel = &cancel;
-            QStringList removed;
-            QStringList skipped;
-            const bool leftOk = extractArchive(left, leftFolder, &outcome.error, control, &removed, &skipped);
-            outcome.removedLinks = prefixed(QFileInfo(left).fileName(), removed);
-            outcome.skipped = prefixed(QFileInfo(left).fileName(), skipped);
-            if (!leftOk)
-                return outcome;
-            outcome.ok = extractArchive(right, rightFolder, &outcome.error, control, &removed, &skipped);
-            outcome.removedLinks += prefixed(QFileInfo(right).fileName(), removed);
-            outcome.skipped += prefixed(QFileInfo(right).fileName(), skipped);
-            return outcome;
-        },
-        [this](ArchiveExtractOutcome outcome) { showExtracted(outcome); });
-    updateButtons();
-}
-
-void ArchiveCompareWidget::showExtracted(const ArchiveExtractOutcome& outcome)
+void ArchiveCompareWidget::showExtracted(bool ok, const QString& error, const QString& notes)
 {
     updateButtons();
-    QString removedNote =
-        outcome.removedLinks.isEmpty()
-            ? QString()
-            : QLatin1Char(' ') + trText("Removed %1 link(s) that led outside the archive: %2")
-                                     .arg(outcome.removedLinks.size())
-                                     .arg(outcome.removedLinks.join(QStringLiteral(", ")));
-    if (!outcome.skipped.isEmpty())
-        removedNote += QLatin1Char(' ')
-                       + trText("Left out %1 member(s) that are not files, folders or links, or lead outside the "
-                                "folder: %2")
-                             .arg(outcome.skipped.size())
-                             .arg(outcome.skipped.join(QStringLiteral(", ")));
-    if (!outcome.ok) {
-        statusLabel->setText(outcome.error + removedNote);
+    if (!ok) {
+        statusLabel->setText(error + notes);
         return;
     }
-    folderCompare->pathEdit(Side::Left)->setText(leftTempDir->path());
-    folderCompare->pathEdit(Side::Right)->setText(rightTempDir->path());
+    for (Side side : kBothSides)
+        folderCompare->pathEdit(side)->setText(compare.extractFolder(side));
     if (!folderCompare->applyPathsAndLoad()) {
         statusLabel->setText(trText("The folder compare is still loading; compare again when it has finished"));
         return;
     }
     resultStack->setCurrentWidget(folderCompare);
-    const QString title = titleText();
+    const QString title = compare.titleText();
     emit tabTitleChanged(title);
-    emit comparisonFinished(leftArchivePath, rightArchivePath);
-    statusLabel->setText(trText("Extracted to temp folders and loaded — %1").arg(title) + removedNote);
+    emit comparisonFinished(compare.archive(Side::Left), compare.archive(Side::Right));
+    statusLabel->setText(trText("Extracted to temp folders and loaded — %1").arg(title) + notes);
 }
 
 void ArchiveCompareWidget::onManifestItemDoubleClicked(QTreeWidgetItem* item, int)
@@ -414,50 +254,21 @@ void ArchiveCompareWidget::onManifestItemDoubleClicked(QTreeWidgetItem* item, in
     const QString member = item->data(PathColumn, Qt::UserRole).toString();
     if (member.isEmpty())
         return;
-    const QString status = item->data(StatusColumn, Qt::UserRole).toString();
-    if (status == kLeftOnly || status == kRightOnly) {
-        statusLabel->setText(trText("Cannot text-compare a file that exists on only one side"));
-        return;
-    }
-    statusLabel->setText(trText("Extracting %1…").arg(readableFileSystemName(member)));
-    const QString left = leftArchivePath;
-    const QString right = rightArchivePath;
-    // Each archive's member as it stores it: one may say "./a.txt" where the other says "a.txt".
-    const ArchiveMember leftMember = leftMembers.value(member);
-    const ArchiveMember rightMember = rightMembers.value(member);
-    memberRun.start(
-        this,
-        [left, right, leftMember, rightMember](const CancelFlag& cancel) {
-            MemberPairOutcome outcome;
-            ArchiveRunControl control;
-            control.cancel = &cancel;
-            outcome.leftFile = extractMemberToTempFile(left, leftMember, QStringLiteral("ombrelayne-arc-left"),
-                                                       &outcome.error, control);
-            if (outcome.leftFile.isEmpty())
-                return outcome;
-            outcome.rightFile = extractMemberToTempFile(right, rightMember, QStringLiteral("ombrelayne-arc-right"),
-                                                        &outcome.error, control);
-            outcome.ok = !outcome.rightFile.isEmpty();
-            return outcome;
-        },
-        [this](MemberPairOutcome outcome) { showMemberPair(outcome); });
+    statusLabel->setText(compare.openMember(member));
     updateButtons();
 }
 
-void ArchiveCompareWidget::showMemberPair(const MemberPairOutcome& outcome)
+void ArchiveCompareWidget::showMemberPair(const QString& leftFile, const QString& rightFile)
 {
     updateButtons();
-    if (!outcome.ok) {
-        statusLabel->setText(outcome.error);
-        return;
-    }
     statusLabel->clear();
-    emit openTextCompare(outcome.leftFile, outcome.rightFile);
+    emit openTextCompare(leftFile, rightFile);
 }
 
-QString ArchiveCompareWidget::titleText() const
+void ArchiveCompareWidget::showMemberFailure(const QString& error)
 {
-    return QStringLiteral("%1 <-> %2").arg(QFileInfo(leftArchivePath).fileName(), QFileInfo(rightArchivePath).fileName());
+    updateButtons();
+    statusLabel->setText(error);
 }
 
 void ArchiveCompareWidget::updateButtons()

@@ -1,16 +1,11 @@
 #pragma once
 
-#include "core/BackgroundRun.h"
-#include "foldertools/engine/ArchiveListing.h"
+#include "foldertools/engine/ArchiveCompareController.h"
 #include "kit/ToolTab.h"
 #include "kit/TwoSidedFrame.h"
 
-#include <QHash>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
-
-#include <memory>
 
 class DropLineEdit;
 class FolderCompareWidget;
@@ -18,17 +13,13 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-class ExtractFolder;
 class QTreeWidget;
 class QTreeWidgetItem;
-struct ArchiveListsOutcome;
-struct ArchiveExtractOutcome;
-struct MemberPairOutcome;
 
 // The tool of an "archive" tab: two archives compared by their member lists (path and size), or
-// extracted whole into two temporary folders that an embedded folder compare shows. Listing and
-// extracting run in the background and can be cancelled; the folders live until the next full
-// compare or the end of the tab.
+// extracted whole into two temporary folders that an embedded folder compare shows. Its
+// controller lists and extracts in the background and keeps the folders until the next full
+// compare or the end of the tab; the widget shows its results and forwards the user's actions.
 class ArchiveCompareWidget : public QWidget, public ToolTab
 {
     Q_OBJECT
@@ -45,10 +36,8 @@ public:
     const char* startButtonText() const override;
     void showStatus(const QString& text) override;
 
-    // The extraction folders of the last full compare; empty before the first.
-    QString leftExtractFolder() const;
-    QString rightExtractFolder() const;
-    bool isRunning() const { return compareRun.isRunning() || memberRun.isRunning(); }
+    const ArchiveCompareController& controller() const { return compare; }
+    bool isRunning() const { return compare.isRunning(); }
 
 signals:
     void openTextCompare(QString leftPath, QString rightPath);
@@ -66,13 +55,11 @@ private:
 
     void setupUI();
     void browse(Side side);
-    void compareArchiveLists();
-    void compareArchivesExtracted();
-    void showLists(const ArchiveListsOutcome& outcome);
-    void showExtracted(const ArchiveExtractOutcome& outcome);
-    void showMemberPair(const MemberPairOutcome& outcome);
-    void fillArchiveManifest(const ArchiveMembers& left, const ArchiveMembers& right, const QStringList& paths);
-    QString titleText() const;
+    void showLists(bool ok, const QString& status);
+    void showExtracted(bool ok, const QString& error, const QString& notes);
+    void showMemberPair(const QString& leftFile, const QString& rightFile);
+    void showMemberFailure(const QString& error);
+    void fillArchiveManifest();
     void updateButtons();
 
     // A session restores the mode by its data ("manifest" or "full") and records it.
@@ -87,16 +74,6 @@ private:
     QPushButton* compareButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
-    // The archives of the last accepted compare: a double-click extracts from these.
-    QString leftArchivePath;
-    QString rightArchivePath;
-    // Their members as the last quick list found them.
-    ArchiveMembers leftMembers;
-    ArchiveMembers rightMembers;
-    std::unique_ptr<ExtractFolder> leftTempDir;
-    std::unique_ptr<ExtractFolder> rightTempDir;
-    // Last, so that they are destroyed first: a run still going is cancelled and waited for
-    // before its folders are removed.
-    BackgroundRun memberRun;
-    BackgroundRun compareRun;
+    // Last, so that it is destroyed first: a run still going is stopped before the view goes.
+    ArchiveCompareController compare;
 };

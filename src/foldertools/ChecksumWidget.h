@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/BackgroundRun.h"
+#include "foldertools/engine/ChecksumController.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
 #include "kit/TwoSidedFrame.h"
@@ -13,11 +13,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-struct ChecksumOutcome;
 
 // The checksum tool: the MD5, SHA-1, SHA-256 or CRC-32 digest of one file, or of two side by side
-// with a verdict whether they are equal. The digests of the folder engine run in the background,
-// with progress and Cancel, so a large file never freezes the window.
+// with a verdict whether they are equal. Its controller computes the digests in the background,
+// with progress and Cancel, so a large file never freezes the window; the widget shows them.
 class ChecksumWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
@@ -31,7 +30,7 @@ public:
     void restoreSession(const SessionTabEntry& record) override;
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
-    bool isComputing() const { return computeRun.isRunning(); }
+    bool isComputing() const { return controller.isComputing(); }
 
     void refreshTheme() override;
 
@@ -52,12 +51,10 @@ private:
 
     // Puts a chosen file into the path field and computes.
     void browse(Side side);
-    void onComputed(const ChecksumOutcome& outcome);
-    // Shows one side's outcome; false (with the side marked as failed) when it has no digest.
-    bool showSide(Side side, const QString& digest, const QString& error, const QString& algorithmName);
-    void showProgress(int percent);
-    // The buttons back to idle.
-    void endRun();
+    // Shows a status line from the controller, with Cancel enabled while a computation runs.
+    void showRunStatus(const QString& text);
+    // Shows what the controller holds for both sides and the verdict on them.
+    void showSides();
     // Drops a computation whose digests would no longer belong to what the fields show.
     void abandonRun();
     // Back to the dash: the side has no digest.
@@ -73,11 +70,6 @@ private:
     QLabel* matchLabel = nullptr;
     QPushButton* computeButton = nullptr;
     QPushButton* cancelButton = nullptr;
-    // The digests shown, as upper-case hex; empty where a side shows none.
-    PerSide<QString> digests;
-    // The algorithm of the running computation, for its status line.
-    QString runAlgorithmName;
-    bool cancelRequested = false;
     // Last, so that it is destroyed first: it cancels a running computation and waits for it.
-    BackgroundRun computeRun;
+    ChecksumController controller;
 };

@@ -11,7 +11,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,26 +25,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-// A side's part of the tab title: a snapshot's file name, else the key's last name.
-QString sideTitle(const QString& text)
-{
-    if (isRegistrySnapshotPath(text))
-        return QFileInfo(text).fileName();
-    return text.mid(text.lastIndexOf(QLatin1Char('\\')) + 1);
-}
-
-} // namespace
-
 RegistryCompareWidget::RegistryCompareWidget(QWidget* parent)
     : QWidget(parent)
 {
     setupUI();
     setAcceptDrops(true);
+    connect(&controller, &RegistryCompareController::compareFinished, this, &RegistryCompareWidget::showOutcome);
 }
 
-// The run is stopped by compareRun's own destruction; the hives close with their handles.
+// The run is stopped by the controller's own destruction; the hives close with it.
 RegistryCompareWidget::~RegistryCompareWidget()
 {
     disconnectDescendants(this);
@@ -182,66 +170,51 @@ void RegistryCompareWidget::setBusy(bool busy)
         waitCursor.hide();
 }
 
+PerSide<QString> RegistryCompareWidget::sideTexts() const
+{
+    PerSide<QString> texts;
+    for (Side side : kBothSides)
+        texts[side] = frame.pathText(side);
+    return texts;
+}
+
 void RegistryCompareWidget::onCompare()
 {
-    if (compareRun.isRunning()) {
-        compareRun.requestCancel();
+    if (controller.isComparing()) {
+        controller.requestCancel();
         return;
     }
-    const QString left = fieldText(frame.pathEdit(Side::Left));
-    const QString right = fieldText(frame.pathEdit(Side::Right));
-    if (left.isEmpty() || right.isEmpty()) {
-        frame.statusLabel->setText(trText("Enter both paths (registry path or .hiv snapshot file)"));
-        return;
-    }
-    setBusy(true);
-    frame.statusLabel->setText(trText("Reading and comparing…"));
-    compareRun.start(
-        this,
-        [left, right](const CancelFlag& cancel) { return registryCompareWorker(left, right, &cancel); },
-        [this](RegistryCompareResult result) { onCompareFinished(std::move(result)); });
+    PerSide<QString> sides;
+    for (Side side : kBothSides)
+        sides[side] = fieldText(frame.pathEdit(side));
+    frame.statusLabel->setText(controller.startCompare(sides));
+    if (controller.isComparing())
+        setBusy(true);
 }
 
 void RegistryCompareWidget::onCancel()
 {
-    if (!compareRun.isRunning())
+    if (!controller.isComparing())
         return;
-    compareRun.requestCancel();
+    controller.requestCancel();
     frame.statusLabel->setText(trText("Cancelling…"));
 }
 
-void RegistryCompareWidget::onCompareFinished(RegistryCompareResult result)
+void RegistryCompareWidget::showOutcome(bool ok, const QString& status, const QString& notice)
 {
     setBusy(false);
-    leftHive = std::move(result.left);
-    rightHive = std::move(result.right);
-    if (!result.ok) {
-        keys.clear();
-        values.clear();
-        treeNodes.clear();
+    if (!ok) {
+        shownTree = {};
         resultTree->clear();
-        frame.statusLabel->setText(result.error);
+        frame.statusLabel->setText(status);
         return;
     }
-    keys = std::move(result.keys);
-    values = std::move(result.values);
-    differentCount = result.differentCount;
-    sameCount = result.sameCount;
-    leftOnlyCount = result.leftOnlyCount;
-    rightOnlyCount = result.rightOnlyCount;
     onFilterChanged(filterCombo->currentIndex());
-    frame.statusLabel->setText(trText("%1 value(s): %2 same, %3 different, %4 left only, %5 right only")
-                             .arg(differentCount + sameCount + leftOnlyCount + rightOnlyCount)
-                             .arg(sameCount)
-                             .arg(differentCount)
-                             .arg(leftOnlyCount)
-                             .arg(rightOnlyCount));
-    emit tabTitleChanged(QStringLiteral("%1 <-> %2").arg(sideTitle(frame.pathText(Side::Left)),
-                                                         sideTitle(frame.pathText(Side::Right))));
+    frame.statusLabel->setText(status);
+    emit tabTitleChanged(RegistryCompareController::tabTitle(sideTexts()));
     // Told in a message of its own: the status line above is replaced by the next run.
-    if (!result.notice.isEmpty()) {
-        auto* box = new QMessageBox(QMessageBox::Warning, trText("Registry compare"), result.notice, QMessageBox::Ok,
-                                    this);
+    if (!notice.isEmpty()) {
+        auto* box = new QMessageBox(QMessageBox::Warning, trText("Registry compare"), notice, QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("damagedStoreNotice"));
         box->setWindowModality(Qt::NonModal);
         box->setAttribute(Qt::WA_DeleteOnClose);

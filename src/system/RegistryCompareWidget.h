@@ -1,11 +1,10 @@
 #pragma once
 
-#include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
 #include "kit/TwoSidedFrame.h"
 #include "kit/WaitCursor.h"
-#include "system/engine/RegistryCompare.h"
+#include "system/engine/RegistryCompareController.h"
 #include "system/RegistrySnapshotExport.h"
 
 #include <QList>
@@ -22,8 +21,9 @@ class QTreeWidgetItem;
 
 // The tool of a "registry" tab: two registry keys compared, each side a live key or a hive
 // snapshot file, shown as a tree of keys and values with a status per row, filtered, detailed and
-// exported as text; live keys can be saved as snapshots. Both sides are read and compared on a
-// worker thread. It records no history, so it has no finish signal.
+// exported as text; live keys can be saved as snapshots. Its controller reads and compares both
+// sides on a worker thread and holds the result. It records no history, so it has no finish
+// signal.
 class RegistryCompareWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
@@ -36,10 +36,7 @@ public:
     bool captureSession(SessionCapture* capture) const override;
     void restoreSession(const SessionTabEntry& record) override;
 
-    // A run's outcome, on the GUI thread.
-    void onCompareFinished(RegistryCompareResult result);
-
-    bool isComparing() const { return compareRun.isRunning(); }
+    bool isComparing() const { return controller.isComparing(); }
     void refreshTheme() override;
 
 signals:
@@ -68,23 +65,14 @@ private:
     QString chooseFile(const QString& title, const QString& proposed, const QString& filter);
     void browse(Side side);
 
-    // The tree (RegistryCompareTree.cpp): one node per key item, built at each rebuild; small
+    // A run's outcome, as the controller tells it.
+    void showOutcome(bool ok, const QString& status, const QString& notice);
+    // The tree (RegistryCompareTree.cpp): one item per listed key, built at each rebuild; small
     // results are shown whole and expanded, big ones fill a key's rows when it is first opened.
-    struct TreeNode
-    {
-        QString name;
-        QString path;
-        int key = -1;            // index in `keys`; -1 for a key shown only as a parent
-        QList<int> children;     // nodes of subkeys
-    };
-    int nodeFor(const QString& path, QHash<QString, int>* nodeOfPath);
     QTreeWidgetItem* makeKeyItem(int node);
     void fillKeyItem(QTreeWidgetItem* item);
-    // The rows a node's item holds once filled: its listed values and its subkeys.
-    int listedRows(int node) const;
-    bool isValueListed(const RegistryValueDiff& value) const;
-    bool isKeyListed(const RegistryKeyDiff& key) const;
-    void paintStatus(QTreeWidgetItem* item, int status) const;
+    void paintStatus(QTreeWidgetItem* item, RegistryDiffStatus status) const;
+    PerSide<QString> sideTexts() const;
 
     // Both sides' shared parts: the paths with their browse buttons and the status line.
     TwoSidedFrame frame;
@@ -92,16 +80,8 @@ private:
     // test puts its own; empty when none was chosen.
     SaveFileChooser chooseSaveFile;
 
-    QList<RegistryKeyDiff> keys;
-    QList<RegistryValueDiff> values;
-    HiveHandle leftHive;
-    HiveHandle rightHive;
-    int differentCount = 0;
-    int sameCount = 0;
-    int leftOnlyCount = 0;
-    int rightOnlyCount = 0;
-    QList<TreeNode> treeNodes;
-    int listedFilter = 0;
+    // The listed tree the items were made from; a key's rows are filled from it when opened.
+    RegistryListedTree shownTree;
 
     QPushButton* compareButton = nullptr;
     QPushButton* cancelButton = nullptr;
@@ -113,7 +93,6 @@ private:
     QLabel* detailLabel = nullptr;
 
     WaitCursor waitCursor;
-    // Last, so that it is destroyed first: it cancels a running compare and waits for it for a
-    // bounded time; a result that arrives later finds no tool and closes its hives where it ends.
-    BackgroundRun compareRun;
+    // Last, so that it is destroyed first: it stops a running compare before the view goes.
+    RegistryCompareController controller;
 };

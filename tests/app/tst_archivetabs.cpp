@@ -61,7 +61,7 @@ private slots:
         tool->onCompare();
         QTRY_COMPARE(probe.resultStack()->currentWidget(), probe.folderCompare());
         QTRY_VERIFY(!probe.folderCompare()->controller().isBusy());
-        QCOMPARE(probe.folderCompare()->controller().root(Side::Left), tool->leftExtractFolder());
+        QCOMPARE(probe.folderCompare()->controller().root(Side::Left), tool->controller().extractFolder(Side::Left));
         QVERIFY(!probe.folderCompare()->controller().rows().isEmpty());
         QTRY_COMPARE(window.sessionHistoryEntries().size(), 3);
     }

@@ -40,7 +40,7 @@ public:
     QTreeWidget* memberTree() const { return w.memberTree; }
     QLabel* statusLabel() const { return w.statusLabel; }
     // The archive of the last successful listing.
-    QString currentArchive() const { return w.currentArchive; }
+    QString currentArchive() const { return w.controller().archive(); }
 
 private:
     const ArchiveBrowseWidget& w;

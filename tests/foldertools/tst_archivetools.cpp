@@ -182,8 +182,8 @@ void ArchiveToolsTest::fullCompareReplacesItsFolders()
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.first(), (QVariantList{left, right}));
     QCOMPARE(probe.resultStack()->currentWidget(), probe.folderCompare());
-    const QString firstLeft = tool.leftExtractFolder();
-    const QString firstRight = tool.rightExtractFolder();
+    const QString firstLeft = tool.controller().extractFolder(Side::Left);
+    const QString firstRight = tool.controller().extractFolder(Side::Right);
     QCOMPARE(readTestFile(firstLeft + "/sub/b.txt"), QByteArray("bravo"));
     QCOMPARE(readTestFile(firstRight + "/a.txt"), QByteArray("alpha!"));
     QCOMPARE(probe.folderCompare()->pathEdit(Side::Left)->text(), firstLeft);
@@ -198,8 +198,8 @@ void ArchiveToolsTest::fullCompareReplacesItsFolders()
     QVERIFY(!QFileInfo::exists(firstLeft));
     QVERIFY(!QFileInfo::exists(firstRight));
     QTRY_COMPARE(finished.count(), 2);
-    QVERIFY(tool.leftExtractFolder() != firstLeft);
-    QCOMPARE(readTestFile(tool.leftExtractFolder() + "/a.txt"), QByteArray("alpha"));
+    QVERIFY(tool.controller().extractFolder(Side::Left) != firstLeft);
+    QCOMPARE(readTestFile(tool.controller().extractFolder(Side::Left) + "/a.txt"), QByteArray("alpha"));
     QTRY_VERIFY(!probe.folderCompare()->controller().isBusy());
 
     // Back to the quick mode: the list comes back as the page.
@@ -207,7 +207,7 @@ void ArchiveToolsTest::fullCompareReplacesItsFolders()
     tool.onCompare();
     QTRY_COMPARE(finished.count(), 3);
     QCOMPARE(probe.resultStack()->currentWidget(), probe.manifestTree());
-    const QString lastLeft = tool.leftExtractFolder();
+    const QString lastLeft = tool.controller().extractFolder(Side::Left);
 
     // Closing a tab removes its folders, and only its own.
     auto* closing = new ArchiveCompareWidget;
@@ -219,7 +219,7 @@ void ArchiveToolsTest::fullCompareReplacesItsFolders()
     closing->onCompare();
     QTRY_COMPARE(done.count(), 1);
     QTRY_VERIFY(!closingProbe.folderCompare()->controller().isBusy());
-    const QString gone = closing->leftExtractFolder();
+    const QString gone = closing->controller().extractFolder(Side::Left);
     QVERIFY(QFileInfo::exists(gone));
     delete closing;
     QVERIFY(!QFileInfo::exists(gone));
@@ -250,7 +250,7 @@ void ArchiveToolsTest::fullCompareFoldersGoWhateverTheirNames()
     tool->onCompare();
     QTRY_COMPARE(finished.count(), 1);
     QTRY_VERIFY(!probe.folderCompare()->controller().isBusy());
-    const QString extracted = tool->leftExtractFolder();
+    const QString extracted = tool->controller().extractFolder(Side::Left);
     QVERIFY(::access((QFile::encodeName(extracted) + "/caf\xE9/n\xFF.txt").constData(), F_OK) == 0);
     delete tool;
     QVERIFY(!QFileInfo::exists(extracted));
@@ -269,7 +269,7 @@ void ArchiveToolsTest::fullCompareWaitsForABusyFolderCompare()
     tool.onCompare();
     QTRY_COMPARE(finished.count(), 1);
     QTRY_VERIFY(!probe.folderCompare()->controller().isBusy());
-    const QString shown = tool.leftExtractFolder();
+    const QString shown = tool.controller().extractFolder(Side::Left);
 
     // While the embedded compare loads, its folders stay and nothing is claimed. Its listing's
     // result cannot arrive before the event loop runs again.
@@ -278,7 +278,7 @@ void ArchiveToolsTest::fullCompareWaitsForABusyFolderCompare()
     tool.onCompare();
     QVERIFY(!tool.isRunning());
     QVERIFY(QFileInfo::exists(shown + "/a.txt"));
-    QCOMPARE(tool.leftExtractFolder(), shown);
+    QCOMPARE(tool.controller().extractFolder(Side::Left), shown);
     QVERIFY(probe.statusLabel()->text().contains(QLatin1String("still loading")));
     QCOMPARE(finished.count(), 1);
     QTRY_VERIFY(!probe.folderCompare()->controller().isBusy());

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the registry compare tests need besides the tool's public face: its fields, result tree and
-// labels, and the save dialog answered without blocking, reached through the friend class below.
+// What the registry compare tests need besides the tool's public face: its fields, result tree,
+// labels and controller, and the save dialog answered without blocking, reached through the friend
+// class below.
 
 #include "system/RegistryCompareWidget.h"
 
@@ -22,6 +23,8 @@ public:
     QTreeWidget* resultTree() const { return w.resultTree; }
     QComboBox* filterCombo() const { return w.filterCombo; }
     QPushButton* cancelButton() const { return w.cancelButton; }
+    // What holds the result: a benchmark hands it one without a run.
+    RegistryCompareController& controller() const { return w.controller; }
     // Answers the save dialogs of exports and snapshots in place of the user.
     void setSaveFileChooser(const SaveFileChooser& chooser) { w.chooseSaveFile = chooser; }
 

@@ -2,6 +2,7 @@
 
 #include "core/Translate.h"
 #include "platform/RegistryBackend.h"
+#include "system/engine/SecretText.h"
 
 #include <QStringList>
 #include <QtEndian>
@@ -68,4 +69,16 @@ QString registryStatusName(RegistryDiffStatus status)
     case RegistryDiffStatus::RightOnly: return trText("Right only");
     default: return QString();
     }
+}
+
+QString registryValueNameText(const QString& name)
+{
+    return name.isEmpty() ? trText("(default)") : name;
+}
+
+QString registryValueDataText(const RegistryValueDiff& value, Side side)
+{
+    const quint32 type = side == Side::Left ? value.leftType : value.rightType;
+    const QByteArray& data = side == Side::Left ? value.leftData : value.rightData;
+    return shownValueOf(value.valueName, registryDataText(int(type), data));
 }

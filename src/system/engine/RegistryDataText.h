@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Side.h"
 #include "system/engine/RegistryCompare.h"
 
 #include <QByteArray>
@@ -14,3 +15,7 @@ QString registryTypeName(quint32 type);
 QString registryDataText(int type, const QByteArray& data);
 // "Same", "Different", "Left only", "Right only", translated; empty for any other code.
 QString registryStatusName(RegistryDiffStatus status);
+// A value's name as shown: "(default)", translated, for the unnamed value.
+QString registryValueNameText(const QString& name);
+// One side's data of a compared value as shown, a secret's hidden.
+QString registryValueDataText(const RegistryValueDiff& value, Side side);

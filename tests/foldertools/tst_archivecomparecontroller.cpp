@@ -1,0 +1,255 @@
+#include "ArchiveFixtures.h"
+#include "TestFiles.h"
+
+#include "foldertools/engine/ArchiveCompareController.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(ArchiveSidesCheck)
+
+namespace {
+
+PerSide<QString> sides(const QString& left, const QString& right)
+{
+    PerSide<QString> both;
+    both[Side::Left] = left;
+    both[Side::Right] = right;
+    return both;
+}
+
+// The quick list as "status|path|left size|right size" rows.
+QStringList manifestRows(const ArchiveManifest& manifest)
+{
+    static const char* const names[] = {"left only", "right only", "same", "size differs"};
+    QStringList rows;
+    for (int row = 0; row < manifest.paths.size(); ++row)
+        rows << QStringLiteral("%1|%2|%3|%4")
+                    .arg(QLatin1String(names[int(manifest.statuses[row])]), manifest.paths.at(row))
+                    .arg(manifest.sizes[Side::Left][row])
+                    .arg(manifest.sizes[Side::Right][row]);
+    return rows;
+}
+
+} // namespace
+
+class ArchiveCompareControllerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void checksTheFieldsBeforeAnything_data();
+    void checksTheFieldsBeforeAnything();
+    void quickListComparesAndOpensAMember_data();
+    void quickListComparesAndOpensAMember();
+    void aListingThatFailsKeepsTheLastList();
+    void fullCompareReplacesItsFolders();
+    void cancelStopsASlowProgram();
+    void aNewCompareDropsTheRunBefore();
+
+private:
+    QString makeArchive(const QString& name, const QString& suffix, const QList<QPair<QString, QByteArray>>& files);
+    // A path where 7-Zip is a program that never answers, and an archive only it would read.
+    QString slowSevenZipFolder();
+    QString unreadableArchive();
+
+    QTemporaryDir dir;
+    QString tarAloneFolder;
+};
+
+void ArchiveCompareControllerTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    tarAloneFolder = dir.filePath(QStringLiteral("path-tar"));
+    QVERIFY(makeProgramFolder(tarAloneFolder, {"tar", "gzip", "xz", "bzip2"}));
+}
+
+QString ArchiveCompareControllerTest::makeArchive(const QString& name, const QString& suffix,
+                                                  const QList<QPair<QString, QByteArray>>& files)
+{
+    const QString folder = dir.filePath(name);
+    if (!writeTree(folder, files))
+        return QString();
+    QStringList members;
+    for (const auto& file : files)
+        members << file.first;
+    const QString archive = folder + QLatin1Char('/') + name + QLatin1Char('.') + suffix;
+    const bool packed = suffix.startsWith(QLatin1String("t")) ? packWithTar(folder, archive, members)
+                                                              : packWith7Zip(folder, archive, members);
+    return packed ? archive : QString();
+}
+
+QString ArchiveCompareControllerTest::slowSevenZipFolder()
+{
+    const QString folder = dir.filePath(QStringLiteral("path-slow"));
+    if (!QDir().mkpath(folder) || !writeFileContent(folder + QStringLiteral("/7z"), "#!/bin/sh\nexec sleep 30\n")
+        || !QFile::setPermissions(folder + QStringLiteral("/7z"), QFile::ReadOwner | QFile::ExeOwner))
+        return QString();
+    return folder + QStringLiteral(":/usr/bin:/bin");
+}
+
+QString ArchiveCompareControllerTest::unreadableArchive()
+{
+    const QString path = dir.filePath(QStringLiteral("x.rar"));
+    return writeFileContent(path, "Rar! of no kind the library knows") ? path : QString();
+}
+
+void ArchiveCompareControllerTest::checksTheFieldsBeforeAnything_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<ArchiveSidesCheck>("check");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("left missing") << "" << "b.zip" << ArchiveSidesCheck::SideMissing
+                                  << "Select both left and right archives";
+    QTest::newRow("right missing") << "a.zip" << "" << ArchiveSidesCheck::SideMissing
+                                   << "Select both left and right archives";
+    QTest::newRow("not an archive") << "a.zip" << "b.txt" << ArchiveSidesCheck::NotAnArchive
+                                    << "Select a supported archive format (zip, 7z, rar, tar, etc.).";
+    QTest::newRow("two archives") << "a.zip" << "b.tar.gz" << ArchiveSidesCheck::Ready << "";
+}
+
+void ArchiveCompareControllerTest::checksTheFieldsBeforeAnything()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(ArchiveSidesCheck, check);
+    QFETCH(QString, text);
+    QCOMPARE(ArchiveCompareController::checkSides(sides(left, right)), check);
+    QCOMPARE(ArchiveCompareController::checkText(check), text);
+}
+
+void ArchiveCompareControllerTest::quickListComparesAndOpensAMember_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("tarAlone");
+    QTest::newRow("7-Zip, zip") << "zip" << false;
+    QTest::newRow("tar alone, tar.gz") << "tar.gz" << true;
+}
+
+void ArchiveCompareControllerTest::quickListComparesAndOpensAMember()
+{
+    QFETCH(QString, suffix);
+    QFETCH(bool, tarAlone);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' ')).remove(QLatin1Char(','));
+    const QString left = makeArchive(tag + "-l", suffix, {{"a.txt", "alpha"}, {"b.txt", "bravo"}, {"c.txt", "same"}});
+    const QString right = makeArchive(tag + "-r", suffix, {{"a.txt", "alpha grown"}, {"c.txt", "same"}, {"D.txt", "x"}});
+    QVERIFY(!left.isEmpty() && !right.isEmpty());
+    std::unique_ptr<ScopedSearchPath> path;
+    if (tarAlone)
+        path = std::make_unique<ScopedSearchPath>(tarAloneFolder);
+
+    ArchiveCompareController controller;
+    QSignalSpy finished(&controller, &ArchiveCompareController::listsFinished);
+    QCOMPARE(controller.startCompare(sides(left, right), ArchiveCompareMode::Manifest),
+             "Reading left archive file list…");
+    QVERIFY(controller.isRunning());
+    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(!controller.isRunning());
+    QCOMPARE(finished.first().value(0).toBool(), true);
+    QCOMPARE(finished.first().value(1).toString(), "List compare done — left 3, right 3 entries (double-click Same "
+                                                   "or Different size to compare file contents)");
+    QVERIFY(controller.manifest());
+    QCOMPARE(manifestRows(*controller.manifest()), (QStringList{"size differs|a.txt|5|11", "left only|b.txt|5|0",
+                                                                "same|c.txt|4|4", "right only|D.txt|0|1"}));
+    QCOMPARE(controller.titleText(), QFileInfo(left).fileName() + " <-> " + QFileInfo(right).fileName());
+
+    // A member on one side only is refused; one on both comes out of each archive.
+    QSignalSpy ready(&controller, &ArchiveCompareController::memberPairReady);
+    QCOMPARE(controller.openMember("D.txt"), "Cannot text-compare a file that exists on only one side");
+    QVERIFY(!controller.isRunning());
+    QCOMPARE(controller.openMember("a.txt"), "Extracting a.txt…");
+    QTRY_COMPARE(ready.size(), 1);
+    const QString leftFile = ready.first().value(0).toString();
+    const QString rightFile = ready.first().value(1).toString();
+    QVERIFY(QFileInfo(leftFile).fileName().startsWith(QLatin1String("ombrelayne-arc-left-")));
+    QVERIFY(QFileInfo(rightFile).fileName().startsWith(QLatin1String("ombrelayne-arc-right-")));
+    QCOMPARE(readTestFile(leftFile), QByteArray("alpha"));
+    QCOMPARE(readTestFile(rightFile), QByteArray("alpha grown"));
+}
+
+void ArchiveCompareControllerTest::aListingThatFailsKeepsTheLastList()
+{
+    const QString good = makeArchive("kept", "zip", {{"a.txt", "alpha"}});
+    QVERIFY(!good.isEmpty());
+    const QString broken = dir.filePath(QStringLiteral("broken.zip"));
+    QVERIFY(writeFileContent(broken, "not an archive"));
+    ArchiveCompareController controller;
+    QSignalSpy finished(&controller, &ArchiveCompareController::listsFinished);
+    controller.startCompare(sides(good, good), ArchiveCompareMode::Manifest);
+    QTRY_COMPARE(finished.size(), 1);
+    controller.startCompare(sides(broken, good), ArchiveCompareMode::Manifest);
+    QTRY_COMPARE(finished.size(), 2);
+    QCOMPARE(finished.last(), (QVariantList{false, "7-Zip cannot read archive"}));
+    QCOMPARE(manifestRows(*controller.manifest()), QStringList{"same|a.txt|5|5"});
+    // The archives are those of the last compare asked for, whatever its outcome.
+    QCOMPARE(controller.archive(Side::Left), broken);
+}
+
+void ArchiveCompareControllerTest::fullCompareReplacesItsFolders()
+{
+    const QString left = makeArchive("full-l", "zip", {{"a.txt", "alpha"}, {"sub/b.txt", "bravo"}});
+    const QString right = makeArchive("full-r", "tar", {{"a.txt", "alpha!"}});
+    QVERIFY(!left.isEmpty() && !right.isEmpty());
+    auto controller = std::make_unique<ArchiveCompareController>();
+    QCOMPARE(controller->extractFolder(Side::Left), QString());
+    QSignalSpy finished(controller.get(), &ArchiveCompareController::extractFinished);
+    QCOMPARE(controller->startCompare(sides(left, right), ArchiveCompareMode::Full),
+             "Extracting both archives to temporary folders…");
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first(), (QVariantList{true, "", ""}));
+    const PerSide<QString> first = sides(controller->extractFolder(Side::Left), controller->extractFolder(Side::Right));
+    QCOMPARE(readTestFile(first[Side::Left] + "/sub/b.txt"), QByteArray("bravo"));
+    QCOMPARE(readTestFile(first[Side::Right] + "/a.txt"), QByteArray("alpha!"));
+
+    controller->startCompare(sides(right, left), ArchiveCompareMode::Full);
+    QTRY_COMPARE(finished.size(), 2);
+    for (Side side : kBothSides) {
+        QVERIFY(!QFileInfo::exists(first[side]));
+        QVERIFY(QFileInfo::exists(controller->extractFolder(side)));
+    }
+    QCOMPARE(readTestFile(controller->extractFolder(Side::Left) + "/a.txt"), QByteArray("alpha!"));
+    const QString last = controller->extractFolder(Side::Left);
+    controller.reset();
+    QVERIFY(!QFileInfo::exists(last));
+}
+
+void ArchiveCompareControllerTest::cancelStopsASlowProgram()
+{
+    const QString slowPath = slowSevenZipFolder();
+    const QString unreadable = unreadableArchive();
+    QVERIFY(!slowPath.isEmpty() && !unreadable.isEmpty());
+    const ScopedSearchPath path(slowPath);
+    ArchiveCompareController controller;
+    QSignalSpy finished(&controller, &ArchiveCompareController::listsFinished);
+    controller.startCompare(sides(unreadable, unreadable), ArchiveCompareMode::Manifest);
+    controller.requestCancel();
+    QVERIFY(controller.isRunning()); // until its outcome comes
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first(), (QVariantList{false, "Cancelled"}));
+    QVERIFY(!controller.manifest());
+}
+
+void ArchiveCompareControllerTest::aNewCompareDropsTheRunBefore()
+{
+    const QString slowPath = slowSevenZipFolder();
+    const QString unreadable = unreadableArchive();
+    const QString good = makeArchive("after", "zip", {{"a.txt", "alpha"}});
+    QVERIFY(!slowPath.isEmpty() && !unreadable.isEmpty() && !good.isEmpty());
+    const ScopedSearchPath path(slowPath);
+    ArchiveCompareController controller;
+    QSignalSpy finished(&controller, &ArchiveCompareController::listsFinished);
+    controller.startCompare(sides(unreadable, unreadable), ArchiveCompareMode::Manifest);
+    controller.startCompare(sides(good, good), ArchiveCompareMode::Manifest);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().value(0).toBool(), true);
+    // The first run's outcome, a cancel, was queued before the second's and dropped.
+    QCOMPARE(manifestRows(*controller.manifest()), QStringList{"same|a.txt|5|5"});
+}
+
+QTEST_GUILESS_MAIN(ArchiveCompareControllerTest)
+#include "tst_archivecomparecontroller.moc"
