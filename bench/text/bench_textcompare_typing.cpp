@@ -10,6 +10,7 @@
 #include "LoopWatch.h"
 #include "CppLines.h"
 #include "text/TextCompareFindBar.h"
+#include "text/TextComparePanes.h"
 #include "text/TextCompareWidget.h"
 #include "textview/DiffRowsView.h"
 #include "textview/DiffTextEdit.h"
@@ -114,7 +115,6 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const auto write = [&dir](const QString& name, const QByteArray& bytes) { return writeBenchFile(dir, name, bytes); };
     const int lines = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
-    const bool findOnly = lines > TextCompareWidget::kReadOnlyRowLimit;
     const QString left = write(QStringLiteral("a.cpp"), cppLines(lines, false));
     const QString right = write(QStringLiteral("b.cpp"), cppLines(lines, true));
 
@@ -124,17 +124,20 @@ int main(int argc, char** argv)
     widget.pathEdit(Side::Left)->setText(left);
     widget.pathEdit(Side::Right)->setText(right);
     widget.onCompare();
-    const auto loading = [&widget]() {
+    const TextComparePanes* views = widget.findChild<TextComparePanes*>();
+    const auto loading = [&widget, views]() {
         if (widget.isComparing())
             return true;
-        for (const DiffRowsView* view : widget.findChildren<DiffRowsView*>()) {
-            if (view->isVisible())
-                return view->rowCount() == 0;
+        for (const Side side : kBothSides) {
+            if (views->rowsView(side)->isVisible())
+                return views->rowsView(side)->rowCount() == 0;
         }
-        return !widget.leftPane->allRowsShown() || !widget.rightPane->allRowsShown();
+        return !views->pane(Side::Left)->allRowsShown() || !views->pane(Side::Right)->allRowsShown();
     };
     while (loading())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // Past the tab's limit for editable panes the result is shown read-only: only find applies.
+    const bool findOnly = views->rowsReadOnly();
     waitMs(findOnly ? 5000 : 1500);
 
     out << QLocale::c().toString(lines) << "-line pair, longest event-loop gap:" << Qt::endl;
@@ -147,25 +150,25 @@ int main(int argc, char** argv)
     widget.findChild<TextCompareFindBar*>()->close();
     if (findOnly)
         return 0;
-    out << "  Ctrl+End, editing off: " << qRound(keyGap(widget.leftPane, Qt::Key_End)) << " ms" << Qt::endl;
-    out << "  Ctrl+Home, editing off: " << qRound(keyGap(widget.leftPane, Qt::Key_Home)) << " ms" << Qt::endl;
-    widget.editButton->setChecked(true);
-    out << "  Ctrl+End, editing on: " << qRound(keyGap(widget.leftPane, Qt::Key_End)) << " ms" << Qt::endl;
-    out << "  Ctrl+Home, editing on: " << qRound(keyGap(widget.leftPane, Qt::Key_Home)) << " ms" << Qt::endl;
+    out << "  Ctrl+End, editing off: " << qRound(keyGap(views->pane(Side::Left), Qt::Key_End)) << " ms" << Qt::endl;
+    out << "  Ctrl+Home, editing off: " << qRound(keyGap(views->pane(Side::Left), Qt::Key_Home)) << " ms" << Qt::endl;
+    widget.switchEditing(true);
+    out << "  Ctrl+End, editing on: " << qRound(keyGap(views->pane(Side::Left), Qt::Key_End)) << " ms" << Qt::endl;
+    out << "  Ctrl+Home, editing on: " << qRound(keyGap(views->pane(Side::Left), Qt::Key_Home)) << " ms" << Qt::endl;
     // The lines typed into are placed as in the 100,000-line pair, in proportion to the pair's size.
     const auto at = [lines](int per100k) { return int(qint64(lines) * per100k / 100000); };
     out << "  typing a word in line " << QLocale::c().toString(at(50000)) << " and the re-compare after it: "
-        << qRound(typeAndWait(widget, widget.leftPane, at(50000), QStringLiteral("abc"))) << " ms" << Qt::endl;
+        << qRound(typeAndWait(widget, views->pane(Side::Left), at(50000), QStringLiteral("abc"))) << " ms" << Qt::endl;
     QList<double> rounds;
     for (int round = 0; round < 12; ++round) {
-        DiffTextEdit* pane = round % 2 == 0 ? widget.rightPane : widget.leftPane;
+        DiffTextEdit* pane = views->pane(round % 2 == 0 ? Side::Right : Side::Left);
         rounds << typeAndWait(widget, pane, at(8000 + 7000 * round), QStringLiteral("word"));
     }
     std::sort(rounds.begin(), rounds.end());
     out << "  typing a word, 12 times over both panes: longest " << qRound(rounds.last()) << " ms, typical (median) "
         << qRound((rounds[5] + rounds[6]) / 2) << " ms" << Qt::endl;
     out << "  typing that makes line " << QLocale::c().toString(at(60000)) << " a removed and added pair: "
-        << qRound(typeAndWait(widget, widget.leftPane, at(60000), QStringLiteral(" xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx")))
+        << qRound(typeAndWait(widget, views->pane(Side::Left), at(60000), QStringLiteral(" xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx")))
         << " ms" << Qt::endl;
     return 0;
 }

@@ -12,6 +12,7 @@
 // bench/diff/real_pairs.sh writes a 1,000,000-line pair (generated/1m.c, generated/1m-edited.c).
 #include "BestOf.h"
 #include "ProcessStatus.h"
+#include "text/TextComparePanes.h"
 #include "text/TextCompareWidget.h"
 #include "textview/DiffRowsView.h"
 #include "textview/DiffTextEdit.h"
@@ -64,21 +65,23 @@ double firstScreenMs(const QString& left, const QString& right, TextCompareWidge
 // random, as a user who looks through the whole result would see it; the number of pages.
 int paintEveryPage(TextCompareWidget& widget)
 {
-    DiffRowsView* views[] = {widget.leftRowsView, widget.rightRowsView};
-    QScrollBar* bar = widget.leftRowsView->verticalScrollBar();
+    const TextComparePanes* panes = widget.findChild<TextComparePanes*>();
+    // The left view leads; the right one follows its scroll bar.
+    DiffRowsView* leading = panes->rowsView(Side::Left);
+    QScrollBar* bar = leading->verticalScrollBar();
     int pages = 0;
     for (int value = 0;; value += bar->pageStep()) {
         bar->setValue(std::min(value, bar->maximum()));
-        for (DiffRowsView* view : views)
-            view->viewport()->repaint();
+        for (const Side side : kBothSides)
+            panes->rowsView(side)->viewport()->repaint();
         ++pages;
         if (value >= bar->maximum())
             break;
     }
     QRandomGenerator random(47);
-    const int rows = int(widget.leftRowsView->rows().size());
+    const int rows = int(leading->rows().size());
     for (int i = 0; i < 20; ++i) {
-        widget.leftRowsView->goToLine(random.bounded(rows));
+        leading->goToLine(random.bounded(rows));
         widget.repaint();
         ++pages;
     }
@@ -110,7 +113,8 @@ int measureWindow(const QString& left, const QString& right, int runs)
                     "the start: %.2fx the inputs (%.1f MiB)\n",
                     run + 1, gnu, own, own / gnu, peakKiB / 1024, (peakKiB - startKiB) / 1024,
                     (peakKiB - startKiB) / 1024.0 / inputMiB, inputMiB);
-        if (widget.leftRowsView->isVisible()) {
+        const TextComparePanes* panes = widget.findChild<TextComparePanes*>();
+        if (panes->rowsReadOnly()) {
             QElapsedTimer scrolling;
             scrolling.start();
             const int pages = paintEveryPage(widget);
@@ -121,7 +125,7 @@ int measureWindow(const QString& left, const QString& right, int runs)
                         (scrolledKiB - startKiB) / 1024.0 / inputMiB);
         } else {
             // The panes go on taking rows in slices after the first screen: the peak once all are in.
-            while (!widget.leftPane->allRowsShown() || !widget.rightPane->allRowsShown())
+            while (!panes->pane(Side::Left)->allRowsShown() || !panes->pane(Side::Right)->allRowsShown())
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             const qint64 filledKiB = statusKiB("VmHWM");
             std::printf("       with every row in the panes: peak %lld MiB above the start: %.2fx the inputs\n",

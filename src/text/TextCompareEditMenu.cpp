@@ -78,11 +78,11 @@ Side sideOf(Command command)
 
 // A side's pane when its own undo may run: editing is on, no compare is running, the side is
 // not read-only in the session options and the pane exists.
-DiffTextEdit* editableSidePane(const TextCompareWidget* compare, Side side)
+DiffTextEdit* editableSidePane(const TextCompareWidget* compare, const TextComparePanes& panes, Side side)
 {
     if (!compare->isEditing() || compare->isComparing() || isSideReadOnly(compare->sessionSettings(), side))
         return nullptr;
-    return side == Side::Left ? compare->leftPane : compare->rightPane;
+    return panes.pane(side);
 }
 
 } // namespace
@@ -99,10 +99,10 @@ void TextCompareWidget::switchEditing(bool on)
 bool TextCompareWidget::canRunEditCommand(EditCommand command) const
 {
     if (panes->rowsReadOnly())
-        return rowsViewAllows(focusedPane(leftRowsView, rightRowsView), command);
+        return rowsViewAllows(focusedPane(panes->rowsView(Side::Left), panes->rowsView(Side::Right)), command);
     if (isOneSide(command))
-        return canUndoOrRedo(editableSidePane(this, sideOf(command)), isRedo(command));
-    const DiffTextEdit* pane = focusedPane(leftPane, rightPane);
+        return canUndoOrRedo(editableSidePane(this, *panes, sideOf(command)), isRedo(command));
+    const DiffTextEdit* pane = focusedPane(panes->pane(Side::Left), panes->pane(Side::Right));
     if (command == Command::Undo || command == Command::Redo)
         return pane && !pane->isReadOnly() && canUndoOrRedo(pane, isRedo(command));
     return paneAllows(pane, command);
@@ -111,7 +111,7 @@ bool TextCompareWidget::canRunEditCommand(EditCommand command) const
 void TextCompareWidget::runEditCommand(EditCommand command)
 {
     if (panes->rowsReadOnly()) {
-        DiffRowsView* view = focusedPane(leftRowsView, rightRowsView);
+        DiffRowsView* view = focusedPane(panes->rowsView(Side::Left), panes->rowsView(Side::Right));
         if (!rowsViewAllows(view, command))
             return;
         if (command == Command::Copy)
@@ -121,11 +121,11 @@ void TextCompareWidget::runEditCommand(EditCommand command)
         return;
     }
     if (isOneSide(command)) {
-        if (DiffTextEdit* pane = editableSidePane(this, sideOf(command)))
+        if (DiffTextEdit* pane = editableSidePane(this, *panes, sideOf(command)))
             undoOrRedo(pane, isRedo(command));
         return;
     }
-    DiffTextEdit* pane = focusedPane(leftPane, rightPane);
+    DiffTextEdit* pane = focusedPane(panes->pane(Side::Left), panes->pane(Side::Right));
     if (command == Command::Undo || command == Command::Redo) {
         if (pane && !pane->isReadOnly())
             undoOrRedo(pane, isRedo(command));

@@ -3,6 +3,7 @@
 
 #include "text/TextCompareWidget.h"
 
+#include "text/TextCompareBlocks.h"
 #include "text/TextCompareFormats.h"
 #include "text/TextComparePanes.h"
 #include "core/FileStamp.h"
@@ -105,7 +106,7 @@ void TextCompareWidget::showResult()
     for (int mode = 0; mode < int(showButtons.size()); ++mode)
         showButtons[mode]->setChecked(mode == 0);
     // The current block number survives a new result: framed, it is where Next goes on from.
-    showCurrentBlock();
+    blocks->showCurrent();
 }
 
 void TextCompareWidget::placeRows(bool readOnly)
@@ -120,18 +121,19 @@ void TextCompareWidget::editLargeResult()
 {
     if (!panes->rowsReadOnly())
         return;
-    const int current = leftRowsView->currentLineIndex();
-    const int highlightFirst = leftRowsView->highlightFirst();
-    const int highlightLast = leftRowsView->highlightLast();
-    const int top = leftRowsView->rowsInView().first;
+    const DiffRowsView* view = panes->rowsView(Side::Left);
+    const int current = view->currentLineIndex();
+    const int highlightFirst = view->highlightFirst();
+    const int highlightLast = view->highlightLast();
+    const int top = view->rowsInView().first;
     placeRows(false);
     // The panes show what the views showed: the same rows, mode, block and current row.
     compare.setShowMode(compare.showMode());
-    highlightBlockRange({highlightFirst, highlightLast});
+    blocks->highlightRange({highlightFirst, highlightLast});
     const int row = current >= 0 ? current : top;
     if (current >= 0 || top > 0) {
-        leftPane->goToLine(row);
-        rightPane->goToLine(row);
+        for (const Side side : kBothSides)
+            panes->pane(side)->goToLine(row);
     }
     switchEditing(true);
 }

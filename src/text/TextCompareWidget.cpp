@@ -8,6 +8,7 @@
 #include "kit/ShortcutText.h"
 #include "kit/ToolBarButtons.h"
 #include "session/TextOptionsStore.h"
+#include "text/TextCompareBlocks.h"
 #include "text/TextCompareDrops.h"
 #include "text/TextCompareFindBar.h"
 #include "text/TextCompareFormats.h"
@@ -99,7 +100,7 @@ TextCompareWidget::TextCompareWidget(QWidget* parent) : QWidget(parent)
             onCompare();
     });
     for (QWidget* refusing :
-         {static_cast<QWidget*>(leftPane), static_cast<QWidget*>(rightPane),
+         {static_cast<QWidget*>(panes->pane(Side::Left)), static_cast<QWidget*>(panes->pane(Side::Right)),
           static_cast<QWidget*>(pathEdit(Side::Left)), static_cast<QWidget*>(pathEdit(Side::Right)),
           static_cast<QWidget*>(findBar->edit())})
         refusing->setAcceptDrops(false);
@@ -163,12 +164,11 @@ void TextCompareWidget::setupUI()
     contentLayout->addWidget(readOnlyNotice);
 
     panes = new TextComparePanes;
-    leftPane = panes->pane(Side::Left);
-    rightPane = panes->pane(Side::Right);
-    leftRowsView = panes->rowsView(Side::Left);
-    rightRowsView = panes->rowsView(Side::Right);
-    diffMap->setEditor(leftPane);
+    diffMap->setEditor(panes->pane(Side::Left));
     liveEdit = new TextCompareLiveEdit(compare, *panes, this);
+    blocks = new TextCompareBlocks(
+        compare, *panes, *diffMap, *liveEdit, [this] { return editMode; },
+        [this](Side side) { return canEditSide(side); }, this);
     contentLayout->addWidget(panes, 1);
 
     auto* statusRow = new QHBoxLayout;
@@ -228,10 +228,10 @@ QToolBar* TextCompareWidget::buildToolBar()
 
     copyButtons[Side::Right] = addThemedButton(bar, trText("Copy right"), false, QStringLiteral("arrow_right.png"),
                                                withShortcuts(trText("Copy to right side"), kCopyToRightKeys));
-    connect(copyButtons[Side::Right], &QToolButton::clicked, this, [this] { onCopyInto(Side::Right); });
+    connect(copyButtons[Side::Right], &QToolButton::clicked, this, [this] { blocks->copyCurrentInto(Side::Right); });
     copyButtons[Side::Left] = addThemedButton(bar, trText("Copy left"), false, QStringLiteral("arrow_left.png"),
                                               withShortcuts(trText("Copy to left side"), kCopyToLeftKeys));
-    connect(copyButtons[Side::Left], &QToolButton::clicked, this, [this] { onCopyInto(Side::Left); });
+    connect(copyButtons[Side::Left], &QToolButton::clicked, this, [this] { blocks->copyCurrentInto(Side::Left); });
     bar->addSeparator();
 
     showButtons[0] = addThemedButton(bar, trText("All"), true, QStringLiteral("all.png"), QString());
@@ -410,7 +410,7 @@ void TextCompareWidget::connectParts()
     // A click on the map goes to its row, and marks the diff block there.
     connect(diffMap, &DiffMapWidget::comparisonLineActivated, this, [this](int row) {
         if (row >= 0 && row < compare.rows().size() && compare.rows().kind(row) != Equal)
-            highlightBlockRange(compare.selectBlockAt(row));
+            blocks->highlightRange(compare.selectBlockAt(row));
         panes->goToRow(row);
     });
 
@@ -423,8 +423,8 @@ void TextCompareWidget::connectParts()
         });
         connect(pane, &DiffTextEdit::arrowClicked, this,
                 [this, side](int row) {
-                    highlightBlockRange(compare.selectBlockAt(row));
-                    copyBlock(row, otherSide(side));
+                    blocks->highlightRange(compare.selectBlockAt(row));
+                    blocks->copyBlock(row, otherSide(side));
                 });
         // The rows a large result adds in slices get their filler marks once all are in, and the
         // side may be edited from then on.
@@ -440,14 +440,16 @@ void TextCompareWidget::connectParts()
             qOverload<int>(&TextCompareWidget::onSessionSettings));
     connect(liveEdit, &TextCompareLiveEdit::recompared, this, [this]() {
         diffMap->setLines(compare.rows());
-        showCurrentBlock();
+        blocks->showCurrent();
         applyEditLock();
     });
     // A diff block the user stepped to is shown at the same row on both sides, marked.
     connect(&compare, &TextCompareController::blockVisited, this, [this](int row) {
         panes->goToRow(row);
-        showCurrentBlock();
+        blocks->showCurrent();
     });
+    connect(blocks, &TextCompareBlocks::statusChanged, statusLabel, &QLabel::setText);
+    connect(blocks, &TextCompareBlocks::copied, this, &TextCompareWidget::applyEditLock);
     connect(&compare, &TextCompareController::showModeChanged, this, [this](ShowMode mode) {
         for (int button = 0; button < int(showButtons.size()); ++button)
             showButtons[button]->setChecked(button == int(mode));
@@ -504,8 +506,8 @@ void TextCompareWidget::createShortcuts()
             bind(key, action);
     };
     // A key that cannot act says why, where a click on a disabled button would say nothing.
-    bindAll(kNextKeys, [this]() { stepByKey(true); });
-    bindAll(kPreviousKeys, [this]() { stepByKey(false); });
+    bindAll(kNextKeys, [this]() { blocks->stepByKey(true); });
+    bindAll(kPreviousKeys, [this]() { blocks->stepByKey(false); });
     bindAll(kSaveKeys, [this]() {
         if (!compare.hasUnsavedChanges())
             statusLabel->setText(trText("Nothing to save: neither side has been edited"));
@@ -513,8 +515,8 @@ void TextCompareWidget::createShortcuts()
             saveEditedSides();
     });
     bindAll(kGoToLineKeys, &TextCompareWidget::onGotoLine);
-    bindAll(kCopyToRightKeys, [this]() { copyByKey(Side::Right); });
-    bindAll(kCopyToLeftKeys, [this]() { copyByKey(Side::Left); });
+    bindAll(kCopyToRightKeys, [this]() { blocks->copyByKey(Side::Right); });
+    bindAll(kCopyToLeftKeys, [this]() { blocks->copyByKey(Side::Left); });
     bind(QKeySequence(QStringLiteral("Ctrl+1")), [this]() { panes->shown(Side::Left)->paneWidget()->setFocus(); });
     bind(QKeySequence(QStringLiteral("Ctrl+2")), [this]() { panes->shown(Side::Right)->paneWidget()->setFocus(); });
     bindAll(kFindKeys, &TextCompareWidget::onFind);

@@ -37,6 +37,7 @@ class QLineEdit;
 class QPushButton;
 class QToolBar;
 class QToolButton;
+class TextCompareBlocks;
 class TextCompareDrops;
 class TextCompareFindBar;
 class TextCompareLiveEdit;
@@ -54,12 +55,13 @@ class TextComparePanes;
 // user does into its commands, asking the questions that protect unsaved edits on the way.
 //
 // The views are objects of their own, each for one part of the tab: the paired panes and row
-// views (TextComparePanes), the format bars and Format menu (TextCompareFormats), the find bar
-// (TextCompareFindBar), the re-compare after typing (TextCompareLiveEdit), the modal questions
-// (TextCompareQuestions) and dropped files (TextCompareDrops). This class builds and connects
-// them, and holds the commands that need more than one of them; its code is split by role:
+// views (TextComparePanes), the current diff block and its copy (TextCompareBlocks), the format
+// bars and Format menu (TextCompareFormats), the find bar (TextCompareFindBar), the re-compare
+// after typing (TextCompareLiveEdit), the modal questions (TextCompareQuestions) and dropped
+// files (TextCompareDrops). This class builds and connects them, and holds the commands that
+// need more than one of them; its code is split by role:
 // construction and theme (TextCompareWidget.cpp), the compare run and its result
-// (TextCompareRun.cpp), block copy, swap and the edit lock (TextCompareResultCommands.cpp), the
+// (TextCompareRun.cpp), swap, Go to line and the edit lock (TextCompareResultCommands.cpp), the
 // encoding bar (TextCompareEncodingPick.cpp), options pushed into the tab (TextCompareOptions.cpp),
 // saving (TextCompareSaving.cpp) and the report (TextCompareReport.cpp).
 class TextCompareWidget : public QWidget, public ThemeAware, public ToolTab
@@ -98,10 +100,6 @@ public:
     // with the reason in `error`, when the file could not be written.
     bool writeHtmlReport(const QString& path, QString* error = nullptr) const;
     QString buildHtmlReport() const;
-    // Asks for the file a report (or a side saved under another name) is written to; empty when
-    // none was chosen. The standard save dialog unless a test puts its own.
-    using SaveFileChooser = TextCompareQuestions::SaveFileChooser;
-    SaveFileChooser chooseSaveFile;
     // The options of a reopened session (its JSON form); an empty object changes nothing.
     void applySessionJson(const QJsonObject& options);
 
@@ -109,23 +107,8 @@ public:
     bool hasUnsavedChanges() const override { return compare.hasUnsavedChanges(); }
     bool saveUnsavedChanges() override;
 
-    // The main window writes both path fields before it calls onCompare; the Edit menu drives the
-    // panes and the Edit button.
+    // The main window writes both path fields before it calls onCompare.
     QLineEdit* pathEdit(Side side) const { return frame.pathEdit(side); }
-    // Both sides' shared parts: the paths above with their browse buttons, the swap button, the
-    // tool bar and the status line.
-    TwoSidedFrame frame;
-    DiffTextEdit* leftPane = nullptr;
-    DiffTextEdit* rightPane = nullptr;
-    // What shows a result above the row limit instead of the panes.
-    DiffRowsView* leftRowsView = nullptr;
-    DiffRowsView* rightRowsView = nullptr;
-    QToolButton* editButton = nullptr;
-
-    // A result of more rows than this is shown read-only in two row views instead of the
-    // editable panes, whose documents would hold about 200 bytes per row per pane besides a copy
-    // of the text: a million-line pair would take ten times its size. Edit fills the panes.
-    static constexpr int kReadOnlyRowLimit = 250000;
 
 signals:
     void tabTitleChanged(QString title);
@@ -135,8 +118,6 @@ signals:
 
 public slots:
     void onCompare();
-    // Copies the current block into `target`.
-    void onCopyInto(Side target);
     void onSwapSides();
     void onSave(Side side);
     void onReloadLeft();
@@ -152,6 +133,11 @@ public slots:
 
 private:
     enum class SaveResult { Saved, NotSaved, Reloaded };
+
+    // A result of more rows than this is shown read-only in two row views instead of the
+    // editable panes, whose documents would hold about 200 bytes per row per pane besides a copy
+    // of the text: a million-line pair would take ten times its size. Edit fills the panes.
+    static constexpr int kReadOnlyRowLimit = 250000;
 
     // Block-format property of a pane's text block that stands for a row where this side has no
     // line (a filler row).
@@ -183,20 +169,7 @@ private:
     // A compare that reads the files again without asking about changes on disk.
     void compareReloading();
 
-    // Block copy, swap and the edit lock (TextCompareResultCommands.cpp).
-    // Marks the rows first to last (none: -1) in the views and the map.
-    void highlightBlockRange(const QPair<int, int>& range);
-    // The current diff block, framed in the views and the map and named in the status ("Diff
-    // n/m"), so that what Next, Previous and a copy act on is always in sight; without one, the
-    // frame goes and the status gives the summary.
-    void showCurrentBlock();
-    void copyBlock(int row, Side target);
-    // Why the current block cannot be copied into `target` now; empty when it can.
-    QString copyRefusal(Side target) const;
-    // The keys' forms of Next and Previous, and of a copy: a key that cannot act says why in the
-    // status line.
-    void stepByKey(bool next);
-    void copyByKey(Side target);
+    // Swap, Go to line and the edit lock (TextCompareResultCommands.cpp).
     // Saves each side that holds unsaved edits.
     void saveEditedSides();
     void applyEditLock();
@@ -219,12 +192,22 @@ private:
     bool confirmDiscardEdits();
     void onExportHtml();
 
+    // Both sides' shared parts: the paths above with their browse buttons, the swap button, the
+    // tool bar and the status line.
+    TwoSidedFrame frame;
+    QToolButton* editButton = nullptr;
+    // Asks for the file a report (or a side saved under another name) is written to; empty when
+    // none was chosen. The standard save dialog unless a test puts its own.
+    using SaveFileChooser = TextCompareQuestions::SaveFileChooser;
+    SaveFileChooser chooseSaveFile;
     // The runs, the options, the sides' state and the result. Its runs are cancelled when it
     // goes, without waiting: a worker still going ends on its own with nothing to report to, so
     // closing the tab never holds the window.
     TextCompareController compare;
     // The re-compare after typing.
     TextCompareLiveEdit* liveEdit = nullptr;
+    // The current diff block: framed, stepped to by key and copied into a side.
+    TextCompareBlocks* blocks = nullptr;
     DiffMapWidget* diffMap = nullptr;
     // The line above the views that says the result is shown read-only, with its Edit button.
     QWidget* readOnlyNotice = nullptr;

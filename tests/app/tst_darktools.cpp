@@ -7,7 +7,7 @@
 #include "kit/ThemeAware.h"
 #include "session/SessionTypes.h"
 #include "TestFiles.h"
-#include "text/TextCompareWidget.h"
+#include "text/TextCompareProbe.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QAbstractButton>
@@ -99,7 +99,9 @@ QList<QWidget*> textCarriers(QWidget* tool)
         }
     }
     if (auto* text = qobject_cast<TextCompareWidget*>(tool)) {
-        carriers << text->leftPane->lineNumberWidget() << text->rightPane->lineNumberWidget();
+        const TextCompareWidgetTest probe(*text);
+        for (const Side side : kBothSides)
+            carriers << probe.pane(side)->lineNumberWidget();
     }
     return carriers;
 }

@@ -230,10 +230,11 @@ private slots:
 
         TextCompareWidget* text = openComparedText(window);
         QVERIFY(text);
+        const TextCompareWidgetTest probe(*text);
         QVERIFY(edit->menuAction()->isVisible());
         editAction(window, "Enable editing")->trigger();
         QVERIFY(text->isEditing());
-        typeInto(text->leftPane, QStringLiteral("x"));
+        typeInto(probe.pane(Side::Left), QStringLiteral("x"));
         openEditMenu(window);
         QVERIFY(!enabledUndoRedo(window).isEmpty());
 
@@ -255,7 +256,9 @@ private slots:
     {
         PallatornCompare window;
         TextCompareWidget* text = openComparedText(window);
-        QVERIFY(text && text->editButton);
+        QVERIFY(text);
+        const TextCompareWidgetTest probe(*text);
+        QVERIFY(probe.editButton());
         openEditMenu(window);
         QAction* enable = editAction(window, "Enable editing");
         QVERIFY(!enable->isChecked());
@@ -263,15 +266,15 @@ private slots:
         QCOMPARE(enabledUndoRedo(window), QStringList());
 
         enable->trigger();
-        QVERIFY(text->editButton->isChecked());
+        QVERIFY(probe.editButton()->isChecked());
         QVERIFY(text->isEditing());
-        QVERIFY(!text->leftPane->isReadOnly());
+        QVERIFY(!probe.pane(Side::Left)->isReadOnly());
         enable->trigger();
-        QVERIFY(!text->editButton->isChecked());
+        QVERIFY(!probe.editButton()->isChecked());
         QVERIFY(!text->isEditing());
 
         // The button switched by itself shows in the check when the menu opens.
-        text->editButton->setChecked(true);
+        probe.editButton()->setChecked(true);
         openEditMenu(window);
         QVERIFY(enable->isChecked());
     }
@@ -285,43 +288,43 @@ private slots:
         QVERIFY(text);
         TextCompareWidgetTest probe(*text);
         editAction(window, "Enable editing")->trigger();
-        const QString leftBefore = text->leftPane->toPlainText();
-        const QString rightBefore = text->rightPane->toPlainText();
+        const QString leftBefore = probe.pane(Side::Left)->toPlainText();
+        const QString rightBefore = probe.pane(Side::Right)->toPlainText();
 
-        text->rightPane->setFocus();
-        QTRY_VERIFY(text->rightPane->hasFocus());
-        typeInto(text->rightPane, QStringLiteral("R"));
+        probe.pane(Side::Right)->setFocus();
+        QTRY_VERIFY(probe.pane(Side::Right)->hasFocus());
+        typeInto(probe.pane(Side::Right), QStringLiteral("R"));
         QVERIFY(probe.waitRediff());
         openEditMenu(window);
         QCOMPARE(enabledUndoRedo(window), (QStringList{"Undo", "Undo right"}));
         editAction(window, "Undo")->trigger();
-        QCOMPARE(text->rightPane->toPlainText(), rightBefore);
+        QCOMPARE(probe.pane(Side::Right)->toPlainText(), rightBefore);
         openEditMenu(window);
         QVERIFY(editAction(window, "Redo")->isEnabled());
         QVERIFY(editAction(window, "Redo right")->isEnabled());
         QVERIFY(!editAction(window, "Redo left")->isEnabled());
         editAction(window, "Redo")->trigger();
-        QVERIFY(text->rightPane->toPlainText() != rightBefore);
+        QVERIFY(probe.pane(Side::Right)->toPlainText() != rightBefore);
 
         // With the focus in neither pane, Undo and Redo act on the left one.
-        text->leftPane->setFocus();
-        typeInto(text->leftPane, QStringLiteral("L"));
+        probe.pane(Side::Left)->setFocus();
+        typeInto(probe.pane(Side::Left), QStringLiteral("L"));
         QVERIFY(probe.waitRediff());
-        text->leftPane->clearFocus();
-        QVERIFY(!text->leftPane->hasFocus() && !text->rightPane->hasFocus());
+        probe.pane(Side::Left)->clearFocus();
+        QVERIFY(!probe.pane(Side::Left)->hasFocus() && !probe.pane(Side::Right)->hasFocus());
         openEditMenu(window);
         QVERIFY(editAction(window, "Undo")->isEnabled());
         QVERIFY(editAction(window, "Undo left")->isEnabled());
         editAction(window, "Undo")->trigger();
-        QCOMPARE(text->leftPane->toPlainText(), leftBefore);
-        QVERIFY(text->rightPane->toPlainText() != rightBefore);
+        QCOMPARE(probe.pane(Side::Left)->toPlainText(), leftBefore);
+        QVERIFY(probe.pane(Side::Right)->toPlainText() != rightBefore);
 
         // The side keys reach their pane, the menu closed.
         openEditMenu(window);
         QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-        QCOMPARE(text->rightPane->toPlainText(), rightBefore);
+        QCOMPARE(probe.pane(Side::Right)->toPlainText(), rightBefore);
         QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
-        QVERIFY(text->leftPane->toPlainText() != leftBefore);
+        QVERIFY(probe.pane(Side::Left)->toPlainText() != leftBefore);
     }
 
     // Side undo waits for an unlocked side and a finished compare.
@@ -332,8 +335,8 @@ private slots:
         QVERIFY(text);
         TextCompareWidgetTest probe(*text);
         editAction(window, "Enable editing")->trigger();
-        typeInto(text->leftPane, QStringLiteral("L"));
-        typeInto(text->rightPane, QStringLiteral("R"));
+        typeInto(probe.pane(Side::Left), QStringLiteral("L"));
+        typeInto(probe.pane(Side::Right), QStringLiteral("R"));
         QVERIFY(probe.waitRediff());
         openEditMenu(window);
         QVERIFY(editAction(window, "Undo left")->isEnabled());
@@ -343,9 +346,9 @@ private slots:
         openEditMenu(window);
         QVERIFY(!editAction(window, "Undo left")->isEnabled());
         QVERIFY(editAction(window, "Undo right")->isEnabled());
-        const QString leftText = text->leftPane->toPlainText();
+        const QString leftText = probe.pane(Side::Left)->toPlainText();
         emit editAction(window, "Undo left")->triggered(false);
-        QCOMPARE(text->leftPane->toPlainText(), leftText);
+        QCOMPARE(probe.pane(Side::Left)->toPlainText(), leftText);
         probe.setReadOnly(Side::Left, false);
 
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Discard)});
@@ -365,32 +368,33 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         TextCompareWidget* text = openComparedText(window);
         QVERIFY(text);
+        const TextCompareWidgetTest probe(*text);
         const auto enabled = [&window](const char* entryText) { return editAction(window, entryText)->isEnabled(); };
 
         // Locked panes: only what reads the text.
-        text->rightPane->setFocus();
-        QTRY_VERIFY(text->rightPane->hasFocus());
+        probe.pane(Side::Right)->setFocus();
+        QTRY_VERIFY(probe.pane(Side::Right)->hasFocus());
         openEditMenu(window);
         QVERIFY(enabled("Select all") && !enabled("Copy") && !enabled("Cut") && !enabled("Paste"));
         editAction(window, "Select all")->trigger();
-        QCOMPARE(text->rightPane->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')),
-                 text->rightPane->toPlainText());
-        QVERIFY(!text->leftPane->textCursor().hasSelection());
+        QCOMPARE(probe.pane(Side::Right)->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')),
+                 probe.pane(Side::Right)->toPlainText());
+        QVERIFY(!probe.pane(Side::Left)->textCursor().hasSelection());
         openEditMenu(window);
         QVERIFY(enabled("Copy") && !enabled("Cut"));
         QGuiApplication::clipboard()->clear();
         editAction(window, "Copy")->trigger();
-        QCOMPARE(QGuiApplication::clipboard()->text(), text->rightPane->toPlainText());
+        QCOMPARE(QGuiApplication::clipboard()->text(), probe.pane(Side::Right)->toPlainText());
 
         // Unlocked: the left pane, without the focus on either, takes the paste.
         editAction(window, "Enable editing")->trigger();
         QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
-        text->rightPane->clearFocus();
+        probe.pane(Side::Right)->clearFocus();
         openEditMenu(window);
         QVERIFY(enabled("Paste"));
         editAction(window, "Paste")->trigger();
-        QVERIFY(text->leftPane->toPlainText().contains(QStringLiteral("pasted")));
-        QVERIFY(!text->rightPane->toPlainText().contains(QStringLiteral("pasted")));
+        QVERIFY(probe.pane(Side::Left)->toPlainText().contains(QStringLiteral("pasted")));
+        QVERIFY(!probe.pane(Side::Right)->toPlainText().contains(QStringLiteral("pasted")));
     }
 
     void aboutBox()

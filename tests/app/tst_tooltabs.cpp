@@ -1002,9 +1002,9 @@ private:
         TextCompareWidgetTest probe(*text);
         if (!probe.compare(left, right))
             return nullptr;
-        text->editButton->setChecked(true);
-        text->leftPane->moveCursor(QTextCursor::Start);
-        QTest::keyClicks(text->leftPane, QStringLiteral("edited "));
+        probe.editButton()->setChecked(true);
+        probe.pane(Side::Left)->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(probe.pane(Side::Left), QStringLiteral("edited "));
         return probe.dirty(Side::Left) ? text : nullptr;
     }
 

@@ -6,6 +6,7 @@
 
 #include "ModalAnswers.h"
 #include "TestFiles.h"
+#include "text/TextCompareBlocks.h"
 #include "text/TextCompareDrops.h"
 #include "text/TextCompareFindBar.h"
 #include "text/TextCompareFormats.h"
@@ -13,6 +14,7 @@
 #include "text/TextComparePanes.h"
 #include "text/TextCompareWidget.h"
 #include "textview/DiffMapWidget.h"
+#include "textview/DiffRowsView.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QApplication>
@@ -42,6 +44,17 @@ public:
     // What the tab holds and runs, without its widgets.
     TextCompareController& controller() { return w.controller(); }
 
+    // The side's editable pane, and the row view that shows a result too large for the panes.
+    DiffTextEdit* pane(Side side) const { return w.panes->pane(side); }
+    DiffRowsView* rowsView(Side side) const { return w.panes->rowsView(side); }
+    // The tool bar's switch that unlocks both panes for editing.
+    QToolButton* editButton() const { return w.editButton; }
+    // Answers the save dialog of a report or of a side saved under another name in its place.
+    void setSaveFileChooser(TextCompareWidget::SaveFileChooser choose)
+    {
+        w.chooseSaveFile = std::move(choose);
+    }
+
     QString status() const { return w.statusLabel->text(); }
     QLabel* statusLabel() const { return w.statusLabel; }
     // Whether the pane's block of `row` carries the mark of a row without a line on its side.
@@ -61,6 +74,8 @@ public:
     QComboBox* eolCombo(Side side) const { return w.formats->eolCombo(side); }
     QComboBox* typeCombo(Side side) const { return w.formats->typeCombo(side); }
     QPushButton* saveButton(Side side) const { return w.saveButtons[side]; }
+    // Copies the current block into `target`: the command behind its button.
+    void copyInto(Side target) { w.blocks->copyCurrentInto(target); }
     // The button that copies the current block into `target`.
     QToolButton* copyButton(Side target) const { return w.copyButtons[target]; }
     QToolButton* minorButton() const { return w.minorButton; }
@@ -112,7 +127,7 @@ public:
     bool waitIdle()
     {
         const auto busy = [this] {
-            return w.isComparing() || !w.leftPane->allRowsShown() || !w.rightPane->allRowsShown();
+            return w.isComparing() || !pane(Side::Left)->allRowsShown() || !pane(Side::Right)->allRowsShown();
         };
         for (int i = 0; i < 1000 && busy(); ++i)
             QTest::qWait(10);

@@ -133,8 +133,8 @@ void TestTextCompareEdit::nextAndPreviousWalkTheBlocks()
             widget.controller().onNextDiff();
         else
             widget.controller().onPrevDiff();
-        QCOMPARE(widget.leftPane->textCursor().blockNumber(), rowsReached[i]);
-        QCOMPARE(widget.rightPane->textCursor().blockNumber(), rowsReached[i]);
+        QCOMPARE(probe.pane(Side::Left)->textCursor().blockNumber(), rowsReached[i]);
+        QCOMPARE(probe.pane(Side::Right)->textCursor().blockNumber(), rowsReached[i]);
         QCOMPARE(probe.blockStarts().at(probe.currentBlock()), rowsReached[i]);
         QCOMPARE(probe.status(), statuses[i]);
     }
@@ -152,15 +152,15 @@ void TestTextCompareEdit::viewFiltersShowTheSameRowsInBothPanes()
         return rows;
     };
     widget.controller().onShowDifferences();
-    QCOMPARE(shown(widget.leftPane), QStringLiteral("-+-++-"));
-    QCOMPARE(shown(widget.rightPane), QStringLiteral("-+-++-"));
+    QCOMPARE(shown(probe.pane(Side::Left)), QStringLiteral("-+-++-"));
+    QCOMPARE(shown(probe.pane(Side::Right)), QStringLiteral("-+-++-"));
     widget.controller().onShowIdentical();
-    QCOMPARE(shown(widget.leftPane), QStringLiteral("+-+--+"));
-    QCOMPARE(shown(widget.rightPane), QStringLiteral("+-+--+"));
+    QCOMPARE(shown(probe.pane(Side::Left)), QStringLiteral("+-+--+"));
+    QCOMPARE(shown(probe.pane(Side::Right)), QStringLiteral("+-+--+"));
     QVERIFY(!probe.showAllButton()->isChecked());
     // Every new result shows all rows again.
     probe.deliver(rowsFromKinds(QStringLiteral("EAE")));
-    QCOMPARE(shown(widget.leftPane), QStringLiteral("+++"));
+    QCOMPARE(shown(probe.pane(Side::Left)), QStringLiteral("+++"));
     QVERIFY(probe.showAllButton()->isChecked());
 }
 
@@ -180,8 +180,8 @@ void TestTextCompareEdit::goToLineMovesTheFocusedPane()
     widget.show();
     QVERIFY(QTest::qWaitForWindowActive(&widget));
     if (rightFocused) {
-        widget.rightPane->setFocus();
-        QTRY_VERIFY(widget.rightPane->hasFocus());
+        probe.pane(Side::Right)->setFocus();
+        QTRY_VERIFY(probe.pane(Side::Right)->hasFocus());
     }
     ModalAnswers answers({[](QDialog* dialog) {
         auto* input = qobject_cast<QInputDialog*>(dialog);
@@ -190,8 +190,8 @@ void TestTextCompareEdit::goToLineMovesTheFocusedPane()
     }});
     widget.onGotoLine();
     QCOMPARE(answers.titles, QStringList{QStringLiteral("Go to line")});
-    DiffTextEdit* moved = rightFocused ? widget.rightPane : widget.leftPane;
-    DiffTextEdit* other = rightFocused ? widget.leftPane : widget.rightPane;
+    DiffTextEdit* moved = probe.pane(rightFocused ? Side::Right : Side::Left);
+    DiffTextEdit* other = probe.pane(rightFocused ? Side::Left : Side::Right);
     QCOMPARE(moved->textCursor().blockNumber(), 5);
     QCOMPARE(other->textCursor().blockNumber(), 0);
 }
@@ -231,19 +231,19 @@ void TestTextCompareEdit::blockCopyMakesTheTargetLinesEqual()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(left, right));
-    widget.editButton->setChecked(true);
+    probe.editButton()->setChecked(true);
 
     const int row = rowHolding(probe.rows().toList(), block);
     QVERIFY(row >= 0);
-    DiffTextEdit* target = toRight ? widget.rightPane : widget.leftPane;
+    DiffTextEdit* target = probe.pane(toRight ? Side::Right : Side::Left);
     const QString before = target->toPlainText();
     const int diffsBefore = int(std::count_if(probe.rows().begin(), probe.rows().end(),
                                               [](const DiffLine& r) { return r.kind != Equal; }));
 
     if (toRight)
-        emit widget.leftPane->arrowClicked(row);
+        emit probe.pane(Side::Left)->arrowClicked(row);
     else
-        emit widget.rightPane->arrowClicked(row);
+        emit probe.pane(Side::Right)->arrowClicked(row);
 
     QVERIFY(toRight ? probe.dirty(Side::Right) : probe.dirty(Side::Left));
     QVERIFY(probe.saveButton(toRight ? Side::Right : Side::Left)->isEnabled());
@@ -334,7 +334,7 @@ void TestTextCompareEdit::copyThenNextGoesToTheBlockAfterIt()
         }
         return texts.join(QLatin1Char('/'));
     };
-    widget.editButton->setChecked(true);
+    probe.editButton()->setChecked(true);
 
     for (int i = 0; i < nexts; ++i)
         QTest::keyClick(&widget, Qt::Key_F8);
@@ -351,7 +351,7 @@ void TestTextCompareEdit::copyThenNextGoesToTheBlockAfterIt()
 
     QTest::keyClick(&widget, Qt::Key_F8);
     QCOMPARE(framed(), blockAfterNext);
-    QCOMPARE(widget.leftPane->textCursor().blockNumber(), probe.framed(Side::Left).first);
+    QCOMPARE(probe.pane(Side::Left)->textCursor().blockNumber(), probe.framed(Side::Left).first);
     QCOMPARE(probe.status(), statusAfterNext);
 }
 
@@ -424,16 +424,16 @@ void TestTextCompareEdit::aKeyThatCannotActSaysWhy()
     widget.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&widget));
     QVERIFY(probe.compare(left, right));
-    widget.editButton->setChecked(editing);
+    probe.editButton()->setChecked(editing);
     probe.setReadOnly(Side::Right, rightReadOnly);
     for (int i = 0; i < nexts; ++i)
         QTest::keyClick(&widget, Qt::Key_F8);
-    const QString before = widget.rightPane->toPlainText();
+    const QString before = probe.pane(Side::Right)->toPlainText();
     const int blocks = int(probe.blockStarts().size());
 
     QTest::keyClick(&widget, Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(probe.status(), status);
-    QCOMPARE(widget.rightPane->toPlainText(), before);
+    QCOMPARE(probe.pane(Side::Right)->toPlainText(), before);
     QCOMPARE(probe.blockStarts().size(), blocks);
     QVERIFY(!probe.dirty(Side::Right));
 }
@@ -465,9 +465,9 @@ void TestTextCompareEdit::blockCopyKeepsTextTypedJustBefore()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(left, right));
-    widget.editButton->setChecked(true);
+    probe.editButton()->setChecked(true);
 
-    DiffTextEdit* pane = typedLeft ? widget.leftPane : widget.rightPane;
+    DiffTextEdit* pane = probe.pane(typedLeft ? Side::Left : Side::Right);
     QTextCursor cursor = pane->document()->find(line);
     QVERIFY(!cursor.isNull());
     cursor.movePosition(QTextCursor::EndOfBlock);
@@ -477,12 +477,12 @@ void TestTextCompareEdit::blockCopyKeepsTextTypedJustBefore()
 
     const int row = rowHolding(probe.rows().toList(), QStringLiteral("value = 1"));
     QVERIFY(row >= 0);
-    emit widget.leftPane->arrowClicked(row);
+    emit probe.pane(Side::Left)->arrowClicked(row);
     QVERIFY(probe.waitRediff());
 
     QVERIFY2(pane->toPlainText().contains(line + typed), qPrintable(pane->toPlainText()));
-    QVERIFY2(widget.rightPane->toPlainText().contains(QStringLiteral("value = 1")),
-             qPrintable(widget.rightPane->toPlainText()));
+    QVERIFY2(probe.pane(Side::Right)->toPlainText().contains(QStringLiteral("value = 1")),
+             qPrintable(probe.pane(Side::Right)->toPlainText()));
     widget.onSave(Side::Left);
     widget.onSave(Side::Right);
     QVERIFY(readTestFile(typedLeft ? left : right).contains((line + typed + QLatin1Char('\n')).toUtf8()));
@@ -506,14 +506,14 @@ void TestTextCompareEdit::blockCopyNeedsAnEditableTarget()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(left, right));
-    widget.editButton->setChecked(editMode);
+    probe.editButton()->setChecked(editMode);
     probe.setReadOnly(Side::Right, targetReadOnly);
-    const QString before = widget.rightPane->toPlainText();
+    const QString before = probe.pane(Side::Right)->toPlainText();
 
     widget.controller().onNextDiff();
-    widget.onCopyInto(Side::Right);
-    emit widget.leftPane->arrowClicked(probe.blockStarts().last());
-    QCOMPARE(widget.rightPane->toPlainText(), before);
+    probe.copyInto(Side::Right);
+    emit probe.pane(Side::Left)->arrowClicked(probe.blockStarts().last());
+    QCOMPARE(probe.pane(Side::Right)->toPlainText(), before);
     QVERIFY(!probe.dirty(Side::Right));
     QVERIFY(!probe.copyButton(Side::Right)->isEnabled());
     QVERIFY(!probe.saveButton(Side::Right)->isEnabled());
@@ -544,13 +544,13 @@ void TestTextCompareEdit::typedTextBecomesLinesWhileFillersStayOut()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(left, right));
-    QCOMPARE(widget.leftPane->toPlainText(), QStringLiteral("a\n\nc"));
-    widget.editButton->setChecked(true);
+    QCOMPARE(probe.pane(Side::Left)->toPlainText(), QStringLiteral("a\n\nc"));
+    probe.editButton()->setChecked(true);
 
-    QTextCursor cursor(widget.leftPane->document()->findBlockByNumber(row));
+    QTextCursor cursor(probe.pane(Side::Left)->document()->findBlockByNumber(row));
     cursor.movePosition(QTextCursor::EndOfBlock);
-    widget.leftPane->setTextCursor(cursor);
-    typeInto(widget.leftPane, typed);
+    probe.pane(Side::Left)->setTextCursor(cursor);
+    typeInto(probe.pane(Side::Left), typed);
     QVERIFY(probe.waitRediff());
     widget.onSave(Side::Left);
     QCOMPARE(readTestFile(left), saved);
@@ -584,9 +584,9 @@ void TestTextCompareEdit::undoRestoresTheTextBeforeAnEditThatMovedTheRows()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(leftPath, rightPath));
-    widget.editButton->setChecked(true);
-    DiffTextEdit* edited = left ? widget.leftPane : widget.rightPane;
-    DiffTextEdit* other = left ? widget.rightPane : widget.leftPane;
+    probe.editButton()->setChecked(true);
+    DiffTextEdit* edited = probe.pane(left ? Side::Left : Side::Right);
+    DiffTextEdit* other = probe.pane(left ? Side::Right : Side::Left);
     const QString shown = edited->toPlainText();
     const auto undoKey = [](DiffTextEdit* pane) { QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier); };
 
@@ -659,9 +659,9 @@ void TestTextCompareEdit::liveRecompareKeepsWhatTheUserSees()
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QVERIFY(probe.compare(leftPath, rightPath));
-    widget.editButton->setChecked(true);
-    DiffTextEdit* edited = left ? widget.leftPane : widget.rightPane;
-    DiffTextEdit* other = left ? widget.rightPane : widget.leftPane;
+    probe.editButton()->setChecked(true);
+    DiffTextEdit* edited = probe.pane(left ? Side::Left : Side::Right);
+    DiffTextEdit* other = probe.pane(left ? Side::Right : Side::Left);
 
     QTextCursor caret(edited->document()->findBlockByNumber(250));
     caret.setPosition(caret.position() + 4);
@@ -712,25 +712,25 @@ void TestTextCompareEdit::onlyTheNewestRecompareIsShown()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(leftPath, rightPath));
-    widget.editButton->setChecked(true);
-    const QString shown = widget.leftPane->toPlainText();
+    probe.editButton()->setChecked(true);
+    const QString shown = probe.pane(Side::Left)->toPlainText();
 
-    QTextCursor cursor(widget.leftPane->document()->findBlockByNumber(1));
+    QTextCursor cursor(probe.pane(Side::Left)->document()->findBlockByNumber(1));
     cursor.movePosition(QTextCursor::EndOfBlock);
-    widget.leftPane->setTextCursor(cursor);
-    widget.leftPane->insertPlainText(QStringLiteral(" XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"));
+    probe.pane(Side::Left)->setTextCursor(cursor);
+    probe.pane(Side::Left)->insertPlainText(QStringLiteral(" XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"));
     probe.rediffNow();
     const QPointer<QThread> firstRun = probe.liveThread();
     QVERIFY(firstRun);
-    QSignalSpy rightChanges(widget.rightPane->document(), &QTextDocument::contentsChange);
-    widget.leftPane->editHistory().undo();
+    QSignalSpy rightChanges(probe.pane(Side::Right)->document(), &QTextDocument::contentsChange);
+    probe.pane(Side::Left)->editHistory().undo();
     QVERIFY(probe.waitRediff());
     // The first run's outcome was posted before its thread ended.
     QTRY_VERIFY(firstRun.isNull());
 
     QCOMPARE(rightChanges.count(), 0);
-    QCOMPARE(widget.leftPane->toPlainText(), shown);
-    QCOMPARE(widget.rightPane->toPlainText(), shown);
+    QCOMPARE(probe.pane(Side::Left)->toPlainText(), shown);
+    QCOMPARE(probe.pane(Side::Right)->toPlainText(), shown);
     QCOMPARE(probe.rows().size(), 3);
     QVERIFY(std::all_of(probe.rows().cbegin(), probe.rows().cend(), [](const DiffLine& row) { return row.kind == Equal; }));
 }
@@ -768,9 +768,9 @@ void TestTextCompareEdit::savesInTheChosenLineEndingAndEncoding()
     // next compare reads them with.
     QVERIFY(probe.compare(left, right));
     QVERIFY(probe.compare(left, right));
-    widget.editButton->setChecked(true);
+    probe.editButton()->setChecked(true);
     widget.controller().onNextDiff();
-    widget.onCopyInto(Side::Left);
+    probe.copyInto(Side::Left);
     probe.eolCombo(Side::Left)->setCurrentText(lineEnding);
     widget.onSave(Side::Left);
     QCOMPARE(readTestFile(left), saved);
@@ -804,9 +804,9 @@ void TestTextCompareEdit::failedSaveKeepsTheFileAndTheEdits()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(left, right));
-    widget.editButton->setChecked(true);
+    probe.editButton()->setChecked(true);
     widget.controller().onNextDiff();
-    widget.onCopyInto(Side::Left);
+    probe.copyInto(Side::Left);
     if (becomesFolder) {
         QVERIFY(QFile::remove(left));
         QVERIFY(QDir().mkdir(left));
@@ -847,9 +847,9 @@ void TestTextCompareEdit::savesToTheComparedFile()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(left, right));
-    widget.editButton->setChecked(true);
+    probe.editButton()->setChecked(true);
     widget.controller().onNextDiff();
-    widget.onCopyInto(Side::Left);
+    probe.copyInto(Side::Left);
     widget.pathEdit(Side::Left)->setText(typed);
     widget.onSave(Side::Left);
     QVERIFY(!QFile::exists(typed));
@@ -877,8 +877,8 @@ void TestTextCompareEdit::asksForANameWhenTheSideHasNoFile()
     TextCompareWidgetTest probe(widget);
     if (!leftPath.isEmpty())
         QVERIFY(probe.compare(leftPath, right));
-    widget.editButton->setChecked(true);
-    QTest::keyClicks(widget.leftPane, QStringLiteral("typed"));
+    probe.editButton()->setChecked(true);
+    QTest::keyClicks(probe.pane(Side::Left), QStringLiteral("typed"));
     QVERIFY(probe.dirty(Side::Left));
 
     ModalAnswers answers({ModalAnswers::chooseFile(chosen)});
@@ -924,8 +924,8 @@ void TestTextCompareEdit::asksBeforeSavingWhatItCannotWriteFaithfully()
         probe.minorButton()->click();
         QVERIFY(probe.waitIdle());
     }
-    widget.editButton->setChecked(true);
-    emit widget.rightPane->arrowClicked(probe.blockStarts().last());
+    probe.editButton()->setChecked(true);
+    emit probe.pane(Side::Right)->arrowClicked(probe.blockStarts().last());
     QVERIFY(probe.dirty(Side::Left));
 
     ModalAnswers answers({ModalAnswers::click(saveAnyway ? QMessageBox::Yes : QMessageBox::No)});
@@ -945,8 +945,8 @@ void TestTextCompareEdit::bytesThatDidNotDecodeAreWrittenBack()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(left, right));
-    widget.editButton->setChecked(true);
-    emit widget.rightPane->arrowClicked(probe.blockStarts().first());
+    probe.editButton()->setChecked(true);
+    emit probe.pane(Side::Right)->arrowClicked(probe.blockStarts().first());
     QVERIFY(probe.dirty(Side::Left));
 
     ModalAnswers answers(QList<ModalAnswers::Answer>{});
@@ -988,10 +988,10 @@ void TestTextCompareEdit::asksBeforeANewCompareDropsUnsavedEdits()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(left, right));
-    widget.editButton->setChecked(true);
-    QTest::keyClicks(widget.leftPane, QStringLiteral("edited "));
+    probe.editButton()->setChecked(true);
+    QTest::keyClicks(probe.pane(Side::Left), QStringLiteral("edited "));
     QVERIFY(probe.dirty(Side::Left));
-    const QString edited = widget.leftPane->toPlainText();
+    const QString edited = probe.pane(Side::Left)->toPlainText();
     const QString encoding = probe.encodingCombo(Side::Left)->currentText();
 
     QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
@@ -1015,14 +1015,14 @@ void TestTextCompareEdit::asksBeforeANewCompareDropsUnsavedEdits()
     QCOMPARE(readTestFile(left) != QByteArray("first\nsecond\n"), fileSaved);
     if (trigger == QLatin1String("encoding")) {
         // A re-decode is no run of its own: it shows the file's text again, or nothing changes.
-        QCOMPARE(widget.leftPane->toPlainText() != edited, comparedAgain);
+        QCOMPARE(probe.pane(Side::Left)->toPlainText() != edited, comparedAgain);
         QCOMPARE(probe.encodingCombo(Side::Left)->currentText() != encoding, comparedAgain);
     } else {
         QCOMPARE(finished.count(), comparedAgain ? 1 : 0);
     }
     if (!comparedAgain) {
         QVERIFY(probe.dirty(Side::Left));
-        QCOMPARE(widget.leftPane->toPlainText(), edited);
+        QCOMPARE(probe.pane(Side::Left)->toPlainText(), edited);
         QCOMPARE(widget.pathEdit(Side::Left)->text(), left);
         QVERIFY(!probe.minorButton()->isChecked());
     } else {
@@ -1043,13 +1043,13 @@ void TestTextCompareEdit::anotherEncodingReadsTheFileAgain()
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(left, right));
     const QString chinese = QStringLiteral("中文");
-    const auto firstLine = [&] { return widget.leftPane->document()->firstBlock().text(); };
+    const auto firstLine = [&] { return probe.pane(Side::Left)->document()->firstBlock().text(); };
     QCOMPARE(firstLine(), chinese);
 
     file(QStringLiteral("recode-right.txt"), "changed since\n");
     probe.encodingCombo(Side::Left)->setCurrentText(QStringLiteral("Big5"));
     QVERIFY(firstLine() != chinese);
-    QVERIFY(widget.rightPane->toPlainText().contains(QStringLiteral("plain")));
+    QVERIFY(probe.pane(Side::Right)->toPlainText().contains(QStringLiteral("plain")));
     probe.encodingCombo(Side::Left)->setCurrentText(QStringLiteral("GBK"));
     QCOMPARE(firstLine(), chinese);
 
@@ -1100,11 +1100,11 @@ void TestTextCompareEdit::reloadAsksOnlyAboutUnsavedEdits()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(leftPath.isEmpty() ? left : leftPath, right));
-    widget.editButton->setChecked(true);
+    probe.editButton()->setChecked(true);
     if (leftEdited)
-        QTest::keyClicks(widget.leftPane, QStringLiteral("x"));
+        QTest::keyClicks(probe.pane(Side::Left), QStringLiteral("x"));
     if (rightEdited)
-        QTest::keyClicks(widget.rightPane, QStringLiteral("y"));
+        QTest::keyClicks(probe.pane(Side::Right), QStringLiteral("y"));
 
     QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
     QList<ModalAnswers::Answer> replies;

@@ -69,8 +69,8 @@ private slots:
         probe.regexCheck()->setChecked(regex);
         probe.findEdit()->setText(text);
         QTRY_COMPARE(probe.findCount(), count);
-        QCOMPARE(highlighted(w.leftPane), leftMatches);
-        QCOMPARE(highlighted(w.rightPane), rightMatches);
+        QCOMPARE(highlighted(probe.pane(Side::Left)), leftMatches);
+        QCOMPARE(highlighted(probe.pane(Side::Right)), rightMatches);
     }
 
     // Toggling the pattern box searches the same text again in the other mode.
@@ -106,19 +106,19 @@ private slots:
         QTest::keyClicks(probe.findEdit(), QStringLiteral("a.c"));
         QTRY_COMPARE(probe.findCount(), QStringLiteral("L: 2  R: 1"));
 
-        w.leftPane->moveCursor(QTextCursor::Start);
+        probe.pane(Side::Left)->moveCursor(QTextCursor::Start);
         QTest::keyClick(&w, Qt::Key_F3);
-        QCOMPARE(w.leftPane->textCursor().blockNumber(), 0);
-        QCOMPARE(w.leftPane->textCursor().selectedText(), QStringLiteral("a.c"));
+        QCOMPARE(probe.pane(Side::Left)->textCursor().blockNumber(), 0);
+        QCOMPARE(probe.pane(Side::Left)->textCursor().selectedText(), QStringLiteral("a.c"));
         QTest::keyClick(&w, Qt::Key_F3);
-        QCOMPARE(w.leftPane->textCursor().blockNumber(), 2);
+        QCOMPARE(probe.pane(Side::Left)->textCursor().blockNumber(), 2);
         QTest::keyClick(&w, Qt::Key_F3, Qt::ShiftModifier);
-        QCOMPARE(w.leftPane->textCursor().blockNumber(), 0);
+        QCOMPARE(probe.pane(Side::Left)->textCursor().blockNumber(), 0);
 
         QTest::keyClick(probe.findEdit(), Qt::Key_Escape);
         QVERIFY(!probe.findBar()->isVisible());
-        QVERIFY(w.leftPane->searchMatches.isEmpty());
-        QVERIFY(w.rightPane->searchMatches.isEmpty());
+        QVERIFY(probe.pane(Side::Left)->searchMatches.isEmpty());
+        QVERIFY(probe.pane(Side::Right)->searchMatches.isEmpty());
         QCOMPARE(probe.findCount(), QString());
 
         QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);

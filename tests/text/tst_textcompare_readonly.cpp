@@ -104,8 +104,8 @@ void TestTextCompareReadOnly::resultShowsInTheFormItsSizeCalls()
     QCOMPARE(probe->rowsReadOnly(), readOnly);
     QCOMPARE(probe->readOnlyNotice()->isVisible(), readOnly);
     for (const bool left : {true, false}) {
-        DiffTextEdit* pane = left ? widget->leftPane : widget->rightPane;
-        DiffRowsView* view = left ? widget->leftRowsView : widget->rightRowsView;
+        DiffTextEdit* pane = probe->pane(left ? Side::Left : Side::Right);
+        DiffRowsView* view = probe->rowsView(left ? Side::Left : Side::Right);
         QCOMPARE(pane->isVisible(), !readOnly);
         QCOMPARE(view->isVisible(), readOnly);
         QCOMPARE(view->rows().size(), readOnly ? rows : 0);
@@ -122,8 +122,8 @@ void TestTextCompareReadOnly::navigationReachesRowsFarFromTheFirstScreen()
 {
     probe->deliver(rowsFromKinds(kindRuns("2000E 3M 3000E 2A 100E")));
     QVERIFY(probe->rowsReadOnly());
-    DiffRowsView* left = widget->leftRowsView;
-    DiffRowsView* right = widget->rightRowsView;
+    DiffRowsView* left = probe->rowsView(Side::Left);
+    DiffRowsView* right = probe->rowsView(Side::Right);
 
     widget->controller().onNextDiff();
     widget->controller().onNextDiff();
@@ -173,7 +173,7 @@ void TestTextCompareReadOnly::showModeFiltersTheViews()
 
     probe->deliver(rowsFromKinds(kindRuns("2000E 3M 3000E 2A 100E")));
     probe->showButton(mode)->click();
-    for (DiffRowsView* view : {widget->leftRowsView, widget->rightRowsView}) {
+    for (DiffRowsView* view : {probe->rowsView(Side::Left), probe->rowsView(Side::Right)}) {
         QCOMPARE(view->shownRowCount(), shown);
         QCOMPARE(int(view->currentShowMode()), mode);
         QCOMPARE(view->rowsInView().first, firstRow);
@@ -182,7 +182,7 @@ void TestTextCompareReadOnly::showModeFiltersTheViews()
     widget->controller().onNextDiff();
     widget->controller().onNextDiff();
     if (mode != 2)
-        QVERIFY(inView(widget->leftRowsView, 5003));
+        QVERIFY(inView(probe->rowsView(Side::Left), 5003));
 }
 
 void TestTextCompareReadOnly::findCoversEveryRow_data()
@@ -211,7 +211,7 @@ void TestTextCompareReadOnly::findCoversEveryRow()
     QTRY_COMPARE(probe->findCount(), count);
     if (row < 0)
         return;
-    DiffRowsView* right = widget->rightRowsView;
+    DiffRowsView* right = probe->rowsView(Side::Right);
     QCOMPARE(right->foundMatch().row, row);
     QVERIFY(inView(right, row));
     // Next goes round to the same match, the only one.
@@ -232,8 +232,8 @@ void TestTextCompareReadOnly::onlyCopyingIsOfferedUntilEdit()
     QVERIFY(!probe->copyButton(Side::Left)->isEnabled());
     QVERIFY(!probe->saveButton(Side::Left)->isEnabled());
 
-    widget->rightRowsView->setFocus();
-    QTRY_VERIFY(widget->rightRowsView->hasFocus());
+    probe->rowsView(Side::Right)->setFocus();
+    QTRY_VERIFY(probe->rowsView(Side::Right)->hasFocus());
     widget->runEditCommand(Command::SelectAll);
     QVERIFY(widget->canRunEditCommand(Command::Copy));
     QApplication::clipboard()->clear();
@@ -267,30 +267,30 @@ void TestTextCompareReadOnly::editGivesTheEditablePanesWithEveryRow()
     widget->controller().onNextDiff();
     widget->controller().onNextDiff();
     if (throughToolBar)
-        widget->editButton->click();
+        probe->editButton()->click();
     else
         probe->readOnlyEditButton()->click();
 
     QVERIFY(!probe->rowsReadOnly());
     QVERIFY(!probe->readOnlyNotice()->isVisible());
-    QVERIFY(widget->leftPane->isVisible() && !widget->leftRowsView->isVisible());
-    QVERIFY(widget->leftRowsView->rows().isEmpty() && widget->rightRowsView->rows().isEmpty());
-    QVERIFY(widget->editButton->isChecked());
+    QVERIFY(probe->pane(Side::Left)->isVisible() && !probe->rowsView(Side::Left)->isVisible());
+    QVERIFY(probe->rowsView(Side::Left)->rows().isEmpty() && probe->rowsView(Side::Right)->rows().isEmpty());
+    QVERIFY(probe->editButton()->isChecked());
     QVERIFY(probe->waitIdle());
-    QCOMPARE(widget->leftPane->document()->blockCount(), int(rows.size()));
-    QCOMPARE(widget->rightPane->document()->blockCount(), int(rows.size()));
-    QCOMPARE(widget->leftPane->document()->findBlockByNumber(7002).text(), QStringLiteral("same 7002"));
+    QCOMPARE(probe->pane(Side::Left)->document()->blockCount(), int(rows.size()));
+    QCOMPARE(probe->pane(Side::Right)->document()->blockCount(), int(rows.size()));
+    QCOMPARE(probe->pane(Side::Left)->document()->findBlockByNumber(7002).text(), QStringLiteral("same 7002"));
     // Editable once every row is in, at the difference the views were at.
-    QTRY_VERIFY(!widget->leftPane->isReadOnly() && !widget->rightPane->isReadOnly());
-    QCOMPARE(widget->leftPane->highlightFirst(), 7003);
-    QCOMPARE(widget->leftPane->currentLineIndex(), 7003);
+    QTRY_VERIFY(!probe->pane(Side::Left)->isReadOnly() && !probe->pane(Side::Right)->isReadOnly());
+    QCOMPARE(probe->pane(Side::Left)->highlightFirst(), 7003);
+    QCOMPARE(probe->pane(Side::Left)->currentLineIndex(), 7003);
     QVERIFY(probe->copyButton(Side::Right)->isEnabled());
 
     // A new result of that size is read-only again.
     probe->deliver(rows);
     QVERIFY(probe->rowsReadOnly());
-    QVERIFY(widget->leftPane->toPlainText().isEmpty());
-    QVERIFY(widget->leftPane->isReadOnly());
+    QVERIFY(probe->pane(Side::Left)->toPlainText().isEmpty());
+    QVERIFY(probe->pane(Side::Left)->isReadOnly());
 }
 
 void TestTextCompareReadOnly::swapAndRecompareKeepTheReadOnlyFormAndTheZoom()
@@ -300,33 +300,33 @@ void TestTextCompareReadOnly::swapAndRecompareKeepTheReadOnlyFormAndTheZoom()
     const QString right = writeTestFile(dir, QStringLiteral("b.txt"), numberedLines(3 * kLimit, true));
     QVERIFY(probe->compare(left, right));
     QVERIFY(probe->rowsReadOnly());
-    QVERIFY(widget->leftRowsView->rows().size() >= 3 * kLimit);
-    QCOMPARE(leftLinesStartingWith(widget->leftRowsView->rows().toList(), QStringLiteral("changed")), 0);
+    QVERIFY(probe->rowsView(Side::Left)->rows().size() >= 3 * kLimit);
+    QCOMPARE(leftLinesStartingWith(probe->rowsView(Side::Left)->rows().toList(), QStringLiteral("changed")), 0);
 
     // Ctrl+wheel on one view zooms both, and the panes with them.
-    const int before = widget->leftRowsView->font().pointSize();
+    const int before = probe->rowsView(Side::Left)->font().pointSize();
     QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
                       Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget->leftRowsView->viewport(), &wheel);
-    for (QWidget* view : std::initializer_list<QWidget*>{widget->leftRowsView, widget->rightRowsView,
-                                                         widget->leftPane, widget->rightPane})
+    QApplication::sendEvent(probe->rowsView(Side::Left)->viewport(), &wheel);
+    for (QWidget* view : std::initializer_list<QWidget*>{probe->rowsView(Side::Left), probe->rowsView(Side::Right),
+                                                         probe->pane(Side::Left), probe->pane(Side::Right)})
         QCOMPARE(view->font().pointSize(), before + 1);
 
     widget->onSwapSides();
     QVERIFY(probe->waitIdle());
     QVERIFY(probe->rowsReadOnly());
-    QCOMPARE(leftLinesStartingWith(widget->leftRowsView->rows().toList(), QStringLiteral("changed")), 3 * kLimit / 10);
-    QCOMPARE(widget->rightRowsView->font().pointSize(), before + 1);
-    QSignalSpy zoomed(widget->rightRowsView, &DiffRowsView::fontZoomChanged);
-    QApplication::sendEvent(widget->rightRowsView->viewport(), &wheel);
+    QCOMPARE(leftLinesStartingWith(probe->rowsView(Side::Left)->rows().toList(), QStringLiteral("changed")), 3 * kLimit / 10);
+    QCOMPARE(probe->rowsView(Side::Right)->font().pointSize(), before + 1);
+    QSignalSpy zoomed(probe->rowsView(Side::Right), &DiffRowsView::fontZoomChanged);
+    QApplication::sendEvent(probe->rowsView(Side::Right)->viewport(), &wheel);
     QCOMPARE(zoomed.size(), 1);
-    QCOMPARE(widget->leftRowsView->font().pointSize(), before + 2);
+    QCOMPARE(probe->rowsView(Side::Left)->font().pointSize(), before + 2);
 
     // The Minor toggle re-compares: still too large for the panes.
     probe->minorButton()->click();
     QVERIFY(probe->waitIdle());
     QVERIFY(probe->rowsReadOnly());
-    QVERIFY(widget->leftPane->toPlainText().isEmpty());
+    QVERIFY(probe->pane(Side::Left)->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(TestTextCompareReadOnly)

@@ -101,10 +101,10 @@ private slots:
         TextCompareWidgetTest probe(w);
         QStringList asked;
         QString answer;
-        w.chooseSaveFile = [&](const QString& title, const QString& proposed, const QString& filter) {
+        probe.setSaveFileChooser([&](const QString& title, const QString& proposed, const QString& filter) {
             asked << title << proposed << filter;
             return answer;
-        };
+        });
 
         {
             ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
@@ -141,7 +141,7 @@ private slots:
         QVERIFY(!w.writeHtmlReport(path, &reason));
         QVERIFY(!reason.isEmpty());
 
-        w.chooseSaveFile = [&](const QString&, const QString&, const QString&) { return path; };
+        probe.setSaveFileChooser([&](const QString&, const QString&, const QString&) { return path; });
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
         probe.exportButton()->click();
         QTRY_VERIFY(answers.allAnswered());

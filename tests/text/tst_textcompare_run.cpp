@@ -73,8 +73,8 @@ void TestTextCompareRun::newTabIsReadyAndLocked()
     TextCompareWidgetTest probe(widget);
     QCOMPARE(probe.status(), QStringLiteral("Ready"));
     QVERIFY(probe.showAllButton()->isChecked());
-    QVERIFY(widget.leftPane->isReadOnly());
-    QVERIFY(widget.rightPane->isReadOnly());
+    QVERIFY(probe.pane(Side::Left)->isReadOnly());
+    QVERIFY(probe.pane(Side::Right)->isReadOnly());
     for (const Side side : kBothSides) {
         QVERIFY(!probe.saveButton(side)->isEnabled());
         QVERIFY(!probe.copyButton(otherSide(side))->isEnabled());
@@ -174,8 +174,8 @@ void TestTextCompareRun::comparesTwoFiles()
     QCOMPARE(finished.at(0).at(0).toString(), leftPath);
     QCOMPARE(finished.at(0).at(1).toString(), rightPath);
     QVERIFY(probe.header().startsWith(QStringLiteral("Left: ")));
-    QCOMPARE(widget.leftPane->document()->blockCount(), int(probe.rows().size()));
-    QCOMPARE(widget.rightPane->document()->blockCount(), int(probe.rows().size()));
+    QCOMPARE(probe.pane(Side::Left)->document()->blockCount(), int(probe.rows().size()));
+    QCOMPARE(probe.pane(Side::Right)->document()->blockCount(), int(probe.rows().size()));
     QVERIFY(!QApplication::overrideCursor());
 }
 
@@ -366,7 +366,7 @@ void TestTextCompareRun::cancelKeepsThePreviousResult()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(left, right));
-    const QString shown = TextCompareWidgetTest::paneText(widget.rightPane);
+    const QString shown = TextCompareWidgetTest::paneText(probe.pane(Side::Right));
     file("keep-right.txt", "entirely\nnew\ntext\n");
 
     QSignalSpy finished(&widget, &TextCompareWidget::comparisonFinished);
@@ -379,7 +379,7 @@ void TestTextCompareRun::cancelKeepsThePreviousResult()
     // The run's one outcome has arrived (the run is over), and it said cancelled.
     QTRY_COMPARE(probe.status(), QStringLiteral("Compare cancelled"));
     QCOMPARE(finished.count(), 0);
-    QCOMPARE(TextCompareWidgetTest::paneText(widget.rightPane), shown);
+    QCOMPARE(TextCompareWidgetTest::paneText(probe.pane(Side::Right)), shown);
     QVERIFY(!QApplication::overrideCursor());
 }
 
@@ -428,7 +428,7 @@ void TestTextCompareRun::swapDuringARunComparesTheSwappedPair()
     QVERIFY(titles.wait(5000));
     QCOMPARE(titles.count(), 1);
     QCOMPARE(titles.at(0).at(0).toString(), QStringLiteral("b.txt <-> a.txt"));
-    QCOMPARE(widget.leftPane->document()->firstBlock().text(), QStringLiteral("b"));
+    QCOMPARE(probe.pane(Side::Left)->document()->firstBlock().text(), QStringLiteral("b"));
 }
 
 void TestTextCompareRun::ignoresStaleResults()
@@ -488,10 +488,10 @@ void TestTextCompareRun::asksAboutFilesChangedOnDisk()
     QVERIFY(!answers.texts.at(0).contains(QStringLiteral("Right:")));
     QCOMPARE(finished.count(), compared ? 1 : 0);
     if (compared)
-        QCOMPARE(widget.leftPane->document()->firstBlock().text(),
+        QCOMPARE(probe.pane(Side::Left)->document()->firstBlock().text(),
                  QStringLiteral("rewritten by another program"));
     else
-        QCOMPARE(widget.leftPane->document()->firstBlock().text(), QStringLiteral("first"));
+        QCOMPARE(probe.pane(Side::Left)->document()->firstBlock().text(), QStringLiteral("first"));
     if (!compared)
         QCOMPARE(probe.status(), status);
     if (answer != QMessageBox::No)
@@ -525,10 +525,10 @@ void TestTextCompareRun::asksAboutAChangedFileOnlyWhereTheAnswerMatters()
     if (change == QLatin1String("path")) {
         widget.pathEdit(Side::Right)->setText(file("only-other.txt", "other\n"));
     } else {
-        widget.editButton->setChecked(true);
-        QTextCursor cursor(widget.rightPane->document()->firstBlock());
-        widget.rightPane->setTextCursor(cursor);
-        QTest::keyClicks(widget.rightPane, QStringLiteral("x"));
+        probe.editButton()->setChecked(true);
+        QTextCursor cursor(probe.pane(Side::Right)->document()->firstBlock());
+        probe.pane(Side::Right)->setTextCursor(cursor);
+        QTest::keyClicks(probe.pane(Side::Right), QStringLiteral("x"));
         QTRY_VERIFY(probe.dirty(Side::Right));
         expected << ModalAnswers::click(QMessageBox::Discard);
     }
@@ -537,7 +537,7 @@ void TestTextCompareRun::asksAboutAChangedFileOnlyWhereTheAnswerMatters()
     widget.onCompare();
     QVERIFY(finished.wait(5000));
     QCOMPARE(answers.titles, change == QLatin1String("path") ? QStringList() : QStringList{QStringLiteral("Unsaved changes")});
-    QCOMPARE(widget.leftPane->document()->firstBlock().text(), QStringLiteral("rewritten by another program"));
+    QCOMPARE(probe.pane(Side::Left)->document()->firstBlock().text(), QStringLiteral("rewritten by another program"));
 }
 
 QTEST_MAIN(TestTextCompareRun)

@@ -211,11 +211,11 @@ void TestTextCompareSave::savesExactlyWhatTheUserLeft()
         probe.minorButton()->click();
         QVERIFY(probe.waitIdle());
     }
-    widget.editButton->setChecked(true);
+    probe.editButton()->setChecked(true);
 
     const QStringList words = action.split(QLatin1Char(' '));
-    DiffTextEdit* pane = saveRight ? widget.rightPane : widget.leftPane;
-    DiffTextEdit* other = saveRight ? widget.leftPane : widget.rightPane;
+    DiffTextEdit* pane = probe.pane(saveRight ? Side::Right : Side::Left);
+    DiffTextEdit* other = probe.pane(saveRight ? Side::Left : Side::Right);
     if (words[0] == QLatin1String("type")) {
         typeAt(pane, words[1].toInt(), words[2].toInt(), action.section(QLatin1Char(' '), 3));
     } else if (words[0] == QLatin1String("copy")) {
@@ -259,17 +259,17 @@ void TestTextCompareSave::anEncodingPickStaysWithItsFile()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(leftPath, rightPath));
-    QVERIFY(widget.leftPane->toPlainText().contains(QString::fromUtf16(u"caf\u00E9")));
+    QVERIFY(probe.pane(Side::Left)->toPlainText().contains(QString::fromUtf16(u"caf\u00E9")));
     probe.encodingCombo(Side::Left)->setCurrentText(QStringLiteral("ASCII"));
-    QVERIFY(widget.leftPane->toPlainText().contains(QString::fromUtf16(u"caf\u00C3\u00A9")));
+    QVERIFY(probe.pane(Side::Left)->toPlainText().contains(QString::fromUtf16(u"caf\u00C3\u00A9")));
 
     if (swap)
         widget.onSwapSides();
     else
         widget.onCompare();
     QVERIFY(probe.waitIdle());
-    DiffTextEdit* picked = swap ? widget.rightPane : widget.leftPane;
-    DiffTextEdit* detected = swap ? widget.leftPane : widget.rightPane;
+    DiffTextEdit* picked = probe.pane(swap ? Side::Right : Side::Left);
+    DiffTextEdit* detected = probe.pane(swap ? Side::Left : Side::Right);
     QVERIFY(picked->toPlainText().contains(QString::fromUtf16(u"caf\u00C3\u00A9")));
     QVERIFY(detected->toPlainText().contains(QString::fromUtf16(u"\u65E5\u672C")));
     QCOMPARE(probe.encodingCombo(swap ? Side::Right : Side::Left)->currentText(), QStringLiteral("ASCII"));
@@ -290,8 +290,8 @@ void TestTextCompareSave::fullDiskKeepsTheFileAndTheEdits()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(leftPath, rightPath));
-    widget.editButton->setChecked(true);
-    typeAt(widget.leftPane, 0, -1, QStringLiteral(" edited"));
+    probe.editButton()->setChecked(true);
+    typeAt(probe.pane(Side::Left), 0, -1, QStringLiteral(" edited"));
     QVERIFY(probe.waitRediff());
 
     QVERIFY(disk.fill());
@@ -326,8 +326,8 @@ void TestTextCompareSave::aSaveLeavesTheFocusWithTheText()
     widget.show();
     QVERIFY(QTest::qWaitForWindowActive(&widget));
     QVERIFY(probe.compare(leftPath, rightPath));
-    widget.editButton->setChecked(true);
-    typeAt(widget.leftPane, 0, -1, QStringLiteral(" edited"));
+    probe.editButton()->setChecked(true);
+    typeAt(probe.pane(Side::Left), 0, -1, QStringLiteral(" edited"));
     QVERIFY(probe.waitRediff());
     QPushButton* save = probe.saveButton(Side::Left);
     QVERIFY(save->isEnabled());
@@ -336,13 +336,13 @@ void TestTextCompareSave::aSaveLeavesTheFocusWithTheText()
         QTRY_VERIFY(save->hasFocus());
         QTest::keyClick(save, Qt::Key_Space);
     } else {
-        widget.leftPane->setFocus();
-        QTRY_VERIFY(widget.leftPane->hasFocus());
+        probe.pane(Side::Left)->setFocus();
+        QTRY_VERIFY(probe.pane(Side::Left)->hasFocus());
         QTest::mouseClick(save, Qt::LeftButton);
     }
     QTRY_COMPARE(readTestFile(leftPath), QByteArray("one edited\ntwo\n"));
     QVERIFY(!save->isEnabled());
-    QTRY_VERIFY(widget.leftPane->hasFocus());
+    QTRY_VERIFY(probe.pane(Side::Left)->hasFocus());
     QVERIFY(!widget.pathEdit(Side::Right)->hasSelectedText());
 }
 
@@ -358,15 +358,15 @@ void TestTextCompareSave::aReadOnlyFileIsRefusedAndSavedElsewhere()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(locked.path(), rightPath));
-    widget.editButton->setChecked(true);
-    typeAt(widget.leftPane, 0, -1, QStringLiteral("!"));
+    probe.editButton()->setChecked(true);
+    typeAt(probe.pane(Side::Left), 0, -1, QStringLiteral("!"));
     QVERIFY(probe.waitRediff());
 
     QStringList asked;
-    widget.chooseSaveFile = [&](const QString& title, const QString& proposed, const QString&) {
+    probe.setSaveFileChooser([&](const QString& title, const QString& proposed, const QString&) {
         asked << title << proposed;
         return elsewhere;
-    };
+    });
     ModalAnswers answers({ModalAnswers::click(QMessageBox::Save)});
     widget.onSave(Side::Left);
     QCOMPARE(answers.titles, QStringList{QStringLiteral("Save failed")});
@@ -410,8 +410,8 @@ void TestTextCompareSave::asksBeforeOverwritingAFileChangedOnDisk()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(leftPath, rightPath));
-    widget.editButton->setChecked(true);
-    typeAt(widget.leftPane, 0, -1, QStringLiteral(" edited"));
+    probe.editButton()->setChecked(true);
+    typeAt(probe.pane(Side::Left), 0, -1, QStringLiteral(" edited"));
     QVERIFY(probe.waitRediff());
     QVERIFY(writeFileContent(leftPath, "changed by another program\n"));
 
@@ -434,7 +434,7 @@ void TestTextCompareSave::asksBeforeOverwritingAFileChangedOnDisk()
     QCOMPARE(readTestFile(leftPath), onDisk);
     QCOMPARE(probe.dirty(Side::Left), stillEdited);
     // Reloaded or compared again, the pane shows the file; cancelled, the edits stay.
-    QCOMPARE(widget.leftPane->toPlainText().startsWith(QStringLiteral("first edited")), stillEdited
+    QCOMPARE(probe.pane(Side::Left)->toPlainText().startsWith(QStringLiteral("first edited")), stillEdited
                  || (answer == QMessageBox::Save));
 }
 

@@ -169,8 +169,8 @@ void TestTextCompareView::panesStayOnTheSameRows()
     widget.show();
     QVERIFY(QTest::qWaitForWindowActive(&widget));
     probe.deliver(rows);
-    DiffTextEdit* moved = movedRight ? widget.rightPane : widget.leftPane;
-    DiffTextEdit* other = movedRight ? widget.leftPane : widget.rightPane;
+    DiffTextEdit* moved = probe.pane(movedRight ? Side::Right : Side::Left);
+    DiffTextEdit* other = probe.pane(movedRight ? Side::Left : Side::Right);
     moved->setFocus();
 
     if (move == QLatin1String("pagedown")) {
@@ -233,9 +233,9 @@ void TestTextCompareView::ctrlHomeAndEndReachBothEnds()
     QVERIFY(QTest::qWaitForWindowActive(&widget));
     probe.deliver(rows);
     QVERIFY(probe.waitIdle());
-    widget.editButton->setChecked(editing);
-    DiffTextEdit* pane = right ? widget.rightPane : widget.leftPane;
-    DiffTextEdit* other = right ? widget.leftPane : widget.rightPane;
+    probe.editButton()->setChecked(editing);
+    DiffTextEdit* pane = probe.pane(right ? Side::Right : Side::Left);
+    DiffTextEdit* other = probe.pane(right ? Side::Left : Side::Right);
     QCOMPARE(pane->isReadOnly(), !editing);
     pane->setFocus();
 
@@ -272,12 +272,12 @@ void TestTextCompareView::theEndOfALargeFileComesOutColouredRightWithoutAnEdit()
     widget.show();
     QVERIFY(QTest::qWaitForWindowActive(&widget));
     QVERIFY(probe.compare(leftPath, rightPath));
-    widget.editButton->setChecked(true);
+    probe.editButton()->setChecked(true);
     const int rows = int(probe.rows().size());
 
-    QTest::keyClick(widget.leftPane, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(probe.pane(Side::Left), Qt::Key_End, Qt::ControlModifier);
     const QColor keyword(0, 0, 200);
-    for (DiffTextEdit* pane : {widget.leftPane, widget.rightPane}) {
+    for (DiffTextEdit* pane : {probe.pane(Side::Left), probe.pane(Side::Right)}) {
         QTextBlock last = pane->document()->lastBlock();
         while (last.isValid() && last.text().isEmpty())
             last = last.previous();
@@ -347,7 +347,7 @@ void TestTextCompareView::darkThemeIsReadable()
     widget.refreshTheme();
     QCoreApplication::processEvents();
 
-    for (DiffTextEdit* pane : {widget.leftPane, widget.rightPane}) {
+    for (DiffTextEdit* pane : {probe.pane(Side::Left), probe.pane(Side::Right)}) {
         // The rows on screen carry their syntax colours, so those are part of the measure.
         bool coloured = false;
         for (const RowSpan& span : pane->rowSpans(pane->viewport()->height()))
@@ -524,19 +524,19 @@ void TestTextCompareView::aVeryLongRowIsShownCutAndKeptWhole()
     TextCompareWidgetTest probe(widget);
     widget.show();
     QVERIFY(probe.compare(leftPath, rightPath));
-    const QTextBlock shown = widget.leftPane->document()->firstBlock();
+    const QTextBlock shown = probe.pane(Side::Left)->document()->firstBlock();
     QVERIFY(shown.text().size() < DiffTextEdit::kMaxShownRowChars + 100);
     QVERIFY(shown.text().endsWith(QStringLiteral("[+10000]")));
-    QVERIFY(!widget.leftPane->rowToolTip(0).isEmpty());
+    QVERIFY(!probe.pane(Side::Left)->rowToolTip(0).isEmpty());
 
     // The cut side stays locked; an edit on the other side is compared against the whole row.
-    widget.editButton->click();
-    QVERIFY(widget.leftPane->isReadOnly());
-    QVERIFY(!widget.rightPane->isReadOnly());
-    QTextCursor end(widget.rightPane->document());
+    probe.editButton()->click();
+    QVERIFY(probe.pane(Side::Left)->isReadOnly());
+    QVERIFY(!probe.pane(Side::Right)->isReadOnly());
+    QTextCursor end(probe.pane(Side::Right)->document());
     end.movePosition(QTextCursor::End);
-    widget.rightPane->setTextCursor(end);
-    QTest::keyClicks(widget.rightPane, QStringLiteral("more"));
+    probe.pane(Side::Right)->setTextCursor(end);
+    QTest::keyClicks(probe.pane(Side::Right), QStringLiteral("more"));
     QVERIFY(probe.waitRediff());
     QVERIFY(probe.dirty(Side::Left) == false);
     int whole = 0;
@@ -553,19 +553,19 @@ void TestTextCompareView::aLargeResultIsEditableOnceAllRowsAreIn()
     TextCompareWidgetTest probe(widget);
     widget.show();
     probe.deliver(rows);
-    widget.editButton->click();
-    QVERIFY(!widget.leftPane->allRowsShown());
-    QVERIFY(widget.leftPane->isReadOnly());
-    QVERIFY(widget.rightPane->isReadOnly());
+    probe.editButton()->click();
+    QVERIFY(!probe.pane(Side::Left)->allRowsShown());
+    QVERIFY(probe.pane(Side::Left)->isReadOnly());
+    QVERIFY(probe.pane(Side::Right)->isReadOnly());
 
-    QTRY_VERIFY(widget.leftPane->allRowsShown() && widget.rightPane->allRowsShown());
-    QVERIFY(!widget.leftPane->isReadOnly());
-    QVERIFY(!widget.rightPane->isReadOnly());
+    QTRY_VERIFY(probe.pane(Side::Left)->allRowsShown() && probe.pane(Side::Right)->allRowsShown());
+    QVERIFY(!probe.pane(Side::Left)->isReadOnly());
+    QVERIFY(!probe.pane(Side::Right)->isReadOnly());
     // The rows that came in last know which side has no line there.
-    QVERIFY(probe.fillerMarked(widget.leftPane, count - 2));
-    QVERIFY(!probe.fillerMarked(widget.leftPane, count - 1));
-    QVERIFY(probe.fillerMarked(widget.rightPane, count - 1));
-    QVERIFY(!probe.fillerMarked(widget.rightPane, count - 2));
+    QVERIFY(probe.fillerMarked(probe.pane(Side::Left), count - 2));
+    QVERIFY(!probe.fillerMarked(probe.pane(Side::Left), count - 1));
+    QVERIFY(probe.fillerMarked(probe.pane(Side::Right), count - 1));
+    QVERIFY(!probe.fillerMarked(probe.pane(Side::Right), count - 2));
 }
 
 QTEST_MAIN(TestTextCompareView)

@@ -739,9 +739,9 @@ private slots:
         TextCompareWidget widget;
         TextCompareWidgetTest probe(widget);
         QVERIFY(probe.compare(left, right));
-        widget.editButton->setChecked(true);
-        widget.leftPane->moveCursor(QTextCursor::End);
-        typeInto(widget.leftPane, QStringLiteral("three"));
+        probe.editButton()->setChecked(true);
+        probe.pane(Side::Left)->moveCursor(QTextCursor::End);
+        typeInto(probe.pane(Side::Left), QStringLiteral("three"));
         QVERIFY(probe.waitRediff());
         QVERIFY(probe.dirty(Side::Left));
 
@@ -755,7 +755,7 @@ private slots:
         QCOMPARE(answers.answered(), 2);
         QCOMPARE(unexpected.titles, QStringList());
         QVERIFY(probe.dirty(Side::Left));
-        QVERIFY(TextCompareWidgetTest::paneText(widget.leftPane).contains(QStringLiteral("three")));
+        QVERIFY(TextCompareWidgetTest::paneText(probe.pane(Side::Left)).contains(QStringLiteral("three")));
         QVERIFY(widget.sessionSettings().ignoreCase);
     }
 
@@ -802,9 +802,9 @@ private slots:
         TextCompareWidgetTest probe(widget);
         QVERIFY(probe.compare(left, right));
         probe.settings().unimportantText = QStringList{"^(a+)+$"};
-        widget.editButton->setChecked(true);
-        widget.leftPane->moveCursor(QTextCursor::Start);
-        typeInto(widget.leftPane, QStringLiteral("x"));
+        probe.editButton()->setChecked(true);
+        probe.pane(Side::Left)->moveCursor(QTextCursor::Start);
+        typeInto(probe.pane(Side::Left), QStringLiteral("x"));
         QVERIFY(probe.waitRediff());
         QVERIFY2(probe.status().endsWith(QStringLiteral(" | Unimportant-text rules took too long and were left out")),
                  qPrintable(probe.status()));
