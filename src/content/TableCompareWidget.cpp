@@ -243,10 +243,10 @@ void TableCompareWidget::onCompareButton()
 void TableCompareWidget::onCompare()
 {
     TableCompareJob job;
-    job.leftPath = fieldText(frame.pathEdit(Side::Left));
-    job.rightPath = fieldText(frame.pathEdit(Side::Right));
-    job.leftEncoding = encodingCombos[Side::Left]->currentData().toString();
-    job.rightEncoding = encodingCombos[Side::Right]->currentData().toString();
+    for (const Side side : kBothSides) {
+        job.paths[side] = fieldText(frame.pathEdit(side));
+        job.encodings[side] = encodingCombos[side]->currentData().toString();
+    }
     job.delimiter = delimiterCombo->currentData().toChar();
     job.keyColumn = keyColumnCombo->currentData().toInt();
     job.hasHeader = headerCheck->isChecked();

@@ -54,7 +54,7 @@ void ImageCompareController::finish(const PerSide<QString>& paths, ImageFileComp
         emit statusChanged(trText("Compare cancelled"));
         return;
     }
-    m_images = {{comparison.left, comparison.right}};
+    m_images = comparison.images;
     emit picturesChanged();
     if (m_images[Side::Left].isNull() || m_images[Side::Right].isNull()) {
         emit statusChanged(trText("Cannot load image"));

@@ -12,7 +12,7 @@ TableCompareController::~TableCompareController() = default;
 
 void TableCompareController::run(const TableCompareJob& job)
 {
-    if (job.leftPath.isEmpty() || job.rightPath.isEmpty())
+    if (job.paths[Side::Left].isEmpty() || job.paths[Side::Right].isEmpty())
         return;
     m_cancelRequested = false;
     emit statusChanged(trText("Comparing tables..."));
@@ -61,9 +61,9 @@ void TableCompareController::finish(const TableCompareJob& job, TableCompareOutc
                            .arg(m_result->leftOnlyCount)
                            .arg(m_result->rightOnlyCount)
                            .arg(m_result->rows.size()));
-    emit titleChanged(QStringLiteral("%1 <-> %2").arg(QFileInfo(job.leftPath).fileName(),
-                                                     QFileInfo(job.rightPath).fileName()));
-    emit comparisonFinished(job.leftPath, job.rightPath);
+    emit titleChanged(QStringLiteral("%1 <-> %2").arg(QFileInfo(job.paths[Side::Left]).fileName(),
+                                                     QFileInfo(job.paths[Side::Right]).fileName()));
+    emit comparisonFinished(job.paths[Side::Left], job.paths[Side::Right]);
 }
 
 QList<int> TableCompareController::shownRows() const

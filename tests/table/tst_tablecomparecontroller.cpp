@@ -36,8 +36,7 @@ QByteArray bigTable()
 TableCompareJob keyedJob(const QString& left, const QString& right)
 {
     TableCompareJob job;
-    job.leftPath = left;
-    job.rightPath = right;
+    job.paths = {{left, right}};
     job.keyColumn = 0;
     return job;
 }
