@@ -56,8 +56,8 @@ int generate(const QString& dir, int rows)
 TableCompareJob jobFor(const QString& dir, const QString& mode)
 {
     TableCompareJob job;
-    job.leftPath = QDir(dir).filePath(QStringLiteral("left.csv"));
-    job.rightPath = QDir(dir).filePath(QStringLiteral("right.csv"));
+    job.paths[Side::Left] = QDir(dir).filePath(QStringLiteral("left.csv"));
+    job.paths[Side::Right] = QDir(dir).filePath(QStringLiteral("right.csv"));
     job.keyColumn = mode == QLatin1String("key") ? 0 : -1;
     return job;
 }

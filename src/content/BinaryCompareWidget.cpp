@@ -3,13 +3,11 @@
 #include "kit/ClosingWidget.h"
 #include "kit/Icons.h"
 #include "kit/ToolBarButtons.h"
-#include "core/RegularFile.h"
 #include "core/Translate.h"
 #include "content/BinaryHexView.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -21,25 +19,18 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace {
-
-// The largest file the tool compares; anything bigger belongs to the folder compare or the
-// checksum tool.
-constexpr qint64 kMaxFileSize = 128LL * 1024 * 1024 * 1024;
-
-} // namespace
-
 BinaryCompareWidget::BinaryCompareWidget(QWidget* parent)
     : QWidget(parent)
 {
     setupUI();
+    connectController();
     // Every drop lands in dropEvent here, wherever on the tool it is let go.
     setAcceptDrops(true);
-    for (QWidget* refusing : {static_cast<QWidget*>(leftView), static_cast<QWidget*>(rightView),
-                              leftView->viewport(), rightView->viewport(),
-                              static_cast<QWidget*>(frame.pathEdit(Side::Left)),
-                              static_cast<QWidget*>(frame.pathEdit(Side::Right))})
-        refusing->setAcceptDrops(false);
+    for (const Side side : kBothSides) {
+        for (QWidget* refusing : {static_cast<QWidget*>(views[side]), views[side]->viewport(),
+                                  static_cast<QWidget*>(frame.pathEdit(side))})
+            refusing->setAcceptDrops(false);
+    }
 }
 
 BinaryCompareWidget::~BinaryCompareWidget()
@@ -80,10 +71,10 @@ void BinaryCompareWidget::setupUI()
     layout->addLayout(paths);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
-    leftView = new BinaryHexView;
-    rightView = new BinaryHexView;
-    splitter->addWidget(leftView);
-    splitter->addWidget(rightView);
+    for (const Side side : kBothSides) {
+        views[side] = new BinaryHexView;
+        splitter->addWidget(views[side]);
+    }
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter, 1);
@@ -98,8 +89,8 @@ void BinaryCompareWidget::setupUI()
             syncingScroll = false;
         });
     };
-    pair(leftView, rightView);
-    pair(rightView, leftView);
+    pair(views[Side::Left], views[Side::Right]);
+    pair(views[Side::Right], views[Side::Left]);
 
     frame.statusLabel = new QLabel(trText("Ready"), this);
     layout->addWidget(frame.statusLabel);
@@ -127,72 +118,43 @@ void BinaryCompareWidget::browse(Side side)
                      side == Side::Left ? trText("Select left file") : trText("Select right file"));
 }
 
+void BinaryCompareWidget::connectController()
+{
+    connect(&controller, &BinaryCompareController::statusChanged, this, &BinaryCompareWidget::setStatus);
+    connect(&controller, &BinaryCompareController::runStarted, this, [this]() {
+        setCompareButtonText(trText("Cancel"));
+        waitCursor.show();
+    });
+    // Back to idle after a run: the button starts again and the wait cursor goes.
+    connect(&controller, &BinaryCompareController::runEnded, this, [this]() {
+        setCompareButtonText(trText("Binary compare"));
+        waitCursor.hide();
+    });
+    connect(&controller, &BinaryCompareController::resultChanged, this, &BinaryCompareWidget::showResult);
+    connect(&controller, &BinaryCompareController::diffVisited, this, [this](qint64 row) {
+        for (BinaryHexView* view : views)
+            view->scrollToRow(row);
+    });
+    connect(&controller, &BinaryCompareController::comparisonFinished, this,
+            &BinaryCompareWidget::comparisonFinished);
+}
+
+bool BinaryCompareWidget::isComparing() const
+{
+    return controller.isRunning();
+}
+
+int BinaryCompareWidget::currentDiff() const
+{
+    return controller.currentDiff();
+}
+
 void BinaryCompareWidget::onCompare()
 {
-    if (compareRun.isRunning())
-        cancelCompare();
+    if (controller.isRunning())
+        controller.requestCancel();
     else
-        startCompare();
-}
-
-void BinaryCompareWidget::startCompare()
-{
-    const QString left = frame.pathText(Side::Left);
-    const QString right = frame.pathText(Side::Right);
-    if (left.isEmpty() || right.isEmpty()) {
-        setStatus(trText("Select two files to compare"));
-        return;
-    }
-    const QString refusal = firstNonRegularFileRefusal({left, right});
-    if (!refusal.isEmpty()) {
-        setStatus(refusal);
-        return;
-    }
-    // A missing file counts as empty here; the run then reports that it cannot open it.
-    if (QFileInfo(left).size() > kMaxFileSize || QFileInfo(right).size() > kMaxFileSize) {
-        setStatus(trText("File too large (limit %1 GB). Use folder compare or checksum first")
-                      .arg(kMaxFileSize / (1024 * 1024 * 1024)));
-        return;
-    }
-    const int runGeneration = ++generation;
-    setCompareButtonText(trText("Cancel"));
-    waitCursor.show();
-    setStatus(trText("Comparing..."));
-    cancelRequested = false;
-    compareRun.startWithProgress(
-        this,
-        [left, right, runGeneration](const CancelFlag& cancel, RunProgress& progress) {
-            return binaryCompareWorker(left, right, &cancel, runGeneration, &progress);
-        },
-        [this](const BinaryCompareOutcome& outcome) {
-            if (outcome.result)
-                onCompareFinished(outcome.result);
-            else
-                onCompareFailed(outcome.failure, outcome.generation);
-        },
-        [this](int percent) { showProgress(percent); });
-}
-
-void BinaryCompareWidget::showProgress(int percent)
-{
-    // "Cancelling..." stays until the run ends.
-    if (!cancelRequested)
-        setStatus(trText("Comparing... %1%").arg(percent));
-}
-
-// The scan sees the flag within a few thousand rows; the run then ends through its own outcome,
-// "Compare cancelled", and the earlier result stays on screen.
-void BinaryCompareWidget::cancelCompare()
-{
-    compareRun.requestCancel();
-    cancelRequested = true;
-    setStatus(trText("Cancelling..."));
-}
-
-void BinaryCompareWidget::endRun()
-{
-    setCompareButtonText(trText("Binary compare"));
-    waitCursor.hide();
+        controller.run({{frame.pathText(Side::Left), frame.pathText(Side::Right)}});
 }
 
 void BinaryCompareWidget::setCompareButtonText(const QString& text)
@@ -202,64 +164,22 @@ void BinaryCompareWidget::setCompareButtonText(const QString& text)
     setupUnderIconToolBar(frame.toolBar);
 }
 
-void BinaryCompareWidget::onCompareFailed(const QString& text, int runGeneration)
+void BinaryCompareWidget::showResult()
 {
-    if (runGeneration != generation)
-        return;
-    endRun();
-    setStatus(text);
-}
-
-void BinaryCompareWidget::onCompareFinished(const BinaryCompareResultPtr& result)
-{
-    if (!result)
-        return;
-    if (result->generation != generation) {
-        result->left.reset();
-        result->right.reset();
-        return;
-    }
-    endRun();
-    if (result->cancelled) {
-        result->left.reset();
-        result->right.reset();
-        setStatus(trText("Compare cancelled"));
-        return;
-    }
-    leftSource = std::move(result->left);
-    rightSource = std::move(result->right);
-    diffRows = result->diffRows;
-    currentDiffIndex = -1;
-    leftView->setData(&leftSource, &rightSource, result->rowCount, diffRows);
-    rightView->setData(&rightSource, &leftSource, result->rowCount, diffRows);
-    setStatus(result->summary);
-    emit tabTitleChanged(QStringLiteral("%1 <-> %2")
-                             .arg(QFileInfo(result->leftPath).fileName(), QFileInfo(result->rightPath).fileName()));
-    emit comparisonFinished(result->leftPath, result->rightPath);
+    for (const Side side : kBothSides)
+        views[side]->setData(&controller.source(side), &controller.source(otherSide(side)), controller.rowCount(),
+                             controller.diffRows());
+    emit tabTitleChanged(controller.title());
 }
 
 void BinaryCompareWidget::onNextDiff()
 {
-    if (diffRows.isEmpty())
-        return;
-    currentDiffIndex = qMin(currentDiffIndex + 1, int(diffRows.size()) - 1);
-    showDiff();
+    controller.nextDiff();
 }
 
 void BinaryCompareWidget::onPrevDiff()
 {
-    if (diffRows.isEmpty())
-        return;
-    currentDiffIndex = qMax(currentDiffIndex - 1, 0);
-    showDiff();
-}
-
-void BinaryCompareWidget::showDiff()
-{
-    const qint64 row = diffRows.at(currentDiffIndex);
-    leftView->scrollToRow(row);
-    rightView->scrollToRow(row);
-    setStatus(trText("Diff %1/%2").arg(currentDiffIndex + 1).arg(diffRows.size()));
+    controller.prevDiff();
 }
 
 void BinaryCompareWidget::dragEnterEvent(QDragEnterEvent* event)

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
 #include "kit/TwoSidedFrame.h"
 #include "kit/WaitCursor.h"
-#include "content/engine/BinaryCompareWorker.h"
-#include "content/engine/BinaryFileSource.h"
+#include "content/engine/BinaryCompareController.h"
 
-#include <QList>
 #include <QWidget>
 
 class BinaryHexView;
@@ -19,6 +16,8 @@ class QToolButton;
 // The hex compare tool: two files of up to 128 GiB compared byte for byte in rows of 16 and shown
 // as hex dumps side by side, with navigation from one differing row to the next. The compare runs
 // on a worker thread; the tool keeps both files open afterwards, since its views read from them.
+// The run, its result and the position in it are held by a BinaryCompareController; this is its
+// view.
 class BinaryCompareWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
@@ -32,14 +31,9 @@ public:
     void restoreSession(const SessionTabEntry& record) override;
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
-    // Outcomes of a run, delivered on the GUI thread. One of another generation is dropped.
-    void onCompareFinished(const BinaryCompareResultPtr& result);
-    void onCompareFailed(const QString& text, int runGeneration);
-
-    bool isComparing() const { return compareRun.isRunning(); }
-    int currentDiff() const { return currentDiffIndex; }
-    const BinaryHexView* leftHexView() const { return leftView; }
-    const BinaryHexView* rightHexView() const { return rightView; }
+    bool isComparing() const;
+    int currentDiff() const;
+    const BinaryHexView* hexView(Side side) const { return views[side]; }
 
     void refreshTheme() override;
 
@@ -63,34 +57,21 @@ private:
     friend class BinaryCompareProbe;
 
     void setupUI();
-    void startCompare();
-    void cancelCompare();
-    // Back to idle after a run: the button starts again and the wait cursor goes.
-    void endRun();
+    void connectController();
     void setCompareButtonText(const QString& text);
-    // The percent of bytes scanned so far by the running compare.
-    void showProgress(int percent);
-    void showDiff();
+    void showResult();
     void setStatus(const QString& text);
     void browse(Side side);
 
     // Both sides' shared parts: the paths with their browse buttons, the tool bar and the status
     // line.
     TwoSidedFrame frame;
-    BinaryHexView* leftView = nullptr;
-    BinaryHexView* rightView = nullptr;
+    PerSide<BinaryHexView*> views{};
     QToolButton* compareButton = nullptr;
     QToolButton* prevButton = nullptr;
     QToolButton* nextButton = nullptr;
     bool syncingScroll = false;
     WaitCursor waitCursor;
-    QList<qint64> diffRows;
-    int currentDiffIndex = -1;
-    int generation = 0;
-    bool cancelRequested = false;
-    // The files of the last finished compare, which the views read.
-    BinaryFileSource leftSource;
-    BinaryFileSource rightSource;
     // Last, so that it is destroyed first: it cancels a running compare and waits for it.
-    BackgroundRun compareRun;
+    BinaryCompareController controller;
 };

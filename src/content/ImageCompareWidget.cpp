@@ -1,10 +1,8 @@
 #include "content/ImageCompareWidget.h"
 
-#include "content/ImageDiffSummary.h"
 #include "content/ImageLabel.h"
 #include "content/PixelGrid.h"
 #include "core/Translate.h"
-#include "imagediff/ImageFileCompare.h"
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
 #include "kit/Icons.h"
@@ -30,7 +28,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -91,9 +88,10 @@ ImageCompareWidget::ImageCompareWidget(QWidget* parent)
 {
     setupUI();
     connectViews();
+    connectController();
     setAcceptDrops(true);
-    frame.pathEdit(Side::Left)->setAcceptDrops(false);
-    frame.pathEdit(Side::Right)->setAcceptDrops(false);
+    for (const Side side : kBothSides)
+        frame.pathEdit(side)->setAcceptDrops(false);
 }
 
 ImageCompareWidget::~ImageCompareWidget()
@@ -143,30 +141,29 @@ void ImageCompareWidget::setupUI()
     layout->addLayout(paths);
 
     auto* infos = new QHBoxLayout;
-    leftInfoLabel = new QLabel(this);
-    leftInfoLabel->setObjectName(QStringLiteral("leftInfoLabel"));
-    rightInfoLabel = new QLabel(this);
-    rightInfoLabel->setObjectName(QStringLiteral("rightInfoLabel"));
-    infos->addWidget(leftInfoLabel, 1);
-    infos->addWidget(rightInfoLabel, 1);
+    for (const Side side : kBothSides) {
+        infoLabels[side] = new QLabel(this);
+        infoLabels[side]->setObjectName(side == Side::Left ? QStringLiteral("leftInfoLabel")
+                                                           : QStringLiteral("rightInfoLabel"));
+        infos->addWidget(infoLabels[side], 1);
+    }
     layout->addLayout(infos);
 
-    leftView = new ImageLabel;
-    leftView->setObjectName(QStringLiteral("leftView"));
-    rightView = new ImageLabel;
-    rightView->setObjectName(QStringLiteral("rightView"));
+    for (const Side side : kBothSides) {
+        views[side] = new ImageLabel;
+        views[side]->setObjectName(side == Side::Left ? QStringLiteral("leftView") : QStringLiteral("rightView"));
+        scrolls[side] = scrollAround(views[side], this);
+    }
     diffView = new ImageLabel;
     diffView->setObjectName(QStringLiteral("diffView"));
     // A changed pixel stays red however far the map is reduced, and the changed area is outlined.
     diffView->setKeptColour(kDiffDifferent);
-    leftScroll = scrollAround(leftView, this);
-    rightScroll = scrollAround(rightView, this);
     diffScroll = scrollAround(diffView, this);
 
     auto* grid = new QGridLayout;
     grid->setSpacing(4);
-    grid->addWidget(boxAround(trText("Left original"), leftScroll, 2, this), 0, 0);
-    grid->addWidget(boxAround(trText("Right original"), rightScroll, 2, this), 0, 1);
+    grid->addWidget(boxAround(trText("Left original"), scrolls[Side::Left], 2, this), 0, 0);
+    grid->addWidget(boxAround(trText("Right original"), scrolls[Side::Right], 2, this), 0, 1);
     grid->addWidget(makeDetailPanel(), 1, 0);
     grid->addWidget(boxAround(trText("Diff map (red = different)"), diffScroll, 2, this), 1, 1);
     grid->setRowStretch(0, 3);
@@ -212,23 +209,22 @@ QWidget* ImageCompareWidget::makeDetailPanel()
     controls->addWidget(fitGridButton);
     layout->addLayout(controls);
 
-    auto* grids = new QHBoxLayout;
-    grids->setSpacing(4);
-    leftGrid = new PixelGrid(trText("L"), box);
-    leftGrid->setObjectName(QStringLiteral("leftGrid"));
-    rightGrid = new PixelGrid(trText("R"), box);
-    rightGrid->setObjectName(QStringLiteral("rightGrid"));
-    grids->addWidget(leftGrid, 1);
-    grids->addWidget(rightGrid, 1);
-    layout->addLayout(grids, 1);
+    auto* gridRow = new QHBoxLayout;
+    gridRow->setSpacing(4);
+    grids[Side::Left] = new PixelGrid(trText("L"), box);
+    grids[Side::Left]->setObjectName(QStringLiteral("leftGrid"));
+    grids[Side::Right] = new PixelGrid(trText("R"), box);
+    grids[Side::Right]->setObjectName(QStringLiteral("rightGrid"));
+    for (PixelGrid* grid : grids)
+        gridRow->addWidget(grid, 1);
+    layout->addLayout(gridRow, 1);
 
     auto* readouts = new QHBoxLayout;
     readouts->setSpacing(4);
-    leftPixelLabel = new QLabel(QString::fromLatin1(kNoPixelText), box);
-    leftPixelLabel->setObjectName(QStringLiteral("leftPixelLabel"));
-    rightPixelLabel = new QLabel(QString::fromLatin1(kNoPixelText), box);
-    rightPixelLabel->setObjectName(QStringLiteral("rightPixelLabel"));
-    for (QLabel* readout : {leftPixelLabel, rightPixelLabel}) {
+    for (const Side side : kBothSides) {
+        QLabel* readout = pixelLabels[side] = new QLabel(QString::fromLatin1(kNoPixelText), box);
+        readout->setObjectName(side == Side::Left ? QStringLiteral("leftPixelLabel")
+                                                  : QStringLiteral("rightPixelLabel"));
         readout->setStyleSheet(
             QStringLiteral("QLabel{font-family:Consolas,Courier New,monospace; padding:3px 4px;}"));
         readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -248,7 +244,7 @@ void ImageCompareWidget::connectViews()
     // changes from echoing back. The map's view is smaller than the pictures', so its bars run
     // longer: each bar goes to the same share of its own run, and all three views reach the
     // picture's edges together.
-    const QList<QScrollArea*> areas{leftScroll, rightScroll, diffScroll};
+    const QList<QScrollArea*> areas{scrolls[Side::Left], scrolls[Side::Right], diffScroll};
     for (QScrollArea* from : areas) {
         for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
             auto barOf = [orientation](QScrollArea* area) {
@@ -272,10 +268,10 @@ void ImageCompareWidget::connectViews()
         }
     }
 
-    const QList<ImageLabel*> views{leftView, rightView, diffView};
-    for (ImageLabel* from : views) {
-        connect(from, &ImageLabel::zoomChanged, this, [views, from](double factor) {
-            for (ImageLabel* to : views) {
+    const QList<ImageLabel*> zoomed{views[Side::Left], views[Side::Right], diffView};
+    for (ImageLabel* from : zoomed) {
+        connect(from, &ImageLabel::zoomChanged, this, [zoomed, from](double factor) {
+            for (ImageLabel* to : zoomed) {
                 if (to != from)
                     to->setZoom(factor);
             }
@@ -286,7 +282,7 @@ void ImageCompareWidget::connectViews()
 
 void ImageCompareWidget::refreshTheme()
 {
-    compareButton->setIcon(themedIcon(compareRun.isRunning() ? QStringLiteral("cancel.png")
+    compareButton->setIcon(themedIcon(controller.isRunning() ? QStringLiteral("cancel.png")
                                                              : QStringLiteral("compare.png")));
     zoomInButton->setIcon(themedIcon(QStringLiteral("zoomin.png")));
     zoomOutButton->setIcon(themedIcon(QStringLiteral("zoomout.png")));
@@ -301,48 +297,37 @@ void ImageCompareWidget::browse(Side side)
                      trText("Images (*.png *.jpg *.jpeg *.bmp *.gif *.tiff *.webp);;All files (*)"));
 }
 
+void ImageCompareWidget::connectController()
+{
+    connect(&controller, &ImageCompareController::statusChanged, statusLabel, &QLabel::setText);
+    connect(&controller, &ImageCompareController::runStarted, this, [this]() { setRunning(true); });
+    connect(&controller, &ImageCompareController::runEnded, this, [this]() { setRunning(false); });
+    connect(&controller, &ImageCompareController::picturesChanged, this, &ImageCompareWidget::showPictures);
+    connect(&controller, &ImageCompareController::picturesKept, this, &ImageCompareWidget::updateInfoLabels);
+    connect(&controller, &ImageCompareController::pairLoaded, this, &ImageCompareWidget::onZoomFit);
+    connect(&controller, &ImageCompareController::diffReleasing, this,
+            [this]() { diffView->releaseImageKeepingView(); });
+    connect(&controller, &ImageCompareController::diffChanged, this, &ImageCompareWidget::showDiff);
+    connect(&controller, &ImageCompareController::remapped, this, [this]() {
+        const QPoint hovered = grids[Side::Left]->hoveredPixel();
+        onPixelHovered(hovered.x(), hovered.y());
+    });
+    connect(&controller, &ImageCompareController::titleChanged, this, &ImageCompareWidget::tabTitleChanged);
+    connect(&controller, &ImageCompareController::comparisonFinished, this,
+            &ImageCompareWidget::comparisonFinished);
+}
+
+PerSide<QString> ImageCompareWidget::paths() const
+{
+    return {{fieldText(frame.pathEdit(Side::Left)), fieldText(frame.pathEdit(Side::Right))}};
+}
+
 void ImageCompareWidget::onCompare()
 {
-    if (compareRun.isRunning())
-        cancelCompare();
+    if (controller.isRunning())
+        controller.requestCancel();
     else
-        startCompare();
-}
-
-void ImageCompareWidget::startCompare()
-{
-    const QString left = fieldText(frame.pathEdit(Side::Left));
-    const QString right = fieldText(frame.pathEdit(Side::Right));
-    if (left.isEmpty() || right.isEmpty())
-        return;
-    mapRun.cancel();
-    // The views and the map let go of the earlier pictures first, so that a large pair is never
-    // held twice while the next one decodes.
-    leftImage = rightImage = diffImage = QImage();
-    shownDiff = ImageDiff();
-    showPictures();
-    cancelRequested = false;
-    setRunning(true);
-    statusLabel->setText(trText("Comparing images..."));
-    compareRun.startWithProgress(
-        this,
-        [left, right, tolerance = tolerance](const CancelFlag& cancel, RunProgress& progress) {
-            return compareImageFiles(left, right, tolerance, &cancel, &progress);
-        },
-        [this, left, right](ImageFileComparison comparison) { showComparison(left, right, std::move(comparison)); },
-        [this](int percent) {
-            if (!cancelRequested)
-                statusLabel->setText(trText("Comparing images... %1%").arg(percent));
-        });
-}
-
-// Loading sees the flag at its next read and the map at its next row; the run then ends through
-// its own outcome.
-void ImageCompareWidget::cancelCompare()
-{
-    compareRun.requestCancel();
-    cancelRequested = true;
-    statusLabel->setText(trText("Cancelling..."));
+        controller.run(paths());
 }
 
 void ImageCompareWidget::setRunning(bool running)
@@ -353,159 +338,95 @@ void ImageCompareWidget::setRunning(bool running)
     setupUnderIconToolBar(frame.toolBar);
 }
 
-void ImageCompareWidget::showComparison(const QString& left, const QString& right, ImageFileComparison comparison)
-{
-    setRunning(false);
-    if (comparison.cancelled) {
-        updateInfoLabels();
-        statusLabel->setText(trText("Compare cancelled"));
-        return;
-    }
-    leftImage = comparison.left;
-    rightImage = comparison.right;
-    showPictures();
-    if (leftImage.isNull() || rightImage.isNull()) {
-        statusLabel->setText(trText("Cannot load image"));
-        return;
-    }
-    onZoomFit();
-    // The slider may have moved while the pair loaded.
-    if (comparison.tolerance == tolerance) {
-        showDiff(std::move(comparison.diff));
-    } else {
-        // The run's map is of no use but its memory is: the map for the slider's value goes there.
-        diffImage = std::move(comparison.diff.map);
-        remap();
-    }
-    emit tabTitleChanged(QStringLiteral("%1 <-> %2").arg(QFileInfo(left).fileName(), QFileInfo(right).fileName()));
-    emit comparisonFinished(left, right);
-}
-
 void ImageCompareWidget::showPictures()
 {
-    leftView->setImage(leftImage);
-    leftView->rescale();
-    rightView->setImage(rightImage);
-    rightView->rescale();
-    diffView->setImage(diffImage);
-    diffView->setMarkedArea(shownDiff.changedArea);
-    diffView->rescale();
-    leftGrid->setImage(&leftImage);
-    rightGrid->setImage(&rightImage);
+    for (const Side side : kBothSides) {
+        views[side]->setImage(controller.image(side));
+        views[side]->rescale();
+    }
+    showDiff();
+    for (const Side side : kBothSides)
+        grids[side]->setImage(&controller.image(side));
     updateInfoLabels();
 }
 
-void ImageCompareWidget::remap()
+void ImageCompareWidget::showDiff()
 {
-    if (leftImage.isNull() || rightImage.isNull())
-        return;
-    // The new map is written over the memory of the one shown, which the view lets go of while it
-    // keeps painting what it showed: two maps of a large pair at once would pass twice what the
-    // pictures hold. The holder lets the run hand that memory on without another reference to it.
-    diffView->releaseImageKeepingView();
-    auto reuse = std::make_shared<QImage>(std::move(diffImage));
-    mapRun.start(
-        this,
-        [left = leftImage, right = rightImage, tolerance = tolerance, reuse](const CancelFlag& cancel) {
-            return computeImageDiff(left, right, tolerance, std::move(*reuse), &cancel);
-        },
-        [this](const ImageDiff& diff) {
-            showDiff(diff);
-            const QPoint hovered = leftGrid->hoveredPixel();
-            onPixelHovered(hovered.x(), hovered.y());
-        });
-}
-
-void ImageCompareWidget::showDiff(ImageDiff diff)
-{
-    diffImage = std::move(diff.map);
-    diffView->setImage(diffImage);
-    diffView->setMarkedArea(diff.changedArea);
+    diffView->setImage(controller.diffImage());
+    diffView->setMarkedArea(controller.shownDiff().changedArea);
     diffView->rescale();
-    shownDiff = std::move(diff);
-    statusLabel->setText(imageDiffSummary(shownDiff, leftImage.size(), rightImage.size(), tolerance));
 }
 
 void ImageCompareWidget::updateInfoLabels()
 {
-    leftInfoLabel->setText(trText("Left: %1").arg(imageInfoText(leftImage, frame.pathEdit(Side::Left)->text())));
-    rightInfoLabel->setText(trText("Right: %1").arg(imageInfoText(rightImage, frame.pathEdit(Side::Right)->text())));
+    infoLabels[Side::Left]->setText(
+        trText("Left: %1").arg(imageInfoText(controller.image(Side::Left), frame.pathEdit(Side::Left)->text())));
+    infoLabels[Side::Right]->setText(
+        trText("Right: %1").arg(imageInfoText(controller.image(Side::Right), frame.pathEdit(Side::Right)->text())));
 }
 
 void ImageCompareWidget::onSwapSides()
 {
     frame.swapPaths();
-    if (compareRun.isRunning()) {
-        // The run loads the paths as they were; it starts over with them swapped.
-        startCompare();
-        return;
-    }
-    std::swap(leftImage, rightImage);
-    showPictures();
-    remap();
+    controller.swapSides(paths());
 }
 
 void ImageCompareWidget::onZoomIn()
 {
-    leftView->setZoom(leftView->zoom() * kZoomStep);
+    views[Side::Left]->setZoom(views[Side::Left]->zoom() * kZoomStep);
 }
 
 void ImageCompareWidget::onZoomOut()
 {
-    leftView->setZoom(leftView->zoom() / kZoomStep);
+    views[Side::Left]->setZoom(views[Side::Left]->zoom() / kZoomStep);
 }
 
 void ImageCompareWidget::onZoomFit()
 {
-    if (leftImage.isNull())
+    const QImage& left = controller.image(Side::Left);
+    if (left.isNull())
         return;
     // The whole picture in every view, the smaller map's included, so that none of them scrolls.
-    QSize available = leftScroll->viewport()->size();
-    for (const QScrollArea* area : {rightScroll, diffScroll})
+    QSize available = scrolls[Side::Left]->viewport()->size();
+    for (const QScrollArea* area : {scrolls[Side::Right], diffScroll})
         available = available.boundedTo(area->viewport()->size());
     available -= QSize(4, 4);
-    const QSize picture = leftImage.size().expandedTo(rightImage.size());
+    const QSize picture = left.size().expandedTo(controller.image(Side::Right).size());
     const double factor = std::min(double(available.width()) / std::max(1, picture.width()),
                                    double(available.height()) / std::max(1, picture.height()));
     if (factor > 0)
-        leftView->setZoom(factor);
+        views[Side::Left]->setZoom(factor);
 }
 
 void ImageCompareWidget::onToleranceChanged(int value)
 {
-    tolerance = value;
     toleranceValueLabel->setText(QStringLiteral("%1 ").arg(value));
-    if (!compareRun.isRunning())
-        remap();
+    controller.setTolerance(value);
 }
 
 void ImageCompareWidget::onPixelHovered(int x, int y)
 {
-    for (PixelGrid* grid : {leftGrid, rightGrid})
-        grid->setHoveredPixel(x, y);
-    if (x >= 0 && y >= 0) {
-        leftPixelLabel->setText(pixelInfoText(leftImage, x, y));
-        rightPixelLabel->setText(pixelInfoText(rightImage, x, y));
-    } else {
-        leftPixelLabel->setText(QString::fromLatin1(kNoPixelText));
-        rightPixelLabel->setText(QString::fromLatin1(kNoPixelText));
+    for (const Side side : kBothSides) {
+        grids[side]->setHoveredPixel(x, y);
+        pixelLabels[side]->setText(x >= 0 && y >= 0 ? pixelInfoText(controller.image(side), x, y)
+                                                    : QString::fromLatin1(kNoPixelText));
     }
 }
 
-void ImageCompareWidget::setCellMode(int mode)
+void ImageCompareWidget::setCellMode(PixelGrid::CellMode mode)
 {
-    for (PixelGrid* grid : {leftGrid, rightGrid})
+    for (PixelGrid* grid : grids)
         grid->setCellMode(mode);
 }
 
 void ImageCompareWidget::onMagOneToOne()
 {
-    setCellMode(1);
+    setCellMode(PixelGrid::CellMode::Fixed);
 }
 
 void ImageCompareWidget::onMagFit()
 {
-    setCellMode(0);
+    setCellMode(PixelGrid::CellMode::Fit);
 }
 
 void ImageCompareWidget::dragEnterEvent(QDragEnterEvent* event)

@@ -1,17 +1,14 @@
 #pragma once
 
-#include "core/BackgroundRun.h"
-#include "imagediff/ImageDiffMap.h"
+#include "imagediff/ImageCompareController.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
 #include "kit/TwoSidedFrame.h"
+#include "content/PixelGrid.h"
 
-#include <QImage>
 #include <QWidget>
 
 class ImageLabel;
-struct ImageFileComparison;
-class PixelGrid;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,7 +20,8 @@ class QToolButton;
 // pixels under a per-channel tolerance, and two magnifiers with the values of the pixel under the
 // mouse. The three views zoom and scroll together. Loading, the map and the views' reductions run
 // on threads of their own: Compare turns into Cancel while a compare runs, and the status line
-// tells how far it has come.
+// tells how far it has come. The runs, the pictures, their map and the tolerance are held by an
+// ImageCompareController; this is its view.
 class ImageCompareWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
@@ -40,7 +38,7 @@ public:
     void refreshTheme() override;
 
     // A compare, or a map redone for another tolerance or after a swap, is running.
-    bool isComparing() const { return compareRun.isRunning() || mapRun.isRunning(); }
+    bool isComparing() const { return controller.isComparing(); }
 
 signals:
     void tabTitleChanged(QString title);
@@ -72,50 +70,36 @@ private:
     // A chosen file replaces the edit's path; no compare starts.
     void browse(Side side);
     void connectViews();
+    void connectController();
     QWidget* makeDetailPanel();
-    void startCompare();
-    void cancelCompare();
+    PerSide<QString> paths() const;
     void setRunning(bool running);
-    void showComparison(const QString& left, const QString& right, ImageFileComparison comparison);
     void showPictures();
-    // Maps the images shown again, on its thread, for the current tolerance.
-    void remap();
-    void showDiff(ImageDiff diff);
+    void showDiff();
     void updateInfoLabels();
-    void setCellMode(int mode);
+    void setCellMode(PixelGrid::CellMode mode);
 
     // Both sides' shared parts: the paths with their browse buttons, the swap button, the tool bar
     // and the status line.
     TwoSidedFrame frame;
-    ImageLabel* leftView = nullptr;
-    ImageLabel* rightView = nullptr;
+    // Each side's picture, and the map of their differences.
+    PerSide<ImageLabel*> views{};
     ImageLabel* diffView = nullptr;
-    QScrollArea* leftScroll = nullptr;
-    QScrollArea* rightScroll = nullptr;
+    PerSide<QScrollArea*> scrolls{};
     QScrollArea* diffScroll = nullptr;
     QLabel* statusLabel = nullptr; // the frame's
-    QLabel* leftInfoLabel = nullptr;
-    QLabel* rightInfoLabel = nullptr;
+    PerSide<QLabel*> infoLabels{};
     QSlider* toleranceSlider = nullptr;
     QLabel* toleranceValueLabel = nullptr;
     QPushButton* oneToOneButton = nullptr;
     QPushButton* fitGridButton = nullptr;
-    PixelGrid* leftGrid = nullptr;
-    PixelGrid* rightGrid = nullptr;
-    QLabel* leftPixelLabel = nullptr;
-    QLabel* rightPixelLabel = nullptr;
-    QImage leftImage;
-    QImage rightImage;
-    QImage diffImage;
-    // The figures of the map shown, for the status line.
-    ImageDiff shownDiff;
-    int tolerance = 0;
-    bool cancelRequested = false;
-    BackgroundRun compareRun;
-    BackgroundRun mapRun;
+    PerSide<PixelGrid*> grids{};
+    PerSide<QLabel*> pixelLabels{};
     bool syncingScroll = false;
     QToolButton* compareButton = nullptr;
     QToolButton* zoomInButton = nullptr;
     QToolButton* zoomOutButton = nullptr;
     QToolButton* fitButton = nullptr;
+    // Last, so that it is destroyed first: it cancels the runs and waits for them.
+    ImageCompareController controller;
 };

@@ -53,7 +53,7 @@ void PixelGrid::setHoveredPixel(int x, int y)
     update();
 }
 
-void PixelGrid::setCellMode(int newMode)
+void PixelGrid::setCellMode(CellMode newMode)
 {
     if (mode == newMode)
         return;
@@ -78,7 +78,7 @@ QRect PixelGrid::gridArea() const
 
 int PixelGrid::cellSize() const
 {
-    if (mode == 1)
+    if (mode == CellMode::Fixed)
         return kFixedCell;
     const QRect area = gridArea();
     return std::max(kMinFitCell, std::min(area.width(), area.height()) / kSide);

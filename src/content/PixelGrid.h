@@ -13,6 +13,9 @@ class PixelGrid : public QWidget
 {
     Q_OBJECT
 public:
+    // How big a cell is: the grid fitted to the widget, or cells of kFixedCell pixels.
+    enum class CellMode { Fit, Fixed };
+
     PixelGrid(const QString& title, QWidget* parent);
     ~PixelGrid() override;
 
@@ -21,9 +24,8 @@ public:
     // The pixel at the centre, or -1, -1 for none.
     QPoint hoveredPixel() const { return QPoint(hoverX, hoverY); }
     void setHoveredPixel(int x, int y);
-    // 0 fits the grid to the widget, 1 draws cells of kFixedCell pixels.
-    int cellMode() const { return mode; }
-    void setCellMode(int newMode);
+    CellMode cellMode() const { return mode; }
+    void setCellMode(CellMode newMode);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -44,5 +46,5 @@ private:
     const QImage* image = nullptr;
     int hoverX = -1;
     int hoverY = -1;
-    int mode = 0;
+    CellMode mode = CellMode::Fit;
 };

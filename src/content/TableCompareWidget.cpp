@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -32,23 +31,6 @@ namespace {
 
 constexpr int kTabDelimiterIndex = 1;
 constexpr int kRowHeight = 24;
-
-enum FilterMode { ShowAllRows = 0, ShowDifferentRows = 1, ShowSameRows = 2 };
-
-QList<int> rowsShownBy(const TableCompareResult* result, int filterMode)
-{
-    QList<int> shown;
-    if (!result)
-        return shown;
-    shown.reserve(result->rows.size());
-    for (int i = 0; i < result->rows.size(); ++i) {
-        const bool same = result->rows.at(i).status == TableRowStatus::Same;
-        if ((filterMode == ShowDifferentRows && same) || (filterMode == ShowSameRows && !same))
-            continue;
-        shown << i;
-    }
-    return shown;
-}
 
 QStringList droppedLocalFiles(const QMimeData* data)
 {
@@ -70,10 +52,12 @@ TableCompareWidget::TableCompareWidget(QWidget* parent)
 {
     setupUI();
     connectScrolling();
+    connectController();
     setAcceptDrops(true);
-    for (QWidget* child : std::initializer_list<QWidget*>{frame.pathEdit(Side::Left), frame.pathEdit(Side::Right),
-                                                          leftTable, rightTable})
-        child->setAcceptDrops(false);
+    for (const Side side : kBothSides) {
+        for (QWidget* child : std::initializer_list<QWidget*>{frame.pathEdit(side), grids[side]})
+            child->setAcceptDrops(false);
+    }
 }
 
 TableCompareWidget::~TableCompareWidget()
@@ -159,12 +143,11 @@ void TableCompareWidget::setupUI()
     layout->addLayout(paths);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
-    leftModel = new TableGridModel(Side::Left, this);
-    rightModel = new TableGridModel(Side::Right, this);
-    leftTable = makeGrid(leftModel);
-    rightTable = makeGrid(rightModel);
-    splitter->addWidget(leftTable);
-    splitter->addWidget(rightTable);
+    for (const Side side : kBothSides) {
+        models[side] = new TableGridModel(side, this);
+        grids[side] = makeGrid(models[side]);
+        splitter->addWidget(grids[side]);
+    }
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter, 1);
@@ -194,12 +177,36 @@ QTableView* TableCompareWidget::makeGrid(TableGridModel* model)
 // back.
 void TableCompareWidget::connectScrolling()
 {
-    pairScrollBars(this, &syncingScroll, leftTable, rightTable);
+    pairScrollBars(this, &syncingScroll, grids[Side::Left], grids[Side::Right]);
+}
+
+void TableCompareWidget::connectController()
+{
+    connect(&controller, &TableCompareController::statusChanged, frame.statusLabel, &QLabel::setText);
+    connect(&controller, &TableCompareController::runStarted, this, [this]() {
+        waitCursor.show();
+        setRunning(true);
+    });
+    connect(&controller, &TableCompareController::runEnded, this, [this]() {
+        waitCursor.hide();
+        setRunning(false);
+    });
+    connect(&controller, &TableCompareController::resultChanged, this, [this]() {
+        rebuildKeyList(controller.keyTitles());
+        const QList<int> shown = controller.shownRows();
+        for (TableGridModel* model : models)
+            model->setResult(controller.result(), shown);
+    });
+    connect(&controller, &TableCompareController::filterChanged, this, &TableCompareWidget::showFilter);
+    connect(&controller, &TableCompareController::diffVisited, this, &TableCompareWidget::goToDiff);
+    connect(&controller, &TableCompareController::titleChanged, this, &TableCompareWidget::tabTitleChanged);
+    connect(&controller, &TableCompareController::comparisonFinished, this,
+            &TableCompareWidget::comparisonFinished);
 }
 
 void TableCompareWidget::refreshTheme()
 {
-    compareButton->setIcon(themedIcon(run.isRunning() ? QStringLiteral("cancel.png") : QStringLiteral("play.png")));
+    compareButton->setIcon(themedIcon(controller.isRunning() ? QStringLiteral("cancel.png") : QStringLiteral("play.png")));
     prevButton->setIcon(themedIcon(QStringLiteral("prev_diff.png")));
     nextButton->setIcon(themedIcon(QStringLiteral("next_diff.png")));
     showAllButton->setIcon(themedIcon(QStringLiteral("all.png")));
@@ -227,59 +234,23 @@ void TableCompareWidget::browse(Side side)
 
 void TableCompareWidget::onCompareButton()
 {
-    if (!run.isRunning()) {
+    if (controller.isRunning())
+        controller.requestCancel();
+    else
         onCompare();
-        return;
-    }
-    // The parse and the row building see the flag within moments; the run then ends through its
-    // own outcome, and the earlier result stays on screen.
-    run.requestCancel();
-    cancelRequested = true;
-    frame.statusLabel->setText(trText("Cancelling..."));
 }
 
 void TableCompareWidget::onCompare()
 {
     TableCompareJob job;
-    job.leftPath = fieldText(frame.pathEdit(Side::Left));
-    job.rightPath = fieldText(frame.pathEdit(Side::Right));
-    if (job.leftPath.isEmpty() || job.rightPath.isEmpty())
-        return;
-    job.leftEncoding = encodingCombos[Side::Left]->currentData().toString();
-    job.rightEncoding = encodingCombos[Side::Right]->currentData().toString();
+    for (const Side side : kBothSides) {
+        job.paths[side] = fieldText(frame.pathEdit(side));
+        job.encodings[side] = encodingCombos[side]->currentData().toString();
+    }
     job.delimiter = delimiterCombo->currentData().toChar();
     job.keyColumn = keyColumnCombo->currentData().toInt();
     job.hasHeader = headerCheck->isChecked();
-
-    waitCursor.show();
-    cancelRequested = false;
-    frame.statusLabel->setText(trText("Comparing tables..."));
-    run.startWithProgress(
-        this,
-        [job](const CancelFlag& cancel, RunProgress& progress) { return runTableCompare(job, &cancel, &progress); },
-        [this, job](TableCompareOutcome outcome) {
-            waitCursor.hide();
-            setRunning(false);
-            if (outcome.cancelled) {
-                frame.statusLabel->setText(trText("Compare cancelled"));
-                return;
-            }
-            if (!outcome.error.isEmpty()) {
-                frame.statusLabel->setText(outcome.error);
-                return;
-            }
-            rebuildKeyList(outcome.keyTitles);
-            result = std::move(outcome.result);
-            populateTables();
-            emit tabTitleChanged(QStringLiteral("%1 <-> %2").arg(QFileInfo(job.leftPath).fileName(),
-                                                                QFileInfo(job.rightPath).fileName()));
-            emit comparisonFinished(job.leftPath, job.rightPath);
-        },
-        [this](int percent) {
-            if (!cancelRequested)
-                frame.statusLabel->setText(trText("Comparing tables... %1%").arg(percent));
-        });
-    setRunning(true);
+    controller.run(job);
 }
 
 void TableCompareWidget::setRunning(bool running)
@@ -303,76 +274,49 @@ void TableCompareWidget::rebuildKeyList(const QStringList& titles)
     keyColumnCombo->setCurrentIndex(index < 0 ? 0 : index);
 }
 
-void TableCompareWidget::populateTables()
+void TableCompareWidget::showFilter()
 {
-    diffRows.clear();
-    for (int i = 0; i < result->rows.size(); ++i) {
-        if (result->rows.at(i).status != TableRowStatus::Same)
-            diffRows << i;
-    }
-    currentDiff = -1;
-    frame.statusLabel->setText(trText("Same: %1  |  Modified: %2  |  Left only: %3  |  Right only: %4  |  Total rows: %5")
-                             .arg(result->sameCount)
-                             .arg(result->modifiedCount)
-                             .arg(result->leftOnlyCount)
-                             .arg(result->rightOnlyCount)
-                             .arg(result->rows.size()));
-    const QList<int> shown = rowsShownBy(result.get(), filterMode);
-    leftModel->setResult(result, shown);
-    rightModel->setResult(result, shown);
-}
-
-void TableCompareWidget::applyRowFilter()
-{
-    const QList<int> shown = rowsShownBy(result.get(), filterMode);
-    leftModel->setShownRows(shown);
-    rightModel->setShownRows(shown);
-}
-
-void TableCompareWidget::setFilterMode(int mode)
-{
-    filterMode = mode;
-    showAllButton->setChecked(mode == ShowAllRows);
-    showDiffButton->setChecked(mode == ShowDifferentRows);
-    showSameButton->setChecked(mode == ShowSameRows);
-    applyRowFilter();
+    const TableRowFilter filter = controller.filter();
+    showAllButton->setChecked(filter == TableRowFilter::All);
+    showDiffButton->setChecked(filter == TableRowFilter::Differences);
+    showSameButton->setChecked(filter == TableRowFilter::Same);
+    const QList<int> shown = controller.shownRows();
+    for (TableGridModel* model : models)
+        model->setShownRows(shown);
 }
 
 void TableCompareWidget::onShowAll()
 {
-    setFilterMode(ShowAllRows);
+    controller.setFilter(TableRowFilter::All);
 }
 
 void TableCompareWidget::onShowDifferences()
 {
-    setFilterMode(ShowDifferentRows);
+    controller.setFilter(TableRowFilter::Differences);
 }
 
 void TableCompareWidget::onShowIdentical()
 {
-    setFilterMode(ShowSameRows);
+    controller.setFilter(TableRowFilter::Same);
 }
 
 void TableCompareWidget::onNextDiff()
 {
-    if (!diffRows.isEmpty())
-        goToDiff(std::min(currentDiff + 1, int(diffRows.size()) - 1));
+    controller.nextDiff();
 }
 
 void TableCompareWidget::onPrevDiff()
 {
-    if (!diffRows.isEmpty())
-        goToDiff(std::max(currentDiff - 1, 0));
+    controller.prevDiff();
 }
 
-// Navigation walks every difference whatever the filter; one the filter hides is only counted.
-void TableCompareWidget::goToDiff(int position)
+// A difference the filter hides is only counted.
+void TableCompareWidget::goToDiff(int resultRow)
 {
-    currentDiff = position;
-    const int row = leftModel->viewRowOf(diffRows.at(position));
+    const int row = models[Side::Left]->viewRowOf(resultRow);
     if (row < 0)
         return;
-    for (QTableView* grid : {leftTable, rightTable}) {
+    for (QTableView* grid : grids) {
         const QModelIndex index = grid->model()->index(row, 0);
         grid->scrollTo(index, QAbstractItemView::PositionAtCenter);
         grid->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

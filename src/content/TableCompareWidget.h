@@ -1,16 +1,12 @@
 #pragma once
 
-#include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
 #include "kit/TwoSidedFrame.h"
 #include "kit/WaitCursor.h"
-#include "table/TableCompare.h"
+#include "table/TableCompareController.h"
 
-#include <QList>
 #include <QWidget>
-
-#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -25,7 +21,8 @@ class TableGridModel;
 // order, shown in two paired grids coloured by status, with a row filter and navigation from
 // difference to difference. Reading, parsing and comparing run off the GUI thread, with progress
 // in the status line; a newer compare replaces one still running, and the compare button cancels
-// one.
+// one. The run, its result, the filter and the position are held by a TableCompareController;
+// this is its view.
 class TableCompareWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
@@ -76,19 +73,16 @@ private:
     // Swaps the paths, then compares again when both are given.
     void swapSides();
     void rebuildKeyList(const QStringList& titles);
-    void populateTables();
-    void applyRowFilter();
-    void setFilterMode(int mode);
-    void goToDiff(int position);
+    void connectController();
+    void showFilter();
+    void goToDiff(int resultRow);
     void setRunning(bool running);
 
     // Both sides' shared parts: the paths with their browse buttons, the swap button, the tool bar
     // and the status line.
     TwoSidedFrame frame;
-    QTableView* leftTable = nullptr;
-    QTableView* rightTable = nullptr;
-    TableGridModel* leftModel = nullptr;
-    TableGridModel* rightModel = nullptr;
+    PerSide<QTableView*> grids{};
+    PerSide<TableGridModel*> models{};
     QComboBox* delimiterCombo = nullptr;
     // Each side's encoding, beside its path: detected unless the user chooses one.
     PerSide<QComboBox*> encodingCombos{};
@@ -100,12 +94,8 @@ private:
     QToolButton* showAllButton = nullptr;
     QToolButton* showDiffButton = nullptr;
     QToolButton* showSameButton = nullptr;
-    std::shared_ptr<const TableCompareResult> result;
-    QList<int> diffRows;
-    int currentDiff = -1;
     bool syncingScroll = false;
-    int filterMode = 0;
-    BackgroundRun run;
-    bool cancelRequested = false;
     WaitCursor waitCursor;
+    // Last, so that it is destroyed first: it cancels a running compare and waits for it.
+    TableCompareController controller;
 };

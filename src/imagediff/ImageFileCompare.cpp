@@ -11,10 +11,12 @@ ImageFileComparison compareImageFiles(const QString& leftPath, const QString& ri
     ImageFileComparison comparison;
     comparison.tolerance = tolerance;
     RunProgress loading = progressStretch(progress, 0, kLoadingPercent);
-    std::tie(comparison.left, comparison.right) = loadImagePair(leftPath, rightPath, cancel, &loading);
-    if (!isCancelled(cancel) && !comparison.left.isNull() && !comparison.right.isNull()) {
+    QImage& left = comparison.images[Side::Left];
+    QImage& right = comparison.images[Side::Right];
+    std::tie(left, right) = loadImagePair(leftPath, rightPath, cancel, &loading);
+    if (!isCancelled(cancel) && !left.isNull() && !right.isNull()) {
         RunProgress mapping = progressStretch(progress, kLoadingPercent, 100);
-        comparison.diff = computeImageDiff(comparison.left, comparison.right, tolerance, QImage(), cancel, &mapping);
+        comparison.diff = computeImageDiff(left, right, tolerance, QImage(), cancel, &mapping);
     }
     if (isCancelled(cancel)) {
         comparison = ImageFileComparison();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CancelFlag.h"
+#include "core/Side.h"
 #include "imagediff/ImageDiffMap.h"
 
 #include <QImage>
@@ -12,8 +13,7 @@ class RunProgress;
 // their map. The images come back with the map so that the views show what was compared.
 struct ImageFileComparison
 {
-    QImage left;
-    QImage right;
+    PerSide<QImage> images;
     ImageDiff diff; // null map when either side could not be loaded
     int tolerance = 0;
     bool cancelled = false;

@@ -123,7 +123,7 @@ QString decodeTableText(const QByteArray& bytes, const QString& codec, const Can
 TableCompareOutcome runTableCompare(const TableCompareJob& job, const CancelFlag* cancel, RunProgress* progress)
 {
     TableCompareOutcome outcome;
-    if (isTooLarge(job.leftPath) || isTooLarge(job.rightPath)) {
+    if (isTooLarge(job.paths[Side::Left]) || isTooLarge(job.paths[Side::Right])) {
         outcome.error = trText("File too large (limit %1 MB)").arg(kTableFileLimitMb);
         return outcome;
     }
@@ -133,8 +133,8 @@ TableCompareOutcome runTableCompare(const TableCompareJob& job, const CancelFlag
     TableSide right;
     RunProgress parsing = progressStretch(progress, 0, kTableParsePercent);
     runConcurrently(
-        true, [&] { left = readTableSide(job.leftPath, job.leftEncoding, job.delimiter, cancel, nullptr); },
-        [&] { right = readTableSide(job.rightPath, job.rightEncoding, job.delimiter, cancel, &parsing); });
+        true, [&] { left = readTableSide(job.paths[Side::Left], job.encodings[Side::Left], job.delimiter, cancel, nullptr); },
+        [&] { right = readTableSide(job.paths[Side::Right], job.encodings[Side::Right], job.delimiter, cancel, &parsing); });
     if (isCancelled(cancel)) {
         outcome.cancelled = true;
         return outcome;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CancelFlag.h"
+#include "core/Side.h"
 #include "table/TableCompare.h"
 
 #include <QChar>
@@ -20,11 +21,9 @@ constexpr qint64 kTableFileLimitBytes = 52428800;
 constexpr int kTableFileLimitMb = 50;
 
 struct TableCompareJob {
-    QString leftPath;
-    QString rightPath;
+    PerSide<QString> paths;
     // Each side's encoding id, as the text compare's chooser gives it; "auto" detects it.
-    QString leftEncoding = QStringLiteral("auto");
-    QString rightEncoding = QStringLiteral("auto");
+    PerSide<QString> encodings{{QStringLiteral("auto"), QStringLiteral("auto")}};
     QChar delimiter = u',';
     int keyColumn = -1; // the chosen column; used only while it names one of the key titles
     bool hasHeader = true;

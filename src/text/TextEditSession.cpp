@@ -7,6 +7,7 @@
 #include "kit/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
+#include "text/engine/TextEditController.h"
 
 QString TextEditWidget::toolKind() const
 {
@@ -15,8 +16,8 @@ QString TextEditWidget::toolKind() const
 
 bool TextEditWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {filePath, QString(), QString(), {}};
-    return !filePath.isEmpty();
+    *capture = {controller->filePath(), QString(), QString(), {}};
+    return !controller->filePath().isEmpty();
 }
 
 void TextEditWidget::restoreSession(const SessionTabEntry& record)

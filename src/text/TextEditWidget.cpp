@@ -5,6 +5,7 @@
 #include "kit/Icons.h"
 #include "kit/ToolBarButtons.h"
 #include "text/TextLineNumberEdit.h"
+#include "text/engine/TextEditController.h"
 #include "textview/EncodingCombo.h"
 #include "textview/SyntaxHighlighter.h"
 #include "textview/SyntaxNames.h"
@@ -52,7 +53,7 @@ QString firstDroppedFile(const QMimeData* data)
 
 } // namespace
 
-TextEditWidget::TextEditWidget(QWidget* parent) : QWidget(parent)
+TextEditWidget::TextEditWidget(QWidget* parent) : QWidget(parent), controller(new TextEditController(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -75,8 +76,9 @@ TextEditWidget::TextEditWidget(QWidget* parent) : QWidget(parent)
     // Drops over the pane and the path bar reach the widget.
     setAcceptDrops(true);
     buildSyntaxMenu();
-    refreshSyntax();
-    updateTitle();
+    connectController();
+    showSyntax();
+    emit tabTitleChanged(controller->title());
     updateStatus();
 }
 
@@ -149,6 +151,8 @@ void TextEditWidget::buildEncodingRow(QVBoxLayout* layout)
     encodingCombo = new QComboBox;
     encodingCombo->setMinimumWidth(kEncodingComboMinimumWidth);
     fillEncodingCombo(encodingCombo);
+    // A new document is written in the chooser's first encoding until the user picks another.
+    controller->chooseEncoding(encodingCombo->currentData().toString());
     connect(encodingCombo, &QComboBox::currentIndexChanged, this, &TextEditWidget::onEncodingChanged);
     row->addWidget(encodingCombo);
     layout->addLayout(row);
@@ -175,10 +179,7 @@ void TextEditWidget::buildSyntaxMenu()
     syntaxMenu = new QMenu(this);
     detectedSyntaxAction = syntaxMenu->addAction(QString());
     detectedSyntaxAction->setCheckable(true);
-    connect(detectedSyntaxAction, &QAction::triggered, this, [this]() {
-        syntaxAuto = true;
-        applySuffixSyntax();
-    });
+    connect(detectedSyntaxAction, &QAction::triggered, controller, &TextEditController::useDetectedSyntax);
     syntaxMenu->addSeparator();
     syntaxGroup = new QActionGroup(this);
     syntaxGroup->setExclusive(true);
@@ -188,21 +189,11 @@ void TextEditWidget::buildSyntaxMenu()
         action->setData(QLatin1String(entry.id));
         syntaxGroup->addAction(action);
         connect(action, &QAction::triggered, this,
-                [this, action]() { chooseSyntax(action->data().toString()); });
+                [this, action]() { controller->chooseSyntax(action->data().toString()); });
     }
     syntaxButton->setMenu(syntaxMenu);
     // The menu changes the button's width (its arrow); style it again with the menu on.
     setupUnderIconToolBar(toolBar);
-}
-
-void TextEditWidget::chooseSyntax(const QString& id)
-{
-    syntaxAuto = false;
-    syntaxId = id.trimmed().toLower();
-    if (syntaxId.isEmpty())
-        syntaxId = QStringLiteral("txt");
-    setHighlighterLanguage(syntaxId);
-    refreshSyntax();
 }
 
 // Colouring a big document again takes long; it is done only when the language changes.
@@ -215,38 +206,26 @@ void TextEditWidget::setHighlighterLanguage(const QString& id)
     highlighter->setLanguage(id);
 }
 
-void TextEditWidget::applySuffixSyntax()
+void TextEditWidget::showSyntax()
 {
-    setHighlighterLanguage(syntaxIdForSuffix(QFileInfo(filePath).suffix()));
-    refreshSyntax();
-}
-
-void TextEditWidget::refreshSyntax()
-{
-    const QString detected = syntaxIdForSuffix(QFileInfo(filePath).suffix());
-    const QString inUse = syntaxAuto ? detected : syntaxId;
+    const QString detected = syntaxIdForSuffix(QFileInfo(controller->filePath()).suffix());
+    const bool automatic = controller->syntaxAuto();
+    const QString inUse = automatic ? detected : controller->chosenSyntax();
+    setHighlighterLanguage(inUse);
     {
         const QSignalBlocker blockDetected(detectedSyntaxAction);
         detectedSyntaxAction->setText(trText("Detected (%1)").arg(syntaxDisplayName(detected)));
-        detectedSyntaxAction->setChecked(syntaxAuto);
+        detectedSyntaxAction->setChecked(automatic);
     }
     // An exclusive group keeps one entry checked; automatic mode shows none.
     syntaxGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (QAction* action : syntaxGroup->actions()) {
         const QSignalBlocker blockEntry(action);
-        action->setChecked(!syntaxAuto && action->data().toString() == inUse);
+        action->setChecked(!automatic && action->data().toString() == inUse);
     }
     const QString name = syntaxDisplayName(inUse);
     syntaxLabel->setText(name);
     syntaxButton->setToolTip(trText("Syntax: %1").arg(name));
-}
-
-void TextEditWidget::updateTitle()
-{
-    QString title = filePath.isEmpty() ? trText("Text edit") : QFileInfo(filePath).fileName();
-    if (modified)
-        title += QLatin1Char('*');
-    emit tabTitleChanged(title);
 }
 
 void TextEditWidget::updateStatus()
@@ -255,24 +234,13 @@ void TextEditWidget::updateStatus()
     // document shows an empty block after it.
     const bool endsWithBreak = editor->document()->lastBlock().text().isEmpty();
     const int lines = editor->blockCount() - (endsWithBreak ? 1 : 0);
-    statusLabel->setText(modified ? trText("Modified  ·  %1 lines").arg(lines)
-                                  : trText("Ready  ·  %1 lines").arg(lines));
-}
-
-QString TextEditWidget::encodingId() const
-{
-    return encodingCombo->currentData().toString();
+    statusLabel->setText(controller->statusText(lines));
 }
 
 void TextEditWidget::onDocumentChanged()
 {
-    if (loading || recolouring)
-        return;
-    if (!modified) {
-        modified = true;
-        updateTitle();
-    }
-    updateStatus();
+    if (!recolouring)
+        controller->noteEdited();
 }
 
 void TextEditWidget::onUndo()

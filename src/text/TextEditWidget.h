@@ -1,13 +1,8 @@
 #pragma once
 
-#include "core/BackgroundRun.h"
-#include "core/FileStamp.h"
-#include "diff/TextEncoding.h"
-#include "diff/TextLines.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QWidget>
 
@@ -20,8 +15,8 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class SyntaxHighlighter;
+class TextEditController;
 class TextLineNumberEdit;
-struct EditorContent;
 
 // The tool of a "textedit" tab: one text file opened, edited and saved, with syntax colouring, a
 // chosen encoding and a line-number gutter. It talks to the main window through its two signals
@@ -29,8 +24,9 @@ struct EditorContent;
 //
 // A save never changes what the user did not change: each line keeps its own break, a byte order
 // mark stays, and a text that cannot be written back unchanged is saved only when the user agrees.
-// Construction, the commands and the syntax menu are in TextEditWidget.cpp; opening, the
-// re-decoding and saving in TextEditFile.cpp.
+// The file, its state and its loading are held by a TextEditController; this is its view.
+// Construction, the commands and the syntax menu are in TextEditWidget.cpp; what the view does
+// as a file comes in and the save's questions in TextEditFile.cpp.
 class TextEditWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
@@ -50,7 +46,7 @@ public:
     // file is read and shown piece by piece after this returns, so that the window stays usable.
     bool loadFile(const QString& path);
 
-    bool hasUnsavedChanges() const override { return modified; }
+    bool hasUnsavedChanges() const override;
     bool saveUnsavedChanges() override;
     void refreshTheme() override;
 
@@ -86,30 +82,23 @@ private:
     void buildEncodingRow(class QVBoxLayout* layout);
     void buildPane(class QVBoxLayout* layout);
     void buildSyntaxMenu();
-    void refreshSyntax();
-    void applySuffixSyntax();
-    void chooseSyntax(const QString& id);
+    // Colours with the syntax in use and shows it.
+    void showSyntax();
     void setHighlighterLanguage(const QString& id);
-    void updateTitle();
     void updateStatus();
-    QString encodingId() const;
 
-    // Opening, showing and saving (TextEditFile.cpp).
+    // What the view does as a file comes in, and saving (TextEditFile.cpp).
+    void connectController();
     bool maybeSave();
     bool saveToFile(const QString& path);
     // The file the text is saved to instead, starting from `proposed`; empty when none was chosen.
     QString chooseSavePath(const QString& proposed);
-    bool confirmLossySave(const TextEncodeReport& encoded);
     enum class ChangedFileAnswer { Overwrite, Reload, Cancel };
-    ChangedFileAnswer confirmOverwriteChanged(const QString& path);
+    ChangedFileAnswer confirmOverwriteChanged();
     void selectEncoding(const QString& id);
-    void showContent(EditorContent content, bool inPieces);
     void lockPane(bool locked);
-    void fillNextPiece();
-    void finishFill();
-    void stopLoading();
-    bool isLoading() const { return loading || loadRun.isRunning(); }
 
+    TextEditController* controller = nullptr;
     TextLineNumberEdit* editor = nullptr;
     SyntaxHighlighter* highlighter = nullptr;
     QLineEdit* pathEdit = nullptr;
@@ -125,26 +114,8 @@ private:
     QToolButton* redoButton = nullptr;
     QToolButton* saveButton = nullptr;
 
-    QString filePath;   // absolute; empty for a new document
-    QByteArray fileBytes; // the bytes last read from the file or written to it
-    FileStamp fileStamp;  // the file as it was then
-    bool modified = false;
-    bool syntaxAuto = true;
-    QString syntaxId = QStringLiteral("txt");
     // The rules the highlighter colours with now; a new highlighter uses the generic ones.
     QString highlighterLanguage = QStringLiteral("txt");
-    // The widget itself is replacing the document's text: no edit, and the pane is locked.
-    bool loading = false;
     // The highlighter is colouring the document anew: the document reports a change that is no edit.
     bool recolouring = false;
-
-    // The lines behind the pane as it was last filled or saved, with their own breaks.
-    TextLines fileLines;
-    // Whether the shown text lost bytes in decoding; a save would make that loss permanent.
-    TextDecodeReport decodeReport;
-    // A big file reaches the pane in pieces; the text still to show, and how far it has come.
-    QString pendingText;
-    qsizetype pendingDone = 0;
-    bool fillInPieces = false;
-    BackgroundRun loadRun;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the hex compare tests need besides the tool's public face: its path fields and status line,
-// reached through the friend class below.
+// What the hex compare tests need besides the tool's public face: its path fields, status line and
+// controller, reached through the friend class below.
 
 #include "content/BinaryCompareWidget.h"
 
@@ -15,6 +15,8 @@ public:
 
     QLineEdit* pathEdit(Side side) const { return w.frame.pathEdit(side); }
     QString status() const { return w.frame.statusLabel->text(); }
+    // Where a run's outcome arrives, for outcomes the test makes itself.
+    BinaryCompareController& controller() const { return const_cast<BinaryCompareWidget&>(w).controller; }
 
 private:
     const BinaryCompareWidget& w;

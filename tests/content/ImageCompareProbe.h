@@ -18,13 +18,13 @@ public:
 
     QLineEdit* pathEdit(Side side) const { return w.frame.pathEdit(side); }
     // A side's picture, and the difference map between them.
-    ImageLabel* view(Side side) const { return side == Side::Left ? w.leftView : w.rightView; }
+    ImageLabel* view(Side side) const { return w.views[side]; }
     ImageLabel* diffView() const { return w.diffView; }
-    PixelGrid* grid(Side side) const { return side == Side::Left ? w.leftGrid : w.rightGrid; }
+    PixelGrid* grid(Side side) const { return w.grids[side]; }
     QSlider* toleranceSlider() const { return w.toleranceSlider; }
     QLabel* toleranceValueLabel() const { return w.toleranceValueLabel; }
-    QLabel* infoLabel(Side side) const { return side == Side::Left ? w.leftInfoLabel : w.rightInfoLabel; }
-    QLabel* pixelLabel(Side side) const { return side == Side::Left ? w.leftPixelLabel : w.rightPixelLabel; }
+    QLabel* infoLabel(Side side) const { return w.infoLabels[side]; }
+    QLabel* pixelLabel(Side side) const { return w.pixelLabels[side]; }
     QLabel* statusLabel() const { return w.statusLabel; }
 
 private:

@@ -18,7 +18,7 @@ public:
 
     QLineEdit* pathEdit(Side side) const { return w.frame.pathEdit(side); }
     QLabel* statusLabel() const { return w.frame.statusLabel; }
-    QTableView* grid(Side side) const { return side == Side::Left ? w.leftTable : w.rightTable; }
+    QTableView* grid(Side side) const { return w.grids[side]; }
     QComboBox* encodingCombo(Side side) const { return w.encodingCombos[side]; }
     QComboBox* delimiterCombo() const { return w.delimiterCombo; }
     QComboBox* keyColumnCombo() const { return w.keyColumnCombo; }

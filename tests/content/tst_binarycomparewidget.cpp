@@ -144,8 +144,8 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
 
         // The views scroll together, whichever one is moved.
-        BinaryHexView* left = const_cast<BinaryHexView*>(widget.leftHexView());
-        BinaryHexView* right = const_cast<BinaryHexView*>(widget.rightHexView());
+        BinaryHexView* left = const_cast<BinaryHexView*>(widget.hexView(Side::Left));
+        BinaryHexView* right = const_cast<BinaryHexView*>(widget.hexView(Side::Right));
         left->setTopRow(300);
         QCOMPARE(right->topRow(), 300);
         right->setTopRow(120);
@@ -179,7 +179,7 @@ private slots:
         for (QChar press : presses)
             button(widget, press == 'n' ? "Next" : "Previous")->click();
         QCOMPARE(::status(widget), status);
-        for (const BinaryHexView* view : {widget.leftHexView(), widget.rightHexView()}) {
+        for (const BinaryHexView* view : {widget.hexView(Side::Left), widget.hexView(Side::Right)}) {
             QCOMPARE(view->currentRow(), row);
             QVERIFY(view->topRow() <= row && row < view->topRow() + view->visibleRows());
         }
@@ -365,8 +365,8 @@ private slots:
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
         QVERIFY(compareAndWait(widget, files.left, files.right));
-        BinaryHexView* left = const_cast<BinaryHexView*>(widget.leftHexView());
-        const BinaryHexView* right = widget.rightHexView();
+        BinaryHexView* left = const_cast<BinaryHexView*>(widget.hexView(Side::Left));
+        const BinaryHexView* right = widget.hexView(Side::Right);
         QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(QApplication::focusWidget(), left);
         for (const int key : keys)
@@ -390,13 +390,15 @@ private slots:
 
         const BinaryCompareOutcome old = binaryCompareWorker(files.right, files.right, nullptr, 0);
         QVERIFY(old.result);
-        widget.onCompareFinished(old.result);
-        widget.onCompareFailed("Cannot open left file", 0);
+        BinaryCompareProbe(widget).controller().deliver(old);
+        BinaryCompareOutcome failed;
+        failed.failure = "Cannot open left file";
+        BinaryCompareProbe(widget).controller().deliver(failed);
         QCOMPARE(status(widget), shown);
         QVERIFY(finished.isEmpty());
-        QVERIFY(!old.result->left.isOpen());
-        QVERIFY(!old.result->right.isOpen());
-        QCOMPARE(widget.leftHexView()->currentRow(), -1);
+        QVERIFY(!old.result->sources[Side::Left].isOpen());
+        QVERIFY(!old.result->sources[Side::Right].isOpen());
+        QCOMPARE(widget.hexView(Side::Left)->currentRow(), -1);
     }
 
     void destroyingDuringARunWaitsAndRestoresTheCursor()

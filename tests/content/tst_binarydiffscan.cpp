@@ -135,11 +135,11 @@ private slots:
         QCOMPARE(outcome.result->rowCount, rowCount);
         QCOMPARE(outcome.result->diffRows, diffRows);
         QCOMPARE(outcome.result->summary, summary);
-        QCOMPARE(outcome.result->leftPath, leftPath);
-        QCOMPARE(outcome.result->rightPath, rightPath);
+        QCOMPARE(outcome.result->paths[Side::Left], leftPath);
+        QCOMPARE(outcome.result->paths[Side::Right], rightPath);
         QVERIFY(!outcome.result->cancelled);
-        QCOMPARE(outcome.result->left.size(), leftSize);
-        QCOMPARE(outcome.result->right.size(), rightSize);
+        QCOMPARE(outcome.result->sources[Side::Left].size(), leftSize);
+        QCOMPARE(outcome.result->sources[Side::Right].size(), rightSize);
 
         // The same rows whichever way the bytes are held, and whichever side is which.
         for (auto access : {BinaryFileSource::Access::MapWhenPossible, BinaryFileSource::Access::WithoutMapping}) {

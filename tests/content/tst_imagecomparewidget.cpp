@@ -356,14 +356,14 @@ private slots:
         QCOMPARE(leftGrid->hoveredPixel().x(), -1);
 
         tool.click("1:1");
-        QCOMPARE(leftGrid->cellMode(), 1);
-        QCOMPARE(rightGrid->cellMode(), 1);
+        QCOMPARE(leftGrid->cellMode(), PixelGrid::CellMode::Fixed);
+        QCOMPARE(rightGrid->cellMode(), PixelGrid::CellMode::Fixed);
         const QList<QPushButton*> fits = tool.widget.findChildren<QPushButton*>();
         for (QPushButton* button : fits) {
             if (button->text() == "Fit")
                 button->click();
         }
-        QCOMPARE(leftGrid->cellMode(), 0);
+        QCOMPARE(leftGrid->cellMode(), PixelGrid::CellMode::Fit);
     }
 
     void swapBeforeAnyCompare()

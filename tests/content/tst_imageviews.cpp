@@ -394,23 +394,23 @@ private slots:
     void magnifierCellSizes_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<PixelGrid::CellMode>("mode");
         QTest::addColumn<int>("cell");
         QTest::addColumn<bool>("lines");
 
         // Area 128 x 108: 108 / 15 = 7.
-        QTest::newRow("140 square, fit") << QSize(140, 140) << 0 << 7 << false;
+        QTest::newRow("140 square, fit") << QSize(140, 140) << PixelGrid::CellMode::Fit << 7 << false;
         // Area 288 x 268: 17.
-        QTest::newRow("300 square, fit") << QSize(300, 300) << 0 << 17 << true;
+        QTest::newRow("300 square, fit") << QSize(300, 300) << PixelGrid::CellMode::Fit << 17 << true;
         // Area 388 x 128: the smaller side decides, 8.
-        QTest::newRow("wide, fit") << QSize(400, 160) << 0 << 8 << true;
-        QTest::newRow("140 square, 16-pixel cells") << QSize(140, 140) << 1 << 16 << true;
+        QTest::newRow("wide, fit") << QSize(400, 160) << PixelGrid::CellMode::Fit << 8 << true;
+        QTest::newRow("140 square, 16-pixel cells") << QSize(140, 140) << PixelGrid::CellMode::Fixed << 16 << true;
     }
 
     void magnifierCellSizes()
     {
         QFETCH(QSize, size);
-        QFETCH(int, mode);
+        QFETCH(PixelGrid::CellMode, mode);
         QFETCH(int, cell);
         QFETCH(bool, lines);
 

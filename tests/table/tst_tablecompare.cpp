@@ -238,10 +238,10 @@ void TableCompareTest::raisedFlagStopsTheRun()
 
     QTemporaryDir dir;
     TableCompareJob job;
-    job.leftPath = dir.filePath("left.csv");
-    job.rightPath = dir.filePath("right.csv");
-    writeFileContent(job.leftPath, "id\n1\n");
-    writeFileContent(job.rightPath, "id\n2\n");
+    job.paths[Side::Left] = dir.filePath("left.csv");
+    job.paths[Side::Right] = dir.filePath("right.csv");
+    writeFileContent(job.paths[Side::Left], "id\n1\n");
+    writeFileContent(job.paths[Side::Right], "id\n2\n");
     const TableCompareOutcome outcome = runTableCompare(job, &raised);
     QVERIFY(outcome.cancelled);
     QVERIFY(outcome.error.isEmpty());
@@ -317,13 +317,13 @@ void TableCompareTest::job()
     QFETCH(QStringList, rows);
     QTemporaryDir dir;
     TableCompareJob job;
-    job.leftPath = dir.filePath("left.csv");
-    job.rightPath = dir.filePath("right.csv");
-    writeFileContent(job.leftPath, leftBytes);
+    job.paths[Side::Left] = dir.filePath("left.csv");
+    job.paths[Side::Right] = dir.filePath("right.csv");
+    writeFileContent(job.paths[Side::Left], leftBytes);
     if (!rightMissing)
-        writeFileContent(job.rightPath, rightBytes);
+        writeFileContent(job.paths[Side::Right], rightBytes);
     const TableCompareOutcome outcome = runTableCompare(job, nullptr);
-    QCOMPARE(outcome.error, QString(error).replace("%R", job.rightPath));
+    QCOMPARE(outcome.error, QString(error).replace("%R", job.paths[Side::Right]));
     if (!error.isEmpty()) {
         QVERIFY(!outcome.result);
         return;
@@ -371,13 +371,13 @@ void TableCompareTest::encodings()
     QFETCH(QStringList, rows);
     QTemporaryDir dir;
     TableCompareJob job;
-    job.leftPath = dir.filePath("left.csv");
-    job.rightPath = dir.filePath("right.csv");
-    job.leftEncoding = leftEncoding;
-    job.rightEncoding = rightEncoding;
+    job.paths[Side::Left] = dir.filePath("left.csv");
+    job.paths[Side::Right] = dir.filePath("right.csv");
+    job.encodings[Side::Left] = leftEncoding;
+    job.encodings[Side::Right] = rightEncoding;
     job.delimiter = leftBytes.contains('|') ? u'|' : u',';
-    writeFileContent(job.leftPath, leftBytes);
-    writeFileContent(job.rightPath, rightBytes);
+    writeFileContent(job.paths[Side::Left], leftBytes);
+    writeFileContent(job.paths[Side::Right], rightBytes);
     const TableCompareOutcome outcome = runTableCompare(job, nullptr);
     QVERIFY2(outcome.result, qPrintable(outcome.error));
     QCOMPARE(outcome.result->columns, columns);

@@ -5,6 +5,7 @@
 #include "kit/ToolTab.h"
 #include "text/TextEditWidget.h"
 #include "text/TextLineNumberEdit.h"
+#include "text/engine/TextEditController.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -65,7 +66,7 @@ public:
         return true;
     }
     bool redoEnabled() const { return w.redoButton->isEnabled(); }
-    bool loading() const { return w.isLoading(); }
+    bool loading() const { return w.controller->isLoading(); }
     bool saveTo(const QString& path) { return w.saveToFile(path); }
     void save() { w.onSave(); }
     void returnInPathBar(const QString& text)

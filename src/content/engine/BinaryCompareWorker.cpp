@@ -41,22 +41,23 @@ BinaryCompareOutcome binaryCompareWorker(const QString& leftPath, const QString&
     if (!refusal.isEmpty())
         return failed(generation, refusal);
     auto result = std::make_shared<BinaryCompareResult>();
-    if (!result->left.open(leftPath))
+    BinaryFileSource& left = result->sources[Side::Left];
+    BinaryFileSource& right = result->sources[Side::Right];
+    if (!left.open(leftPath))
         return failed(generation, trText("Cannot open left file"));
-    if (!result->right.open(rightPath))
+    if (!right.open(rightPath))
         return failed(generation, trText("Cannot open right file"));
 
     qint64 diffCount = 0;
     bool capped = false;
-    scanDiffRows(result->left, result->right, result->diffRows, diffCount, capped, cancel, progress);
+    scanDiffRows(left, right, result->diffRows, diffCount, capped, cancel, progress);
     if (isCancelled(cancel))
         return failed(generation, trText("Compare cancelled"));
 
     result->generation = generation;
-    result->rowCount = binaryRowCount(result->left.size(), result->right.size());
-    result->summary = summaryText(result->left.size(), result->right.size(), diffCount, capped);
-    result->leftPath = leftPath;
-    result->rightPath = rightPath;
+    result->rowCount = binaryRowCount(left.size(), right.size());
+    result->summary = summaryText(left.size(), right.size(), diffCount, capped);
+    result->paths = {{leftPath, rightPath}};
     result->cancelled = isCancelled(cancel);
 
     BinaryCompareOutcome outcome;

@@ -2,6 +2,7 @@
 
 #include "core/CancelFlag.h"
 #include "core/RunProgress.h"
+#include "core/Side.h"
 #include "content/engine/BinaryFileSource.h"
 
 #include <QList>
@@ -14,13 +15,11 @@
 struct BinaryCompareResult
 {
     int generation = 0;
-    BinaryFileSource left;
-    BinaryFileSource right;
+    PerSide<BinaryFileSource> sources;
     qint64 rowCount = 0;
     QList<qint64> diffRows;
     QString summary;
-    QString leftPath;
-    QString rightPath;
+    PerSide<QString> paths;
     bool cancelled = false;
 };
 

@@ -1,4 +1,4 @@
-#include "content/ImageDiffSummary.h"
+#include "imagediff/ImageDiffSummary.h"
 
 #include "core/Translate.h"
 

@@ -1,0 +1,134 @@
+#include "content/engine/BinaryCompareController.h"
+
+#include "core/RegularFile.h"
+#include "core/Translate.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The largest file the tool compares; anything bigger belongs to the folder compare or the
+// checksum tool.
+constexpr qint64 kMaxFileSize = 128LL * 1024 * 1024 * 1024;
+
+void closeSources(const BinaryCompareResultPtr& result)
+{
+    for (const Side side : kBothSides)
+        result->sources[side].reset();
+}
+
+} // namespace
+
+BinaryCompareController::BinaryCompareController(QObject* parent) : QObject(parent) { }
+
+BinaryCompareController::~BinaryCompareController() = default;
+
+void BinaryCompareController::run(const PerSide<QString>& paths)
+{
+    const QString& left = paths[Side::Left];
+    const QString& right = paths[Side::Right];
+    if (left.isEmpty() || right.isEmpty()) {
+        emit statusChanged(trText("Select two files to compare"));
+        return;
+    }
+    const QString refusal = firstNonRegularFileRefusal({left, right});
+    if (!refusal.isEmpty()) {
+        emit statusChanged(refusal);
+        return;
+    }
+    // A missing file counts as empty here; the run then reports that it cannot open it.
+    if (QFileInfo(left).size() > kMaxFileSize || QFileInfo(right).size() > kMaxFileSize) {
+        emit statusChanged(trText("File too large (limit %1 GB). Use folder compare or checksum first")
+                               .arg(kMaxFileSize / (1024 * 1024 * 1024)));
+        return;
+    }
+    const int runGeneration = ++m_generation;
+    emit runStarted();
+    emit statusChanged(trText("Comparing..."));
+    m_cancelRequested = false;
+    m_compareRun.startWithProgress(
+        this,
+        [left, right, runGeneration](const CancelFlag& cancel, RunProgress& progress) {
+            return binaryCompareWorker(left, right, &cancel, runGeneration, &progress);
+        },
+        [this](const BinaryCompareOutcome& outcome) { deliver(outcome); },
+        [this](int percent) { showProgress(percent); });
+}
+
+void BinaryCompareController::showProgress(int percent)
+{
+    // "Cancelling..." stays until the run ends.
+    if (!m_cancelRequested)
+        emit statusChanged(trText("Comparing... %1%").arg(percent));
+}
+
+// The scan sees the flag within a few thousand rows.
+void BinaryCompareController::requestCancel()
+{
+    m_compareRun.requestCancel();
+    m_cancelRequested = true;
+    emit statusChanged(trText("Cancelling..."));
+}
+
+void BinaryCompareController::deliver(const BinaryCompareOutcome& outcome)
+{
+    if (outcome.result) {
+        finish(outcome.result);
+        return;
+    }
+    if (outcome.generation != m_generation)
+        return;
+    emit runEnded();
+    emit statusChanged(outcome.failure);
+}
+
+void BinaryCompareController::finish(const BinaryCompareResultPtr& result)
+{
+    if (result->generation != m_generation) {
+        closeSources(result);
+        return;
+    }
+    emit runEnded();
+    if (result->cancelled) {
+        closeSources(result);
+        emit statusChanged(trText("Compare cancelled"));
+        return;
+    }
+    for (const Side side : kBothSides)
+        m_sources[side] = std::move(result->sources[side]);
+    m_comparedPaths = result->paths;
+    m_rowCount = result->rowCount;
+    m_diffRows = result->diffRows;
+    m_currentDiff = -1;
+    emit resultChanged();
+    emit statusChanged(result->summary);
+    emit comparisonFinished(result->paths[Side::Left], result->paths[Side::Right]);
+}
+
+QString BinaryCompareController::title() const
+{
+    return QStringLiteral("%1 <-> %2")
+        .arg(QFileInfo(m_comparedPaths[Side::Left]).fileName(), QFileInfo(m_comparedPaths[Side::Right]).fileName());
+}
+
+void BinaryCompareController::nextDiff()
+{
+    if (m_diffRows.isEmpty())
+        return;
+    m_currentDiff = qMin(m_currentDiff + 1, int(m_diffRows.size()) - 1);
+    visitCurrentDiff();
+}
+
+void BinaryCompareController::prevDiff()
+{
+    if (m_diffRows.isEmpty())
+        return;
+    m_currentDiff = qMax(m_currentDiff - 1, 0);
+    visitCurrentDiff();
+}
+
+void BinaryCompareController::visitCurrentDiff()
+{
+    emit diffVisited(m_diffRows.at(m_currentDiff));
+    emit statusChanged(trText("Diff %1/%2").arg(m_currentDiff + 1).arg(m_diffRows.size()));
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "content/engine/BinaryCompareWorker.h"
+#include "content/engine/BinaryFileSource.h"
+#include "core/BackgroundRun.h"
+#include "core/Side.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+// The hex compare tool without its widgets: the compare run (a BackgroundRun with its
+// generation and cancel), the files of the last finished compare, which the views read and so
+// stay open, the differing rows and the one the user is at. What the status line says comes from
+// here as text; the view (BinaryCompareWidget) shows it and hands over what the user did.
+class BinaryCompareController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit BinaryCompareController(QObject* parent = nullptr);
+    ~BinaryCompareController() override;
+
+    // Starts a compare of the two files, or says in statusChanged why it cannot.
+    void run(const PerSide<QString>& paths);
+    // The user's cancel: the run ends through its own outcome, as "Compare cancelled", and the
+    // earlier result stays.
+    void requestCancel();
+    bool isRunning() const { return m_compareRun.isRunning(); }
+    int generation() const { return m_generation; }
+    // What a run ends with, on the GUI thread; one of another generation is dropped and its files
+    // closed.
+    void deliver(const BinaryCompareOutcome& outcome);
+
+    const BinaryFileSource& source(Side side) const { return m_sources[side]; }
+    qint64 rowCount() const { return m_rowCount; }
+    // "a.bin <-> b.bin" of the shown result.
+    QString title() const;
+    const QList<qint64>& diffRows() const { return m_diffRows; }
+    // The differing row the user is at, as an index into diffRows(); -1 before the first step.
+    int currentDiff() const { return m_currentDiff; }
+    void nextDiff();
+    void prevDiff();
+
+signals:
+    void statusChanged(QString text);
+    // A run began, or the one going ended (with a result or without).
+    void runStarted();
+    void runEnded();
+    // A new result replaced the shown one.
+    void resultChanged();
+    void diffVisited(qint64 row);
+    void comparisonFinished(QString leftPath, QString rightPath);
+
+private:
+    void showProgress(int percent);
+    void finish(const BinaryCompareResultPtr& result);
+    void visitCurrentDiff();
+
+    // The files of the last finished compare, which the views read.
+    PerSide<BinaryFileSource> m_sources;
+    PerSide<QString> m_comparedPaths;
+    qint64 m_rowCount = 0;
+    QList<qint64> m_diffRows;
+    int m_currentDiff = -1;
+    int m_generation = 0;
+    bool m_cancelRequested = false;
+    // Last, so that it is destroyed first: it cancels a running compare and waits for it.
+    BackgroundRun m_compareRun;
+};

@@ -1,0 +1,379 @@
+// The single-file editor's controller on its own, without a window: opening (at once, in pieces,
+// refused), a load replaced by a newer one, an encoding pick, the questions before a save and the
+// save itself, and the syntax choice.
+
+#include "TestFiles.h"
+#include "text/engine/TextEditController.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Bigger than what is shown at once, so that it is read on a worker and comes in pieces.
+constexpr qsizetype kBigFileBytes = 5 * 1024 * 1024;
+
+// Lines of code up to at least `size` bytes, with CR LF breaks, each numbered so that pieces put
+// together in a wrong order would not match.
+QByteArray bigText(qsizetype size, const char* name)
+{
+    QByteArray text;
+    text.reserve(size + 64);
+    for (int line = 0; text.size() < size; ++line)
+        text += QByteArray(name) + " = " + QByteArray::number(line) + ";\r\n";
+    return text;
+}
+
+// The pane's text for a file: its lines without their breaks, each followed by a line feed.
+QString shownText(const QByteArray& bytes)
+{
+    return QString::fromUtf8(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString joinedPieces(const QSignalSpy& pieces, qsizetype from = 0)
+{
+    QString text;
+    for (qsizetype i = from; i < pieces.size(); ++i)
+        text += pieces.at(i).at(0).toString();
+    return text;
+}
+
+// The pane's raw text of lines: blocks split by U+2029, a final empty block for a final break.
+QString paneText(const QStringList& lines)
+{
+    return lines.join(QChar(QChar::ParagraphSeparator)) + QChar(QChar::ParagraphSeparator);
+}
+
+} // namespace
+
+class TestTextEditController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refusesWhatIsNoReadableFile_data();
+    void refusesWhatIsNoReadableFile();
+    void showsASmallFileAtOnce();
+    void showsABigFileInPieces();
+    void newerLoadReplacesOneStillGoing();
+    void newerLoadEmptiesAPartlyShownFile();
+    void encodingPick_data();
+    void encodingPick();
+    void asksBeforeASave_data();
+    void asksBeforeASave();
+    void saveKeepsBreaksAndCleans();
+    void failedSaveKeepsTheEdits();
+    void syntaxChoice_data();
+    void syntaxChoice();
+};
+
+void TestTextEditController::refusesWhatIsNoReadableFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing file") << QStringLiteral("missing");
+    QTest::newRow("folder") << QStringLiteral("folder");
+    // Opening a pipe for reading would wait for a writer for ever.
+    QTest::newRow("named pipe") << QStringLiteral("pipe");
+}
+
+void TestTextEditController::refusesWhatIsNoReadableFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString shown = writeTestFile(dir, QStringLiteral("shown.txt"), "kept\n");
+    const QString path = dir.filePath(QStringLiteral("target"));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("target")));
+    else if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+    TextEditController controller;
+    QVERIFY(controller.open(shown));
+    QSignalSpy failed(&controller, &TextEditController::openFailed);
+    QSignalSpy replaced(&controller, &TextEditController::contentReplaced);
+    QVERIFY(!controller.open(path));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("Cannot open file: %1").arg(path));
+    // What was shown stays, with its file.
+    QCOMPARE(replaced.size(), 0);
+    QCOMPARE(controller.filePath(), shown);
+    QCOMPARE(controller.fileBytes(), QByteArray("kept\n"));
+}
+
+void TestTextEditController::showsASmallFileAtOnce()
+{
+    QTemporaryDir dir;
+    const QString path = writeTestFile(dir, QStringLiteral("notes.txt"), "one\r\ntwo\r\n");
+    TextEditController controller;
+    QSignalSpy pieces(&controller, &TextEditController::pieceReady);
+    QSignalSpy filled(&controller, &TextEditController::contentFilled);
+    QSignalSpy titles(&controller, &TextEditController::titleChanged);
+    QVERIFY(controller.open(path));
+    // Everything is there when open() returns.
+    QCOMPARE(pieces.size(), 1);
+    QCOMPARE(pieces.at(0).at(0).toString(), QStringLiteral("one\ntwo\n"));
+    QCOMPARE(filled.size(), 1);
+    QVERIFY(!controller.isLoading());
+    QCOMPARE(controller.filePath(), QFileInfo(path).absoluteFilePath());
+    QCOMPARE(controller.encodingId(), QStringLiteral("ASCII"));
+    QCOMPARE(controller.fileLines().endings, QList<LineEnding>({LineEnding::CrLf, LineEnding::CrLf}));
+    QCOMPARE(titles.constLast().at(0).toString(), QStringLiteral("notes.txt"));
+    QCOMPARE(controller.statusText(2), QStringLiteral("Ready  ·  2 lines"));
+
+    controller.noteEdited();
+    QVERIFY(controller.isModified());
+    QCOMPARE(titles.constLast().at(0).toString(), QStringLiteral("notes.txt*"));
+    QCOMPARE(controller.statusText(2), QStringLiteral("Modified  ·  2 lines"));
+}
+
+void TestTextEditController::showsABigFileInPieces()
+{
+    QTemporaryDir dir;
+    const QByteArray bytes = bigText(kBigFileBytes, "value");
+    const QString path = writeTestFile(dir, QStringLiteral("big.cpp"), bytes);
+    TextEditController controller;
+    QSignalSpy pieces(&controller, &TextEditController::pieceReady);
+    QSignalSpy filled(&controller, &TextEditController::contentFilled);
+    QSignalSpy progress(&controller, &TextEditController::loadProgress);
+    QSignalSpy locks(&controller, &TextEditController::paneLocked);
+    QVERIFY(controller.open(path));
+    QVERIFY(controller.isLoading());
+    QCOMPARE(pieces.size(), 0);
+    QCOMPARE(progress.at(0).at(0).toString(), QStringLiteral("Loading big.cpp..."));
+    QCOMPARE(locks.at(0).at(0).toBool(), true);
+    // What the pane reports while it is filled is no edit.
+    QTRY_VERIFY_WITH_TIMEOUT(pieces.size() > 0, 30000);
+    controller.noteEdited();
+    QVERIFY(!controller.isModified());
+
+    QTRY_COMPARE_WITH_TIMEOUT(filled.size(), 1, 30000);
+    QVERIFY(pieces.size() > 1);
+    // Each piece ends after a line feed, so that no line is coloured twice.
+    for (const QList<QVariant>& piece : pieces)
+        QVERIFY(piece.at(0).toString().endsWith(QLatin1Char('\n')));
+    QCOMPARE(joinedPieces(pieces), shownText(bytes));
+    QVERIFY(progress.constLast().at(0).toString().startsWith(QStringLiteral("Loading big.cpp... ")));
+    QCOMPARE(locks.constLast().at(0).toBool(), false);
+    QVERIFY(!controller.isLoading());
+    QVERIFY(!controller.isModified());
+    QCOMPARE(controller.fileBytes(), bytes);
+}
+
+// A file asked for while another is still being read: only the newest ever reaches the pane.
+void TestTextEditController::newerLoadReplacesOneStillGoing()
+{
+    QTemporaryDir dir;
+    const QString first = writeTestFile(dir, QStringLiteral("first.txt"), bigText(kBigFileBytes, "first"));
+    const QString small = writeTestFile(dir, QStringLiteral("small.txt"), "small\n");
+    const QByteArray lastBytes = bigText(kBigFileBytes, "last");
+    const QString last = writeTestFile(dir, QStringLiteral("last.txt"), lastBytes);
+    TextEditController controller;
+    QSignalSpy replaced(&controller, &TextEditController::contentReplaced);
+    QSignalSpy pieces(&controller, &TextEditController::pieceReady);
+    QSignalSpy filled(&controller, &TextEditController::contentFilled);
+    QVERIFY(controller.open(first));
+    QVERIFY(controller.open(small));
+    QCOMPARE(controller.filePath(), small);
+    QCOMPARE(joinedPieces(pieces), QStringLiteral("small\n"));
+    QVERIFY(controller.open(last));
+    QTRY_COMPARE_WITH_TIMEOUT(filled.size(), 2, 30000);
+    QTest::qWait(0);
+    QCOMPARE(replaced.size(), 2);
+    QCOMPARE(controller.filePath(), last);
+    QCOMPARE(joinedPieces(pieces, 1), shownText(lastBytes));
+}
+
+// A partly shown file must never stay as if it were the whole file: a new file empties the pane
+// first.
+void TestTextEditController::newerLoadEmptiesAPartlyShownFile()
+{
+    QTemporaryDir dir;
+    const QString big = writeTestFile(dir, QStringLiteral("big.txt"), bigText(kBigFileBytes, "big"));
+    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+    const QString small = writeTestFile(dir, QStringLiteral("small.txt"), "small\n");
+    TextEditController controller;
+    QSignalSpy pieces(&controller, &TextEditController::pieceReady);
+    QSignalSpy cleared(&controller, &TextEditController::contentCleared);
+    QVERIFY(controller.open(big));
+    // Back here between two pieces, as a user's click would be.
+    QVERIFY(pieces.wait(30000));
+    QVERIFY(controller.isFilling());
+    // A refused file changes nothing, not even a load under way.
+    QVERIFY(!controller.open(missing));
+    QCOMPARE(cleared.size(), 0);
+    QVERIFY(controller.isFilling());
+
+    pieces.clear();
+    QVERIFY(controller.open(small));
+    QCOMPARE(cleared.size(), 1);
+    QVERIFY(!controller.isLoading());
+    QTest::qWait(0);
+    QCOMPARE(joinedPieces(pieces), QStringLiteral("small\n"));
+    QCOMPARE(controller.filePath(), small);
+}
+
+void TestTextEditController::encodingPick_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("an unedited file is decoded again") << false;
+    QTest::newRow("an edited text is kept, the pick decides the save") << true;
+}
+
+void TestTextEditController::encodingPick()
+{
+    QFETCH(bool, edited);
+    QTemporaryDir dir;
+    const QString path = writeTestFile(dir, QStringLiteral("word.txt"), "h\xC3\xA9llo\n");
+    TextEditController controller;
+    QVERIFY(controller.open(path));
+    QCOMPARE(controller.encodingId(), QStringLiteral("UTF-8"));
+    if (edited)
+        controller.noteEdited();
+    QSignalSpy pieces(&controller, &TextEditController::pieceReady);
+    controller.chooseEncoding(QStringLiteral("Windows-1252"));
+    QCOMPARE(controller.encodingId(), QStringLiteral("Windows-1252"));
+    QCOMPARE(controller.isModified(), edited);
+    if (edited) {
+        QCOMPARE(pieces.size(), 0);
+        const TextEditSave save = controller.prepareSave(path, paneText({QStringLiteral("h\u00E9llo")}));
+        QCOMPARE(save.bytes, QByteArray("h\xE9llo\n"));
+    } else {
+        QCOMPARE(joinedPieces(pieces), QStringLiteral("h\u00C3\u00A9llo\n"));
+        QCOMPARE(controller.fileBytes(), QByteArray("h\xC3\xA9llo\n"));
+    }
+}
+
+void TestTextEditController::asksBeforeASave_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("writtenMeanwhile");
+    QTest::addColumn<bool>("elsewhere");
+    QTest::addColumn<bool>("asksLoss");
+    QTest::addColumn<bool>("asksChanged");
+    QTest::newRow("nothing to ask") << QByteArray("plain\n") << QString() << QStringLiteral("plain")
+                                    << false << false << false << false;
+    QTest::newRow("a character the encoding cannot hold")
+        << QByteArray("plain\n") << QStringLiteral("ASCII") << QStringLiteral("\u4E2D") << false << false
+        << true << false;
+    QTest::newRow("written by another program") << QByteArray("plain\n") << QString() << QStringLiteral("plain")
+                                                << true << false << false << true;
+    QTest::newRow("another program, saved elsewhere") << QByteArray("plain\n") << QString()
+                                                      << QStringLiteral("plain") << true << true << false
+                                                      << false;
+}
+
+void TestTextEditController::asksBeforeASave()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, encoding);
+    QFETCH(QString, typed);
+    QFETCH(bool, writtenMeanwhile);
+    QFETCH(bool, elsewhere);
+    QFETCH(bool, asksLoss);
+    QFETCH(bool, asksChanged);
+    QTemporaryDir dir;
+    const QString path = writeTestFile(dir, QStringLiteral("file.txt"), content);
+    TextEditController controller;
+    QVERIFY(controller.open(path));
+    if (!encoding.isEmpty())
+        controller.chooseEncoding(encoding);
+    controller.noteEdited();
+    if (writtenMeanwhile)
+        QVERIFY(writeFileContent(path, "written by another program\n"));
+    const QString target = elsewhere ? dir.filePath(QStringLiteral("other.txt")) : path;
+    const TextEditSave save = controller.prepareSave(target, paneText({typed}));
+    QCOMPARE(!save.lossQuestion.isEmpty(), asksLoss);
+    if (asksLoss) {
+        QVERIFY(save.lossQuestion.contains(QStringLiteral("file.txt")));
+        QVERIFY(save.lossQuestion.endsWith(QStringLiteral("Save anyway?")));
+    }
+    QCOMPARE(save.changedOnDisk, asksChanged);
+    if (asksChanged)
+        QVERIFY(controller.changedOnDiskQuestion().startsWith(path + QStringLiteral(" has been changed")));
+}
+
+void TestTextEditController::saveKeepsBreaksAndCleans()
+{
+    QTemporaryDir dir;
+    const QString path = writeTestFile(dir, QStringLiteral("crlf.txt"), "a\r\nb\r\n");
+    TextEditController controller;
+    QVERIFY(controller.open(path));
+    controller.noteEdited();
+    QSignalSpy saved(&controller, &TextEditController::fileSaved);
+    QSignalSpy titles(&controller, &TextEditController::titleChanged);
+    const TextEditSave save =
+        controller.prepareSave(path, paneText({QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("b")}));
+    QVERIFY(save.lossQuestion.isEmpty());
+    QVERIFY(!save.changedOnDisk);
+    QString reason;
+    QVERIFY(controller.writeSave(save, &reason));
+    // The new line takes the break of its neighbours.
+    QCOMPARE(readTestFile(path), QByteArray("a\r\nx\r\nb\r\n"));
+    QVERIFY(!controller.isModified());
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved.at(0).at(0).toString(), path);
+    QCOMPARE(titles.constLast().at(0).toString(), QStringLiteral("crlf.txt"));
+    // What is on disk now is what the editor wrote: a second save asks nothing.
+    QVERIFY(!controller.prepareSave(path, paneText({QStringLiteral("a")})).changedOnDisk);
+
+    const QString renamed = dir.filePath(QStringLiteral("renamed.py"));
+    QVERIFY(controller.writeSave(controller.prepareSave(renamed, paneText({QStringLiteral("a")})), &reason));
+    QCOMPARE(controller.filePath(), renamed);
+    QCOMPARE(readTestFile(renamed), QByteArray("a\r\n"));
+}
+
+void TestTextEditController::failedSaveKeepsTheEdits()
+{
+    QTemporaryDir dir;
+    const QString path = writeTestFile(dir, QStringLiteral("kept.txt"), "a\n");
+    TextEditController controller;
+    QVERIFY(controller.open(path));
+    controller.noteEdited();
+    QSignalSpy saved(&controller, &TextEditController::fileSaved);
+    const QString nowhere = dir.filePath(QStringLiteral("no folder/kept.txt"));
+    QString reason;
+    QVERIFY(!controller.writeSave(controller.prepareSave(nowhere, paneText({QStringLiteral("b")})), &reason));
+    QVERIFY(!reason.isEmpty());
+    QCOMPARE(saved.size(), 0);
+    QVERIFY(controller.isModified());
+    QCOMPARE(controller.filePath(), path);
+    QCOMPARE(controller.fileBytes(), QByteArray("a\n"));
+}
+
+void TestTextEditController::syntaxChoice_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("an id as the menu gives it") << QStringLiteral("cpp") << QStringLiteral("cpp");
+    QTest::newRow("spaces and capitals") << QStringLiteral(" PY ") << QStringLiteral("py");
+    QTest::newRow("nothing at all is plain text") << QStringLiteral("  ") << QStringLiteral("txt");
+}
+
+void TestTextEditController::syntaxChoice()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, kept);
+    QTemporaryDir dir;
+    const QString path = writeTestFile(dir, QStringLiteral("a.txt"), "a\n");
+    TextEditController controller;
+    QVERIFY(controller.syntaxAuto());
+    QSignalSpy changed(&controller, &TextEditController::syntaxChanged);
+    controller.chooseSyntax(chosen);
+    QVERIFY(!controller.syntaxAuto());
+    QCOMPARE(controller.chosenSyntax(), kept);
+    QCOMPARE(changed.size(), 1);
+    // A file opened afterwards is coloured by its own suffix again.
+    QVERIFY(controller.open(path));
+    QVERIFY(controller.syntaxAuto());
+    controller.chooseSyntax(chosen);
+    controller.useDetectedSyntax();
+    QVERIFY(controller.syntaxAuto());
+}
+
+QTEST_GUILESS_MAIN(TestTextEditController)
+#include "tst_texteditcontroller.moc"
