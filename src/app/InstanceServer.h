@@ -26,8 +26,6 @@ class InstanceServer : public QObject
 public:
     // How long a second start may take to send its command line.
     static constexpr int kMessageWaitMs = 2000;
-    // How soon a start held by a modal question follows once the question is answered.
-    static constexpr int kHeldCheckMs = 100;
 
     explicit InstanceServer(QObject* parent = nullptr);
 
@@ -51,6 +49,9 @@ signals:
     void messageReceived(const QStringList& arguments);
 
 private:
+    // How soon a start held by a modal question follows once the question is answered.
+    static constexpr int kHeldCheckMs = 100;
+
     struct Waiting {
         QLocalSocket* socket;
         QStringList arguments;

@@ -28,13 +28,15 @@ public:
                 return;
             m_seen.insert(identity);
         }
-        ++files;
-        bytes += entry.bytes;
+        ++m_files;
+        m_bytes += entry.bytes;
     }
 
-    int files = 0;
-    qint64 bytes = 0;
+    int files() const { return m_files; }
+    qint64 bytes() const { return m_bytes; }
 
 private:
+    int m_files = 0;
+    qint64 m_bytes = 0;
     QSet<std::pair<quint64, quint64>> m_seen;
 };

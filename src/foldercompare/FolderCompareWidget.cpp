@@ -385,8 +385,8 @@ void FolderCompareWidget::updateSideSummary()
     const PerSide<FootprintTotal> totals = compareController.sideTotals();
     const FootprintTotal& left = totals[Side::Left];
     const FootprintTotal& right = totals[Side::Right];
-    const QString leftText = trText("%1 files, %2").arg(left.files).arg(formatSizeKB(left.bytes));
-    const QString rightText = trText("%1 files, %2").arg(right.files).arg(formatSizeKB(right.bytes));
+    const QString leftText = trText("%1 files, %2").arg(left.files()).arg(formatSizeKB(left.bytes()));
+    const QString rightText = trText("%1 files, %2").arg(right.files()).arg(formatSizeKB(right.bytes()));
     statusLabel->setText(leftText + QString(10, QLatin1Char(' ')) + rightText);
 }
 

@@ -54,10 +54,6 @@ public:
 
     // The main window writes both roots before applyPathsAndLoad; a session reads them back.
     QLineEdit* pathEdit(Side side) const { return frame.pathEdit(side); }
-    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
-    // tool bar and status line where the tool has them.
-    TwoSidedFrame frame;
-
     // The tab's state and commands, which its views show.
     FolderCompareController& controller() { return compareController; }
 
@@ -129,6 +125,10 @@ protected:
 
 private:
     friend class FolderCompareProbe;
+
+    // Both sides' shared parts: the paths above with their browse buttons, and the swap button,
+    // tool bar and status line where the tool has them.
+    TwoSidedFrame frame;
 
     void setupUI();
     void buildToolBar();

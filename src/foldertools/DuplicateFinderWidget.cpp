@@ -1,12 +1,10 @@
 #include "foldertools/DuplicateFinderWidget.h"
 
 #include "core/Translate.h"
-#include "foldertools/engine/DuplicateDeletion.h"
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -33,9 +31,14 @@ QString digestText(const QByteArray& md5)
 DuplicateFinderWidget::DuplicateFinderWidget(QWidget* parent)
     : QWidget(parent)
 {
-    qRegisterMetaType<DuplicateFinderGroup>();
-    qRegisterMetaType<QList<DuplicateFinderGroup>>();
     setupUI();
+    connect(folderEdit, &QLineEdit::textChanged, &finder, &DuplicateFinderController::setFolderText);
+    connect(&finder, &DuplicateFinderController::statusChanged, statusLabel, &QLabel::setText);
+    connect(&finder, &DuplicateFinderController::runStateChanged, this, &DuplicateFinderWidget::updateButtons);
+    connect(&finder, &DuplicateFinderController::groupsChanged, this, &DuplicateFinderWidget::showGroups);
+    connect(&finder, &DuplicateFinderController::tabTitleChanged, this, &DuplicateFinderWidget::tabTitleChanged);
+    connect(&finder, &DuplicateFinderController::comparisonFinished, this,
+            &DuplicateFinderWidget::comparisonFinished);
 }
 
 DuplicateFinderWidget::~DuplicateFinderWidget()
@@ -97,38 +100,19 @@ void DuplicateFinderWidget::onBrowse()
 
 void DuplicateFinderWidget::onScan()
 {
-    const QString folder = fieldText(folderEdit);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        showStatus(trText("Select a valid folder"));
-        return;
-    }
-    duplicateTree->clear();
-    deleteButton->setEnabled(false);
-    scanButton->setEnabled(false);
-    cancelButton->setEnabled(true);
-    statusLabel->setText(trText("Scanning…"));
-    searchedFolder = folder;
-
-    // A search still going is cancelled and its result dropped: only this one's is shown.
-    searchRun.startWithProgress(
-        this,
-        [folder](const CancelFlag& cancel, RunProgress& progress) { return findDuplicates(folder, &cancel, &progress); },
-        [this](DuplicateSearchResult result) {
-            unreadableFolders = result.unreadableFolders;
-            onScanFinished(std::move(result.groups), result.fileCount, result.cancelled);
-        },
-        [this](int percent) { showProgress(percent); });
-}
-
-void DuplicateFinderWidget::showProgress(int percent)
-{
-    statusLabel->setText(trText("Scanning… %1%").arg(percent));
+    finder.startSearch();
 }
 
 void DuplicateFinderWidget::onCancel()
 {
-    searchRun.requestCancel();
-    deleteRun.requestCancel();
+    finder.cancel();
+}
+
+void DuplicateFinderWidget::updateButtons()
+{
+    scanButton->setEnabled(!finder.isBusy());
+    cancelButton->setEnabled(finder.isBusy());
+    deleteButton->setEnabled(finder.canDelete());
 }
 
 QIcon DuplicateFinderWidget::iconFor(const QString& path)
@@ -141,16 +125,13 @@ QIcon DuplicateFinderWidget::iconFor(const QString& path)
     return *known;
 }
 
-void DuplicateFinderWidget::onScanFinished(QList<DuplicateFinderGroup> groups, int fileCount, bool cancelled)
+void DuplicateFinderWidget::showGroups()
 {
-    scanButton->setEnabled(true);
-    cancelButton->setEnabled(false);
-
-    int involved = 0;
+    duplicateTree->clear();
+    const QList<DuplicateFinderGroup>& groups = finder.groups();
     QList<QTreeWidgetItem*> groupItems;
     groupItems.reserve(groups.size());
-    for (const DuplicateFinderGroup& group : std::as_const(groups)) {
-        involved += int(group.paths.size());
+    for (const DuplicateFinderGroup& group : groups) {
         const QString digest = digestText(group.md5);
         auto* groupItem = new QTreeWidgetItem;
         groupItem->setText(FileColumn, trText("Duplicate group (%1 copies)").arg(group.paths.size()));
@@ -177,28 +158,11 @@ void DuplicateFinderWidget::onScanFinished(QList<DuplicateFinderGroup> groups, i
     duplicateTree->addTopLevelItems(groupItems);
     for (QTreeWidgetItem* item : std::as_const(groupItems))
         item->setExpanded(true);
-    deleteButton->setEnabled(!groups.isEmpty());
-
-    QString status = cancelled ? trText("Cancelled. Scanned %1 files, found %2 duplicate groups.")
-                                     .arg(fileCount)
-                                     .arg(groups.size())
-                               : trText("%1 files, %2 duplicate groups (%3 files involved)")
-                                     .arg(fileCount)
-                                     .arg(groups.size())
-                                     .arg(involved);
-    if (!unreadableFolders.isEmpty())
-        status += QLatin1String("; ") + trText("Folders that cannot be read: %1").arg(unreadableFolders.size());
-    showStatus(status);
-    if (cancelled)
-        return;
-    emit tabTitleChanged(trText("Duplicates: %1").arg(QDir(searchedFolder).dirName()));
-    emit comparisonFinished(searchedFolder, QString());
 }
 
 void DuplicateFinderWidget::onDeleteExtras()
 {
     QList<CopiesToDelete> groups;
-    int checkedCount = 0;
     for (int i = 0; i < duplicateTree->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* groupItem = duplicateTree->topLevelItem(i);
         CopiesToDelete copies;
@@ -207,44 +171,20 @@ void DuplicateFinderWidget::onDeleteExtras()
             const QString path = copy->data(FileColumn, Qt::UserRole).toString();
             (copy->checkState(FileColumn) == Qt::Checked ? copies.checked : copies.kept) << path;
         }
-        if (!copies.checked.isEmpty() && copies.kept.isEmpty()) {
-            QMessageBox::warning(this, trText("Delete"), trText("Keep at least one unchecked copy per group."));
-            return;
-        }
-        checkedCount += int(copies.checked.size());
-        if (!copies.checked.isEmpty())
-            groups << copies;
+        groups << copies;
     }
-    if (checkedCount == 0) {
-        QMessageBox::information(this, trText("Delete"), trText("Check copies to delete (keep one per group)."));
+    const DeletionPrompt prompt = DuplicateFinderController::deletionPrompt(groups);
+    switch (prompt.kind) {
+    case DeletionPrompt::Kind::Refusal:
+        QMessageBox::warning(this, prompt.title, prompt.text);
         return;
+    case DeletionPrompt::Kind::Hint:
+        QMessageBox::information(this, prompt.title, prompt.text);
+        return;
+    case DeletionPrompt::Kind::Confirmation:
+        break;
     }
-    const auto answer = QMessageBox::question(this, trText("Confirm delete"),
-                                              trText("Permanently delete %1 file(s)?").arg(checkedCount),
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes)
-        return;
-
-    scanButton->setEnabled(false);
-    deleteButton->setEnabled(false);
-    cancelButton->setEnabled(true);
-    statusLabel->setText(trText("Deleting…"));
-    deleteRun.start(
-        this, [groups](const CancelFlag& cancel) { return deleteExtraCopies(groups, &cancel); },
-        [this](DeletionOutcome outcome) { onDeleted(outcome); });
-}
-
-void DuplicateFinderWidget::onDeleted(const DeletionOutcome& outcome)
-{
-    cancelButton->setEnabled(false);
-    scanButton->setEnabled(true);
-    deleteSummary = trText("Delete done: %1 ok, %2 failed").arg(outcome.deleted).arg(outcome.failed);
-    statusLabel->setText(deleteSummary);
-    onScan();
-}
-
-void DuplicateFinderWidget::showStatus(const QString& text)
-{
-    statusLabel->setText(deleteSummary.isEmpty() ? text : deleteSummary + QStringLiteral(" — ") + text);
-    deleteSummary.clear();
+    if (QMessageBox::question(this, prompt.title, prompt.text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes)
+        finder.startDeletion(groups);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/BackgroundRun.h"
-#include "foldertools/engine/DuplicateSearch.h"
+#include "foldertools/engine/DuplicateFinderController.h"
 #include "kit/ToolTab.h"
 
 #include <QFileIconProvider>
@@ -13,10 +12,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
-struct DeletionOutcome;
 
 // The tool of a "duplicate" tab: groups of files with equal content in one folder tree, whose
-// extra copies the user checks and deletes. Search and deletion run in the background.
+// extra copies the user checks and deletes. Its controller holds the folder, the groups and the
+// runs; this widget shows them and asks the user what a deletion needs.
 class DuplicateFinderWidget : public QWidget, public ToolTab
 {
     Q_OBJECT
@@ -30,7 +29,8 @@ public:
     void restoreSession(const SessionTabEntry& record) override;
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 
-    bool isBusy() const { return searchRun.isRunning() || deleteRun.isRunning(); }
+    bool isBusy() const { return finder.isBusy(); }
+    DuplicateFinderController& controller() { return finder; }
 
 signals:
     void tabTitleChanged(QString title);
@@ -41,19 +41,13 @@ public slots:
     void onScan();
     void onCancel();
     void onDeleteExtras();
-    void onScanFinished(QList<DuplicateFinderGroup> groups, int fileCount, bool cancelled);
 
 private:
     friend class DuplicateFinderProbe;
 
-    // A search still going when a new one starts or the tool closes is waited for this long.
-    static constexpr int kSearchStopWaitMs = 30000;
-
     void setupUI();
-    void showProgress(int percent);
-    void onDeleted(const DeletionOutcome& outcome);
-    // Shows a final status, after the summary of the deletion that led to it, if any.
-    void showStatus(const QString& text);
+    void showGroups();
+    void updateButtons();
     QIcon iconFor(const QString& path);
 
     QLineEdit* folderEdit = nullptr;
@@ -66,12 +60,6 @@ private:
     QFileIconProvider iconProvider;
     // Icons by file suffix: the provider may look into a file to tell its type.
     QHash<QString, QIcon> iconsBySuffix;
-    // The folder of the running search, which the title and the history name whatever the field
-    // says by then.
-    QString searchedFolder;
-    QStringList unreadableFolders;
-    QString deleteSummary;
-    // Last, so that they are destroyed first: they stop their runs and wait for them.
-    BackgroundRun deleteRun{kSearchStopWaitMs};
-    BackgroundRun searchRun{kSearchStopWaitMs};
+    // Last, so that it is destroyed first: it stops its runs and waits for them.
+    DuplicateFinderController finder;
 };

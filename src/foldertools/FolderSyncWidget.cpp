@@ -58,7 +58,7 @@ const ActionLook& actionLook(int action)
 const ThemeColour kErrorColour{QColor(200, 60, 60), QColor(255, 125, 125)};
 
 // A plan row takes its colour when it is painted, so that a theme switch recolours it.
-class PlanRow : public QTreeWidgetItem
+struct PlanRow : public QTreeWidgetItem
 {
 public:
     PlanRow() : QTreeWidgetItem(UserType) {}

@@ -9,8 +9,7 @@
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
 
-#include <QComboBox>
-#include <QLabel>
+#include <QLineEdit>
 
 QString GitCompareWidget::toolKind() const
 {
@@ -19,15 +18,7 @@ QString GitCompareWidget::toolKind() const
 
 bool GitCompareWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {fieldText(repoPathEdit), QString(), QString(), {}};
-    if (modeCombo && refEdits[Side::Left] && refEdits[Side::Right]) {
-        // The working-tree mode always compares HEAD with the working tree, whatever the ref
-        // fields hold.
-        const bool refsMode = modeCombo->currentData().toString() == QLatin1String("refs");
-        const QString left = refsMode ? fieldText(refEdits[Side::Left]) : QStringLiteral("HEAD");
-        const QString right = refsMode ? fieldText(refEdits[Side::Right]) : QStringLiteral("WORKTREE");
-        capture->rightPath = left + QLatin1Char('|') + right;
-    }
+    *capture = {fieldText(repoPathEdit), git.sessionRefs(), QString(), {}};
     return true;
 }
 
@@ -41,7 +32,7 @@ void GitCompareWidget::restoreSession(const SessionTabEntry& record)
 bool GitCompareWidget::fillWithoutStarting(const SessionTabEntry& record)
 {
     repoPathEdit->setText(record.leftPath);
-    selectRefs(record.rightPath);
+    git.selectRefs(record.rightPath);
     return true;
 }
 
@@ -52,7 +43,7 @@ const char* GitCompareWidget::startButtonText() const
 
 void GitCompareWidget::showStatus(const QString& text)
 {
-    statusLabel->setText(text);
+    git.showStatus(text);
 }
 
 void GitCompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/BackgroundRun.h"
-#include "core/Side.h"
+#include "foldertools/engine/GitCompareController.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
 
@@ -15,13 +14,11 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-struct GitChange;
-struct GitChangeListing;
-struct GitFilePair;
 
 // The tool of a "git" tab: the paths that differ between the working tree of a git repository
 // and a revision (HEAD by default), or between two revisions; a double-click opens a path's two
-// versions in a text compare. git runs in the background, and Cancel stops it.
+// versions in a text compare. Its controller holds the inputs and runs git; this widget shows
+// them and forwards what the user does.
 class GitCompareWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
@@ -41,15 +38,9 @@ public:
     // Shows the repository's absolute path, selects the mode and the refs that `refsSpec` names
     // ("left|right", or "WORKTREE" alone), then refreshes.
     void setRepository(const QString& repoPath, const QString& refsSpec);
-    // Selects the mode and the refs that `refsSpec` names, as setRepository does, and runs nothing.
-    void selectRefs(const QString& refsSpec);
 
-    // The refs compared: the ref fields in the refs mode, else HEAD against WORKTREE (the files
-    // on disk).
-    QString leftRef() const;
-    QString rightRef() const;
-
-    bool isBusy() const { return listRun.isRunning() || openRun.isRunning(); }
+    bool isBusy() const { return git.isBusy(); }
+    GitCompareController& controller() { return git; }
 
     void refreshTheme() override;
 
@@ -70,15 +61,10 @@ private:
     void setupUI();
     // The ref fields are typed into in the refs mode only; the working-tree mode shows what it
     // compares, HEAD against the working tree.
-    void updateRefEdits();
-    bool refsMode() const;
-    void onListed(const GitChangeListing& listing);
-    void onExtracted(const GitFilePair& pair);
-    void fillChangeTree(const QList<GitChange>& changes);
-    void updateBusy();
+    void showInputs();
+    void fillChangeTree();
+    void showNotice(const GitNotice& notice);
 
-    // The folder git runs in: the field's text as of the last refresh or double-click.
-    QString repoPath;
     QLineEdit* repoPathEdit = nullptr;
     // Item data "worktree" (the working tree against HEAD) or "refs" (the two ref fields).
     QComboBox* modeCombo = nullptr;
@@ -88,7 +74,6 @@ private:
     QToolButton* refreshButton = nullptr;
     QToolBar* toolBar = nullptr;
     QToolButton* cancelButton = nullptr;
-    // Last, so that they are destroyed first: they stop their git and wait for it.
-    BackgroundRun listRun;
-    BackgroundRun openRun;
+    // Last, so that it is destroyed first: it stops its git and waits for it.
+    GitCompareController git;
 };

@@ -8,7 +8,7 @@
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
 
-#include <QLabel>
+#include <QLineEdit>
 
 QString SftpCompareWidget::toolKind() const
 {
@@ -43,7 +43,7 @@ const char* SftpCompareWidget::startButtonText() const
 
 void SftpCompareWidget::showStatus(const QString& text)
 {
-    statusLabel->setText(text);
+    sftp.showStatus(text);
 }
 
 // The name shows the remote side as it is given, "user@host:folder".

@@ -1,16 +1,11 @@
 #include "foldertools/SftpCompareWidget.h"
 
-#include "core/Concurrently.h"
 #include "core/FileSystemName.h"
-#include "core/SafeFileWriter.h"
 #include "core/Translate.h"
-#include "foldertools/engine/KeptTempFile.h"
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
 
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,16 +18,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-
-#include <climits>
-#include <cstdlib>
-#endif
-
 namespace {
 
-constexpr int kDefaultSshPort = 22;
 constexpr int kMaxPort = 65535;
 constexpr int kPortFieldWidth = 72;
 enum Column { StatusColumn, PathColumn, LocalSizeColumn, RemoteSizeColumn };
@@ -61,70 +48,7 @@ QString statusText(SftpCompareRow::Status status)
     return trText("Different size");
 }
 
-// The local regular file of a listed path, or empty when there is none or the path, joined to
-// the folder, would lead out of it (a name that injected a line, a link to elsewhere on the way).
-// Asked through the names' bytes.
-QString containedLocalFile(const QString& localDir, const QString& relativePath)
-{
-    if (!isContainedRelativePath(relativePath))
-        return QString();
-    const QString file = QDir(localDir).filePath(relativePath);
-#ifdef Q_OS_UNIX
-    char resolved[PATH_MAX];
-    const QByteArray folder = ::realpath(fileSystemBytes(localDir).constData(), resolved) ? QByteArray(resolved) : QByteArray();
-    const QByteArray canonical =
-        ::realpath(fileSystemBytes(file).constData(), resolved) ? QByteArray(resolved) : QByteArray();
-    struct stat info;
-    if (folder.isEmpty() || !canonical.startsWith(folder + '/') || ::lstat(fileSystemBytes(file).constData(), &info) != 0
-        || !S_ISREG(info.st_mode))
-        return QString();
-#else
-    const QString folder = QFileInfo(localDir).canonicalFilePath();
-    const QString canonical = QFileInfo(file).canonicalFilePath();
-    if (folder.isEmpty() || !canonical.startsWith(folder + QLatin1Char('/')) || !QFileInfo(file).isFile())
-        return QString();
-#endif
-    return file;
-}
-
-// A link's target text in a kept temporary file, for the text compare.
-QString linkTargetFile(const QByteArray& target, const QString& side)
-{
-    const QString file = reserveKeptTempFile(QStringLiteral("ombrelayne-link-") + side);
-    if (file.isEmpty() || !writeFileSafely(file, target)) {
-        QFile::remove(file);
-        return QString();
-    }
-    return file;
-}
-
 } // namespace
-
-// What a compare found, handed from its worker to the tool.
-struct SftpListingOutcome
-{
-    QString host;
-    int port = kDefaultSshPort;
-    QString user;
-    QString remoteDir;
-    QString localDir;
-    bool ok = false;
-    bool cancelled = false;
-    QString error;
-    qsizetype localCount = 0;
-    qsizetype remoteCount = 0;
-    bool incomplete = false;
-    QList<SftpCompareRow> rows;
-};
-
-struct SftpFetchOutcome
-{
-    QString localFile;
-    QString fetchedFile;
-    bool ok = false;
-    bool cancelled = false;
-    QString error;
-};
 
 SftpCompareWidget::SftpCompareWidget(QWidget* parent)
     : QWidget(parent)
@@ -137,7 +61,7 @@ SftpCompareWidget::SftpCompareWidget(QWidget* parent)
     hostEdit->setPlaceholderText(QStringLiteral("example.com"));
     portSpin = new QSpinBox(this);
     portSpin->setRange(1, kMaxPort);
-    portSpin->setValue(kDefaultSshPort);
+    portSpin->setValue(SftpTarget::kDefaultPort);
     portSpin->setFixedWidth(kPortFieldWidth);
     userEdit = new QLineEdit(this);
     remoteDirEdit = new QLineEdit(QStringLiteral("/"), this);
@@ -174,9 +98,7 @@ SftpCompareWidget::SftpCompareWidget(QWidget* parent)
     resultTree->header()->setSectionResizeMode(PathColumn, QHeaderView::Stretch);
     layout->addWidget(resultTree, 1);
 
-    statusLabel = new QLabel(trText("Lists remote files via OpenSSH (ssh/scp) and compares with local. Requires ssh "
-                                    "and scp on PATH and key-based or agent login."),
-                             this);
+    statusLabel = new QLabel(sftp.statusText(), this);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
     statusLabel->setWordWrap(true);
     statusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -186,6 +108,12 @@ SftpCompareWidget::SftpCompareWidget(QWidget* parent)
     connect(compareButton, &QPushButton::clicked, this, &SftpCompareWidget::onCompare);
     connect(cancelButton, &QPushButton::clicked, this, &SftpCompareWidget::onCancel);
     connect(resultTree, &QTreeWidget::itemDoubleClicked, this, &SftpCompareWidget::onItemDoubleClicked);
+    connect(&sftp, &SftpCompareController::statusChanged, statusLabel, &QLabel::setText);
+    connect(&sftp, &SftpCompareController::busyChanged, this, [this]() { cancelButton->setEnabled(sftp.isBusy()); });
+    connect(&sftp, &SftpCompareController::rowsChanged, this, [this]() { fillSftpCompare(resultTree, sftp.rows()); });
+    connect(&sftp, &SftpCompareController::openTextCompare, this, &SftpCompareWidget::openTextCompare);
+    connect(&sftp, &SftpCompareController::tabTitleChanged, this, &SftpCompareWidget::tabTitleChanged);
+    connect(&sftp, &SftpCompareController::comparisonFinished, this, &SftpCompareWidget::comparisonFinished);
 }
 
 SftpCompareWidget::~SftpCompareWidget()
@@ -196,19 +124,13 @@ SftpCompareWidget::~SftpCompareWidget()
 void SftpCompareWidget::setPaths(const QString& localPath, const QString& remoteSpec)
 {
     localDirEdit->setText(localPath);
-    // An "@" in first place leaves no user, so such a spec names nothing.
-    const int at = remoteSpec.indexOf(QLatin1Char('@'));
-    if (at <= 0)
+    SftpTarget named;
+    named.remoteDir = remoteDirEdit->text();
+    if (!SftpCompareController::readRemoteSpec(remoteSpec, &named))
         return;
-    userEdit->setText(remoteSpec.left(at));
-    const QString rest = remoteSpec.mid(at + 1);
-    const int colon = rest.indexOf(QLatin1Char(':'));
-    if (colon > 0) {
-        hostEdit->setText(rest.left(colon));
-        remoteDirEdit->setText(rest.mid(colon + 1));
-    } else {
-        hostEdit->setText(rest);
-    }
+    userEdit->setText(named.user);
+    hostEdit->setText(named.host);
+    remoteDirEdit->setText(named.remoteDir);
 }
 
 void SftpCompareWidget::onBrowseLocal()
@@ -219,80 +141,20 @@ void SftpCompareWidget::onBrowseLocal()
         localDirEdit->setText(chosen);
 }
 
+SftpTarget SftpCompareWidget::typedTarget() const
+{
+    SftpTarget typed;
+    typed.host = hostEdit->text().trimmed();
+    typed.port = portSpin->value();
+    typed.user = userEdit->text().trimmed();
+    typed.remoteDir = fieldText(remoteDirEdit);
+    typed.localDir = fieldText(localDirEdit);
+    return typed;
+}
+
 void SftpCompareWidget::onCompare()
 {
-    SftpListingOutcome inputs;
-    inputs.host = hostEdit->text().trimmed();
-    inputs.user = userEdit->text().trimmed();
-    inputs.remoteDir = fieldText(remoteDirEdit);
-    inputs.localDir = fieldText(localDirEdit);
-    inputs.port = portSpin->value();
-    if (inputs.host.isEmpty() || inputs.user.isEmpty() || inputs.localDir.isEmpty()) {
-        statusLabel->setText(trText("Enter host, user, and local folder"));
-        return;
-    }
-    if (!QFileInfo(inputs.localDir).isDir()) {
-        statusLabel->setText(trText("Local path is not a folder"));
-        return;
-    }
-    statusLabel->setText(trText("Scanning local and remote…"));
-    listRun.start(
-        this,
-        [inputs](const CancelFlag& cancel) {
-            SftpListingOutcome outcome = inputs;
-            FileSizeMap local;
-            RemoteListing remote;
-            // The local tree is walked while the remote one is listed.
-            runConcurrently(
-                true, [&local, &inputs]() { local = listLocalFiles(inputs.localDir); },
-                [&]() {
-                    outcome.ok = listRemoteFiles(inputs.host, inputs.port, inputs.user, inputs.remoteDir, &remote,
-                                                 &outcome.error, &cancel);
-                });
-            outcome.cancelled = isCancelled(&cancel);
-            if (outcome.ok) {
-                outcome.localCount = local.size();
-                outcome.remoteCount = remote.files.size();
-                outcome.incomplete = remote.incomplete;
-                outcome.rows = sftpCompareRows(local, remote.files);
-            }
-            return outcome;
-        },
-        [this](const SftpListingOutcome& outcome) { onListed(outcome); });
-    updateBusy();
-}
-
-bool SftpCompareWidget::endRun(bool cancelled, bool ok, const QString& error)
-{
-    updateBusy();
-    if (cancelled)
-        statusLabel->setText(trText("Cancelled"));
-    else if (!ok)
-        statusLabel->setText(error);
-    return ok && !cancelled;
-}
-
-void SftpCompareWidget::onListed(const SftpListingOutcome& outcome)
-{
-    if (!endRun(outcome.cancelled, outcome.ok, outcome.error))
-        return;
-    fillSftpCompare(resultTree, outcome.rows);
-    lastHost = outcome.host;
-    lastPort = outcome.port;
-    lastUser = outcome.user;
-    lastRemoteDir = outcome.remoteDir;
-    lastLocalDir = outcome.localDir;
-    QString status = trText("Compare finished — %1 local file(s), %2 remote file(s). Double-click a \"Different "
-                            "size\" row to fetch remote file and compare content.")
-                         .arg(outcome.localCount)
-                         .arg(outcome.remoteCount);
-    if (outcome.incomplete)
-        status += QLatin1Char('\n')
-                  + trText("Some remote folders could not be read; the files in them are not listed.");
-    statusLabel->setText(status);
-    emit tabTitleChanged(trText("SFTP %1").arg(outcome.host));
-    emit comparisonFinished(outcome.localDir,
-                            QStringLiteral("%1@%2:%3").arg(outcome.user, outcome.host, outcome.remoteDir));
+    sftp.startCompare(typedTarget());
 }
 
 void fillSftpCompare(QTreeWidget* tree, const QList<SftpCompareRow>& rows)
@@ -308,12 +170,6 @@ void fillSftpCompare(QTreeWidget* tree, const QList<SftpCompareRow>& rows)
             columns[RemoteSizeColumn] = sizeText(row.remoteSize);
         auto* item = new QTreeWidgetItem(columns);
         item->setData(PathColumn, Qt::UserRole, row.relativePath);
-        const bool linkOnBothSides = row.isLink
-                                     && (row.status == SftpCompareRow::Status::Same
-                                         || row.status == SftpCompareRow::Status::DifferentTarget);
-        if (linkOnBothSides)
-            item->setData(StatusColumn, Qt::UserRole, QStringList{fileSystemString(row.localLinkTarget),
-                                                                  fileSystemString(row.remoteLinkTarget)});
         items.append(item);
     }
     // One batch: a hundred thousand rows added one by one would each relayout the view.
@@ -322,76 +178,12 @@ void fillSftpCompare(QTreeWidget* tree, const QList<SftpCompareRow>& rows)
 
 void SftpCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
 {
-    if (!item)
-        return;
-    const QString relativePath = item->data(PathColumn, Qt::UserRole).toString();
-    if (relativePath.isEmpty())
-        return;
-    // A link on both sides is compared by the target texts the listings gave; nothing is fetched
-    // and no link is followed.
-    const QStringList targets = item->data(StatusColumn, Qt::UserRole).toStringList();
-    if (targets.size() == 2) {
-        const QString left = linkTargetFile(fileSystemBytes(targets.at(0)), QStringLiteral("local"));
-        const QString right = linkTargetFile(fileSystemBytes(targets.at(1)), QStringLiteral("remote"));
-        if (left.isEmpty() || right.isEmpty()) {
-            statusLabel->setText(trText("Cannot write temp file"));
-            return;
-        }
-        emit openTextCompare(left, right);
-        return;
-    }
-    const QString localFile = containedLocalFile(lastLocalDir, relativePath);
-    if (localFile.isEmpty()) {
-        statusLabel->setText(trText("Local file missing; cannot run text compare"));
-        return;
-    }
-    QString remotePath = remoteStartFolder(lastRemoteDir);
-    if (!remotePath.endsWith(QLatin1Char('/')))
-        remotePath += QLatin1Char('/');
-    remotePath += relativePath;
-    const QString target = reserveKeptTempFile(QStringLiteral("ombrelayne-scp"));
-    if (target.isEmpty()) {
-        statusLabel->setText(trText("Cannot write temp file"));
-        return;
-    }
-    statusLabel->setText(trText("Fetching %1…").arg(readableFileSystemName(remotePath)));
-    const QString host = lastHost;
-    const int port = lastPort;
-    const QString user = lastUser;
-    fetchRun.start(
-        this,
-        [host, port, user, remotePath, target, localFile](const CancelFlag& cancel) {
-            SftpFetchOutcome outcome;
-            // The compare opens it by a name it can hand to the system.
-            outcome.localFile = openableFile(localFile, QStringLiteral("ombrelayne-local"));
-            outcome.fetchedFile = target;
-            outcome.ok = fetchRemoteFile(host, port, user, remotePath, target, &outcome.error, &cancel);
-            if (outcome.ok && outcome.localFile.isEmpty()) {
-                outcome.ok = false;
-                outcome.error = trText("Cannot write temp file");
-            }
-            outcome.cancelled = isCancelled(&cancel);
-            return outcome;
-        },
-        [this](const SftpFetchOutcome& outcome) { onFetched(outcome); });
-    updateBusy();
-}
-
-void SftpCompareWidget::onFetched(const SftpFetchOutcome& outcome)
-{
-    if (!endRun(outcome.cancelled, outcome.ok, outcome.error))
-        return;
-    statusLabel->clear();
-    emit openTextCompare(outcome.localFile, outcome.fetchedFile);
+    // The rows stand in the tree in the order the controller holds them.
+    if (item)
+        sftp.openRow(resultTree->indexOfTopLevelItem(item));
 }
 
 void SftpCompareWidget::onCancel()
 {
-    listRun.requestCancel();
-    fetchRun.requestCancel();
-}
-
-void SftpCompareWidget::updateBusy()
-{
-    cancelButton->setEnabled(isBusy());
+    sftp.cancel();
 }

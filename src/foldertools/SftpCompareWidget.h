@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/BackgroundRun.h"
-#include "foldertools/engine/SftpRemote.h"
+#include "foldertools/engine/SftpCompareController.h"
 #include "kit/ToolTab.h"
 
 #include <QString>
@@ -13,12 +12,11 @@ class QPushButton;
 class QSpinBox;
 class QTreeWidget;
 class QTreeWidgetItem;
-struct SftpListingOutcome;
-struct SftpFetchOutcome;
 
 // The tool of an "sftp" tab: a local folder tree against a folder on a remote host by file size,
 // listed over ssh; a double-click fetches the remote copy of a file with scp and opens it beside
-// the local one in a text compare. Both run in the background, and Cancel stops them.
+// the local one in a text compare. Its controller runs both and holds what they found; this
+// widget shows it and forwards what the user does.
 class SftpCompareWidget : public QWidget, public ToolTab
 {
     Q_OBJECT
@@ -39,7 +37,8 @@ public:
     // the port stays, and nothing is compared.
     void setPaths(const QString& localPath, const QString& remoteSpec);
 
-    bool isBusy() const { return listRun.isRunning() || fetchRun.isRunning(); }
+    bool isBusy() const { return sftp.isBusy(); }
+    SftpCompareController& controller() { return sftp; }
 
 signals:
     void openTextCompare(QString leftPath, QString rightPath);
@@ -55,12 +54,8 @@ private slots:
 private:
     friend class SftpCompareProbe;
 
-    void onListed(const SftpListingOutcome& outcome);
-    void onFetched(const SftpFetchOutcome& outcome);
-    // The end of a run: the buttons back to idle, and a cancel or failure said. True when the
-    // run succeeded and its outcome is to be shown.
-    bool endRun(bool cancelled, bool ok, const QString& error);
-    void updateBusy();
+    // What the fields name.
+    SftpTarget typedTarget() const;
 
     // A session records the local folder and the remote "user@host:folder"; the port is not
     // recorded.
@@ -71,18 +66,10 @@ private:
     QLineEdit* localDirEdit = nullptr;
     QTreeWidget* resultTree = nullptr;
     QLabel* statusLabel = nullptr;
-    // What the last successful compare listed: a double-click fetches from there, whatever the
-    // fields hold since.
-    QString lastHost;
-    int lastPort = 22;
-    QString lastUser;
-    QString lastRemoteDir;
-    QString lastLocalDir;
     QPushButton* compareButton = nullptr;
     QPushButton* cancelButton = nullptr;
-    // Last, so that they are destroyed first: they stop their ssh or scp and wait for it.
-    BackgroundRun listRun;
-    BackgroundRun fetchRun;
+    // Last, so that it is destroyed first: it stops its ssh or scp and waits for it.
+    SftpCompareController sftp;
 };
 
 // Shows the rows: status, relative path (also as user data), local and remote size.

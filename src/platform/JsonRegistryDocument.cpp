@@ -32,7 +32,7 @@ struct JsonString
     bool is(QByteArrayView name) const { return escaped ? unescaped == QLatin1String(name) : raw == name; }
 };
 
-class DocumentReader
+struct DocumentReader
 {
 public:
     explicit DocumentReader(const QByteArray& document)

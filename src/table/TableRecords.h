@@ -14,9 +14,6 @@
 class TableRecords
 {
 public:
-    // The separator between a record's fields in its joined form.
-    static constexpr QChar kFieldSeparator = QChar(0x1F);
-
     TableRecords();
     static TableRecords fromList(const QList<QStringList>& records);
     QList<QStringList> toList() const;
@@ -61,6 +58,9 @@ public:
     bool openRecordIsEmpty() const { return m_fieldStart.size() - 1 == m_recordFirstField.last(); }
 
 private:
+    // The separator between a record's fields in its joined form.
+    static constexpr QChar kFieldSeparator = QChar(0x1F);
+
     QString m_text;
     // The start of every closed field in m_text, then where the next field starts.
     QList<qsizetype> m_fieldStart;

@@ -33,7 +33,7 @@ constexpr qint64 kStateWalkSliceMs = 8;
 constexpr int kBlocksPerClockRead = 256;
 
 // Marks a block as coloured by a given set of rules, from a comment state and to one.
-class ColouredMark : public QTextBlockUserData
+struct ColouredMark : public QTextBlockUserData
 {
 public:
     ColouredMark(int generation, int startState, int endState)

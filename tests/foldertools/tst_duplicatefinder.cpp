@@ -272,8 +272,11 @@ void DuplicateFinderTest::cancelledSearchKeepsItsGroupsQuietly()
     QVERIFY(makeGroups(dir));
     ListenedFinder listened;
     DuplicateFinderWidget& widget = listened.widget;
-    const DuplicateSearchResult complete = findDuplicates(dir.path(), nullptr);
-    widget.onScanFinished(complete.groups.mid(0, 1), 4, true);
+    DuplicateSearchResult cancelled = findDuplicates(dir.path(), nullptr);
+    cancelled.groups = cancelled.groups.mid(0, 1);
+    cancelled.fileCount = 4;
+    cancelled.cancelled = true;
+    widget.controller().takeSearchOutcome(cancelled);
     QCOMPARE(DuplicateFinderProbe(widget).statusLabel()->text(), "Cancelled. Scanned 4 files, found 1 duplicate groups.");
     QCOMPARE(DuplicateFinderProbe(widget).duplicateTree()->topLevelItemCount(), 1);
     QVERIFY(DuplicateFinderProbe(widget).deleteButton()->isEnabled());

@@ -1,5 +1,6 @@
 #include "core/FileSystemName.h"
 #include "GitSftpProbes.h"
+#include "TestGit.h"
 #include "foldertools/engine/GitRunner.h"
 #include "foldertools/engine/OutsideProgram.h"
 #include "FullDisk.h"
@@ -29,26 +30,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Runs the real git in `folder`, with a fixed identity and none of the machine's configuration.
-bool git(const QString& folder, const QStringList& args, QByteArray* output = nullptr)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("git"), QStringList{"-c", "user.name=Tester", "-c", "user.email=t@example.org",
-                                                     "-c", "init.defaultBranch=main", "-c", "core.autocrlf=false"}
-                                             + args);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        qWarning() << "git" << args << process.readAllStandardError();
-        return false;
-    }
-    if (output)
-        *output = process.readAllStandardOutput();
-    return true;
-}
 
 QStringList keptGitFiles()
 {
