@@ -46,10 +46,9 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-// Once the frame is known the window is fitted with it, and again while the window manager has
-// not yet placed it inside the screen (it may answer an earlier request after the new one). A
-// window fitted with its frame and inside the screen is then the user's to move and size, and a
-// maximised one the window manager's.
+// Once the frame is known the window is fitted with it, and again until the window manager has
+// placed it where that fit asked (it may answer an earlier request after the new one). From then
+// on the window is the user's to move and size, and a maximised one the window manager's.
 void WindowFit::checkFrame()
 {
     if (--checksLeft <= 0 || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
@@ -59,8 +58,7 @@ void WindowFit::checkFrame()
     const QMargins margins = frameMarginsOf(window);
     if (margins.isNull())
         return;
-    const QRect frame = window->geometry().marginsAdded(margins);
-    if (fittedWithFrame && availableArea(window).contains(frame)) {
+    if (fittedWithFrame && window->geometry().marginsAdded(margins) == fittedFrame) {
         frameWatch.stop();
         return;
     }
@@ -83,6 +81,7 @@ void WindowFit::fit()
     const QSize frameSize = size + frameExtra;
     const int x = area.left() + qMax(0, (area.width() - frameSize.width()) / 2);
     const int y = area.top() + qMax(0, (area.height() - frameSize.height()) / 2);
+    fittedFrame = QRect(QPoint(x, y), frameSize);
     window->resize(size);
     window->move(x, y);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QSize>
 #include <QTimer>
 
@@ -24,7 +25,8 @@ private:
     QWidget* window;
     QSize usual;
     QSize minimum;
-    // Whether the last fit knew the frame's margins.
+    // Where the last fit asked the frame to be, and whether it knew the frame's margins then.
+    QRect fittedFrame;
     bool fittedWithFrame = false;
     QTimer frameWatch;
     int checksLeft = 0;
