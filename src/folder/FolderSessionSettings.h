@@ -34,7 +34,7 @@ struct FolderSessionSettings {
     bool excludeOsFiles = true; // drop files with the Windows "system" attribute
     QList<FileFormatEntry> formats; // kept and edited only; empty stands for defaultFileFormats()
     QList<AlignOverride> alignOverrides;
-    int compareBasis = Rules; // a CompareMethod
+    int compareBasis = int(CompareMethod::Rules); // a CompareMethod
     int timeToleranceSec = 0; // times this many seconds apart still match; 0: exactly equal
     bool showLogPanel = true;
     bool showFilterBar = true;

@@ -6,7 +6,7 @@
 #include <QMetaType>
 
 // What one sync step does.
-enum SyncAction : int {
+enum class SyncAction : int {
     Skip = 0,
     CopyToRight = 1, // the left entry over the right side
     CopyToLeft = 2,  // the right entry over the left side
@@ -15,7 +15,7 @@ enum SyncAction : int {
 };
 
 // The direction of a sync; equal to the index of the folder sync tool's direction choice.
-enum SyncDirection : int {
+enum class SyncDirection : int {
     LeftToRight = 0, // "Left → Right"
     RightToLeft = 1, // "Right → Left"
     MirrorSync = 2,  // "Mirror sync"
@@ -27,13 +27,13 @@ struct SyncPlanItem {
     QString name; // relative, "/" between the components
     QString leftPath;
     QString rightPath;
-    SyncAction action = Skip;
+    SyncAction action = SyncAction::Skip;
     bool isDir = false;
     qint64 leftSize = 0;
     qint64 rightSize = 0;
     QDateTime leftModified;
     QDateTime rightModified;
-    FolderItemStatus status = Same; // the row's own
+    FolderItemStatus status = FolderItemStatus::Same; // the row's own
     // Why a folder of this row could not be listed; empty when both could. Its contents are
     // unknown, so the step is Skip and nothing below it is planned.
     QString error;

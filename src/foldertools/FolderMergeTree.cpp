@@ -113,9 +113,10 @@ public:
 
 } // namespace
 
-const FolderMergeLook* folderMergeLook(int status)
+const FolderMergeLook* folderMergeLook(FolderMergeStatus status)
 {
-    return status >= 0 && status < int(std::size(kLooks)) ? &kLooks[status] : nullptr;
+    const int index = int(status);
+    return index >= 0 && index < int(std::size(kLooks)) ? &kLooks[index] : nullptr;
 }
 
 void FolderMergeTree::fitStatusColumns(QTreeWidget* view)
@@ -136,7 +137,7 @@ void FolderMergeTree::fitStatusColumns(QTreeWidget* view)
 }
 
 void FolderMergeTree::fill(QTreeWidget* view, const QList<FolderMergeEntry>* entries,
-                           const std::function<bool(int)>& passes)
+                           const std::function<bool(FolderMergeStatus)>& passes)
 {
     view->clear();
     m_entries = entries;

@@ -78,7 +78,7 @@ const KeyRange<TextSessionSettings> kTextRange{std::begin(kTextKeys), std::end(k
 const FolderKey kFolderKeys[] = {
     {"leftReadOnly", &FolderSessionSettings::leftReadOnly},
     {"rightReadOnly", &FolderSessionSettings::rightReadOnly},
-    {"compareBasis", &FolderSessionSettings::compareBasis, Rules, Binary},
+    {"compareBasis", &FolderSessionSettings::compareBasis, int(CompareMethod::Rules), int(CompareMethod::Binary)},
     {"timeToleranceSec", &FolderSessionSettings::timeToleranceSec},
     {"excludeOsFiles", &FolderSessionSettings::excludeOsFiles},
     {"includeFiles", &FolderSessionSettings::includeFiles},

@@ -879,7 +879,7 @@ private slots:
         QCOMPARE(tabs->widget(1)->objectName(), QStringLiteral("homePage"));
         // The theme switch finds the Home tab by the index the close kept current.
         tabs->setTabIcon(1, QIcon());
-        window.switchTheme(0);
+        window.switchTheme(ThemeMode::Light);
         QVERIFY(!tabs->tabIcon(1).isNull());
         // The tool's tab keeps its tool's icon, not the Home one.
         QVERIFY(!tabs->tabIcon(0).isNull());

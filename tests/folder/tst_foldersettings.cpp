@@ -30,7 +30,7 @@ static FolderSessionSettings customSettings()
     s.excludeOsFiles = false;
     s.formats = {{"Text", "*.txt", false}};
     s.alignOverrides = {{"*.txt", "*.md"}, {"", "only-right"}};
-    s.compareBasis = Binary;
+    s.compareBasis = int(CompareMethod::Binary);
     s.timeToleranceSec = 7;
     s.showLogPanel = false;
     s.showFilterBar = false;
@@ -146,7 +146,7 @@ private slots:
         loadFolderDefaults(&s);
         QVERIFY(!s.showFilterBar);
         QVERIFY(s.description.isEmpty());
-        QCOMPARE(s.compareBasis, int(Rules));
+        QCOMPARE(s.compareBasis, int(CompareMethod::Rules));
         QCOMPARE(s.formats, defaultFileFormats());
     }
 
@@ -204,11 +204,11 @@ private slots:
         QTest::addColumn<bool>("applies");
         QTest::addColumn<int>("basis");
         QTest::addColumn<int>("tolerance");
-        QTest::newRow("rules") << "@preset/folder/ob-rules" << true << int(Rules) << 2;
-        QTest::newRow("crc") << "@preset/folder/ob-crc" << true << int(Crc) << 0;
-        QTest::newRow("binary") << "@preset/folder/ob-binary" << true << int(Binary) << 0;
+        QTest::newRow("rules") << "@preset/folder/ob-rules" << true << int(CompareMethod::Rules) << 2;
+        QTest::newRow("crc") << "@preset/folder/ob-crc" << true << int(CompareMethod::Crc) << 0;
+        QTest::newRow("binary") << "@preset/folder/ob-binary" << true << int(CompareMethod::Binary) << 0;
         QTest::newRow("older id with blanks around")
-            << "  @preset/folder/quendrik-binary " << true << int(Binary) << 0;
+            << "  @preset/folder/quendrik-binary " << true << int(CompareMethod::Binary) << 0;
         QTest::newRow("letter case matters") << "@preset/folder/OB-crc" << false << 0 << 0;
         QTest::newRow("a text preset is not a folder preset")
             << "@preset/text/ob-strict" << false << 0 << 0;
@@ -240,7 +240,7 @@ private slots:
         store->sync();
         FolderSessionSettings s;
         QVERIFY(applyFolderPresetByName("@preset/folder/ob-crc", &s));
-        QCOMPARE(s.compareBasis, int(Crc));
+        QCOMPARE(s.compareBasis, int(CompareMethod::Crc));
         QCOMPARE(s.timeToleranceSec, 0);
     }
 
@@ -312,9 +312,9 @@ private slots:
         QCOMPARE(listFolderPresets(), QStringList({"alpha", "Beta", "gamma"}));
         FolderSessionSettings s;
         QVERIFY(applyFolderPresetByName("alpha", &s));
-        QCOMPARE(s.compareBasis, int(Crc)); // the current store's
+        QCOMPARE(s.compareBasis, int(CompareMethod::Crc)); // the current store's
         QVERIFY(applyFolderPresetByName("Beta", &s));
-        QCOMPARE(s.compareBasis, int(Binary)); // only the earlier store has it
+        QCOMPARE(s.compareBasis, int(CompareMethod::Binary)); // only the earlier store has it
     }
 
     void recentPaths()

@@ -283,7 +283,7 @@ private slots:
         QVERIFY(answers.allAnswered());
         QCOMPARE(shownPage, 3);
         QCOMPARE(widget.sessionSettings().excludeFiles, QStringList{"*.bak"});
-        QCOMPARE(widget.controller().contentMethod(), Crc);
+        QCOMPARE(widget.controller().contentMethod(), CompareMethod::Crc);
         QVERIFY(FolderCompareProbe(widget).filterBar()->isHidden());
         FolderSessionSettings defaults;
         loadFolderDefaults(&defaults);
@@ -312,7 +312,7 @@ private slots:
         widget.applySessionJson(QJsonObject{{QStringLiteral("excludedNames"), QJsonArray{"junk"}}});
         QVERIFY(widget.excludedNameSet().contains(QStringLiteral("junk")));
         widget.applySessionJson(QJsonObject{{QStringLiteral("compareBasis"), 7}});
-        QCOMPARE(widget.controller().contentMethod(), Binary);
+        QCOMPARE(widget.controller().contentMethod(), CompareMethod::Binary);
         QVERIFY(widget.excludedNameSet().isEmpty());
         widget.applySessionJson(QJsonObject{{QStringLiteral("leftReadOnly"), true}});
         QVERIFY(widget.pathEdit(Side::Left)->isReadOnly());

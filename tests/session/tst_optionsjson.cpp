@@ -58,7 +58,7 @@ static FolderSessionSettings unusualFolderSettings()
     s.excludeOsFiles = false;
     s.formats = {{"Mine", "*.mine", false}};
     s.alignOverrides = {{"a*.txt", "b*.txt"}, {"old", "new"}};
-    s.compareBasis = Crc;
+    s.compareBasis = int(CompareMethod::Crc);
     s.timeToleranceSec = 5;
     s.showLogPanel = s.showFilterBar = false;
     return s;

@@ -38,7 +38,7 @@ struct FolderHashEntry {
 using FolderHashes = QMap<QString, FolderHashEntry>;
 
 // What became of one path in the two copies.
-enum FolderMergeStatus {
+enum class FolderMergeStatus : int {
     Unchanged = 0,     // in all three trees, both copies equal to the base
     LeftModified = 1,  // only the left differs from the base
     RightModified = 2, // only the right differs from the base
@@ -54,7 +54,7 @@ enum FolderMergeStatus {
 // One compared path.
 struct FolderMergeEntry {
     QString relativePath;
-    int status = Unchanged;
+    FolderMergeStatus status = FolderMergeStatus::Unchanged;
     qint64 baseSize = -1; // -1 where the tree lacks the file
     qint64 leftSize = -1;
     qint64 rightSize = -1;
@@ -97,7 +97,7 @@ FolderHashes scanFolderHashes(const QString& root, const CancelFlag* cancel = nu
 // The status of one path from the trees' versions of it (null: the tree lacks it). Only digests
 // decide, and a version that could not be read equals no other: a change that cannot be seen is
 // never taken for no change.
-int classifyMergePath(const FolderHashEntry* base, const FolderHashEntry* left, const FolderHashEntry* right);
+FolderMergeStatus classifyMergePath(const FolderHashEntry* base, const FolderHashEntry* left, const FolderHashEntry* right);
 
 // Every path of the three trees with its status, ordered without regard to case (paths that
 // differ only in case stay apart, the upper case first). A file against a folder of the same name,

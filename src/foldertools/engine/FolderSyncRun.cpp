@@ -267,7 +267,7 @@ private:
             const QString other = m_roots[otherSide(on)] + QLatin1Char('/') + item.name;
             if (onDisk(other).isDir)
                 return failWith(reason, trText("The folder exists on the other side."));
-            if (!wholeSubtreeGoes(index, on == Side::Right ? DeleteRight : DeleteLeft))
+            if (!wholeSubtreeGoes(index, on == Side::Right ? SyncAction::DeleteRight : SyncAction::DeleteLeft))
                 return failWith(reason, trText("The folder holds entries that are not to be deleted."));
             return removeAsAnalysed(path, item.name, rowsBelow(index), on, reason);
         }
@@ -327,7 +327,7 @@ private:
 
     // Whether every row below the folder row at `index` is a delete of the same side in this run:
     // only then may the folder go with everything in it (hidden entries included).
-    bool wholeSubtreeGoes(int index, int action) const
+    bool wholeSubtreeGoes(int index, SyncAction action) const
     {
         const QString& folder = m_plan.at(index).name;
         for (int below = index + 1; below < m_plan.size() && isBelow(m_plan.at(below).name, folder);
@@ -394,7 +394,7 @@ SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, const QList<int>& in
         if (!item.error.isEmpty()) {
             step.reason = item.error;
             run.settle(step, false);
-        } else if (item.action == Skip) {
+        } else if (item.action == SyncAction::Skip) {
             continue;
         } else if (const QString refusal = run.rootsRefusal(); !refusal.isEmpty()) {
             // What is pending goes in or away now; nothing more is written below a root that moved.
@@ -403,16 +403,16 @@ SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, const QList<int>& in
             run.settle(step, false);
         } else {
             switch (item.action) {
-            case CopyToRight:
+            case SyncAction::CopyToRight:
                 run.copy(item, Side::Right, step);
                 break;
-            case CopyToLeft:
+            case SyncAction::CopyToLeft:
                 run.copy(item, Side::Left, step);
                 break;
-            case DeleteRight:
+            case SyncAction::DeleteRight:
                 run.remove(index, item, Side::Right, step);
                 break;
-            case DeleteLeft:
+            case SyncAction::DeleteLeft:
                 run.remove(index, item, Side::Left, step);
                 break;
             default:

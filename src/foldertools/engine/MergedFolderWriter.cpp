@@ -10,24 +10,24 @@
 
 #include <algorithm>
 
-int mergeSourceTree(int status)
+int mergeSourceTree(FolderMergeStatus status)
 {
     switch (status) {
-    case Unchanged:
+    case FolderMergeStatus::Unchanged:
         return 0;
-    case LeftModified:
-    case SameChange:
-    case LeftAdded:
+    case FolderMergeStatus::LeftModified:
+    case FolderMergeStatus::SameChange:
+    case FolderMergeStatus::LeftAdded:
         return 1;
-    case RightModified:
-    case RightAdded:
+    case FolderMergeStatus::RightModified:
+    case FolderMergeStatus::RightAdded:
         return 2;
     default:
         return -1;
     }
 }
 
-QString mergeSourceFolder(const FolderMergeRoots& roots, int status)
+QString mergeSourceFolder(const FolderMergeRoots& roots, FolderMergeStatus status)
 {
     switch (mergeSourceTree(status)) {
     case 0:
@@ -161,7 +161,7 @@ MergedFolderOutcome writeMergedFolder(const FolderMergeRoots& roots, const QList
     });
     qint64 done = 0;
     for (const FolderMergeEntry& entry : entries) {
-        if (entry.status == Conflict) {
+        if (entry.status == FolderMergeStatus::Conflict) {
             ++outcome.skipped;
             continue;
         }
