@@ -50,13 +50,10 @@ QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, SyncDirect
             continue;
         SyncPlanItem step;
         step.name = item.name;
-        step.leftPath = item.leftPath;
-        step.rightPath = item.rightPath;
+        step.path = {item.leftPath, item.rightPath};
         step.isDir = item.isDir;
-        step.leftSize = item.leftSize;
-        step.rightSize = item.rightSize;
-        step.leftModified = item.leftModified;
-        step.rightModified = item.rightModified;
+        step.size = {item.leftSize, item.rightSize};
+        step.modified = {item.leftModified, item.rightModified};
         step.status = item.status;
         // A link meeting a folder or another link is an entry of another kind whatever lies behind
         // it: one side's entry replaces the other's, as for a file meeting a folder.
@@ -72,10 +69,8 @@ QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, SyncDirect
         step.error = item.leftError.isEmpty() ? item.rightError : item.leftError;
         if (!step.error.isEmpty())
             step.action = SyncAction::Skip;
-        step.leftIsLink = item.leftIsLink;
-        step.rightIsLink = item.rightIsLink;
-        step.leftFootprint = item.leftFootprint;
-        step.rightFootprint = item.rightFootprint;
+        step.isLink = {item.leftIsLink, item.rightIsLink};
+        step.footprint = {item.leftFootprint, item.rightFootprint};
         if (inside) {
             step.insideLink = link;
             step.action = SyncAction::Skip;

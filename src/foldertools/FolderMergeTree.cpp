@@ -80,9 +80,9 @@ private:
         case FolderMergeTree::BaseSizeColumn:
             return FolderMergeWidget::mergeSizeText(entry.baseSize);
         case FolderMergeTree::LeftSizeColumn:
-            return FolderMergeWidget::mergeSizeText(entry.leftSize);
+            return FolderMergeWidget::mergeSizeText(entry.size[Side::Left]);
         case FolderMergeTree::RightSizeColumn:
-            return FolderMergeWidget::mergeSizeText(entry.rightSize);
+            return FolderMergeWidget::mergeSizeText(entry.size[Side::Right]);
         case FolderMergeTree::StatusColumn:
             return FolderMergeWidget::mergeStatusText(entry.status);
         case FolderMergeTree::ActionColumn:

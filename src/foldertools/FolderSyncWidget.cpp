@@ -320,10 +320,10 @@ void FolderSyncWidget::refreshPlanTree()
         auto* row = new PlanRow;
         row->setText(NameColumn, oneLineFileSystemName(item.name));
         row->setData(NameColumn, Qt::UserRole, index);
-        row->setText(LeftSizeColumn, sizeText(item.leftSize));
-        row->setText(LeftTimeColumn, timeText(item.leftModified));
-        row->setText(RightSizeColumn, sizeText(item.rightSize));
-        row->setText(RightTimeColumn, timeText(item.rightModified));
+        row->setText(LeftSizeColumn, sizeText(item.size[Side::Left]));
+        row->setText(LeftTimeColumn, timeText(item.modified[Side::Left]));
+        row->setText(RightSizeColumn, sizeText(item.size[Side::Right]));
+        row->setText(RightTimeColumn, timeText(item.modified[Side::Right]));
         paintRow(row, item);
         rows << row;
     }

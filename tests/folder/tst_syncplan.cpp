@@ -147,13 +147,13 @@ private slots:
         QCOMPARE(plan.size(), 1);
         const SyncPlanItem& step = plan.first();
         QCOMPARE(step.name, QString("d"));
-        QCOMPARE(step.leftPath, item.leftPath);
-        QCOMPARE(step.rightPath, item.rightPath);
+        QCOMPARE(step.path[Side::Left], item.leftPath);
+        QCOMPARE(step.path[Side::Right], item.rightPath);
         QVERIFY(step.isDir);
-        QCOMPARE(step.leftSize, item.leftSize);
-        QCOMPARE(step.rightSize, item.rightSize);
-        QCOMPARE(step.leftModified, item.leftModified);
-        QCOMPARE(step.rightModified, item.rightModified);
+        QCOMPARE(step.size[Side::Left], item.leftSize);
+        QCOMPARE(step.size[Side::Right], item.rightSize);
+        QCOMPARE(step.modified[Side::Left], item.leftModified);
+        QCOMPARE(step.modified[Side::Right], item.rightModified);
         QCOMPARE(int(step.status), int(FolderItemStatus::Different));
     }
 

@@ -140,7 +140,7 @@ private slots:
         FolderCompareController controller;
         QVERIFY(controller.takeRoots(left, right));
         FolderSessionSettings settings;
-        settings.rightReadOnly = true;
+        settings.readOnly[Side::Right] = true;
         controller.setSettings(settings);
         QVERIFY(controller.changeRefusal(left + "/left.txt").isEmpty());
         const QString refusal = controller.changeRefusal(right + "/right.txt");

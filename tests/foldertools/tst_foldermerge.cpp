@@ -345,7 +345,7 @@ void FolderMergeTest::classification()
     QCOMPARE(entries[0].relativePath, QStringLiteral("sub/file.txt"));
     QCOMPARE(statusName(entries[0].status), statusName(FolderMergeStatus(status)));
     QCOMPARE(entries[0].baseSize, base == kAbsent ? -1 : qint64(scanned[0].value("sub/file.txt").size));
-    QCOMPARE(entries[0].leftMd5.isEmpty(), left == kAbsent || left == kUnreadable);
+    QCOMPARE(entries[0].md5[Side::Left].isEmpty(), left == kAbsent || left == kUnreadable);
 }
 
 void FolderMergeTest::unreadableFileHasNoDigest()
@@ -986,7 +986,7 @@ void FolderMergeTest::largeTreeFillsFoldersWhenOpened()
             FolderMergeEntry entry;
             entry.relativePath = QStringLiteral("top%1/sub%2/f%3.txt").arg(folder / 10).arg(folder).arg(file);
             entry.status = file == 0 ? FolderMergeStatus::Conflict : FolderMergeStatus::Unchanged;
-            entry.baseSize = entry.leftSize = entry.rightSize = 2048;
+            entry.baseSize = entry.size[Side::Left] = entry.size[Side::Right] = 2048;
             entries << entry;
         }
     }

@@ -710,7 +710,7 @@ void FolderSyncTest::nothingRunsBehindALink()
         for (int i = 0; i < plan.size(); ++i) {
             SyncPlanItem& item = plan[i];
             if (item.name == QLatin1String("dlink")) {
-                QVERIFY(item.leftIsLink);
+                QVERIFY(item.isLink[Side::Left]);
                 item.action = SyncAction::Skip;
                 continue;
             }

@@ -329,8 +329,8 @@ void FolderCompareController::startFileOperation(FileWork work, std::function<vo
 
 QString FolderCompareController::changeRefusal(const QString& path) const
 {
-    const bool locked = (sessionSettings.leftReadOnly && pathLiesWithin(path, roots[Side::Left]))
-                        || (sessionSettings.rightReadOnly && pathLiesWithin(path, roots[Side::Right]));
+    const bool locked = (sessionSettings.readOnly[Side::Left] && pathLiesWithin(path, roots[Side::Left]))
+                        || (sessionSettings.readOnly[Side::Right] && pathLiesWithin(path, roots[Side::Right]));
     if (locked)
         return trText("Cannot change %1: its side is read-only.").arg(readableFileSystemName(path));
     for (const Side side : kBothSides) {

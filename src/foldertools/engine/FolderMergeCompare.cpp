@@ -198,15 +198,13 @@ QList<FolderMergeEntry> classifyFolderTrees(const FolderHashes& base, const Fold
             entry.baseMd5 = b->md5;
             entry.baseStamp = b->stamp;
         }
-        if (isFile(l)) {
-            entry.leftSize = l->size;
-            entry.leftMd5 = l->md5;
-            entry.leftStamp = l->stamp;
-        }
-        if (isFile(r)) {
-            entry.rightSize = r->size;
-            entry.rightMd5 = r->md5;
-            entry.rightStamp = r->stamp;
+        const PerSide<const FolderHashEntry*> sides{l, r};
+        for (const Side side : kBothSides) {
+            if (isFile(sides[side])) {
+                entry.size[side] = sides[side]->size;
+                entry.md5[side] = sides[side]->md5;
+                entry.stamp[side] = sides[side]->stamp;
+            }
         }
         entries.append(std::move(entry));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CancelFlag.h"
+#include "core/Side.h"
 #include "core/RunProgress.h"
 #include "folder/FolderListing.h"
 
@@ -56,14 +57,11 @@ struct FolderMergeEntry {
     QString relativePath;
     FolderMergeStatus status = FolderMergeStatus::Unchanged;
     qint64 baseSize = -1; // -1 where the tree lacks the file
-    qint64 leftSize = -1;
-    qint64 rightSize = -1;
+    PerSide<qint64> size{-1, -1};
     QByteArray baseMd5; // empty where the tree lacks the file
-    QByteArray leftMd5;
-    QByteArray rightMd5;
+    PerSide<QByteArray> md5;
     FolderFileStamp baseStamp;
-    FolderFileStamp leftStamp;
-    FolderFileStamp rightStamp;
+    PerSide<FolderFileStamp> stamp;
 };
 
 // The three folders of one compare, as the user gave them.

@@ -33,22 +33,14 @@ bool failWith(QString* reason, const QString& text)
     return false;
 }
 
-// The entry of `side` the item names; empty where that side has none.
-const QString& pathOnSide(const SyncPlanItem& item, Side side)
-{
-    return side == Side::Right ? item.rightPath : item.leftPath;
-}
-
 // What the analysis listed of the item's entry on one side: none where it found nothing. A file
 // meeting a folder is one row: the side with an identity of its own is the file.
 std::optional<ListedState> listedOnSide(const SyncPlanItem& item, Side side)
 {
-    if (pathOnSide(item, side).isEmpty())
+    if (item.path[side].isEmpty())
         return std::nullopt;
-    const bool right = side == Side::Right;
-    const DiskFootprint& own = right ? item.rightFootprint : item.leftFootprint;
-    return ListedState{item.isDir && !own.hasIdentity(), right ? item.rightIsLink : item.leftIsLink,
-                       right ? item.rightSize : item.leftSize, right ? item.rightModified : item.leftModified,
+    const DiskFootprint& own = item.footprint[side];
+    return ListedState{item.isDir && !own.hasIdentity(), item.isLink[side], item.size[side], item.modified[side],
                        own.device, own.inode};
 }
 
@@ -102,7 +94,7 @@ public:
     {
         const QString& root = m_roots[to];
         const QString target = root + QLatin1Char('/') + item.name;
-        const QString& source = pathOnSide(item, otherSide(to));
+        const QString& source = item.path[otherSide(to)];
         if (refuseThroughLink(item, root, target, &step.reason)) {
             settle(step, false);
             return;
@@ -252,7 +244,7 @@ private:
 
     bool removeStep(int index, const SyncPlanItem& item, Side on, QString* reason)
     {
-        const QString& path = pathOnSide(item, on);
+        const QString& path = item.path[on];
         if (path.isEmpty())
             return failWith(reason, trText("There is nothing to delete."));
         if (refuseThroughLink(item, m_roots[on], path, reason))
@@ -296,7 +288,7 @@ private:
         QHash<QString, int> rowAt; // by the entry's path
         for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
             const SyncPlanItem& item = m_plan.at(row.value());
-            const QString& entryPath = pathOnSide(item, on);
+            const QString& entryPath = item.path[on];
             if (entryPath.isEmpty())
                 continue;
             listed.insert(entryPath, *listedOnSide(item, on));
