@@ -69,7 +69,7 @@ void benchPair(const QString& left, const QString& right)
 {
     // The first run, with nothing held yet, tells what the rows keep resident.
     const qint64 anonBefore = statusKiB("RssAnon");
-    QList<FolderDiffItem> rows = compareFolderTree(left, right, "", Rules, nullptr, 0, {});
+    QList<FolderDiffItem> rows = compareFolderTree(left, right, "", CompareMethod::Rules, nullptr, 0, {});
     const qint64 heldKiB = statusKiB("RssAnon") - anonBefore;
     std::printf("rows held: %lld, %.0f bytes resident per row\n", qlonglong(rows.size()),
                 rows.isEmpty() ? 0.0 : heldKiB * 1024.0 / rows.size());
@@ -79,24 +79,24 @@ void benchPair(const QString& left, const QString& right)
     double find = 1e9;
     for (int i = 0; i < kRuns; ++i) {
         tree = std::min(tree, bestSeconds([&] {
-            rows = compareFolderTree(left, right, "", Rules, nullptr, 0, {});
+            rows = compareFolderTree(left, right, "", CompareMethod::Rules, nullptr, 0, {});
         }, 1));
         find = std::min(find, bestSeconds(listing, 1));
     }
     int differing = 0;
     for (const FolderDiffItem& row : rows)
-        differing += row.status != Same && !row.isDir;
+        differing += row.status != FolderItemStatus::Same && !row.isDir;
     std::printf("compareFolderTree, rules: %.3f s (%lld rows, %d files not equal)\n", tree,
                 qlonglong(rows.size()), differing);
     std::printf("find, sizes and times:    %.3f s (rules / find = %.2f)\n", find, tree / find);
     std::printf("scanFolderPair:           %.3f s\n",
                 bestSeconds([&] { scanFolderPair(left, right, nullptr, {}); }));
     std::printf("compareFolderTree, crc:   %.3f s\n", bestSeconds([&] {
-                    compareFolderTree(left, right, "", Crc, nullptr, 0, {});
+                    compareFolderTree(left, right, "", CompareMethod::Crc, nullptr, 0, {});
                 }));
     // Reads every pair of equal size, as diff does.
     std::printf("compareFolderTree, bin:   %.3f s\n", bestSeconds([&] {
-                    compareFolderTree(left, right, "", Binary, nullptr, 0, {});
+                    compareFolderTree(left, right, "", CompareMethod::Binary, nullptr, 0, {});
                 }));
     std::printf("diff -rq:                 %.3f s\n", bestSeconds(program("diff", {"-rq", left, right})));
     if (hasProgram("rsync"))
@@ -117,7 +117,7 @@ void benchSizesAndTimes(const QString& left, const QString& right)
     qsizetype rows = 0;
     for (int i = 0; i < kRuns; ++i) {
         tree = std::min(tree, bestSeconds([&] {
-            rows = compareFolderTree(left, right, "", Rules, nullptr, 0, {}).size();
+            rows = compareFolderTree(left, right, "", CompareMethod::Rules, nullptr, 0, {}).size();
         }, 1));
         find = std::min(find, bestSeconds(listing, 1));
         if (hasProgram("rsync"))
@@ -167,9 +167,9 @@ void benchFiles(const QString& work)
         const ListedEntry left = QFileInfo(a);
         const ListedEntry right = QFileInfo(other);
         std::printf("pair of %.0f GiB files, %s:\n", gib, label);
-        const double crc = bestSeconds([&] { compareFilePair(left, right, Crc, nullptr, 0); });
+        const double crc = bestSeconds([&] { compareFilePair(left, right, CompareMethod::Crc, nullptr, 0); });
         const double binary =
-            bestSeconds([&] { compareFilePair(left, right, Binary, nullptr, 0); });
+            bestSeconds([&] { compareFilePair(left, right, CompareMethod::Binary, nullptr, 0); });
         const double md5 = bestSeconds([&] { filesEqualMd5(a, other, nullptr); });
         std::printf("  Crc method:        %.3f s (%.0f MB/s over both files)\n", crc,
                     2 * kLargeFileSize / 1e6 / crc);

@@ -86,12 +86,12 @@ void showPair(FolderCompareWidget* widget, const QString& left, const QString& r
 // warms the cache.
 int comparePair(const QString& left, const QString& right)
 {
-    compareFolderTree(left, right, "", Binary, nullptr, 0, {});
+    compareFolderTree(left, right, "", CompareMethod::Binary, nullptr, 0, {});
     resetPeakResident();
     const qint64 startKiB = statusKiB("VmRSS");
     QElapsedTimer timer;
     timer.start();
-    const int rows = int(compareFolderTree(left, right, "", Binary, nullptr, 0, {}).size());
+    const int rows = int(compareFolderTree(left, right, "", CompareMethod::Binary, nullptr, 0, {}).size());
     std::printf("engine, byte for byte: %.3f s (%d rows), peak %lld MiB above the start\n",
                 timer.nsecsElapsed() / 1e9, rows, (statusKiB("VmHWM") - startKiB) / 1024);
 
@@ -109,12 +109,12 @@ int comparePair(const QString& left, const QString& right)
     resetPeakResident();
     const qint64 tabStartKiB = statusKiB("VmRSS");
     timer.restart();
-    widget.startContentCompare(Binary);
+    widget.startContentCompare(CompareMethod::Binary);
     while (widget.controller().isBusy())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double done = timer.nsecsElapsed() / 1e9;
     const qint64 peakKiB = statusKiB("VmHWM") - tabStartKiB;
-    widget.startContentCompare(Binary);
+    widget.startContentCompare(CompareMethod::Binary);
     const qint64 stall = longestStallMs([&] { return widget.controller().isBusy(); });
     std::printf("tab, byte for byte:    %.3f s, longest stall %lld ms, peak %lld MiB above the start\n", done,
                 qlonglong(stall), peakKiB / 1024);
@@ -134,10 +134,10 @@ int main(int argc, char** argv)
     const QString left = root + "/left";
     const QString right = root + "/right";
 
-    compareFolderTree(left, right, "", Rules, nullptr, 0, {}); // warms the cache
+    compareFolderTree(left, right, "", CompareMethod::Rules, nullptr, 0, {}); // warms the cache
     QElapsedTimer timer;
     timer.start();
-    const int rows = int(compareFolderTree(left, right, "", Rules, nullptr, 0, {}).size());
+    const int rows = int(compareFolderTree(left, right, "", CompareMethod::Rules, nullptr, 0, {}).size());
     const double engine = timer.nsecsElapsed() / 1e9;
     std::printf("compareFolderTree, rules:        %.3f s (%d rows)\n", engine, rows);
 
@@ -156,7 +156,7 @@ int main(int argc, char** argv)
     std::printf("listing to first level:          %.3f s, longest stall %lld ms\n", listed, qlonglong(listingStall));
 
     timer.restart();
-    widget.startContentCompare(Rules);
+    widget.startContentCompare(CompareMethod::Rules);
     double shown = 0;
     const qint64 compareStall = longestStallMs([&] {
         if (widget.controller().isBusy())

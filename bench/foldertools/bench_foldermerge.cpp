@@ -129,7 +129,7 @@ int main(int argc, char** argv)
     const qint64 diffMs = shellMs(QStringLiteral("cd '%1' && diff -rq base left > /dev/null; diff -rq base right > /dev/null").arg(work));
     int changed = 0;
     for (const FolderMergeEntry& entry : std::as_const(result.entries))
-        changed += entry.status != Unchanged ? 1 : 0;
+        changed += entry.status != FolderMergeStatus::Unchanged ? 1 : 0;
     std::printf("folder merge: %d paths, %d changed, %d conflicts\n", int(result.entries.size()), changed,
                 result.conflictCount);
     std::printf("  compareFolderTrees          %6lld ms (processor %.1f s, %ld page faults a run)\n", compareMs,

@@ -117,11 +117,11 @@ int main(int argc, char** argv)
         QElapsedTimer timer;
         timer.start();
         const QList<FolderDiffItem> rows =
-            compareFolderTree(copy + "/left", copy + "/right", QString(), Rules, nullptr, 0, {});
-        const QList<SyncPlanItem> plan = buildSyncPlan(rows, LeftToRight);
+            compareFolderTree(copy + "/left", copy + "/right", QString(), CompareMethod::Rules, nullptr, 0, {});
+        const QList<SyncPlanItem> plan = buildSyncPlan(rows, SyncDirection::LeftToRight);
         QList<int> indices;
         for (int i = 0; i < plan.size(); ++i) {
-            if (plan.at(i).action != Skip)
+            if (plan.at(i).action != SyncAction::Skip)
                 indices << i;
         }
         const double analysis = timer.nsecsElapsed() / 1e9;
@@ -135,8 +135,8 @@ int main(int argc, char** argv)
         failed = outcome.failed;
         // Outside the timed pair: the analysis the tool runs after a sync.
         timer.start();
-        left = int(buildSyncPlan(compareFolderTree(copy + "/left", copy + "/right", QString(), Rules, nullptr, 0, {}),
-                                 LeftToRight)
+        left = int(buildSyncPlan(compareFolderTree(copy + "/left", copy + "/right", QString(), CompareMethod::Rules, nullptr, 0, {}),
+                                 SyncDirection::LeftToRight)
                        .size());
         again = std::min(again, timer.nsecsElapsed() / 1e9);
     });

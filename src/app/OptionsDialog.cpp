@@ -63,7 +63,7 @@ QString restartHint()
 OptionsDialog::OptionsDialog(QWidget* parent, ThemeSwitch switchTheme)
     : QDialog(parent),
       switchTheme(std::move(switchTheme)),
-      themeAtStart(isDarkTheme() ? 1 : 0),
+      themeAtStart(isDarkTheme() ? ThemeMode::Dark : ThemeMode::Light),
       themeApplied(themeAtStart),
       localeAtStart(currentUiLocale())
 {
@@ -89,7 +89,7 @@ OptionsDialog::OptionsDialog(QWidget* parent, ThemeSwitch switchTheme)
     themeCombo = new QComboBox;
     themeCombo->addItem(trText("Light"));
     themeCombo->addItem(trText("Dark"));
-    themeCombo->setCurrentIndex(themeAtStart);
+    themeCombo->setCurrentIndex(int(themeAtStart));
     appearance->addLayout(makeComboRow(trText("Theme:"), themeCombo));
     languageCombo = new QComboBox;
     for (const auto& [locale, name] : availableUiLanguages())
@@ -165,12 +165,12 @@ void OptionsDialog::run()
     }
 }
 
-int OptionsDialog::chosenTheme() const
+ThemeMode OptionsDialog::chosenTheme() const
 {
-    return themeCombo->currentIndex() == 1 ? 1 : 0;
+    return themeCombo->currentIndex() == int(ThemeMode::Dark) ? ThemeMode::Dark : ThemeMode::Light;
 }
 
-void OptionsDialog::applyTheme(int mode)
+void OptionsDialog::applyTheme(ThemeMode mode)
 {
     themeApplied = mode;
     switchTheme(mode, nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/Theme.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -15,9 +17,9 @@ class QPushButton;
 class OptionsDialog : public QDialog
 {
 public:
-    // Applies the theme (0 light, 1 dark) and stores it; false, with the reason, when the store
-    // could not be written.
-    using ThemeSwitch = std::function<bool(int mode, QString* error)>;
+    // Applies the theme and stores it; false, with the reason, when the store could not be
+    // written.
+    using ThemeSwitch = std::function<bool(ThemeMode mode, QString* error)>;
 
     OptionsDialog(QWidget* parent, ThemeSwitch switchTheme);
 
@@ -25,14 +27,14 @@ public:
     void run();
 
 private:
-    int chosenTheme() const;
-    void applyTheme(int mode);
+    ThemeMode chosenTheme() const;
+    void applyTheme(ThemeMode mode);
     // A choice whose store cannot be written holds for this run only: the user is told so.
     void applyChoices();
 
     ThemeSwitch switchTheme;
-    int themeAtStart = 0;
-    int themeApplied = 0;
+    ThemeMode themeAtStart = ThemeMode::Light;
+    ThemeMode themeApplied = ThemeMode::Light;
     QString localeAtStart;
     QComboBox* themeCombo = nullptr;
     QComboBox* languageCombo = nullptr;

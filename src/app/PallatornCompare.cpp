@@ -123,7 +123,7 @@ PallatornCompare::PallatornCompare()
     QSettings settings(kShellStoreName, kShellStoreName);
     bool isInt = false;
     const int storedTheme = settings.value(QStringLiteral("theme"), 0).toInt(&isInt);
-    themeMode = isInt && storedTheme == 1 ? 1 : 0;
+    themeMode = isInt && storedTheme == int(ThemeMode::Dark) ? ThemeMode::Dark : ThemeMode::Light;
     switchTheme(themeMode);
 
     statusBar()->setSizeGripEnabled(false);
@@ -141,7 +141,7 @@ PallatornCompare::~PallatornCompare() = default;
 void PallatornCompare::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    setDarkTitleBar(this, themeMode == 1);
+    setDarkTitleBar(this, themeMode == ThemeMode::Dark);
 }
 
 bool PallatornCompare::eventFilter(QObject* watched, QEvent* event)
@@ -149,7 +149,7 @@ bool PallatornCompare::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->isWindow())
-            setDarkTitleBar(widget, themeMode == 1);
+            setDarkTitleBar(widget, themeMode == ThemeMode::Dark);
     }
     // The session tree is watched from before the tab area and its drop router exist.
     if (drops && drops->route(watched, event))

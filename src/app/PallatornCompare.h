@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TabSession.h"
+#include "kit/Theme.h"
 #include "kit/ToolTab.h"
 #include "session/SessionTabEntry.h"
 
@@ -46,7 +47,7 @@ public:
     WorkspaceFiles& workspaceFiles() { return *workspaces; }
     // Applies the theme and stores it; false, with the reason in `error`, when the store could not
     // be written.
-    bool switchTheme(int mode, QString* error = nullptr);
+    bool switchTheme(ThemeMode mode, QString* error = nullptr);
     // What the start found that the user must read (a damaged store kept aside, a running window
     // that did not answer), in a message that stays until it is closed.
     void showStartNotices(const QStringList& notices);
@@ -136,7 +137,7 @@ private:
     QLabel* sessionHeader = nullptr;
     RecentSessionRow* recentSessionRow = nullptr;
     QString baseWindowTitle;
-    int themeMode = 0;
+    ThemeMode themeMode = ThemeMode::Light;
     // The number of the latest tab made by a New command; tabs opened any other way leave it.
     int tabCounter = 0;
     QWidget* homePage = nullptr;

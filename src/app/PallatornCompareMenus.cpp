@@ -88,7 +88,7 @@ void addToolsMenu(PallatornCompare* window)
     }
     toolsMenu->addSeparator();
     QObject::connect(toolsMenu->addAction(trText("Options...")), &QAction::triggered, window, [window] {
-        OptionsDialog(window, [window](int mode, QString* error) { return window->switchTheme(mode, error); }).run();
+        OptionsDialog(window, [window](ThemeMode mode, QString* error) { return window->switchTheme(mode, error); }).run();
     });
 }
 

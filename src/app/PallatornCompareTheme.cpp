@@ -13,10 +13,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-bool PallatornCompare::switchTheme(int mode, QString* error)
+bool PallatornCompare::switchTheme(ThemeMode mode, QString* error)
 {
     themeMode = mode;
-    const bool dark = mode == 1;
+    const bool dark = mode == ThemeMode::Dark;
     applyTheme(qApp, dark);
     if (sessionTree)
         sessionTree->setStyleSheet(QString());

@@ -86,7 +86,7 @@ bool compareFilePair(const ListedEntry& left, const ListedEntry& right, CompareM
                      const CancelFlag* cancel, int toleranceSec)
 {
     switch (method) {
-    case Crc: {
+    case CompareMethod::Crc: {
         // A digest that stopped at a read error covers only part of the file.
         bool leftFailed = false;
         bool rightFailed = false;
@@ -96,7 +96,7 @@ bool compareFilePair(const ListedEntry& left, const ListedEntry& right, CompareM
         const QByteArray rightCrc = crc32OfFile(right.path, cancel, &rightFailed);
         return !rightCrc.isEmpty() && !rightFailed && leftCrc == rightCrc;
     }
-    case Binary:
+    case CompareMethod::Binary:
         return left.size == right.size && filesEqualBytes(left.path, right.path, cancel);
     default:
         if (left.size == right.size && modifiedTimesMatch(left, right, toleranceSec))
@@ -107,15 +107,15 @@ bool compareFilePair(const ListedEntry& left, const ListedEntry& right, CompareM
 
 bool readsContents(const ListedEntry& left, const ListedEntry& right, CompareMethod method, int toleranceSec)
 {
-    return method == Crc
-           || (left.size == right.size && (method == Binary || !modifiedTimesMatch(left, right, toleranceSec)));
+    return method == CompareMethod::Crc
+           || (left.size == right.size && (method == CompareMethod::Binary || !modifiedTimesMatch(left, right, toleranceSec)));
 }
 
 FolderItemStatus fileCompareStatus(const ListedEntry& left, const ListedEntry& right, CompareMethod method,
                                    const CancelFlag* cancel, int toleranceSec)
 {
-    const bool rules = method != Crc && method != Binary;
+    const bool rules = method != CompareMethod::Crc && method != CompareMethod::Binary;
     if (rules && left.size != right.size)
-        return Different;
-    return compareFilePair(left, right, method, cancel, toleranceSec) ? Same : Different;
+        return FolderItemStatus::Different;
+    return compareFilePair(left, right, method, cancel, toleranceSec) ? FolderItemStatus::Same : FolderItemStatus::Different;
 }

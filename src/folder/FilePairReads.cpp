@@ -26,8 +26,8 @@ FolderItemStatus FilePairReads::compare(int row, const ListedEntry& left, const 
 {
     if (!readsContents(left, right, m_method, m_toleranceSec))
         return fileCompareStatus(left, right, m_method, m_cancel, m_toleranceSec);
-    m_pairs.push_back(Pair{row, left, right});
-    return Same;
+    m_pairs.push_back(Pair{row, left, right, std::nullopt});
+    return FolderItemStatus::Same;
 }
 
 void FilePairReads::handOver()

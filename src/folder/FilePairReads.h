@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -35,7 +36,7 @@ public:
     {
         waitForAll();
         for (const Pair& pair : m_pairs)
-            verdict(pair.row, pair.status < 0 ? int(Different) : pair.status);
+            verdict(pair.row, pair.status.value_or(FolderItemStatus::Different));
     }
 
 private:
@@ -43,7 +44,7 @@ private:
         int row;
         ListedEntry left;
         ListedEntry right;
-        int status = -1;
+        std::optional<FolderItemStatus> status; // none while the pair is unread
     };
 
     void readPair(Pair& pair) const;

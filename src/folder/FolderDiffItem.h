@@ -7,7 +7,7 @@
 #include <QString>
 
 // What a folder comparison found for one name.
-enum FolderItemStatus : int {
+enum class FolderItemStatus : int {
     Same = 0,      // equal, or not decided (a listing without content compare, folder pairs of one level)
     LeftOnly = 1,  // only on the left; for a folder row of a whole tree: everything below is left-only
     RightOnly = 2, // only on the right; for a folder row of a whole tree: everything below is right-only
@@ -15,7 +15,7 @@ enum FolderItemStatus : int {
 };
 
 // How two files present on both sides are compared. Any other value counts as Rules.
-enum CompareMethod : int {
+enum class CompareMethod : int {
     Rules = 0,  // sizes differ: different; times match within the tolerance: same; else MD5 decides
     Crc = 1,    // the CRC-32 of both files
     Binary = 2, // sizes differ: different; else byte for byte
@@ -28,7 +28,7 @@ struct FolderDiffItem {
     QString name;      // relative to the compared roots, "/" between the components
     QString leftPath;  // absolute, "/" separators
     QString rightPath; // absolute, "/" separators
-    FolderItemStatus status = Same;
+    FolderItemStatus status = FolderItemStatus::Same;
     qint64 leftSize = 0;
     qint64 rightSize = 0;
     QDateTime leftModified; // local time

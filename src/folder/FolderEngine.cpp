@@ -189,9 +189,9 @@ struct Subtree {
     void addStatus(FolderItemStatus status)
     {
         empty = false;
-        allLeftOnly = allLeftOnly && status == LeftOnly;
-        allRightOnly = allRightOnly && status == RightOnly;
-        anyNotSame = anyNotSame || status != Same;
+        allLeftOnly = allLeftOnly && status == FolderItemStatus::LeftOnly;
+        allRightOnly = allRightOnly && status == FolderItemStatus::RightOnly;
+        anyNotSame = anyNotSame || status != FolderItemStatus::Same;
     }
 
     void addDirectChild(const FolderDiffItem& row)
@@ -214,12 +214,12 @@ struct Subtree {
     FolderItemStatus status() const
     {
         if (empty)
-            return Same;
+            return FolderItemStatus::Same;
         if (allLeftOnly)
-            return LeftOnly;
+            return FolderItemStatus::LeftOnly;
         if (allRightOnly)
-            return RightOnly;
-        return anyNotSame ? Different : Same;
+            return FolderItemStatus::RightOnly;
+        return anyNotSame ? FolderItemStatus::Different : FolderItemStatus::Same;
     }
 
     void aggregateInto(FolderDiffItem& row) const
@@ -257,7 +257,7 @@ public:
             const QString rel = relativeName(prefix, pair.name);
             const bool leftDirEntry = pair.left && pair.left->isDir;
             const bool rightDirEntry = pair.right && pair.right->isDir;
-            const FolderItemStatus status = !pair.left ? RightOnly : !pair.right ? LeftOnly : Same;
+            const FolderItemStatus status = !pair.left ? FolderItemStatus::RightOnly : !pair.right ? FolderItemStatus::LeftOnly : FolderItemStatus::Same;
             rows.append(makeRow(rel, pair.left, pair.right, status, leftDirEntry || rightDirEntry,
                                 m_times));
             if (leftDirEntry || rightDirEntry)
@@ -278,7 +278,7 @@ public:
             return here;
         Level level(leftDir, rightDir, m_overrides, &m_leftLister, &m_rightLister, &m_leftChain, &m_rightChain);
         if (markUnreadable(level, leftDir, rightDir, folderSlot)) {
-            here.addStatus(Different);
+            here.addStatus(FolderItemStatus::Different);
             return here;
         }
         for (qsizetype k = 0; k < level.pairs.size(); ++k) {
@@ -293,7 +293,7 @@ public:
             if (folderPair || (lone && lone->isDir)) {
                 // The folder row comes first; its status, sizes and times wait for its subtree.
                 const int slot = int(rows.size());
-                const FolderItemStatus status = folderPair ? Same : left ? LeftOnly : RightOnly;
+                const FolderItemStatus status = folderPair ? FolderItemStatus::Same : left ? FolderItemStatus::LeftOnly : FolderItemStatus::RightOnly;
                 appendRow(makeRow(rel, left, right, status, true, m_times), folderSlot);
                 const Subtree below =
                     tree(left ? left->path : joinFolderPath(leftDir, pair.name),
@@ -306,7 +306,7 @@ public:
                 here.addDeeperRows(below);
                 continue;
             }
-            FolderItemStatus status = lone ? (left ? LeftOnly : RightOnly) : Different;
+            FolderItemStatus status = lone ? (left ? FolderItemStatus::LeftOnly : FolderItemStatus::RightOnly) : FolderItemStatus::Different;
             if (!lone && !left->isDir && !right->isDir)
                 status = reads.compare(int(rows.size()), *left, *right);
             const bool isDir = (left && left->isDir) || (right && right->isDir);
@@ -322,12 +322,12 @@ public:
     void settle(int row, FolderItemStatus status)
     {
         rows[row].status = status;
-        if (status == Same)
+        if (status == FolderItemStatus::Same)
             return;
         for (int folder = m_folderOf[std::size_t(row)]; folder >= 0; folder = m_folderOf[std::size_t(folder)]) {
-            if (rows[folder].status != Same)
+            if (rows[folder].status != FolderItemStatus::Same)
                 break; // and so is every folder above it
-            rows[folder].status = Different;
+            rows[folder].status = FolderItemStatus::Different;
         }
     }
 
@@ -376,7 +376,7 @@ private:
             row.rightError = folderListingError(rightDir);
         if (row.leftError.isEmpty() && row.rightError.isEmpty())
             return false;
-        row.status = Different;
+        row.status = FolderItemStatus::Different;
         return true;
     }
 
@@ -420,13 +420,13 @@ QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& 
         const NamePair& pair = level.pairs.at(k);
         const ListedEntry* left = pair.left;
         const ListedEntry* right = pair.right;
-        FolderItemStatus status = !left ? RightOnly : !right ? LeftOnly : Different;
+        FolderItemStatus status = !left ? FolderItemStatus::RightOnly : !right ? FolderItemStatus::LeftOnly : FolderItemStatus::Different;
         if (left && right && left->isDir == right->isDir)
-            status = left->isDir ? Same : reads.compare(int(rows.size()), *left, *right);
+            status = left->isDir ? FolderItemStatus::Same : reads.compare(int(rows.size()), *left, *right);
         rows.append(
             makeRow(pair.name, left, right, status, left ? left->isDir : right->isDir, times));
     }
-    reads.finish([&rows](int row, int status) { rows[row].status = FolderItemStatus(status); });
+    reads.finish([&rows](int row, FolderItemStatus status) { rows[row].status = status; });
     return rows;
 }
 
@@ -440,7 +440,7 @@ QList<FolderDiffItem> compareFolderTree(const QString& leftDir, const QString& r
     Walk walk(cancel, alignOverrides, leftRoot, rightRoot);
     FilePairReads reads(method, toleranceSec, cancel);
     walk.tree(leftRoot, rightRoot, relPrefix, reads);
-    reads.finish([&walk](int row, int status) { walk.settle(row, FolderItemStatus(status)); });
+    reads.finish([&walk](int row, FolderItemStatus status) { walk.settle(row, status); });
     return std::move(walk.rows);
 }
 
@@ -458,14 +458,14 @@ FolderItemStatus comparePathPair(const QString& leftPath, const QString& rightPa
     const bool hasLeft = listedEntryAt(leftPath, &left);
     const bool hasRight = listedEntryAt(rightPath, &right);
     if (!hasLeft || !hasRight)
-        return hasLeft ? LeftOnly : hasRight ? RightOnly : Same;
+        return hasLeft ? FolderItemStatus::LeftOnly : hasRight ? FolderItemStatus::RightOnly : FolderItemStatus::Same;
     if (left.isDir != right.isDir)
-        return Different;
+        return FolderItemStatus::Different;
     if (!left.isDir)
         return fileCompareStatus(left, right, method, cancel, toleranceSec);
     const QList<FolderDiffItem> rows =
         compareFolderTree(leftPath, rightPath, QString(), method, cancel, toleranceSec, alignOverrides);
     const bool allSame = std::all_of(rows.cbegin(), rows.cend(),
-                                     [](const FolderDiffItem& row) { return row.status == Same; });
-    return allSame && !isCancelled(cancel) ? Same : Different;
+                                     [](const FolderDiffItem& row) { return row.status == FolderItemStatus::Same; });
+    return allSame && !isCancelled(cancel) ? FolderItemStatus::Same : FolderItemStatus::Different;
 }

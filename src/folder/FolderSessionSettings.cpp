@@ -22,15 +22,15 @@ QList<FileFormatEntry> defaultFileFormats()
 bool applyFolderPreset(const QString& id, FolderSessionSettings* settings)
 {
     const QString normalized = normalizePresetId(id);
-    int basis = Rules;
+    int basis = int(CompareMethod::Rules);
     int tolerance = 0;
     if (normalized == QLatin1String(kFolderPresetRules)) {
-        basis = Rules;
+        basis = int(CompareMethod::Rules);
         tolerance = 2;
     } else if (normalized == QLatin1String(kFolderPresetCrc)) {
-        basis = Crc;
+        basis = int(CompareMethod::Crc);
     } else if (normalized == QLatin1String(kFolderPresetBinary)) {
-        basis = Binary;
+        basis = int(CompareMethod::Binary);
     } else {
         return false;
     }

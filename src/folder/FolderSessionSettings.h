@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Side.h"
 #include "folder/AlignOverride.h"
 #include "folder/FolderDiffItem.h"
 
@@ -21,10 +22,8 @@ struct FileFormatEntry {
 // The options of one folder compare session. Each mask of the name lists is one wildcard pattern,
 // matched without regard to letter case against an entry's file name.
 struct FolderSessionSettings {
-    QString leftPath; // native separators; never stored with the defaults or presets
-    QString rightPath;
-    bool leftReadOnly = false; // the tab locks its left path edit
-    bool rightReadOnly = false;
+    PerSide<QString> path; // native separators; never stored with the defaults or presets
+    PerSide<bool> readOnly{}; // the tab locks that side's path edit
     QString description;
     QStringList includeFiles{QStringLiteral("**")}; // empty keeps every file
     QStringList excludeFiles;
@@ -34,7 +33,7 @@ struct FolderSessionSettings {
     bool excludeOsFiles = true; // drop files with the Windows "system" attribute
     QList<FileFormatEntry> formats; // kept and edited only; empty stands for defaultFileFormats()
     QList<AlignOverride> alignOverrides;
-    int compareBasis = Rules; // a CompareMethod
+    int compareBasis = int(CompareMethod::Rules); // a CompareMethod
     int timeToleranceSec = 0; // times this many seconds apart still match; 0: exactly equal
     bool showLogPanel = true;
     bool showFilterBar = true;

@@ -12,24 +12,24 @@ int compareTimes(const QDateTime& left, const QDateTime& right)
 
 SyncAction plannedAction(const FolderDiffItem& item, SyncDirection direction)
 {
-    if (direction < LeftToRight || direction > UpdateNewer)
-        return Skip;
+    if (direction < SyncDirection::LeftToRight || direction > SyncDirection::UpdateNewer)
+        return SyncAction::Skip;
     switch (item.status) {
-    case LeftOnly:
-        return direction == RightToLeft ? DeleteLeft : CopyToRight;
-    case RightOnly:
-        return direction == LeftToRight ? DeleteRight : CopyToLeft;
-    case Different: {
-        if (direction == LeftToRight)
-            return CopyToRight;
-        if (direction == RightToLeft)
-            return CopyToLeft;
+    case FolderItemStatus::LeftOnly:
+        return direction == SyncDirection::RightToLeft ? SyncAction::DeleteLeft : SyncAction::CopyToRight;
+    case FolderItemStatus::RightOnly:
+        return direction == SyncDirection::LeftToRight ? SyncAction::DeleteRight : SyncAction::CopyToLeft;
+    case FolderItemStatus::Different: {
+        if (direction == SyncDirection::LeftToRight)
+            return SyncAction::CopyToRight;
+        if (direction == SyncDirection::RightToLeft)
+            return SyncAction::CopyToLeft;
         const int newer = compareTimes(item.leftModified, item.rightModified);
         // Equal times give no side to prefer: copying either way could lose the other's change.
-        return newer > 0 ? CopyToRight : newer < 0 ? CopyToLeft : Skip;
+        return newer > 0 ? SyncAction::CopyToRight : newer < 0 ? SyncAction::CopyToLeft : SyncAction::Skip;
     }
     default:
-        return Skip;
+        return SyncAction::Skip;
     }
 }
 
@@ -46,39 +46,34 @@ QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, SyncDirect
                             && item.name.at(link.size()) == QLatin1Char('/');
         if (!inside)
             link = item.isDir && (item.leftIsLink || item.rightIsLink) ? item.name : QString();
-        if (item.status == Same)
+        if (item.status == FolderItemStatus::Same)
             continue;
         SyncPlanItem step;
         step.name = item.name;
-        step.leftPath = item.leftPath;
-        step.rightPath = item.rightPath;
+        step.path = {item.leftPath, item.rightPath};
         step.isDir = item.isDir;
-        step.leftSize = item.leftSize;
-        step.rightSize = item.rightSize;
-        step.leftModified = item.leftModified;
-        step.rightModified = item.rightModified;
+        step.size = {item.leftSize, item.rightSize};
+        step.modified = {item.leftModified, item.rightModified};
         step.status = item.status;
         // A link meeting a folder or another link is an entry of another kind whatever lies behind
         // it: one side's entry replaces the other's, as for a file meeting a folder.
         const bool bothSides = !item.leftPath.isEmpty() && !item.rightPath.isEmpty();
         FolderDiffItem planned = item;
         if (bothSides && (item.leftIsLink || item.rightIsLink))
-            planned.status = Different;
+            planned.status = FolderItemStatus::Different;
         step.action = plannedAction(planned, direction);
         // A folder on both sides whose listed contents are all one-sided may still hold hidden
         // or system entries; deleting it whole would take them and the folder with it.
-        if (bothSides && (step.action == DeleteLeft || step.action == DeleteRight))
-            step.action = Skip;
+        if (bothSides && (step.action == SyncAction::DeleteLeft || step.action == SyncAction::DeleteRight))
+            step.action = SyncAction::Skip;
         step.error = item.leftError.isEmpty() ? item.rightError : item.leftError;
         if (!step.error.isEmpty())
-            step.action = Skip;
-        step.leftIsLink = item.leftIsLink;
-        step.rightIsLink = item.rightIsLink;
-        step.leftFootprint = item.leftFootprint;
-        step.rightFootprint = item.rightFootprint;
+            step.action = SyncAction::Skip;
+        step.isLink = {item.leftIsLink, item.rightIsLink};
+        step.footprint = {item.leftFootprint, item.rightFootprint};
         if (inside) {
             step.insideLink = link;
-            step.action = Skip;
+            step.action = SyncAction::Skip;
         }
         plan.append(step);
     }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/Side.h"
 #include "folder/FolderDiffItem.h"
 
 #include <QList>
 #include <QMetaType>
 
 // What one sync step does.
-enum SyncAction : int {
+enum class SyncAction : int {
     Skip = 0,
     CopyToRight = 1, // the left entry over the right side
     CopyToLeft = 2,  // the right entry over the left side
@@ -15,7 +16,7 @@ enum SyncAction : int {
 };
 
 // The direction of a sync; equal to the index of the folder sync tool's direction choice.
-enum SyncDirection : int {
+enum class SyncDirection : int {
     LeftToRight = 0, // "Left → Right"
     RightToLeft = 1, // "Right → Left"
     MirrorSync = 2,  // "Mirror sync"
@@ -25,24 +26,19 @@ enum SyncDirection : int {
 // One planned sync step, with the row it was planned from.
 struct SyncPlanItem {
     QString name; // relative, "/" between the components
-    QString leftPath;
-    QString rightPath;
-    SyncAction action = Skip;
+    PerSide<QString> path;
+    SyncAction action = SyncAction::Skip;
     bool isDir = false;
-    qint64 leftSize = 0;
-    qint64 rightSize = 0;
-    QDateTime leftModified;
-    QDateTime rightModified;
-    FolderItemStatus status = Same; // the row's own
+    PerSide<qint64> size{};
+    PerSide<QDateTime> modified;
+    FolderItemStatus status = FolderItemStatus::Same; // the row's own
     // Why a folder of this row could not be listed; empty when both could. Its contents are
     // unknown, so the step is Skip and nothing below it is planned.
     QString error;
     // The entry of that side is a symbolic link: a step copies or deletes the link itself.
-    bool leftIsLink = false;
-    bool rightIsLink = false;
+    PerSide<bool> isLink{};
     // Each side's entry's own identity as listed: a step replaces or deletes only that entry.
-    DiskFootprint leftFootprint;
-    DiskFootprint rightFootprint;
+    PerSide<DiskFootprint> footprint;
     // The name of the row above whose entry on either side is a link to a folder; empty when
     // there is none. Such a row describes what lies behind the link, not an entry of its own: the
     // link is copied, replaced or deleted whole by its own row, so this row never runs.

@@ -76,7 +76,7 @@ CompareContentsDialog::CompareContentsDialog(const QString& leftPath, const QStr
     layout->addWidget(crcRadio);
     layout->addWidget(binaryRadio);
     layout->addWidget(rulesRadio);
-    (initial == Crc ? crcRadio : initial == Binary ? binaryRadio : rulesRadio)->setChecked(true);
+    (initial == CompareMethod::Crc ? crcRadio : initial == CompareMethod::Binary ? binaryRadio : rulesRadio)->setChecked(true);
     layout->addWidget(new QCheckBox(trText("Show results dialog (D)")));
     layout->addStretch(1);
 
@@ -99,10 +99,10 @@ CompareContentsDialog::~CompareContentsDialog() = default;
 CompareMethod CompareContentsDialog::selectedMethod() const
 {
     if (crcRadio->isChecked())
-        return Crc;
+        return CompareMethod::Crc;
     if (binaryRadio->isChecked())
-        return Binary;
-    return Rules;
+        return CompareMethod::Binary;
+    return CompareMethod::Rules;
 }
 
 void CompareContentsDialog::showSelectionSummary(const PerSide<QString>& paths)

@@ -75,7 +75,7 @@ void FolderCompareWidget::loadCurrentLevel()
     compareController.stopRun();
     trees->clear();
     statusBar->setContentCompared(false);
-    compareController.startRun(FolderCompareController::RunKind::Listing, Rules);
+    compareController.startRun(FolderCompareController::RunKind::Listing, CompareMethod::Rules);
     statusLabel->setText(trText("Reading directories..."));
 }
 
@@ -167,7 +167,7 @@ void FolderCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
         QPointer<QTreeWidget> ownerTree(item->treeWidget());
         compareController.recheckFiles(leftEntry, rightEntry, [this, item, treesAtStart, ownerTree](bool equal) {
             if (ownerTree && treesAtStart == trees->generation())
-                trees->setPairStatus(item, equal ? Same : Different);
+                trees->setPairStatus(item, equal ? FolderItemStatus::Same : FolderItemStatus::Different);
         });
     }
     emit openTextCompare(left, right);

@@ -340,16 +340,16 @@ void FolderCompareWidget::buildToolBar()
 void FolderCompareWidget::applyPreset(const QString& id)
 {
     FolderSessionSettings settings = compareController.settings();
-    settings.leftPath = QDir::toNativeSeparators(fieldText(pathEdit(Side::Left)));
-    settings.rightPath = QDir::toNativeSeparators(fieldText(pathEdit(Side::Right)));
-    const QString left = settings.leftPath;
-    const QString right = settings.rightPath;
+    settings.path[Side::Left] = QDir::toNativeSeparators(fieldText(pathEdit(Side::Left)));
+    settings.path[Side::Right] = QDir::toNativeSeparators(fieldText(pathEdit(Side::Right)));
+    const QString left = settings.path[Side::Left];
+    const QString right = settings.path[Side::Right];
     if (!applyFolderPresetByName(id, &settings)) {
         compareController.setSettings(settings);
         return;
     }
-    settings.leftPath = left;
-    settings.rightPath = right;
+    settings.path[Side::Left] = left;
+    settings.path[Side::Right] = right;
     compareController.setSettings(settings);
     const CompareMethod before = compareController.contentMethod();
     compareController.useSettingsMethod();

@@ -34,7 +34,7 @@ struct MenuTarget {
     QString thisPath;
     QString otherPath;
     bool isFolder = false;
-    int status = 0;
+    FolderItemStatus status = FolderItemStatus::Same;
     QString relative;
     QString fileName;
     bool thisExists = false;
@@ -93,7 +93,7 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
     t.thisPath = t.clickedLeft ? leftPath : rightPath;
     t.otherPath = t.clickedLeft ? rightPath : leftPath;
     t.isFolder = item->data(0, FolderRole::IsDir).toBool();
-    t.status = item->data(0, FolderRole::Status).toInt();
+    t.status = FolderItemStatus(item->data(0, FolderRole::Status).toInt());
     t.relative = QDir::fromNativeSeparators(item->data(0, FolderRole::RelativeName).toString());
     t.fileName = QFileInfo(t.thisPath.isEmpty() ? t.relative : t.thisPath).fileName();
     t.thisPath = completed(t.thisPath, t.thisRoot, t.relative);
@@ -179,7 +179,7 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
             if (QTreeWidgetItem* live = liveItem())
                 onManualAlign(live);
         }).withShortcut(kAlignKey)
-            .enabledWhen(t.status == LeftOnly || t.status == RightOnly)
+            .enabledWhen(t.status == FolderItemStatus::LeftOnly || t.status == FolderItemStatus::RightOnly)
             .withToolTip(trText("Pair left-only or right-only items with a unique item on the other side")),
         E::action(trText("Compare contents (&C)..."), [this] { onCompare(); }, t.isFolder && both),
         E::separator(),

@@ -141,10 +141,10 @@ FolderCompareController::FileWork copyPairsWork(const QStringList& sources, cons
             outcome.itemReason << (ok ? QString() : run.reason);
             const QString& left = target == Side::Right ? sources.at(i) : destinations.at(i);
             const QString& right = target == Side::Right ? destinations.at(i) : sources.at(i);
-            outcome.itemStatus << (ok ? comparePathPair(left, right, method, run.cancel, tolerance, overrides) : -1);
+            outcome.itemStatus << (ok ? int(comparePathPair(left, right, method, run.cancel, tolerance, overrides)) : -1);
             QList<int> above;
             for (const PathPair& pair : ancestors.value(i))
-                above << (ok ? comparePathPair(pair.first, pair.second, method, run.cancel, tolerance, overrides) : -1);
+                above << (ok ? int(comparePathPair(pair.first, pair.second, method, run.cancel, tolerance, overrides)) : -1);
             outcome.ancestorStatus << above;
         }
         return outcome;
@@ -159,7 +159,7 @@ void FolderFileCommands::showCopiedPair(QTreeWidgetItem* item, const QList<QTree
     const QList<int> above = outcome.ancestorStatus.value(index);
     for (int i = 0; i < ancestors.size() && i < above.size(); ++i)
         emit pairFound(ancestors.at(i), FolderItemStatus(above.at(i)), false);
-    emit pairFound(item, FolderItemStatus(outcome.itemStatus.value(index, Different)), true);
+    emit pairFound(item, FolderItemStatus(outcome.itemStatus.value(index, int(FolderItemStatus::Different))), true);
 }
 
 void FolderFileCommands::copySelectedToSide(Side target)

@@ -90,7 +90,9 @@ QString FolderCompareWidget::buildHtmlReport() const
                      trText("Left modified"), trText("Right modified"));
     const QList<FolderTreeEntry> rows = trees->everyEntryInOrder();
     for (const FolderTreeEntry& entry : rows) {
-        const int status = entry.status >= Same && entry.status <= Different ? entry.status : Different;
+        const int status = int(entry.status >= FolderItemStatus::Same && entry.status <= FolderItemStatus::Different
+                                   ? entry.status
+                                   : FolderItemStatus::Different);
         ++counts[status];
         const StatusLook& look = kLooks[status];
         // One pass over all nine markers: a name holding "%1" stays as it is.
@@ -106,11 +108,11 @@ QString FolderCompareWidget::buildHtmlReport() const
     html += QLatin1String("</table>\n");
     html += QStringLiteral("<div class=\"summary\">%1</div>\n")
                 .arg(trText("Total: %1 items | Same: %2 | Different: %3 | Left only: %4 | Right only: %5")
-                         .arg(counts[Same] + counts[Different] + counts[LeftOnly] + counts[RightOnly])
-                         .arg(counts[Same])
-                         .arg(counts[Different])
-                         .arg(counts[LeftOnly])
-                         .arg(counts[RightOnly]));
+                         .arg(counts[int(FolderItemStatus::Same)] + counts[int(FolderItemStatus::Different)] + counts[int(FolderItemStatus::LeftOnly)] + counts[int(FolderItemStatus::RightOnly)])
+                         .arg(counts[int(FolderItemStatus::Same)])
+                         .arg(counts[int(FolderItemStatus::Different)])
+                         .arg(counts[int(FolderItemStatus::LeftOnly)])
+                         .arg(counts[int(FolderItemStatus::RightOnly)]));
     html += QLatin1String("</body>\n</html>\n");
     return html;
 }

@@ -12,13 +12,13 @@ void applyItemStatusColors(QTreeWidgetItem* item, Side side, FolderItemStatus st
     if (!item)
         return;
     const bool dark = isDarkTheme();
-    const bool ownSide = (status == LeftOnly && side == Side::Left) || (status == RightOnly && side == Side::Right);
+    const bool ownSide = (status == FolderItemStatus::LeftOnly && side == Side::Left) || (status == FolderItemStatus::RightOnly && side == Side::Right);
     QColor text = dark ? QColor(232, 232, 232) : QColor(0, 0, 0);
     QColor background = Qt::transparent;
     if (ownSide) {
         text = dark ? QColor(197, 154, 255) : QColor(140, 80, 180);
         background = dark ? QColor(18, 26, 40) : QColor(230, 240, 255);
-    } else if (status == Different && side == Side::Right) {
+    } else if (status == FolderItemStatus::Different && side == Side::Right) {
         text = dark ? QColor(255, 112, 112) : QColor(200, 0, 0);
     }
     for (int column = 0; column < 3; ++column) {

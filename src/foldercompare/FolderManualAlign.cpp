@@ -19,21 +19,21 @@ void FolderCompareWidget::onManualAlign(QTreeWidgetItem* item)
         return;
     const QList<FolderTreeEntry>& entries = trees->entries();
     const FolderTreeEntry& row = entries.at(first);
-    if (row.status != LeftOnly && row.status != RightOnly) {
+    if (row.status != FolderItemStatus::LeftOnly && row.status != FolderItemStatus::RightOnly) {
         QMessageBox::information(
             this, trText("Manual alignment"),
             trText("Select a left-only or right-only item, then pair it with an item unique on the other side."));
         return;
     }
     const QTreeWidgetItem* level = row.leftItem ? row.leftItem->parent() : nullptr;
-    const int wanted = row.status == LeftOnly ? RightOnly : LeftOnly;
+    const FolderItemStatus wanted = row.status == FolderItemStatus::LeftOnly ? FolderItemStatus::RightOnly : FolderItemStatus::LeftOnly;
     QList<int> candidates;
     QStringList labels;
     for (int index = 0; index < entries.size(); ++index) {
         const FolderTreeEntry& other = entries.at(index);
         if (index == first || !other.leftItem || other.leftItem->parent() != level || other.status != wanted)
             continue;
-        const bool right = other.status == RightOnly;
+        const bool right = other.status == FolderItemStatus::RightOnly;
         const QTreeWidgetItem* shown = right ? other.rightItem : other.leftItem;
         candidates << index;
         labels << QStringLiteral("%1  (%2)").arg(

@@ -21,16 +21,16 @@
 void FolderCompareWidget::onSessionSettings(int initialTab)
 {
     FolderSessionSettings settings = compareController.settings();
-    settings.leftPath = QDir::toNativeSeparators(fieldText(pathEdit(Side::Left)));
-    settings.rightPath = QDir::toNativeSeparators(fieldText(pathEdit(Side::Right)));
+    settings.path[Side::Left] = QDir::toNativeSeparators(fieldText(pathEdit(Side::Left)));
+    settings.path[Side::Right] = QDir::toNativeSeparators(fieldText(pathEdit(Side::Right)));
     compareController.setSettings(settings);
     FolderSessionSettingsDialog dialog(settings, this, initialTab);
     if (dialog.exec() != QDialog::Accepted)
         return;
     settings = dialog.settings();
     compareController.setSettings(settings);
-    addRecentFolderPath(settings.leftPath.trimmed());
-    addRecentFolderPath(settings.rightPath.trimmed());
+    addRecentFolderPath(settings.path[Side::Left].trimmed());
+    addRecentFolderPath(settings.path[Side::Right].trimmed());
     const SettingsScope scope = dialog.scope();
     QString error;
     // The options still apply to this tab; only keeping them for later failed.
@@ -47,15 +47,15 @@ void FolderCompareWidget::applySessionSettingsToView()
     reportRefusedMasks(compareController.compileMasks());
     const FolderSessionSettings& settings = compareController.settings();
 
-    const QString left = QDir::fromNativeSeparators(settings.leftPath.trimmed());
-    const QString right = QDir::fromNativeSeparators(settings.rightPath.trimmed());
+    const QString left = QDir::fromNativeSeparators(settings.path[Side::Left].trimmed());
+    const QString right = QDir::fromNativeSeparators(settings.path[Side::Right].trimmed());
     if (left != pathEdit(Side::Left)->text() || right != pathEdit(Side::Right)->text()) {
         pathEdit(Side::Left)->setText(left);
         pathEdit(Side::Right)->setText(right);
         applyPathsAndLoad();
     }
-    pathEdit(Side::Left)->setReadOnly(settings.leftReadOnly);
-    pathEdit(Side::Right)->setReadOnly(settings.rightReadOnly);
+    pathEdit(Side::Left)->setReadOnly(settings.readOnly[Side::Left]);
+    pathEdit(Side::Right)->setReadOnly(settings.readOnly[Side::Right]);
     if (filterBar)
         filterBar->setVisible(settings.showFilterBar);
     if (logPanel)
@@ -72,8 +72,8 @@ void FolderCompareWidget::applySessionJson(const QJsonObject& options)
         return;
     // The options carry no paths: the tab keeps the ones it shows.
     FolderSessionSettings settings = compareController.settings();
-    settings.leftPath = QDir::toNativeSeparators(fieldText(pathEdit(Side::Left)));
-    settings.rightPath = QDir::toNativeSeparators(fieldText(pathEdit(Side::Right)));
+    settings.path[Side::Left] = QDir::toNativeSeparators(fieldText(pathEdit(Side::Left)));
+    settings.path[Side::Right] = QDir::toNativeSeparators(fieldText(pathEdit(Side::Right)));
     QStringList excluded;
     QStringList ignored;
     folderSessionSettingsFromJson(options, &settings, &excluded, &ignored);

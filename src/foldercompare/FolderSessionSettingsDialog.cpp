@@ -166,14 +166,14 @@ QWidget* FolderSessionSettingsDialog::buildSpecPage()
     const PathPairControls c = addPathPairBlock(
         layout, {trText("Left folder (L):"), trText("Right folder (R):"), trText("Read-only (I)"), trText("Description (E):"), 120},
         [this, &recent](QComboBox** combo, Side side) {
-            return buildPathRow(combo, side == Side::Left ? edited.leftPath : edited.rightPath, recent);
+            return buildPathRow(combo, edited.path[side], recent);
         });
     pathCombos = c.paths;
     readOnlyChecks = c.readOnly;
     descriptionEdit = c.description;
     lastModifiedLabel = c.lastModified;
-    readOnlyChecks[Side::Left]->setChecked(edited.leftReadOnly);
-    readOnlyChecks[Side::Right]->setChecked(edited.rightReadOnly);
+    readOnlyChecks[Side::Left]->setChecked(edited.readOnly[Side::Left]);
+    readOnlyChecks[Side::Right]->setChecked(edited.readOnly[Side::Right]);
     descriptionEdit->setPlainText(edited.description);
     return page;
 }
@@ -299,10 +299,8 @@ void FolderSessionSettingsDialog::applyPresetFromCombo(int index)
     collectSettings();
     const FolderSessionSettings kept = edited;
     if (applyFolderPresetByName(id, &edited)) {
-        edited.leftPath = kept.leftPath;
-        edited.rightPath = kept.rightPath;
-        edited.leftReadOnly = kept.leftReadOnly;
-        edited.rightReadOnly = kept.rightReadOnly;
+        edited.path = kept.path;
+        edited.readOnly = kept.readOnly;
         fillBasis();
         fillFilterList(includeFilesList, edited.includeFiles);
         fillFilterList(excludeFilesList, edited.excludeFiles);
@@ -412,10 +410,10 @@ QWidget* FolderSessionSettingsDialog::buildMiscPage()
 
 void FolderSessionSettingsDialog::collectSettings()
 {
-    edited.leftPath = pathCombos[Side::Left]->currentText().trimmed();
-    edited.rightPath = pathCombos[Side::Right]->currentText().trimmed();
-    edited.leftReadOnly = readOnlyChecks[Side::Left]->isChecked();
-    edited.rightReadOnly = readOnlyChecks[Side::Right]->isChecked();
+    edited.path[Side::Left] = pathCombos[Side::Left]->currentText().trimmed();
+    edited.path[Side::Right] = pathCombos[Side::Right]->currentText().trimmed();
+    edited.readOnly[Side::Left] = readOnlyChecks[Side::Left]->isChecked();
+    edited.readOnly[Side::Right] = readOnlyChecks[Side::Right]->isChecked();
     edited.description = descriptionEdit->toPlainText();
     edited.compareBasis = basisRulesRadio->isChecked() ? 0 : basisCrcRadio->isChecked() ? 1 : 2;
     edited.timeToleranceSec = toleranceSpin->value();

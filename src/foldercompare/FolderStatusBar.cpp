@@ -48,14 +48,14 @@ bool FolderStatusBar::paintRow(QPainter& painter, QTreeWidgetItem* item, const Q
         if (y > height())
             return false;
         if (y + h >= 0) {
-            const int status = item->data(0, FolderRole::Status).toInt();
+            const auto status = FolderItemStatus(item->data(0, FolderRole::Status).toInt());
             const bool isDir = item->data(0, FolderRole::IsDir).toBool();
             const bool compared = item->data(0, FolderRole::Compared).toBool();
             const QPixmap* mark = nullptr;
-            if (!isDir && (compared || fromContentCompare || status != Same)) {
-                if (status == Same)
+            if (!isDir && (compared || fromContentCompare || status != FolderItemStatus::Same)) {
+                if (status == FolderItemStatus::Same)
                     mark = &equal;
-                else if (status == Different)
+                else if (status == FolderItemStatus::Different)
                     mark = &notEqual;
             }
             if (mark && !mark->isNull())

@@ -28,5 +28,5 @@ inline QString folderSizeText(qint64 size)
 // A content compare's method as the status line and the log name it.
 inline QString folderMethodName(CompareMethod method)
 {
-    return method == Crc ? QStringLiteral("CRC") : method == Binary ? trText("binary") : trText("rules");
+    return method == CompareMethod::Crc ? QStringLiteral("CRC") : method == CompareMethod::Binary ? trText("binary") : trText("rules");
 }

@@ -11,7 +11,7 @@ class QTreeWidgetItem;
 struct FolderTreeEntry {
     QTreeWidgetItem* leftItem = nullptr;  // owned by the left tree
     QTreeWidgetItem* rightItem = nullptr; // owned by the right tree
-    qint32 status = 0;                    // a FolderItemStatus
+    FolderItemStatus status = FolderItemStatus::Same;
     QString name;                         // the last component of the relative name
     qint64 leftSize = 0;
     qint64 rightSize = 0;

@@ -109,7 +109,7 @@ void FolderTreePair::fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* right,
         item->setData(0, FolderRole::LeftPath, row.leftPath);
         item->setData(0, FolderRole::RightPath, row.rightPath);
         item->setData(0, FolderRole::IsDir, row.isDir);
-        item->setData(0, FolderRole::Status, row.status);
+        item->setData(0, FolderRole::Status, int(row.status));
         item->setData(0, FolderRole::RelativeName, relative);
         item->setData(0, FolderRole::Compared, false);
         item->setData(0, FolderRole::Unreadable, !row.leftError.isEmpty() || !row.rightError.isEmpty());
@@ -122,13 +122,13 @@ void FolderTreePair::fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* right,
     const QString leftName = QFileInfo(row.leftPath).fileName();
     const QString rightName = QFileInfo(row.rightPath).fileName();
     const bool aligned = !leftName.isEmpty() && !rightName.isEmpty() && leftName != rightName;
-    if (row.status != RightOnly) {
+    if (row.status != FolderItemStatus::RightOnly) {
         left->setIcon(0, statusIcon(row.status, row.isDir, Side::Left));
         left->setText(0, aligned ? leftName : displayName);
         left->setText(1, folderSizeText(row.leftSize));
         left->setText(2, folderTimeText(row.leftModified));
     }
-    if (row.status != LeftOnly) {
+    if (row.status != FolderItemStatus::LeftOnly) {
         right->setIcon(0, statusIcon(row.status, row.isDir, Side::Right));
         right->setText(0, aligned ? rightName : displayName);
         right->setText(1, folderSizeText(row.rightSize));
@@ -301,7 +301,7 @@ QList<FolderTreeEntry> FolderTreePair::everyEntryInOrder() const
                 continue;
             FolderTreeEntry entry = pairs.at(*found);
             // A pair looked at again since its run carries its newer verdict on its items.
-            entry.status = item->data(0, FolderRole::Status).toInt();
+            entry.status = FolderItemStatus(item->data(0, FolderRole::Status).toInt());
             ordered.append(entry);
             if (!entry.isDir)
                 continue;
@@ -396,7 +396,7 @@ void FolderTreePair::expandFolderLazily(QTreeWidgetItem* item, bool quiet)
         return;
     if (!quiet)
         waitCursor.show();
-    QList<FolderDiffItem> level = compareFolderLevel(left, right, Rules, nullptr, 0, {});
+    QList<FolderDiffItem> level = compareFolderLevel(left, right, CompareMethod::Rules, nullptr, 0, {});
     if (!quiet)
         waitCursor.hide();
     std::stable_sort(level.begin(), level.end(), folderTreeOrderLess);
@@ -504,7 +504,7 @@ void FolderTreePair::alignEntries(int first, int second)
         if (found.modifiedMs != kNoModifiedTime)
             (left ? d.leftModified : d.rightModified) = QDateTime::fromMSecsSinceEpoch(found.modifiedMs);
     }
-    d.status = Different;
+    d.status = FolderItemStatus::Different;
     const QString leftName = QFileInfo(d.leftPath).fileName();
     const QString rightName = QFileInfo(d.rightPath).fileName();
 
@@ -532,7 +532,7 @@ void FolderTreePair::setPairStatus(QTreeWidgetItem* item, FolderItemStatus statu
         return;
     const Side itemSide = sideOf(item);
     const auto apply = [this, status](QTreeWidgetItem* target, Side side) {
-        target->setData(0, FolderRole::Status, status);
+        target->setData(0, FolderRole::Status, int(status));
         target->setData(0, FolderRole::Compared, true);
         target->setIcon(0, statusIcon(status, false, side));
         applyItemStatusColors(target, side, status);
@@ -643,8 +643,8 @@ QList<QTreeWidgetItem*> FolderTreePair::oneSidedAncestors(QTreeWidgetItem* item)
 {
     QList<QTreeWidgetItem*> ancestors;
     for (QTreeWidgetItem* up = item ? item->parent() : nullptr; up; up = up->parent()) {
-        const int status = up->data(0, FolderRole::Status).toInt();
-        if (status == LeftOnly || status == RightOnly)
+        const auto status = FolderItemStatus(up->data(0, FolderRole::Status).toInt());
+        if (status == FolderItemStatus::LeftOnly || status == FolderItemStatus::RightOnly)
             ancestors << up;
     }
     return ancestors;
@@ -669,7 +669,7 @@ void FolderTreePair::refreshColors()
 QIcon FolderTreePair::statusIcon(FolderItemStatus status, bool isDir, Side side) const
 {
     // Every item pair asks; the pictures are the same for each status, folder flag and side.
-    const int key = (status & 0xff) | (isDir ? 0x100 : 0) | (side == Side::Left ? 0x200 : 0);
+    const int key = (int(status) & 0xff) | (isDir ? 0x100 : 0) | (side == Side::Left ? 0x200 : 0);
     const auto known = statusIconCache.constFind(key);
     if (known != statusIconCache.constEnd())
         return *known;
@@ -683,16 +683,16 @@ QIcon FolderTreePair::makeStatusIcon(FolderItemStatus status, bool isDir, Side s
     const bool isLeft = side == Side::Left;
     QString name;
     if (isDir) {
-        if (status == Same)
+        if (status == FolderItemStatus::Same)
             name = isLeft ? QStringLiteral(":/icons/folder_left_same.png") : QStringLiteral(":/icons/folder_right_same.png");
-        else if (status == LeftOnly || status == RightOnly)
+        else if (status == FolderItemStatus::LeftOnly || status == FolderItemStatus::RightOnly)
             name = QStringLiteral(":/icons/folder_unique.png");
-        else if (status == Different)
+        else if (status == FolderItemStatus::Different)
             name = isLeft ? QStringLiteral(":/icons/folder_left_mixed.png") : QStringLiteral(":/icons/folder_right_mixed.png");
     } else {
-        const char* key = status == Same ? "equal"
-                          : (status == LeftOnly || status == RightOnly) ? "unique"
-                          : status == Different ? "modified" : "";
+        const char* key = status == FolderItemStatus::Same ? "equal"
+                          : (status == FolderItemStatus::LeftOnly || status == FolderItemStatus::RightOnly) ? "unique"
+                          : status == FolderItemStatus::Different ? "modified" : "";
         name = QStringLiteral(":/icons/file_%1.png").arg(QLatin1String(key));
     }
     if (name.isEmpty() || !QFile::exists(name)) {

@@ -80,9 +80,9 @@ private:
         case FolderMergeTree::BaseSizeColumn:
             return FolderMergeWidget::mergeSizeText(entry.baseSize);
         case FolderMergeTree::LeftSizeColumn:
-            return FolderMergeWidget::mergeSizeText(entry.leftSize);
+            return FolderMergeWidget::mergeSizeText(entry.size[Side::Left]);
         case FolderMergeTree::RightSizeColumn:
-            return FolderMergeWidget::mergeSizeText(entry.rightSize);
+            return FolderMergeWidget::mergeSizeText(entry.size[Side::Right]);
         case FolderMergeTree::StatusColumn:
             return FolderMergeWidget::mergeStatusText(entry.status);
         case FolderMergeTree::ActionColumn:
@@ -113,9 +113,10 @@ public:
 
 } // namespace
 
-const FolderMergeLook* folderMergeLook(int status)
+const FolderMergeLook* folderMergeLook(FolderMergeStatus status)
 {
-    return status >= 0 && status < int(std::size(kLooks)) ? &kLooks[status] : nullptr;
+    const int index = int(status);
+    return index >= 0 && index < int(std::size(kLooks)) ? &kLooks[index] : nullptr;
 }
 
 void FolderMergeTree::fitStatusColumns(QTreeWidget* view)
@@ -136,7 +137,7 @@ void FolderMergeTree::fitStatusColumns(QTreeWidget* view)
 }
 
 void FolderMergeTree::fill(QTreeWidget* view, const QList<FolderMergeEntry>* entries,
-                           const std::function<bool(int)>& passes)
+                           const std::function<bool(FolderMergeStatus)>& passes)
 {
     view->clear();
     m_entries = entries;

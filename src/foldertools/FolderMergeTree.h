@@ -21,7 +21,7 @@ struct FolderMergeLook {
 };
 
 // Null for a value that is no status.
-const FolderMergeLook* folderMergeLook(int status);
+const FolderMergeLook* folderMergeLook(FolderMergeStatus status);
 
 // The result tree of the folder merge: a folder node (bold) for each folder that holds a shown
 // file, placed where its first file comes, and a row per shown entry. The rows read their texts
@@ -39,7 +39,7 @@ public:
 
     // Clears `view` and shows the entries whose status `passes`. `entries` must outlive the rows:
     // clear the view before changing them.
-    void fill(QTreeWidget* view, const QList<FolderMergeEntry>* entries, const std::function<bool(int)>& passes);
+    void fill(QTreeWidget* view, const QList<FolderMergeEntry>* entries, const std::function<bool(FolderMergeStatus)>& passes);
 
     // Makes the rows of a folder node not filled yet; connected to the view's itemExpanded.
     void fillFolder(QTreeWidgetItem* item);

@@ -36,7 +36,7 @@ FolderMergeWidget::~FolderMergeWidget()
     disconnectDescendants(this);
 }
 
-QString FolderMergeWidget::mergeStatusText(int status)
+QString FolderMergeWidget::mergeStatusText(FolderMergeStatus status)
 {
     const FolderMergeLook* look = folderMergeLook(status);
     return look ? trText(look->status) : QString();
@@ -168,7 +168,7 @@ void FolderMergeWidget::onFilterChanged()
 {
     const auto filter = FolderMergeController::RowFilter(filterCombo->currentData().toInt());
     shownTree.fill(resultTree, &controller.entries(),
-                   [filter](int status) { return FolderMergeController::passes(filter, status); });
+                   [filter](FolderMergeStatus status) { return FolderMergeController::passes(filter, status); });
 }
 
 void FolderMergeWidget::onItemDoubleClicked(QTreeWidgetItem* item)

@@ -42,7 +42,7 @@ public:
     // "-" for an absent file (a negative size), bytes below 1 KiB, whole KiB above.
     static QString mergeSizeText(qint64 size) { return formatByteSize(size, ByteSizeForm::WholeKB); }
     // The fixed text of a FolderMergeStatus.
-    static QString mergeStatusText(int status);
+    static QString mergeStatusText(FolderMergeStatus status);
 
 signals:
     void tabTitleChanged(QString title);

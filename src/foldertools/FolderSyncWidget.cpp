@@ -37,7 +37,7 @@ struct ActionLook {
 };
 
 // Each colour's dark variant keeps its hue and reads at 4.5:1 or better on the dark theme's rows.
-const ActionLook& actionLook(int action)
+const ActionLook& actionLook(SyncAction action)
 {
     static const ActionLook looks[] = {
         {QT_TRANSLATE_NOOP("Ombrelayne", "— Skip"), QT_TRANSLATE_NOOP("Ombrelayne", "Skip"),
@@ -51,7 +51,7 @@ const ActionLook& actionLook(int action)
         {QT_TRANSLATE_NOOP("Ombrelayne", "× Delete left"), QT_TRANSLATE_NOOP("Ombrelayne", "Delete left"),
          {QColor(200, 60, 60), QColor(255, 125, 125)}},
     };
-    return looks[action >= Skip && action <= DeleteLeft ? action : Skip];
+    return looks[int(action >= SyncAction::Skip && action <= SyncAction::DeleteLeft ? action : SyncAction::Skip)];
 }
 
 // A row whose folder could not be listed: its contents are unknown, so it never runs.
@@ -141,10 +141,10 @@ void FolderSyncWidget::setupUI()
     toolBar->addSeparator();
     toolBar->addWidget(new QLabel(trText(" Direction: "), toolBar));
     directionCombo = new QComboBox(toolBar);
-    directionCombo->addItem(trText("Left → Right"), int(LeftToRight));
-    directionCombo->addItem(trText("Right → Left"), int(RightToLeft));
-    directionCombo->addItem(trText("Mirror sync"), int(MirrorSync));
-    directionCombo->addItem(trText("Update newer"), int(UpdateNewer));
+    directionCombo->addItem(trText("Left → Right"), int(SyncDirection::LeftToRight));
+    directionCombo->addItem(trText("Right → Left"), int(SyncDirection::RightToLeft));
+    directionCombo->addItem(trText("Mirror sync"), int(SyncDirection::MirrorSync));
+    directionCombo->addItem(trText("Update newer"), int(SyncDirection::UpdateNewer));
     directionCombo->setMinimumWidth(120);
     toolBar->addWidget(directionCombo);
     toolBar->addSeparator();
@@ -320,10 +320,10 @@ void FolderSyncWidget::refreshPlanTree()
         auto* row = new PlanRow;
         row->setText(NameColumn, oneLineFileSystemName(item.name));
         row->setData(NameColumn, Qt::UserRole, index);
-        row->setText(LeftSizeColumn, sizeText(item.leftSize));
-        row->setText(LeftTimeColumn, timeText(item.leftModified));
-        row->setText(RightSizeColumn, sizeText(item.rightSize));
-        row->setText(RightTimeColumn, timeText(item.rightModified));
+        row->setText(LeftSizeColumn, sizeText(item.size[Side::Left]));
+        row->setText(LeftTimeColumn, timeText(item.modified[Side::Left]));
+        row->setText(RightSizeColumn, sizeText(item.size[Side::Right]));
+        row->setText(RightTimeColumn, timeText(item.modified[Side::Right]));
         paintRow(row, item);
         rows << row;
     }
@@ -353,15 +353,15 @@ void FolderSyncWidget::onItemContextMenu(const QPoint& pos)
     if (index < 0 || index >= controller.plan().size())
         return;
     QMenu menu(this);
-    const auto add = [&menu](int action) {
-        menu.addAction(trText(actionLook(action).menuEntry))->setData(action);
+    const auto add = [&menu](SyncAction action) {
+        menu.addAction(trText(actionLook(action).menuEntry))->setData(int(action));
     };
-    add(Skip);
-    add(CopyToRight);
-    add(CopyToLeft);
+    add(SyncAction::Skip);
+    add(SyncAction::CopyToRight);
+    add(SyncAction::CopyToLeft);
     menu.addSeparator();
-    add(DeleteRight);
-    add(DeleteLeft);
+    add(SyncAction::DeleteRight);
+    add(SyncAction::DeleteLeft);
     if (QAction* chosen = menu.exec(planTree->viewport()->mapToGlobal(pos)))
         applyActionToSelection(SyncAction(chosen->data().toInt()));
 }

@@ -5,6 +5,10 @@
 
 class QApplication;
 
+// The theme the user chose. The numbers are those stored under the shell's "theme" key and the
+// rows of the Options dialog's theme choice; any other number reads as Light.
+enum class ThemeMode : int { Light = 0, Dark = 1 };
+
 // The running theme lives in the application property "appDarkTheme"; painters ask at paint time.
 bool isDarkTheme();
 QPalette darkPalette();

@@ -112,8 +112,8 @@ void readFolderSettings(QSettings& store, FolderSessionSettings* settings)
     FolderSessionSettings& s = *settings;
     store.beginGroup(kDefaults);
     // Missing keys read as a fresh record's values, not as whatever `settings` held before.
-    s.leftReadOnly = store.value("leftReadOnly", fresh.leftReadOnly).toBool();
-    s.rightReadOnly = store.value("rightReadOnly", fresh.rightReadOnly).toBool();
+    s.readOnly[Side::Left] = store.value("leftReadOnly", fresh.readOnly[Side::Left]).toBool();
+    s.readOnly[Side::Right] = store.value("rightReadOnly", fresh.readOnly[Side::Right]).toBool();
     s.description = store.value("description", fresh.description).toString();
     s.includeFiles = fresh.includeFiles;
     s.excludeFiles = fresh.excludeFiles;
@@ -159,8 +159,8 @@ bool saveFolderDefaults(const FolderSessionSettings& s, QString* error)
 {
     const auto store = folderSettingsStore();
     store->beginGroup(kDefaults);
-    store->setValue("leftReadOnly", s.leftReadOnly);
-    store->setValue("rightReadOnly", s.rightReadOnly);
+    store->setValue("leftReadOnly", s.readOnly[Side::Left]);
+    store->setValue("rightReadOnly", s.readOnly[Side::Right]);
     store->setValue("description", s.description);
     writeFilterKeys(*store, s);
     store->setValue("compareBasis", s.compareBasis);

@@ -76,9 +76,9 @@ const KeyRange<TextSessionSettings> kImportanceRange{std::begin(kTextKeys),
 const KeyRange<TextSessionSettings> kTextRange{std::begin(kTextKeys), std::end(kTextKeys)};
 
 const FolderKey kFolderKeys[] = {
-    {"leftReadOnly", &FolderSessionSettings::leftReadOnly},
-    {"rightReadOnly", &FolderSessionSettings::rightReadOnly},
-    {"compareBasis", &FolderSessionSettings::compareBasis, Rules, Binary},
+    {"leftReadOnly", sideField(&FolderSessionSettings::readOnly, Side::Left)},
+    {"rightReadOnly", sideField(&FolderSessionSettings::readOnly, Side::Right)},
+    {"compareBasis", &FolderSessionSettings::compareBasis, int(CompareMethod::Rules), int(CompareMethod::Binary)},
     {"timeToleranceSec", &FolderSessionSettings::timeToleranceSec},
     {"excludeOsFiles", &FolderSessionSettings::excludeOsFiles},
     {"includeFiles", &FolderSessionSettings::includeFiles},

@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(storedSeen, darkWhileOpen ? 1 : 0);
         QCOMPARE(isDarkTheme(), darkAfter);
         QCOMPARE(storedTheme(), darkAfter ? 1 : 0);
-        window.switchTheme(0);
+        window.switchTheme(ThemeMode::Light);
     }
 
     void languageChoice_data()
@@ -332,7 +332,7 @@ private slots:
         // The theme step ran all the same, and OK with the box unchecked asked nothing more.
         QCOMPARE(answers.answered(), 1);
         QVERIFY(isDarkTheme());
-        window.switchTheme(0);
+        window.switchTheme(ThemeMode::Light);
         QVERIFY(!isExplorerContextMenuRegistered());
     }
 

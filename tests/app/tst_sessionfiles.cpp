@@ -121,7 +121,7 @@ class TestSessionFiles : public QObject
     QJsonObject folderOptions()
     {
         FolderSessionSettings settings;
-        settings.rightReadOnly = true;
+        settings.readOnly[Side::Right] = true;
         return folderSessionSettingsToJson(settings, {QStringLiteral("junk")}, {});
     }
 
@@ -509,7 +509,7 @@ private slots:
         QCOMPARE(tabs->currentIndex(), 2);
         auto* folder = qobject_cast<FolderCompareWidget*>(tabs->currentWidget());
         QVERIFY(folder);
-        QVERIFY(folder->sessionSettings().rightReadOnly);
+        QVERIFY(folder->sessionSettings().readOnly[Side::Right]);
         const SessionTabEntry hex = [&] {
             SessionTabEntry record;
             window.tabSessions().capture(tabs->widget(3), tabs->tabText(3), &record);

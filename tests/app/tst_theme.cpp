@@ -141,7 +141,7 @@ private slots:
         QLabel plain;
         const int before = tool.refreshes;
 
-        window.switchTheme(mode);
+        window.switchTheme(ThemeMode(mode));
 
         QCOMPARE(QSettings(kShellStoreName, kShellStoreName).value(QStringLiteral("theme")).toInt(), dark ? 1 : 0);
         QCOMPARE(isDarkTheme(), dark);
@@ -154,7 +154,7 @@ private slots:
 
         // The mode already in force still rewrites the setting and refreshes every tool.
         QSettings(kShellStoreName, kShellStoreName).setValue(QStringLiteral("theme"), 5);
-        window.switchTheme(mode);
+        window.switchTheme(ThemeMode(mode));
         QCOMPARE(QSettings(kShellStoreName, kShellStoreName).value(QStringLiteral("theme")).toInt(), dark ? 1 : 0);
         QCOMPARE(tool.refreshes, before + 2);
     }
@@ -166,7 +166,7 @@ private slots:
         QImage images[2];
         for (int mode : {0, 1}) {
             tabs->setTabIcon(0, QIcon());
-            window.switchTheme(mode);
+            window.switchTheme(ThemeMode(mode));
             images[mode] = imageOf(tabs->tabIcon(0));
             QCOMPARE(images[mode], imageOf(toolbarIcon(ToolId::Home, QColor(), 20)));
         }
@@ -198,7 +198,7 @@ private slots:
         tile->setIcon(QIcon(marker));
         const QImage before = imageOf(tile->icon());
 
-        window.switchTheme(1);
+        window.switchTheme(ThemeMode::Dark);
 
         QCOMPARE(imageOf(tile->icon()) != before, renewed);
         if (renewed)

@@ -747,7 +747,7 @@ private slots:
             options = textSessionSettingsToJson(settings);
         } else if (withOptions) {
             FolderSessionSettings settings;
-            settings.rightReadOnly = true;
+            settings.readOnly[Side::Right] = true;
             options = folderSessionSettingsToJson(settings, {QStringLiteral("junk")}, {});
         }
         PallatornCompare window;
@@ -760,7 +760,7 @@ private slots:
             QVERIFY(waitUntilIdle(tool));
         } else {
             auto* folder = qobject_cast<FolderCompareWidget*>(tool);
-            QCOMPARE(folder->sessionSettings().rightReadOnly, withOptions);
+            QCOMPARE(folder->sessionSettings().readOnly[Side::Right], withOptions);
             QCOMPARE(folder->pathEdit(Side::Right)->isReadOnly(), withOptions);
             QCOMPARE(folder->excludedNameSet().contains(QStringLiteral("junk")), withOptions);
         }
@@ -879,7 +879,7 @@ private slots:
         QCOMPARE(tabs->widget(1)->objectName(), QStringLiteral("homePage"));
         // The theme switch finds the Home tab by the index the close kept current.
         tabs->setTabIcon(1, QIcon());
-        window.switchTheme(0);
+        window.switchTheme(ThemeMode::Light);
         QVERIFY(!tabs->tabIcon(1).isNull());
         // The tool's tab keeps its tool's icon, not the Home one.
         QVERIFY(!tabs->tabIcon(0).isNull());

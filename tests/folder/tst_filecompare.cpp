@@ -85,10 +85,10 @@ private slots:
         QCOMPARE(filesEqualMd5(leftPath, rightPath, nullptr), equal);
         const ListedEntry leftEntry = QFileInfo(leftPath);
         const ListedEntry rightEntry = QFileInfo(rightPath);
-        for (CompareMethod method : {Crc, Binary}) {
+        for (CompareMethod method : {CompareMethod::Crc, CompareMethod::Binary}) {
             QCOMPARE(compareFilePair(leftEntry, rightEntry, method, nullptr, 0), equal);
-            QCOMPARE(fileCompareStatus(leftEntry, rightEntry, method, nullptr, 0),
-                     equal ? int(Same) : int(Different));
+            QCOMPARE(int(fileCompareStatus(leftEntry, rightEntry, method, nullptr, 0)),
+                     equal ? int(FolderItemStatus::Same) : int(FolderItemStatus::Different));
         }
     }
 
@@ -102,7 +102,7 @@ private slots:
         for (const QString& other : {link, path}) {
             QVERIFY(filesEqualBytes(path, other, nullptr));
             QVERIFY(filesEqualMd5(path, other, nullptr));
-            for (CompareMethod method : {Crc, Binary})
+            for (CompareMethod method : {CompareMethod::Crc, CompareMethod::Binary})
                 QVERIFY(compareFilePair(QFileInfo(path), QFileInfo(other), method, nullptr, 0));
         }
     }
@@ -126,7 +126,7 @@ private slots:
             left = writeFile("");
         QVERIFY(!filesEqualBytes(left, right, nullptr));
         QVERIFY(!filesEqualMd5(left, right, nullptr));
-        QVERIFY(!compareFilePair(QFileInfo(left), QFileInfo(right), Crc, nullptr, 0));
+        QVERIFY(!compareFilePair(QFileInfo(left), QFileInfo(right), CompareMethod::Crc, nullptr, 0));
     }
 
     void timesMatchWithinTheTolerance_data()
@@ -159,8 +159,8 @@ private slots:
         const ListedEntry missing = QFileInfo(m_dir.filePath("missing"));
         const ListedEntry empty = QFileInfo(writeFile(""));
         QVERIFY(!modifiedTimesMatch(missing, empty, 5));
-        QVERIFY(!compareFilePair(missing, empty, Rules, nullptr, 5));
-        QCOMPARE(fileCompareStatus(empty, missing, Rules, nullptr, 5), int(Different));
+        QVERIFY(!compareFilePair(missing, empty, CompareMethod::Rules, nullptr, 5));
+        QCOMPARE(int(fileCompareStatus(empty, missing, CompareMethod::Rules, nullptr, 5)), int(FolderItemStatus::Different));
     }
 
     // The left file is a pipe fed one block, then the flag raised (or not), then the rest; the

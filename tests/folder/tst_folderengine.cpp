@@ -16,7 +16,7 @@
 // entry's own name when an override paired it under another name.
 static QString render(const FolderDiffItem& row)
 {
-    QString text = row.name + (row.isDir ? "/" : "") + ' ' + QString::number(row.status) + ' '
+    QString text = row.name + (row.isDir ? "/" : "") + ' ' + QString::number(int(row.status)) + ' '
                    + (row.leftPath.isEmpty() ? '-' : 'L') + (row.rightPath.isEmpty() ? '-' : 'R');
     const QString rightName = QFileInfo(row.rightPath).fileName();
     if (!row.rightPath.isEmpty() && rightName != QFileInfo(row.name).fileName())
@@ -93,17 +93,17 @@ private slots:
         QVERIFY(write(right + "/\xfe", "only right"));
 
         const QList<FolderDiffItem> rows =
-            compareFolderTree(QFile::decodeName(left), QFile::decodeName(right), QString(), Binary, nullptr, 0, {});
+            compareFolderTree(QFile::decodeName(left), QFile::decodeName(right), QString(), CompareMethod::Binary, nullptr, 0, {});
         QMap<QString, FolderDiffItem> byName;
         for (const FolderDiffItem& row : rows)
             byName.insert(readableFileSystemName(row.name), row);
         QCOMPARE(byName.keys(), QStringList({"\\xFE", "\\xFF", "caf\\xE9", "d\\xE9r", "d\\xE9r/in",
                                              QString(QChar(0xFFFD))}));
-        QCOMPARE(byName.value("caf\\xE9").status, int(Same));
-        QCOMPARE(byName.value("d\\xE9r").status, int(Different));
-        QCOMPARE(byName.value("d\\xE9r/in").status, int(Different));
-        QCOMPARE(byName.value("\\xFF").status, int(LeftOnly));
-        QCOMPARE(byName.value("\\xFE").status, int(RightOnly));
+        QCOMPARE(int(byName.value("caf\\xE9").status), int(FolderItemStatus::Same));
+        QCOMPARE(int(byName.value("d\\xE9r").status), int(FolderItemStatus::Different));
+        QCOMPARE(int(byName.value("d\\xE9r/in").status), int(FolderItemStatus::Different));
+        QCOMPARE(int(byName.value("\\xFF").status), int(FolderItemStatus::LeftOnly));
+        QCOMPARE(int(byName.value("\\xFE").status), int(FolderItemStatus::RightOnly));
         // The left-only row's path names its own file, not the one named U+FFFD.
         const FolderDiffItem onlyLeft = byName.value("\\xFF");
         QCOMPARE(fileSystemBytes(onlyLeft.leftPath), left + "/\xff");
@@ -115,7 +115,7 @@ private slots:
         ListedEntry rightCafe;
         QVERIFY(listedEntryAt(byName.value("caf\\xE9").leftPath, &leftCafe));
         QVERIFY(listedEntryAt(byName.value("caf\\xE9").rightPath, &rightCafe));
-        QVERIFY(compareFilePair(leftCafe, rightCafe, Binary, nullptr, 0));
+        QVERIFY(compareFilePair(leftCafe, rightCafe, CompareMethod::Binary, nullptr, 0));
     }
 
     // A folder present on both sides that cannot be listed on one of them is one Different row
@@ -137,17 +137,17 @@ private slots:
                     folder = &row;
             }
             QVERIFY(folder);
-            QCOMPARE(folder->status, int(Different));
+            QCOMPARE(int(folder->status), int(FolderItemStatus::Different));
             QVERIFY(folder->leftError.isEmpty());
             QVERIFY(!folder->rightError.isEmpty());
         };
         check(scanFolderPair(left, right, nullptr, {}));
         if (QTest::currentTestFailed())
             return;
-        const QList<FolderDiffItem> compared = compareFolderTree(left, right, QString(), Rules, nullptr, 0, {});
+        const QList<FolderDiffItem> compared = compareFolderTree(left, right, QString(), CompareMethod::Rules, nullptr, 0, {});
         check(compared);
         // The folders above it differ because of it.
-        QCOMPARE(compared.constFirst().status, int(Different));
+        QCOMPARE(int(compared.constFirst().status), int(FolderItemStatus::Different));
     }
 
     void rowsAndStatuses_data()
@@ -161,9 +161,9 @@ private slots:
         QTest::addColumn<QStringList>("expected");
 
         auto tree = [](const char* name, const QStringList& left, const QStringList& right,
-                       const QStringList& expected, int method = Rules, int tolerance = 0,
+                       const QStringList& expected, CompareMethod method = CompareMethod::Rules, int tolerance = 0,
                        const QStringList& overrides = {}) {
-            QTest::newRow(name) << "tree" << left << right << method << tolerance << overrides
+            QTest::newRow(name) << "tree" << left << right << int(method) << tolerance << overrides
                                 << expected;
         };
         tree("both roots missing", kNoRoot, kNoRoot, {});
@@ -199,18 +199,18 @@ private slots:
         tree("rules: 1 ms apart without tolerance, different content", {"f=ab"}, {"f=cd@1"},
              {"f 3 LR"});
         tree("rules: 2.9 s apart is within a tolerance of 2", {"f=ab"}, {"f=cd@2900"},
-             {"f 0 LR"}, Rules, 2);
+             {"f 0 LR"}, CompareMethod::Rules, 2);
         tree("rules: 2.9 s earlier is within a tolerance of 2", {"f=ab@2900"}, {"f=cd"},
-             {"f 0 LR"}, Rules, 2);
+             {"f 0 LR"}, CompareMethod::Rules, 2);
         tree("rules: 3.0 s apart is beyond a tolerance of 2", {"f=ab"}, {"f=cd@3000"},
-             {"f 3 LR"}, Rules, 2);
-        tree("crc: equal content at different times", {"f=ab"}, {"f=ab@7000"}, {"f 0 LR"}, Crc);
-        tree("crc: different content at equal times", {"f=ab"}, {"f=cd"}, {"f 3 LR"}, Crc);
-        tree("binary: sizes differ", {"f=ab"}, {"f=abc"}, {"f 3 LR"}, Binary);
+             {"f 3 LR"}, CompareMethod::Rules, 2);
+        tree("crc: equal content at different times", {"f=ab"}, {"f=ab@7000"}, {"f 0 LR"}, CompareMethod::Crc);
+        tree("crc: different content at equal times", {"f=ab"}, {"f=cd"}, {"f 3 LR"}, CompareMethod::Crc);
+        tree("binary: sizes differ", {"f=ab"}, {"f=abc"}, {"f 3 LR"}, CompareMethod::Binary);
         tree("binary: equal content at different times", {"f=ab"}, {"f=ab@7000"}, {"f 0 LR"},
-             Binary);
-        tree("binary: different content at equal times", {"f=ab"}, {"f=cd"}, {"f 3 LR"}, Binary);
-        tree("an unknown method counts as rules", {"f=ab"}, {"f=cd"}, {"f 0 LR"}, 7);
+             CompareMethod::Binary);
+        tree("binary: different content at equal times", {"f=ab"}, {"f=cd"}, {"f 3 LR"}, CompareMethod::Binary);
+        tree("an unknown method counts as rules", {"f=ab"}, {"f=cd"}, {"f 0 LR"}, CompareMethod(7));
         // Enough to read in one folder that its pairs are shared out among threads: each keeps
         // its own verdict, whichever thread read it.
         {
@@ -222,34 +222,34 @@ private slots:
             const QStringList right{big("a", 'a', 'z', "@1"), big("b", 'b', 'y', "@1"), big("c", 'c', 'z', "@1"),
                                     big("d", 'd', 'y', "@1")};
             const QStringList verdicts{"a 0 LR", "b 3 LR", "c 0 LR", "d 3 LR"};
-            tree("much to read: binary", left, right, verdicts, Binary);
-            tree("much to read: crc", left, right, verdicts, Crc);
-            tree("much to read: rules, times apart", left, right, verdicts, Rules);
+            tree("much to read: binary", left, right, verdicts, CompareMethod::Binary);
+            tree("much to read: crc", left, right, verdicts, CompareMethod::Crc);
+            tree("much to read: rules, times apart", left, right, verdicts, CompareMethod::Rules);
         }
 
         tree("an override pairs names sorted without regard to case",
-             {"b.txt", "a.txt"}, {"y.md", "x.md"}, {"a.txt 0 LR>x.md", "b.txt 0 LR>y.md"}, Rules,
+             {"b.txt", "a.txt"}, {"y.md", "x.md"}, {"a.txt 0 LR>x.md", "b.txt 0 LR>y.md"}, CompareMethod::Rules,
              0, {"*.txt|*.md"});
         tree("override masks are case-insensitive, '?' is one character, the rest literal",
              {"Doc1.TXT", "a+b(1).c"}, {"doc1.txt.bak", "q.c"},
-             {"Doc1.TXT 0 LR>doc1.txt.bak", "a+b(1).c 0 LR>q.c"}, Rules, 0,
+             {"Doc1.TXT 0 LR>doc1.txt.bak", "a+b(1).c 0 LR>q.c"}, CompareMethod::Rules, 0,
              {"doc?.txt|*.BAK", "a+b(1).c|q.c"});
         tree("equal names are left to themselves by an override", {"a.txt"}, {"a.txt"},
-             {"a.txt 0 LR"}, Rules, 0, {"*|*"});
+             {"a.txt 0 LR"}, CompareMethod::Rules, 0, {"*|*"});
         tree("a left entry named like the moved right entry keeps its row",
-             {"a.txt", "x.md"}, {"x.md"}, {"a.txt 0 LR>x.md", "x.md 1 L-"}, Rules, 0,
+             {"a.txt", "x.md"}, {"x.md"}, {"a.txt 0 LR>x.md", "x.md 1 L-"}, CompareMethod::Rules, 0,
              {"*.txt|*.md"});
         tree("a right entry displaced from its own name stays as a one-sided row", {"a.txt"},
-             {"a.txt", "x.md"}, {"a.txt 0 LR>x.md", "a.txt 2 -R"}, Rules, 0, {"*.txt|*.md"});
+             {"a.txt", "x.md"}, {"a.txt 0 LR>x.md", "a.txt 2 -R"}, CompareMethod::Rules, 0, {"*.txt|*.md"});
         tree("a right entry displaced by a later override returns under its own name",
-             {"a.txt"}, {"x.md", "y.md"}, {"a.txt 0 LR>y.md", "x.md 2 -R"}, Rules, 0,
+             {"a.txt"}, {"x.md", "y.md"}, {"a.txt 0 LR>y.md", "x.md 2 -R"}, CompareMethod::Rules, 0,
              {"a.txt|x.md", "a.txt|y.md"});
         tree("overrides apply in every folder", {"d/a.txt"}, {"d/a.md"},
-             {"d/ 0 LR", "d/a.txt 0 LR>a.md"}, Rules, 0, {"*.txt|*.md"});
+             {"d/ 0 LR", "d/a.txt 0 LR>a.md"}, CompareMethod::Rules, 0, {"*.txt|*.md"});
         // The right side is listed ahead in its own name order, b before z.e; the walk wants
         // z.e first, then b.
         tree("an override pairs folders of other names, contents and all", {"a.d/x=1", "b/y=1"},
-             {"z.e/x=22", "b/y=1"}, {"a.d/ 3 LR>z.e", "a.d/x 3 LR", "b/ 0 LR", "b/y 0 LR"}, Rules, 0,
+             {"z.e/x=22", "b/y=1"}, {"a.d/ 3 LR>z.e", "a.d/x 3 LR", "b/ 0 LR", "b/y 0 LR"}, CompareMethod::Rules, 0,
              {"*.d|*.e"});
         {
             // More folders than are listed ahead of the walk, a difference in the last.
@@ -267,7 +267,7 @@ private slots:
 
         auto scan = [](const char* name, const QStringList& left, const QStringList& right,
                        const QStringList& expected) {
-            QTest::newRow(name) << "scan" << left << right << int(Rules) << 0 << QStringList()
+            QTest::newRow(name) << "scan" << left << right << int(CompareMethod::Rules) << 0 << QStringList()
                                 << expected;
         };
         scan("scan leaves every pair undecided", {"f=1", "d/x"}, {"f=22", "d/x", "d/y"},
@@ -279,7 +279,7 @@ private slots:
 
         auto level = [](const char* name, const QStringList& left, const QStringList& right,
                         const QStringList& expected) {
-            QTest::newRow(name) << "level" << left << right << int(Rules) << 0 << QStringList()
+            QTest::newRow(name) << "level" << left << right << int(CompareMethod::Rules) << 0 << QStringList()
                                 << expected;
         };
         level("level compares files and leaves folders undecided",
@@ -319,7 +319,7 @@ private slots:
             makeRoots({"d/", "d/a=12@1000", "d/e/", "d/e/b=1234@5000", "solo=abc@-4000"},
                       {"d/@9000", "d/a=1"});
         const QList<FolderDiffItem> rows =
-            compareFolderTree(leftRoot, rightRoot, "", Rules, nullptr, 0, {});
+            compareFolderTree(leftRoot, rightRoot, "", CompareMethod::Rules, nullptr, 0, {});
         QCOMPARE(render(rows),
                  QStringList({"d/ 3 LR", "d/a 3 LR", "d/e/ 1 L-", "d/e/b 1 L-", "solo 1 L-"}));
         const FolderDiffItem& d = rows.at(0);
@@ -350,9 +350,9 @@ private slots:
         const QString oldCurrent = QDir::currentPath();
         QDir::setCurrent(QFileInfo(leftRoot).path());
         const QList<FolderDiffItem> relative =
-            compareFolderTree("left/", "./right", "", Rules, nullptr, 0, {});
+            compareFolderTree("left/", "./right", "", CompareMethod::Rules, nullptr, 0, {});
         const QList<FolderDiffItem> emptyLeft =
-            compareFolderTree("", "right", "", Rules, nullptr, 0, {});
+            compareFolderTree("", "right", "", CompareMethod::Rules, nullptr, 0, {});
         QDir::setCurrent(oldCurrent);
         QCOMPARE(render(relative), QStringList{"a 0 LR"});
         QCOMPARE(relative.at(0).leftPath, leftRoot + "/a");
@@ -364,9 +364,9 @@ private slots:
     {
         const auto [leftRoot, rightRoot] = makeRoots({"a", "d/x"}, {"a", "d/y"});
         CancelFlag cancel(true);
-        QVERIFY(compareFolderTree(leftRoot, rightRoot, "", Rules, &cancel, 0, {}).isEmpty());
+        QVERIFY(compareFolderTree(leftRoot, rightRoot, "", CompareMethod::Rules, &cancel, 0, {}).isEmpty());
         QVERIFY(scanFolderPair(leftRoot, rightRoot, &cancel, {}).isEmpty());
-        QVERIFY(compareFolderLevel(leftRoot, rightRoot, Binary, &cancel, 0, {}).isEmpty());
+        QVERIFY(compareFolderLevel(leftRoot, rightRoot, CompareMethod::Binary, &cancel, 0, {}).isEmpty());
         const FolderCounts counts = countFolderContents(leftRoot, &cancel);
         QCOMPARE(counts.files + counts.folders, 0);
     }

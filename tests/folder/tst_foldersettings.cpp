@@ -19,8 +19,8 @@ static QMap<QString, QVariant> snapshot(QSettings& store, const QString& group)
 static FolderSessionSettings customSettings()
 {
     FolderSessionSettings s;
-    s.leftReadOnly = true;
-    s.rightReadOnly = true;
+    s.readOnly[Side::Left] = true;
+    s.readOnly[Side::Right] = true;
     s.description = "nightly build outputs";
     s.includeFiles = QStringList{"*.cpp", "*.h"};
     s.excludeFiles = QStringList{"*.o"};
@@ -30,7 +30,7 @@ static FolderSessionSettings customSettings()
     s.excludeOsFiles = false;
     s.formats = {{"Text", "*.txt", false}};
     s.alignOverrides = {{"*.txt", "*.md"}, {"", "only-right"}};
-    s.compareBasis = Binary;
+    s.compareBasis = int(CompareMethod::Binary);
     s.timeToleranceSec = 7;
     s.showLogPanel = false;
     s.showFilterBar = false;
@@ -40,8 +40,8 @@ static FolderSessionSettings customSettings()
 static void verifyStoredFields(const FolderSessionSettings& actual,
                                const FolderSessionSettings& expected)
 {
-    QCOMPARE(actual.leftReadOnly, expected.leftReadOnly);
-    QCOMPARE(actual.rightReadOnly, expected.rightReadOnly);
+    QCOMPARE(actual.readOnly[Side::Left], expected.readOnly[Side::Left]);
+    QCOMPARE(actual.readOnly[Side::Right], expected.readOnly[Side::Right]);
     QCOMPARE(actual.description, expected.description);
     QCOMPARE(actual.includeFiles, expected.includeFiles);
     QCOMPARE(actual.excludeFiles, expected.excludeFiles);
@@ -82,11 +82,11 @@ private slots:
         FolderSessionSettings fresh;
         QVERIFY(fresh.formats.isEmpty());
         FolderSessionSettings s;
-        s.leftPath = "C:/left";
-        s.rightPath = "C:/right";
+        s.path[Side::Left] = "C:/left";
+        s.path[Side::Right] = "C:/right";
         loadFolderDefaults(&s);
-        QCOMPARE(s.leftPath, QString("C:/left"));
-        QCOMPARE(s.rightPath, QString("C:/right"));
+        QCOMPARE(s.path[Side::Left], QString("C:/left"));
+        QCOMPARE(s.path[Side::Right], QString("C:/right"));
         QCOMPARE(s.includeFiles, QStringList{"**"});
         QCOMPARE(s.includeFolders, QStringList{"*"});
         QVERIFY(s.excludeOsFiles);
@@ -110,7 +110,33 @@ private slots:
         FolderSessionSettings s;
         loadFolderDefaults(&s);
         verifyStoredFields(s, customSettings());
-        QVERIFY(s.leftPath.isEmpty());
+        QVERIFY(s.path[Side::Left].isEmpty());
+    }
+
+    // Each side's lock is kept under its own key, so the two never trade places.
+    void readOnlySidesKeepTheirKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("side");
+        QTest::newRow("left only") << "leftReadOnly" << int(Side::Left);
+        QTest::newRow("right only") << "rightReadOnly" << int(Side::Right);
+    }
+    void readOnlySidesKeepTheirKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, side);
+        FolderSessionSettings written;
+        written.readOnly[Side(side)] = true;
+        saveFolderDefaults(written);
+        const auto store = folderSettingsStore();
+        store->beginGroup("FolderSession/Defaults");
+        QCOMPARE(store->value(key).toBool(), true);
+        QCOMPARE(store->value(side == int(Side::Left) ? "rightReadOnly" : "leftReadOnly").toBool(), false);
+        store->endGroup();
+        FolderSessionSettings read;
+        loadFolderDefaults(&read);
+        QCOMPARE(read.readOnly[Side(side)], true);
+        QCOMPARE(read.readOnly[otherSide(Side(side))], false);
     }
 
     void defaultsMigrateOnceFromTheEarlierStore()
@@ -146,7 +172,7 @@ private slots:
         loadFolderDefaults(&s);
         QVERIFY(!s.showFilterBar);
         QVERIFY(s.description.isEmpty());
-        QCOMPARE(s.compareBasis, int(Rules));
+        QCOMPARE(s.compareBasis, int(CompareMethod::Rules));
         QCOMPARE(s.formats, defaultFileFormats());
     }
 
@@ -208,11 +234,11 @@ private slots:
         QTest::addColumn<bool>("applies");
         QTest::addColumn<int>("basis");
         QTest::addColumn<int>("tolerance");
-        QTest::newRow("rules") << "@preset/folder/ob-rules" << true << int(Rules) << 2;
-        QTest::newRow("crc") << "@preset/folder/ob-crc" << true << int(Crc) << 0;
-        QTest::newRow("binary") << "@preset/folder/ob-binary" << true << int(Binary) << 0;
+        QTest::newRow("rules") << "@preset/folder/ob-rules" << true << int(CompareMethod::Rules) << 2;
+        QTest::newRow("crc") << "@preset/folder/ob-crc" << true << int(CompareMethod::Crc) << 0;
+        QTest::newRow("binary") << "@preset/folder/ob-binary" << true << int(CompareMethod::Binary) << 0;
         QTest::newRow("older id with blanks around")
-            << "  @preset/folder/quendrik-binary " << true << int(Binary) << 0;
+            << "  @preset/folder/quendrik-binary " << true << int(CompareMethod::Binary) << 0;
         QTest::newRow("letter case matters") << "@preset/folder/OB-crc" << false << 0 << 0;
         QTest::newRow("a text preset is not a folder preset")
             << "@preset/text/ob-strict" << false << 0 << 0;
@@ -224,7 +250,7 @@ private slots:
         QFETCH(int, basis);
         QFETCH(int, tolerance);
         FolderSessionSettings s = customSettings();
-        s.leftPath = "left";
+        s.path[Side::Left] = "left";
         QCOMPARE(applyFolderPresetByName(id, &s), applies);
         FolderSessionSettings expected = customSettings();
         if (applies) {
@@ -232,7 +258,7 @@ private slots:
             expected.timeToleranceSec = tolerance;
         }
         verifyStoredFields(s, expected);
-        QCOMPARE(s.leftPath, QString("left"));
+        QCOMPARE(s.path[Side::Left], QString("left"));
     }
 
     // A built-in id wins over a stored preset that happens to carry its name.
@@ -244,7 +270,7 @@ private slots:
         store->sync();
         FolderSessionSettings s;
         QVERIFY(applyFolderPresetByName("@preset/folder/ob-crc", &s));
-        QCOMPARE(s.compareBasis, int(Crc));
+        QCOMPARE(s.compareBasis, int(CompareMethod::Crc));
         QCOMPARE(s.timeToleranceSec, 0);
     }
 
@@ -278,16 +304,16 @@ private slots:
     {
         saveFolderPreset("full", customSettings());
         FolderSessionSettings s;
-        s.leftPath = "L";
+        s.path[Side::Left] = "L";
         s.alignOverrides = {{"a", "b"}};
         QVERIFY(applyFolderPresetByName("full", &s));
         FolderSessionSettings expected = customSettings();
         // A preset holds neither read-only flags, overrides nor panel visibility.
-        expected.leftReadOnly = expected.rightReadOnly = false;
+        expected.readOnly[Side::Left] = expected.readOnly[Side::Right] = false;
         expected.alignOverrides = {{"a", "b"}};
         expected.showLogPanel = expected.showFilterBar = true;
         verifyStoredFields(s, expected);
-        QCOMPARE(s.leftPath, QString("L"));
+        QCOMPARE(s.path[Side::Left], QString("L"));
 
         const auto store = folderSettingsStore();
         store->setValue("FolderSession/Presets/partial/description", "partial");
@@ -316,9 +342,9 @@ private slots:
         QCOMPARE(listFolderPresets(), QStringList({"alpha", "Beta", "gamma"}));
         FolderSessionSettings s;
         QVERIFY(applyFolderPresetByName("alpha", &s));
-        QCOMPARE(s.compareBasis, int(Crc)); // the current store's
+        QCOMPARE(s.compareBasis, int(CompareMethod::Crc)); // the current store's
         QVERIFY(applyFolderPresetByName("Beta", &s));
-        QCOMPARE(s.compareBasis, int(Binary)); // only the earlier store has it
+        QCOMPARE(s.compareBasis, int(CompareMethod::Binary)); // only the earlier store has it
     }
 
     void recentPaths()

@@ -12,12 +12,12 @@
 // milliseconds after kFixtureTime (kNoTime for none).
 constexpr qint64 kNoTime = std::numeric_limits<qint64>::min();
 
-static FolderDiffItem row(const QString& name, int status, const QString& sides,
+static FolderDiffItem row(const QString& name, FolderItemStatus status, const QString& sides,
                           qint64 leftMs = 0, qint64 rightMs = 0, bool isDir = false)
 {
     FolderDiffItem item;
     item.name = name;
-    item.status = FolderItemStatus(status);
+    item.status = status;
     item.isDir = isDir || name.endsWith('/');
     if (item.isDir)
         item.name.chop(1);
@@ -42,7 +42,7 @@ static QStringList render(const QList<SyncPlanItem>& plan)
                                         "DeleteLeft"};
     QStringList lines;
     for (const SyncPlanItem& step : plan)
-        lines << step.name + ' ' + names[step.action];
+        lines << step.name + ' ' + names[int(step.action)];
     return lines;
 }
 
@@ -58,29 +58,29 @@ private slots:
         QTest::addColumn<QStringList>("expected");
 
         const QList<FolderDiffItem> mixed = {
-            row("same", Same, "LR"),
-            row("left", LeftOnly, "L-"),
-            row("right", RightOnly, "-R"),
-            row("leftNewer", Different, "LR", 1, 0),
-            row("rightNewer", Different, "LR", 0, 1),
-            row("equalTimes", Different, "LR", 0, 0),
+            row("same", FolderItemStatus::Same, "LR"),
+            row("left", FolderItemStatus::LeftOnly, "L-"),
+            row("right", FolderItemStatus::RightOnly, "-R"),
+            row("leftNewer", FolderItemStatus::Different, "LR", 1, 0),
+            row("rightNewer", FolderItemStatus::Different, "LR", 0, 1),
+            row("equalTimes", FolderItemStatus::Different, "LR", 0, 0),
         };
-        QTest::newRow("left to right") << mixed << int(LeftToRight)
+        QTest::newRow("left to right") << mixed << int(SyncDirection::LeftToRight)
                                        << QStringList{"left CopyToRight", "right DeleteRight",
                                                       "leftNewer CopyToRight",
                                                       "rightNewer CopyToRight",
                                                       "equalTimes CopyToRight"};
-        QTest::newRow("right to left") << mixed << int(RightToLeft)
+        QTest::newRow("right to left") << mixed << int(SyncDirection::RightToLeft)
                                        << QStringList{"left DeleteLeft", "right CopyToLeft",
                                                       "leftNewer CopyToLeft",
                                                       "rightNewer CopyToLeft",
                                                       "equalTimes CopyToLeft"};
         // Two different files with equal times are a conflict, not a copy to the left.
-        QTest::newRow("mirror sync") << mixed << int(MirrorSync)
+        QTest::newRow("mirror sync") << mixed << int(SyncDirection::MirrorSync)
                                      << QStringList{"left CopyToRight", "right CopyToLeft",
                                                     "leftNewer CopyToRight",
                                                     "rightNewer CopyToLeft", "equalTimes Skip"};
-        QTest::newRow("update newer") << mixed << int(UpdateNewer)
+        QTest::newRow("update newer") << mixed << int(SyncDirection::UpdateNewer)
                                       << QStringList{"left CopyToRight", "right CopyToLeft",
                                                      "leftNewer CopyToRight",
                                                      "rightNewer CopyToLeft", "equalTimes Skip"};
@@ -89,45 +89,45 @@ private slots:
             << QStringList{"left Skip", "right Skip", "leftNewer Skip", "rightNewer Skip",
                            "equalTimes Skip"};
         QTest::newRow("all equal gives an empty plan")
-            << QList<FolderDiffItem>{row("a", Same, "LR"), row("d/", Same, "LR")}
-            << int(MirrorSync) << QStringList();
+            << QList<FolderDiffItem>{row("a", FolderItemStatus::Same, "LR"), row("d/", FolderItemStatus::Same, "LR")}
+            << int(SyncDirection::MirrorSync) << QStringList();
 
         const QList<FolderDiffItem> missingTimes = {
-            row("noLeftTime", Different, "LR", kNoTime, 0),
-            row("noRightTime", Different, "LR", 0, kNoTime),
-            row("noTimes", Different, "LR", kNoTime, kNoTime),
+            row("noLeftTime", FolderItemStatus::Different, "LR", kNoTime, 0),
+            row("noRightTime", FolderItemStatus::Different, "LR", 0, kNoTime),
+            row("noTimes", FolderItemStatus::Different, "LR", kNoTime, kNoTime),
         };
         QTest::newRow("a missing time is older than any time")
-            << missingTimes << int(UpdateNewer)
+            << missingTimes << int(SyncDirection::UpdateNewer)
             << QStringList{"noLeftTime CopyToLeft", "noRightTime CopyToRight", "noTimes Skip"};
 
         QTest::newRow("a file meeting a folder is planned like any difference")
-            << QList<FolderDiffItem>{row("f/", Different, "LR", 0, 5)} << int(MirrorSync)
+            << QList<FolderDiffItem>{row("f/", FolderItemStatus::Different, "LR", 0, 5)} << int(SyncDirection::MirrorSync)
             << QStringList{"f CopyToLeft"};
 
         // A folder on both sides is never deleted whole: its one-sided contents are planned one
         // by one, and whatever the listing does not show (hidden entries) stays.
-        const QList<FolderDiffItem> leftOnlyInside = {row("d/", LeftOnly, "LR"),
-                                                      row("d/x", LeftOnly, "L-")};
+        const QList<FolderDiffItem> leftOnlyInside = {row("d/", FolderItemStatus::LeftOnly, "LR"),
+                                                      row("d/x", FolderItemStatus::LeftOnly, "L-")};
         QTest::newRow("shared folder with left-only contents, right to left")
-            << leftOnlyInside << int(RightToLeft) << QStringList{"d Skip", "d/x DeleteLeft"};
+            << leftOnlyInside << int(SyncDirection::RightToLeft) << QStringList{"d Skip", "d/x DeleteLeft"};
         QTest::newRow("shared folder with left-only contents, left to right")
-            << leftOnlyInside << int(LeftToRight)
+            << leftOnlyInside << int(SyncDirection::LeftToRight)
             << QStringList{"d CopyToRight", "d/x CopyToRight"};
         QTest::newRow("shared folder with right-only contents, left to right")
-            << QList<FolderDiffItem>{row("d/", RightOnly, "LR"), row("d/x", RightOnly, "-R")}
-            << int(LeftToRight) << QStringList{"d Skip", "d/x DeleteRight"};
+            << QList<FolderDiffItem>{row("d/", FolderItemStatus::RightOnly, "LR"), row("d/x", FolderItemStatus::RightOnly, "-R")}
+            << int(SyncDirection::LeftToRight) << QStringList{"d Skip", "d/x DeleteRight"};
         QTest::newRow("a one-sided folder is still deleted with its contents")
-            << QList<FolderDiffItem>{row("d/", LeftOnly, "L-"), row("d/x", LeftOnly, "L-")}
-            << int(RightToLeft) << QStringList{"d DeleteLeft", "d/x DeleteLeft"};
+            << QList<FolderDiffItem>{row("d/", FolderItemStatus::LeftOnly, "L-"), row("d/x", FolderItemStatus::LeftOnly, "L-")}
+            << int(SyncDirection::RightToLeft) << QStringList{"d DeleteLeft", "d/x DeleteLeft"};
 
         // A folder that could not be listed has unknown contents: neither copied over nor
         // deleted, whatever the direction.
-        FolderDiffItem unreadable = row("u/", Different, "LR", 9000, 0);
+        FolderDiffItem unreadable = row("u/", FolderItemStatus::Different, "LR", 9000, 0);
         unreadable.rightError = "Permission denied";
-        FolderDiffItem unreadableAlone = row("v/", Different, "L-");
+        FolderDiffItem unreadableAlone = row("v/", FolderItemStatus::Different, "L-");
         unreadableAlone.leftError = "Permission denied";
-        for (int direction : {int(LeftToRight), int(RightToLeft), int(MirrorSync)})
+        for (int direction : {int(SyncDirection::LeftToRight), int(SyncDirection::RightToLeft), int(SyncDirection::MirrorSync)})
             QTest::addRow("an unreadable folder is skipped, direction %d", direction)
                 << QList<FolderDiffItem>{unreadable, unreadableAlone} << direction
                 << QStringList{"u Skip", "v Skip"};
@@ -142,19 +142,19 @@ private slots:
 
     void stepsCarryTheirRow()
     {
-        const FolderDiffItem item = row("d/", Different, "LR", 3, 4);
-        const QList<SyncPlanItem> plan = buildSyncPlan({item}, LeftToRight);
+        const FolderDiffItem item = row("d/", FolderItemStatus::Different, "LR", 3, 4);
+        const QList<SyncPlanItem> plan = buildSyncPlan({item}, SyncDirection::LeftToRight);
         QCOMPARE(plan.size(), 1);
         const SyncPlanItem& step = plan.first();
         QCOMPARE(step.name, QString("d"));
-        QCOMPARE(step.leftPath, item.leftPath);
-        QCOMPARE(step.rightPath, item.rightPath);
+        QCOMPARE(step.path[Side::Left], item.leftPath);
+        QCOMPARE(step.path[Side::Right], item.rightPath);
         QVERIFY(step.isDir);
-        QCOMPARE(step.leftSize, item.leftSize);
-        QCOMPARE(step.rightSize, item.rightSize);
-        QCOMPARE(step.leftModified, item.leftModified);
-        QCOMPARE(step.rightModified, item.rightModified);
-        QCOMPARE(step.status, int(Different));
+        QCOMPARE(step.size[Side::Left], item.leftSize);
+        QCOMPARE(step.size[Side::Right], item.rightSize);
+        QCOMPARE(step.modified[Side::Left], item.leftModified);
+        QCOMPARE(step.modified[Side::Right], item.rightModified);
+        QCOMPARE(int(step.status), int(FolderItemStatus::Different));
     }
 
     // The whole road of the folder sync: a folder whose only listed file is left-only still holds
@@ -165,9 +165,9 @@ private slots:
         QVERIFY(buildTree(dir.filePath("left"), {"d/.keep", "d/x"}));
         QVERIFY(buildTree(dir.filePath("right"), {"d/"}));
         const QList<FolderDiffItem> rows =
-            compareFolderTree(dir.filePath("left"), dir.filePath("right"), "", Rules, nullptr, 0,
+            compareFolderTree(dir.filePath("left"), dir.filePath("right"), "", CompareMethod::Rules, nullptr, 0,
                               {});
-        QCOMPARE(render(buildSyncPlan(rows, RightToLeft)),
+        QCOMPARE(render(buildSyncPlan(rows, SyncDirection::RightToLeft)),
                  QStringList({"d Skip", "d/x DeleteLeft"}));
     }
 };

@@ -106,9 +106,9 @@ private slots:
     {
         QTest::addColumn<int>("initial");
         QTest::addColumn<QString>("checked");
-        QTest::newRow("rules") << int(Rules) << "Rules-based compare (U)";
-        QTest::newRow("crc") << int(Crc) << "CRC compare";
-        QTest::newRow("binary") << int(Binary) << "Binary compare (N)";
+        QTest::newRow("rules") << int(CompareMethod::Rules) << "Rules-based compare (U)";
+        QTest::newRow("crc") << int(CompareMethod::Crc) << "CRC compare";
+        QTest::newRow("binary") << int(CompareMethod::Binary) << "Binary compare (N)";
     }
 
     void contentsDialog()
@@ -123,7 +123,7 @@ private slots:
             QCOMPARE(radio->isChecked(), radio->text() == checked);
         QCOMPARE(int(dialog.selectedMethod()), initial);
         probe.radios().front()->setChecked(true); // CRC
-        QCOMPARE(dialog.selectedMethod(), Crc);
+        QCOMPARE(dialog.selectedMethod(), CompareMethod::Crc);
     }
 
     void legendHasEveryRow()

@@ -33,7 +33,7 @@ class FolderCompareControllerTest : public QObject
                     FolderCompareController::RunKind kind = FolderCompareController::RunKind::Listing)
     {
         QSignalSpy finished(&controller, &FolderCompareController::runFinished);
-        controller.startRun(kind, Binary);
+        controller.startRun(kind, CompareMethod::Binary);
         return finished.wait(10000) || finished.count() == 1;
     }
 
@@ -67,7 +67,7 @@ private slots:
         QVERIFY(controller.takeRoots(left, right));
         QSignalSpy busy(&controller, &FolderCompareController::busyChanged);
         QSignalSpy finished(&controller, &FolderCompareController::runFinished);
-        controller.startRun(FolderCompareController::RunKind::Listing, Rules);
+        controller.startRun(FolderCompareController::RunKind::Listing, CompareMethod::Rules);
         QVERIFY(controller.isBusy());
         QVERIFY(!controller.takeRoots(right, left));
         QVERIFY(finished.wait(10000));
@@ -87,14 +87,14 @@ private slots:
         FolderCompareController controller;
         QVERIFY(controller.takeRoots(left, right));
         QSignalSpy finished(&controller, &FolderCompareController::runFinished);
-        controller.startRun(FolderCompareController::RunKind::ContentCompare, Binary);
+        controller.startRun(FolderCompareController::RunKind::ContentCompare, CompareMethod::Binary);
         controller.stopRun();
         QVERIFY(!controller.isBusy());
         QTest::qWait(200);
         QCOMPARE(finished.count(), 0);
         QVERIFY(run(controller));
         QCOMPARE(finished.count(), 1);
-        QCOMPARE(controller.contentMethod(), Binary);
+        QCOMPARE(controller.contentMethod(), CompareMethod::Binary);
     }
 
     void viewModesAndFilters_data()
@@ -140,7 +140,7 @@ private slots:
         FolderCompareController controller;
         QVERIFY(controller.takeRoots(left, right));
         FolderSessionSettings settings;
-        settings.rightReadOnly = true;
+        settings.readOnly[Side::Right] = true;
         controller.setSettings(settings);
         QVERIFY(controller.changeRefusal(left + "/left.txt").isEmpty());
         const QString refusal = controller.changeRefusal(right + "/right.txt");

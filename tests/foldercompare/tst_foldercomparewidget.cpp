@@ -164,7 +164,7 @@ private slots:
         FolderCompareWidget widget;
         load(widget);
         QSignalSpy finished(&widget, &FolderCompareWidget::comparisonFinished);
-        widget.startContentCompare(Binary);
+        widget.startContentCompare(CompareMethod::Binary);
         QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false),
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(finished.size(), 2);
         QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false), verdicts);
         QVERIFY(FolderCompareProbe(widget).statusBar()->contentCompared());
-        QCOMPARE(widget.controller().contentMethod(), Binary);
+        QCOMPARE(widget.controller().contentMethod(), CompareMethod::Binary);
     }
 
     // An override pairs docs/old.txt with docs/new.txt: each pane shows its own side's name.
@@ -254,7 +254,7 @@ private slots:
         QFETCH(QStringList, visible);
         FolderCompareWidget widget;
         load(widget);
-        widget.startContentCompare(Binary);
+        widget.startContentCompare(CompareMethod::Binary);
         QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
         QToolButton* buttons[] = {FolderCompareProbe(widget).showAllButton(), FolderCompareProbe(widget).showDiffButton(), FolderCompareProbe(widget).showSameButton()};
         buttons[mode]->click();
@@ -350,7 +350,7 @@ private slots:
         widget.pathEdit(Side::Right)->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
         // The listing is abandoned: only the content compare's rows arrive.
-        widget.startContentCompare(Crc);
+        widget.startContentCompare(CompareMethod::Crc);
         QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
         QCOMPARE(finished.size(), 1);
         QVERIFY(findItem(FolderCompareProbe(widget).leftTree(), "docs")->data(0, FolderRole::Compared).toBool());
@@ -382,14 +382,14 @@ private slots:
         load(widget);
         QSignalSpy opened(&widget, &FolderCompareWidget::openTextCompare);
         // Same size and time: only a look at the bytes tells the pair apart.
-        widget.controller().setContentMethod(Binary);
+        widget.controller().setContentMethod(CompareMethod::Binary);
         QTreeWidgetItem* differs = findItem(FolderCompareProbe(widget).leftTree(), "docs/b.txt");
         widget.onItemDoubleClicked(differs, 0);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.at(0).at(0).toString(), left + "/docs/b.txt");
         QCOMPARE(opened.at(0).at(1).toString(), right + "/docs/b.txt");
-        QTRY_COMPARE(differs->data(0, FolderRole::Status).toInt(), int(Different));
-        QCOMPARE(partnerItem(differs)->data(0, FolderRole::Status).toInt(), int(Different));
+        QTRY_COMPARE(differs->data(0, FolderRole::Status).toInt(), int(FolderItemStatus::Different));
+        QCOMPARE(partnerItem(differs)->data(0, FolderRole::Status).toInt(), int(FolderItemStatus::Different));
 
         // A left-only file opens against the same name under the right root.
         widget.onItemDoubleClicked(findItem(FolderCompareProbe(widget).rightTree(), "docs/old.txt"), 0);
@@ -462,7 +462,7 @@ private slots:
         widget.onExpandAll();
         QTreeWidgetItem* folder = findItem(FolderCompareProbe(widget).rightTree(), chains.deepest);
         QVERIFY(folder);
-        QCOMPARE(folder->data(0, FolderRole::Status).toInt(), int(Different));
+        QCOMPARE(folder->data(0, FolderRole::Status).toInt(), int(FolderItemStatus::Different));
         QCOMPARE(folder->text(1), QStringLiteral("Cannot be read"));
         QVERIFY(folder->toolTip(0).startsWith(QStringLiteral("This folder cannot be listed: ")));
         QCOMPARE(partnerItem(folder)->text(1), QString());
@@ -490,7 +490,7 @@ private slots:
     {
         FolderCompareWidget widget;
         load(widget);
-        widget.startContentCompare(Binary);
+        widget.startContentCompare(CompareMethod::Binary);
         QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
         qApp->setProperty("appDarkTheme", true);
         widget.refreshTheme();

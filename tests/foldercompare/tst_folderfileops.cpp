@@ -98,14 +98,14 @@ private slots:
         settle(widget);
         QCOMPARE(readTestFile(right + "/only-left/x.txt"), QByteArray("x"));
         QVERIFY(!QFileInfo::exists(right + "/only-left/.hidden"));
-        QCOMPARE(onlyLeft->data(0, FolderRole::Status).toInt(), int(Same));
+        QCOMPARE(onlyLeft->data(0, FolderRole::Status).toInt(), int(FolderItemStatus::Same));
         QCOMPARE(partnerItem(onlyLeft)->text(0), QStringLiteral("only-left"));
         QVERIFY(logOf(widget).contains(QStringLiteral(" copy: %1/only-left -> %2/only-left").arg(left, right)));
 
         QTreeWidgetItem* docs = findItem(FolderCompareProbe(widget).leftTree(), "docs");
         FolderCompareProbe(widget).fileCommands()->copyToOtherSide(left + "/docs", right + "/docs", docs);
         settle(widget);
-        QCOMPARE(docs->data(0, FolderRole::Status).toInt(), int(Different));
+        QCOMPARE(docs->data(0, FolderRole::Status).toInt(), int(FolderItemStatus::Different));
         QVERIFY(findItem(FolderCompareProbe(widget).rightTree(), "docs/extra.txt"));
         QCOMPARE(findItem(FolderCompareProbe(widget).rightTree(), "docs/b.txt")->text(0), QStringLiteral("b.txt"));
     }
@@ -121,9 +121,9 @@ private slots:
         FolderCompareProbe(widget).fileCommands()->copySelectedToSide(Side::Right);
         settle(widget);
         QCOMPARE(readTestFile(right + "/only-left/x.txt"), QByteArray("x"));
-        QCOMPARE(file->data(0, FolderRole::Status).toInt(), int(Same));
+        QCOMPARE(file->data(0, FolderRole::Status).toInt(), int(FolderItemStatus::Same));
         QTreeWidgetItem* folder = findItem(FolderCompareProbe(widget).leftTree(), "only-left");
-        QCOMPARE(folder->data(0, FolderRole::Status).toInt(), int(Same));
+        QCOMPARE(folder->data(0, FolderRole::Status).toInt(), int(FolderItemStatus::Same));
         QCOMPARE(partnerItem(folder)->text(0), QStringLiteral("only-left"));
         QCOMPARE(folder->data(0, FolderRole::RightPath).toString(), right + "/only-left");
     }
@@ -470,7 +470,7 @@ private slots:
         QVERIFY(logOf(widget).contains(QStringLiteral(" manual align: a-only.txt <-> b-only.txt")));
         // Compared from disk: the two contents differ.
         QTRY_VERIFY(clicked->data(0, FolderRole::Compared).toBool());
-        QCOMPARE(clicked->data(0, FolderRole::Status).toInt(), int(Different));
+        QCOMPARE(clicked->data(0, FolderRole::Status).toInt(), int(FolderItemStatus::Different));
 
         // Nothing left to pair with at this level.
         ModalAnswers none({ModalAnswers::click(QMessageBox::Ok)});
@@ -493,7 +493,7 @@ private slots:
         widget.pathEdit(Side::Right)->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
         settle(widget);
-        widget.startContentCompare(Binary);
+        widget.startContentCompare(CompareMethod::Binary);
         settle(widget);
         QTRY_COMPARE(int(FolderCompareProbe(widget).entries().size()), 9);
         const QString html = widget.buildHtmlReport();

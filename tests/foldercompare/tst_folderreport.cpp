@@ -80,7 +80,7 @@ private slots:
         widget.pathEdit(Side::Left)->setText(left);
         widget.pathEdit(Side::Right)->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
-        QVERIFY(compareContents(widget, Rules));
+        QVERIFY(compareContents(widget, CompareMethod::Rules));
         if (view == QLatin1String("collapsed"))
             FolderCompareProbe(widget).trees()->onCollapseAll();
         else if (view == QLatin1String("expanded"))
@@ -100,7 +100,7 @@ private slots:
         QVERIFY(html.contains(
             QStringLiteral("Total: 9 items | Same: 2 | Different: 4 | Left only: 2 | Right only: 1")));
         // The engine's own rows of the same compare, one for one.
-        QCOMPARE(compareFolderTree(left, right, QString(), Rules, nullptr, 0, {}).size(), expected.size());
+        QCOMPARE(compareFolderTree(left, right, QString(), CompareMethod::Rules, nullptr, 0, {}).size(), expected.size());
     }
 
     // Names and roots that are not UTF-8 show their undecodable bytes as escapes, as the tree
@@ -140,7 +140,7 @@ private slots:
         widget.pathEdit(Side::Left)->setText(left);
         widget.pathEdit(Side::Right)->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
-        QVERIFY(compareContents(widget, Binary));
+        QVERIFY(compareContents(widget, CompareMethod::Binary));
         const QString report = base + QStringLiteral("/report.html");
         QString reason;
         QVERIFY2(widget.writeHtmlReport(report, &reason), qPrintable(reason));
@@ -181,7 +181,7 @@ private slots:
         // big.bin once (3000), small.txt (1) and the link (12): 3013 bytes, 3 KB rounded up.
         const QString expected = QStringLiteral("3 files, 3 KB          1 files, 1 KB");
         QCOMPARE(FolderCompareProbe(widget).statusLabel()->text(), expected);
-        QVERIFY(compareContents(widget, Rules));
+        QVERIFY(compareContents(widget, CompareMethod::Rules));
         QCOMPARE(FolderCompareProbe(widget).statusLabel()->text(), expected);
     }
 };

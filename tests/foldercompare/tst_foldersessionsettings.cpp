@@ -130,8 +130,8 @@ private slots:
     void dialogRoundTripsAndClamps()
     {
         FolderSessionSettings in;
-        in.leftPath = QStringLiteral("/l");
-        in.rightPath = QStringLiteral("/r");
+        in.path[Side::Left] = QStringLiteral("/l");
+        in.path[Side::Right] = QStringLiteral("/r");
         in.compareBasis = 5;
         in.timeToleranceSec = 5000;
         in.formats.clear();
@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(out.includeFiles, (QStringList{"*.cpp", "*"}));
         QCOMPARE(out.alignOverrides, (QList<AlignOverride>{{QStringLiteral("a*"), QString()}}));
         QCOMPARE(out.description, in.description);
-        QCOMPARE(out.leftPath, in.leftPath);
+        QCOMPARE(out.path[Side::Left], in.path[Side::Left]);
         QVERIFY(!out.showLogPanel);
     }
 
@@ -192,8 +192,8 @@ private slots:
     void copySwapAndLastModified()
     {
         FolderSessionSettings in;
-        in.leftPath = dir.path();
-        in.rightPath = dir.filePath(QStringLiteral("missing"));
+        in.path[Side::Left] = dir.path();
+        in.path[Side::Right] = dir.filePath(QStringLiteral("missing"));
         FolderSessionSettingsDialog dialog(in, nullptr);
         FolderSessionSettingsDialogTest probe(dialog);
         QComboBox* left = probe.pathCombo(Side::Left);
@@ -219,8 +219,8 @@ private slots:
         QVERIFY(probe.lastModifiedLabel()->text().startsWith(QStringLiteral("Last modified: ")));
         QCOMPARE(left->count(), 0); // typed paths are not recent paths
         const FolderSessionSettings out = dialog.settings();
-        QCOMPARE(out.leftPath, dir.path());
-        QCOMPARE(out.rightPath, dir.path());
+        QCOMPARE(out.path[Side::Left], dir.path());
+        QCOMPARE(out.path[Side::Right], dir.path());
     }
 
     void addPresetNames_data()
@@ -283,7 +283,7 @@ private slots:
         QVERIFY(answers.allAnswered());
         QCOMPARE(shownPage, 3);
         QCOMPARE(widget.sessionSettings().excludeFiles, QStringList{"*.bak"});
-        QCOMPARE(widget.controller().contentMethod(), Crc);
+        QCOMPARE(widget.controller().contentMethod(), CompareMethod::Crc);
         QVERIFY(FolderCompareProbe(widget).filterBar()->isHidden());
         FolderSessionSettings defaults;
         loadFolderDefaults(&defaults);
@@ -312,7 +312,7 @@ private slots:
         widget.applySessionJson(QJsonObject{{QStringLiteral("excludedNames"), QJsonArray{"junk"}}});
         QVERIFY(widget.excludedNameSet().contains(QStringLiteral("junk")));
         widget.applySessionJson(QJsonObject{{QStringLiteral("compareBasis"), 7}});
-        QCOMPARE(widget.controller().contentMethod(), Binary);
+        QCOMPARE(widget.controller().contentMethod(), CompareMethod::Binary);
         QVERIFY(widget.excludedNameSet().isEmpty());
         widget.applySessionJson(QJsonObject{{QStringLiteral("leftReadOnly"), true}});
         QVERIFY(widget.pathEdit(Side::Left)->isReadOnly());

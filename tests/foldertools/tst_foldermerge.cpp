@@ -152,12 +152,13 @@ bool compareNow(FolderMergeWidget& widget, const FolderMergeRoots& roots)
     return finished.wait(20000) || finished.count() > 0;
 }
 
-const char* statusName(int status)
+const char* statusName(FolderMergeStatus status)
 {
     static const char* const names[] = {"Unchanged",  "LeftModified", "RightModified", "SameChange",
                                         "Conflict",   "LeftAdded",    "RightAdded",    "LeftDeleted",
                                         "RightDeleted", "BothDeleted"};
-    return status >= 0 && status < 10 ? names[status] : "?";
+    const int index = int(status);
+    return index >= 0 && index < 10 ? names[index] : "?";
 }
 
 // Puts "path=content" files and "path/" folders below `root`.
@@ -245,28 +246,28 @@ void FolderMergeTest::classification_data()
     QTest::addColumn<QByteArray>("right");
     QTest::addColumn<int>("status");
 
-    QTest::newRow("base only") << QByteArray("b") << kAbsent << kAbsent << int(BothDeleted);
-    QTest::newRow("deleted left, right kept") << QByteArray("b") << kAbsent << QByteArray("b") << int(LeftDeleted);
-    QTest::newRow("deleted right, left kept") << QByteArray("b") << QByteArray("b") << kAbsent << int(RightDeleted);
-    QTest::newRow("unchanged") << QByteArray("b") << QByteArray("b") << QByteArray("b") << int(Unchanged);
-    QTest::newRow("right changed") << QByteArray("b") << QByteArray("b") << QByteArray("r") << int(RightModified);
-    QTest::newRow("left changed") << QByteArray("b") << QByteArray("l") << QByteArray("b") << int(LeftModified);
-    QTest::newRow("both changed alike") << QByteArray("b") << QByteArray("x") << QByteArray("x") << int(SameChange);
-    QTest::newRow("both changed apart") << QByteArray("b") << QByteArray("l") << QByteArray("r") << int(Conflict);
-    QTest::newRow("added left") << kAbsent << QByteArray("l") << kAbsent << int(LeftAdded);
-    QTest::newRow("added right") << kAbsent << kAbsent << QByteArray("r") << int(RightAdded);
-    QTest::newRow("added alike") << kAbsent << QByteArray("x") << QByteArray("x") << int(SameChange);
-    QTest::newRow("added apart") << kAbsent << QByteArray("l") << QByteArray("r") << int(Conflict);
+    QTest::newRow("base only") << QByteArray("b") << kAbsent << kAbsent << int(FolderMergeStatus::BothDeleted);
+    QTest::newRow("deleted left, right kept") << QByteArray("b") << kAbsent << QByteArray("b") << int(FolderMergeStatus::LeftDeleted);
+    QTest::newRow("deleted right, left kept") << QByteArray("b") << QByteArray("b") << kAbsent << int(FolderMergeStatus::RightDeleted);
+    QTest::newRow("unchanged") << QByteArray("b") << QByteArray("b") << QByteArray("b") << int(FolderMergeStatus::Unchanged);
+    QTest::newRow("right changed") << QByteArray("b") << QByteArray("b") << QByteArray("r") << int(FolderMergeStatus::RightModified);
+    QTest::newRow("left changed") << QByteArray("b") << QByteArray("l") << QByteArray("b") << int(FolderMergeStatus::LeftModified);
+    QTest::newRow("both changed alike") << QByteArray("b") << QByteArray("x") << QByteArray("x") << int(FolderMergeStatus::SameChange);
+    QTest::newRow("both changed apart") << QByteArray("b") << QByteArray("l") << QByteArray("r") << int(FolderMergeStatus::Conflict);
+    QTest::newRow("added left") << kAbsent << QByteArray("l") << kAbsent << int(FolderMergeStatus::LeftAdded);
+    QTest::newRow("added right") << kAbsent << kAbsent << QByteArray("r") << int(FolderMergeStatus::RightAdded);
+    QTest::newRow("added alike") << kAbsent << QByteArray("x") << QByteArray("x") << int(FolderMergeStatus::SameChange);
+    QTest::newRow("added apart") << kAbsent << QByteArray("l") << QByteArray("r") << int(FolderMergeStatus::Conflict);
     QTest::newRow("equal size, other bytes") << QByteArray("abc") << QByteArray("abd") << QByteArray("abc")
-                                             << int(LeftModified);
-    QTest::newRow("empty files are equal") << QByteArray("") << QByteArray("") << QByteArray("") << int(Unchanged);
-    QTest::newRow("deleted left, changed right") << QByteArray("b") << kAbsent << QByteArray("r") << int(Conflict);
-    QTest::newRow("deleted right, changed left") << QByteArray("b") << QByteArray("l") << kAbsent << int(Conflict);
+                                             << int(FolderMergeStatus::LeftModified);
+    QTest::newRow("empty files are equal") << QByteArray("") << QByteArray("") << QByteArray("") << int(FolderMergeStatus::Unchanged);
+    QTest::newRow("deleted left, changed right") << QByteArray("b") << kAbsent << QByteArray("r") << int(FolderMergeStatus::Conflict);
+    QTest::newRow("deleted right, changed left") << QByteArray("b") << QByteArray("l") << kAbsent << int(FolderMergeStatus::Conflict);
     QTest::newRow("two unreadable versions are not equal")
-        << QByteArray("b") << kUnreadable << kUnreadable << int(Conflict);
+        << QByteArray("b") << kUnreadable << kUnreadable << int(FolderMergeStatus::Conflict);
     QTest::newRow("unreadable base: the change cannot win")
-        << kUnreadable << QByteArray("l") << QByteArray("r") << int(Conflict);
-    QTest::newRow("deleted left, right unreadable") << QByteArray("b") << kAbsent << kUnreadable << int(Conflict);
+        << kUnreadable << QByteArray("l") << QByteArray("r") << int(FolderMergeStatus::Conflict);
+    QTest::newRow("deleted left, right unreadable") << QByteArray("b") << kAbsent << kUnreadable << int(FolderMergeStatus::Conflict);
 }
 
 void FolderMergeTest::aFileAgainstAFolderOfTheSameName_data()
@@ -276,24 +277,24 @@ void FolderMergeTest::aFileAgainstAFolderOfTheSameName_data()
     QTest::addColumn<QStringList>("left");
     QTest::addColumn<QStringList>("right");
     QTest::addColumn<QStringList>("expected");
-    const auto is = [](const char* path, int status) {
+    const auto is = [](const char* path, FolderMergeStatus status) {
         return QString::fromLatin1(path) + QLatin1Char(' ') + QLatin1String(statusName(status));
     };
     QTest::newRow("a file added left, a folder right")
         << QStringList{} << QStringList{"x=l"} << QStringList{"x/y=r"}
-        << QStringList{is("x", Conflict), is("x/y", Conflict)};
+        << QStringList{is("x", FolderMergeStatus::Conflict), is("x/y", FolderMergeStatus::Conflict)};
     QTest::newRow("deep below the folder")
         << QStringList{} << QStringList{"a/b=l"} << QStringList{"a/b/c/d=r"}
-        << QStringList{is("a/b", Conflict), is("a/b/c/d", Conflict)};
+        << QStringList{is("a/b", FolderMergeStatus::Conflict), is("a/b/c/d", FolderMergeStatus::Conflict)};
     QTest::newRow("a file deleted where the folder comes: no clash")
         << QStringList{"x=b"} << QStringList{"x/y=l"} << QStringList{"x=b"}
-        << QStringList{is("x", LeftDeleted), is("x/y", LeftAdded)};
+        << QStringList{is("x", FolderMergeStatus::LeftDeleted), is("x/y", FolderMergeStatus::LeftAdded)};
     QTest::newRow("a changed file against a folder in its place")
         << QStringList{"x=b"} << QStringList{"x=l"} << QStringList{"x/y=r"}
-        << QStringList{is("x", Conflict), is("x/y", Conflict)};
+        << QStringList{is("x", FolderMergeStatus::Conflict), is("x/y", FolderMergeStatus::Conflict)};
     QTest::newRow("a name that only starts alike")
         << QStringList{} << QStringList{"x=l"} << QStringList{"x-y/z=r"}
-        << QStringList{is("x", LeftAdded), is("x-y/z", RightAdded)};
+        << QStringList{is("x", FolderMergeStatus::LeftAdded), is("x-y/z", FolderMergeStatus::RightAdded)};
 }
 
 // Where one side has a file and the other a folder of that name, the merged folder cannot hold
@@ -342,9 +343,9 @@ void FolderMergeTest::classification()
     const QList<FolderMergeEntry> entries = classifyFolderTrees(scanned[0], scanned[1], scanned[2]);
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries[0].relativePath, QStringLiteral("sub/file.txt"));
-    QCOMPARE(statusName(entries[0].status), statusName(status));
+    QCOMPARE(statusName(entries[0].status), statusName(FolderMergeStatus(status)));
     QCOMPARE(entries[0].baseSize, base == kAbsent ? -1 : qint64(scanned[0].value("sub/file.txt").size));
-    QCOMPARE(entries[0].leftMd5.isEmpty(), left == kAbsent || left == kUnreadable);
+    QCOMPARE(entries[0].md5[Side::Left].isEmpty(), left == kAbsent || left == kUnreadable);
 }
 
 void FolderMergeTest::unreadableFileHasNoDigest()
@@ -364,7 +365,7 @@ void FolderMergeTest::unreadableFileHasNoDigest()
                  QLatin1String(hashes.value("locked.txt").md5.isEmpty() ? "none" : "made"),
                  QLatin1String(statusName(compareFolderTrees(roots, nullptr, nullptr).entries.value(0).status)));
     });
-    QCOMPARE(seen, QStringLiteral("listed yes, digest none, %1").arg(QLatin1String(statusName(SameChange))));
+    QCOMPARE(seen, QStringLiteral("listed yes, digest none, %1").arg(QLatin1String(statusName(FolderMergeStatus::SameChange))));
 }
 
 void FolderMergeTest::fixtureCompare()
@@ -772,27 +773,27 @@ void FolderMergeTest::aFileAgainstAFolderOnDisk_data()
     QTest::addColumn<QStringList>("right");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QStringList>("written");
-    const auto is = [](const char* path, int status) {
+    const auto is = [](const char* path, FolderMergeStatus status) {
         return QString::fromLatin1(path) + QLatin1Char(' ') + QLatin1String(statusName(status));
     };
     QTest::newRow("a file added left, an empty folder right")
         << QStringList{} << QStringList{"x=l", "k=k"} << QStringList{"x/", "k=k"}
-        << QStringList{is("k", SameChange), is("x", Conflict)} << QStringList{"k"};
+        << QStringList{is("k", FolderMergeStatus::SameChange), is("x", FolderMergeStatus::Conflict)} << QStringList{"k"};
     QTest::newRow("a file added left, a folder of hidden entries right")
         << QStringList{} << QStringList{"x=l"} << QStringList{"x/.git/config=c"}
-        << QStringList{is("x", Conflict)} << QStringList{};
+        << QStringList{is("x", FolderMergeStatus::Conflict)} << QStringList{};
     QTest::newRow("an empty folder in the base, a file added left")
         << QStringList{"x/"} << QStringList{"x=l"} << QStringList{"x/"}
-        << QStringList{is("x", Conflict)} << QStringList{};
+        << QStringList{is("x", FolderMergeStatus::Conflict)} << QStringList{};
     QTest::newRow("a file both sides put alike where the base has hidden entries")
         << QStringList{"x/.keep=k"} << QStringList{"x=same"} << QStringList{"x=same"}
-        << QStringList{is("x", Conflict)} << QStringList{};
+        << QStringList{is("x", FolderMergeStatus::Conflict)} << QStringList{};
     QTest::newRow("a file the left turned into a folder")
         << QStringList{"x=b"} << QStringList{"x/y=l"} << QStringList{"x=b"}
-        << QStringList{is("x", Conflict), is("x/y", Conflict)} << QStringList{};
+        << QStringList{is("x", FolderMergeStatus::Conflict), is("x/y", FolderMergeStatus::Conflict)} << QStringList{};
     QTest::newRow("a link to a folder against a folder")
         << QStringList{} << QStringList{"d->t"} << QStringList{"d/"}
-        << QStringList{is("d", Conflict)} << QStringList{};
+        << QStringList{is("d", FolderMergeStatus::Conflict)} << QStringList{};
 }
 
 // Where a tree holds a folder by the name of another tree's file, the merged folder cannot hold
@@ -984,15 +985,15 @@ void FolderMergeTest::largeTreeFillsFoldersWhenOpened()
         for (int file = 0; file < 100; ++file) {
             FolderMergeEntry entry;
             entry.relativePath = QStringLiteral("top%1/sub%2/f%3.txt").arg(folder / 10).arg(folder).arg(file);
-            entry.status = file == 0 ? Conflict : Unchanged;
-            entry.baseSize = entry.leftSize = entry.rightSize = 2048;
+            entry.status = file == 0 ? FolderMergeStatus::Conflict : FolderMergeStatus::Unchanged;
+            entry.baseSize = entry.size[Side::Left] = entry.size[Side::Right] = 2048;
             entries << entry;
         }
     }
     QTreeWidget view;
     view.setColumnCount(FolderMergeTree::ColumnCount);
     FolderMergeTree tree;
-    tree.fill(&view, &entries, [](int) { return true; });
+    tree.fill(&view, &entries, [](FolderMergeStatus) { return true; });
     QObject::connect(&view, &QTreeWidget::itemExpanded, [&tree](QTreeWidgetItem* item) { tree.fillFolder(item); });
 
     QCOMPARE(view.topLevelItemCount(), (folders + 9) / 10);
@@ -1049,10 +1050,10 @@ void FolderMergeTest::statusColumnsShowTheirWholeTexts()
     const QFontMetrics metrics(tree->font());
     const int statusWidth = tree->columnWidth(FolderMergeTree::StatusColumn);
     const int actionWidth = tree->columnWidth(FolderMergeTree::ActionColumn);
-    for (int status = 0; folderMergeLook(status); ++status) {
-        const QString text = FolderMergeWidget::mergeStatusText(status);
+    for (int status = 0; folderMergeLook(FolderMergeStatus(status)); ++status) {
+        const QString text = FolderMergeWidget::mergeStatusText(FolderMergeStatus(status));
         QVERIFY2(metrics.horizontalAdvance(text) < statusWidth, qPrintable(text));
-        const QString action = QCoreApplication::translate("Ombrelayne", folderMergeLook(status)->action);
+        const QString action = QCoreApplication::translate("Ombrelayne", folderMergeLook(FolderMergeStatus(status))->action);
         QVERIFY2(metrics.horizontalAdvance(action) < actionWidth, qPrintable(action));
     }
     QVERIFY(tree->columnWidth(FolderMergeTree::PathColumn) > statusWidth);

@@ -89,7 +89,7 @@ void FolderMergeControllerTest::aCompareListsEveryPathAndTellsTheSummary()
     QCOMPARE(controller.conflictCount(), 1);
     QStringList paths;
     for (const FolderMergeEntry& entry : controller.entries())
-        paths << QStringLiteral("%1 %2").arg(entry.relativePath).arg(entry.status);
+        paths << QStringLiteral("%1 %2").arg(entry.relativePath).arg(int(entry.status));
     QCOMPARE(paths, (QStringList{"clash.txt 4", "gone.txt 7", "mine.txt 1", "new.txt 5", "same.txt 0",
                                  "theirs.txt 2"}));
 }

@@ -43,7 +43,7 @@ QList<int> runnableSteps(const QList<SyncPlanItem>& plan)
 {
     QList<int> indices;
     for (int i = 0; i < plan.size(); ++i) {
-        if (plan.at(i).action != Skip)
+        if (plan.at(i).action != SyncAction::Skip)
             indices << i;
     }
     return indices;
@@ -123,8 +123,8 @@ void FolderSyncTest::planColoursReadInTheDark_data()
 {
     QTest::addColumn<int>("direction");
     QTest::addColumn<QStringList>("actions");
-    QTest::newRow("copy and delete on the right") << int(LeftToRight) << QStringList{"→ Copy to right", "× Delete right"};
-    QTest::newRow("copy and delete on the left") << int(RightToLeft) << QStringList{"× Delete left", "← Copy to left"};
+    QTest::newRow("copy and delete on the right") << int(SyncDirection::LeftToRight) << QStringList{"→ Copy to right", "× Delete right"};
+    QTest::newRow("copy and delete on the left") << int(SyncDirection::RightToLeft) << QStringList{"× Delete left", "← Copy to left"};
 }
 
 // Planned in the light theme and then shown in the dark one, every row's text reads on both row
@@ -184,7 +184,7 @@ void FolderSyncTest::planShowsFilteredRowsAndCounts()
     QCOMPARE(tool.tree()->topLevelItemCount(), 5);
 
     // A direction change plans again, with the same rows the other way.
-    tool.directionCombo()->setCurrentIndex(RightToLeft);
+    tool.directionCombo()->setCurrentIndex(int(SyncDirection::RightToLeft));
     QTRY_COMPARE(tool.status(), QStringLiteral("Copy right: 0 | Copy left: 1 | Delete: 4 | Skip: 0 | Total: 5"));
 }
 
@@ -197,31 +197,31 @@ void FolderSyncTest::syncLeavesExactlyWhatThePlanSays_data()
     QTest::addColumn<int>("failed");
 
     QTest::newRow("left to right copies new and changed files with their times, deletes one-sided ones")
-        << int(LeftToRight) << QString()
+        << int(SyncDirection::LeftToRight) << QString()
         << QStringList{"L/a.txt=new@5000", "L/n/deep/f.txt=f", "R/a.txt=old", "R/gone/x.txt", "R/gone/y/z.txt"}
         << QStringList{"L/", "L/a.txt=new", "L/n/", "L/n/deep/", "L/n/deep/f.txt=f", "R/", "R/a.txt=new", "R/n/",
                        "R/n/deep/", "R/n/deep/f.txt=f"}
         << 0;
     QTest::newRow("right to left mirrors the other way")
-        << int(RightToLeft) << QString() << QStringList{"L/a.txt=old", "L/only.txt", "R/a.txt=newer@9000"}
+        << int(SyncDirection::RightToLeft) << QString() << QStringList{"L/a.txt=old", "L/only.txt", "R/a.txt=newer@9000"}
         << QStringList{"L/", "L/a.txt=newer", "R/", "R/a.txt=newer"} << 0;
     QTest::newRow("rows hidden by the filter are left out")
-        << int(LeftToRight) << QStringLiteral("*.txt") << QStringList{"L/a.txt", "L/b.dat", "R/c.dat"}
+        << int(SyncDirection::LeftToRight) << QStringLiteral("*.txt") << QStringList{"L/a.txt", "L/b.dat", "R/c.dat"}
         << QStringList{"L/", "L/a.txt=x", "L/b.dat=x", "R/", "R/a.txt=x", "R/c.dat=x"} << 0;
     QTest::newRow("a folder on both sides keeps its hidden files")
-        << int(LeftToRight) << QString() << QStringList{"L/d/", "R/d/x.txt", "R/d/.keep=k"}
+        << int(SyncDirection::LeftToRight) << QString() << QStringList{"L/d/", "R/d/x.txt", "R/d/.keep=k"}
         << QStringList{"L/", "L/d/", "R/", "R/d/", "R/d/.keep=k"} << 0;
     QTest::newRow("a link to a folder goes alone")
-        << int(LeftToRight) << QString() << QStringList{"L/", "outside/keep.txt=k", "R/lnk->../outside"}
+        << int(SyncDirection::LeftToRight) << QString() << QStringList{"L/", "outside/keep.txt=k", "R/lnk->../outside"}
         << QStringList{"L/", "R/", "outside/", "outside/keep.txt=k"} << 0;
     QTest::newRow("mirror: a different folder lets each file go its own way")
-        << int(MirrorSync) << QString()
+        << int(SyncDirection::MirrorSync) << QString()
         << QStringList{"L/d/a.txt=newL@9000", "L/d/b.txt=oldL", "R/d/a.txt=oldR", "R/d/b.txt=newR@9000"}
         << QStringList{"L/", "L/d/", "L/d/a.txt=newL", "L/d/b.txt=newR", "R/", "R/d/", "R/d/a.txt=newL",
                        "R/d/b.txt=newR"}
         << 0;
     QTest::newRow("update newer: the newer file wins on each side")
-        << int(UpdateNewer) << QString() << QStringList{"L/a.txt=newL@9000", "R/a.txt=oldR", "R/b.txt=b"}
+        << int(SyncDirection::UpdateNewer) << QString() << QStringList{"L/a.txt=newL@9000", "R/a.txt=oldR", "R/b.txt=b"}
         << QStringList{"L/", "L/a.txt=newL", "L/b.txt=b", "R/", "R/a.txt=newL", "R/b.txt=b"} << 0;
 }
 
@@ -285,7 +285,7 @@ void FolderSyncTest::aFailedCopySaysWhy()
     const QString right = disk.filePath(QStringLiteral("R"));
     QVERIFY(buildTree(right, {"big.bin=old"}));
     const QList<SyncPlanItem> plan =
-        buildSyncPlan(compareFolderTree(left.path(), right, QString(), Rules, nullptr, 0, {}), LeftToRight);
+        buildSyncPlan(compareFolderTree(left.path(), right, QString(), CompareMethod::Rules, nullptr, 0, {}), SyncDirection::LeftToRight);
     QVERIFY(disk.fill());
     // Some room again, less than the big file needs: its copy is cut short, not refused at once.
     QFile filler(disk.filePath(QStringLiteral("filler")));
@@ -324,7 +324,7 @@ void FolderSyncTest::aFailedCopyLeavesNoFolderBehind()
     QTemporaryDir dir;
     QVERIFY(buildTree(dir.path(), {"L/d/e/f.txt=f", "R/"}));
     const QList<SyncPlanItem> plan = buildSyncPlan(
-        compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), Rules, nullptr, 0, {}), LeftToRight);
+        compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), CompareMethod::Rules, nullptr, 0, {}), SyncDirection::LeftToRight);
     QList<int> fileStep;
     for (int i = 0; i < plan.size(); ++i) {
         if (plan.at(i).name == QLatin1String("d/e/f.txt"))
@@ -392,17 +392,17 @@ void FolderSyncTest::aFolderGoesWholeOnlyWhenAllBelowItGoes()
     QTemporaryDir dir;
     QVERIFY(buildTree(dir.path(), {"L/", "R/g/a.txt=a", "R/g/s/b.txt=b", "R/g/.hidden=h"}));
     QList<SyncPlanItem> plan = buildSyncPlan(
-        compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), Rules, nullptr, 0, {}), LeftToRight);
+        compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), CompareMethod::Rules, nullptr, 0, {}), SyncDirection::LeftToRight);
     QList<int> indices;
     for (int i = 0; i < plan.size(); ++i) {
         if (plan.at(i).name == kept)
-            plan[i].action = Skip;
+            plan[i].action = SyncAction::Skip;
         if (plan.at(i).name == unreadable)
             plan[i].error = QStringLiteral("Permission denied");
         // The engine lists nothing below a folder it could not list.
         const bool belowUnreadable =
             !unreadable.isEmpty() && plan.at(i).name.startsWith(unreadable + QLatin1Char('/'));
-        if (plan.at(i).action != Skip && !belowUnreadable)
+        if (plan.at(i).action != SyncAction::Skip && !belowUnreadable)
             indices << i;
     }
     const SyncRunOutcome outcome = runSyncPlan(plan, indices, dir.filePath("L"), dir.filePath("R"), nullptr, nullptr);
@@ -463,7 +463,7 @@ void FolderSyncTest::aFolderKeepsWhatChangedSinceTheAnalysis()
     QTemporaryDir dir;
     QVERIFY(buildTree(dir.path(), {"L/k=k", "R/k=k", "R/old/a.txt=a", "R/old/sub/b.txt=b", "R/old/.hidden=h"}));
     const QList<SyncPlanItem> plan = buildSyncPlan(
-        compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), Rules, nullptr, 0, {}), LeftToRight);
+        compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), CompareMethod::Rules, nullptr, 0, {}), SyncDirection::LeftToRight);
     QCOMPARE(runnableSteps(plan).size(), 4);
     for (const QString& entry : removed)
         QVERIFY(QFile::remove(dir.filePath(entry)));
@@ -553,8 +553,8 @@ void FolderSyncTest::relativeRootsKeepNamesThatAreNotUtf8()
     const QString current = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
     const QList<SyncPlanItem> plan =
-        buildSyncPlan(compareFolderTree(QStringLiteral("L"), QStringLiteral("R"), QString(), Rules, nullptr, 0, {}),
-                      LeftToRight);
+        buildSyncPlan(compareFolderTree(QStringLiteral("L"), QStringLiteral("R"), QString(), CompareMethod::Rules, nullptr, 0, {}),
+                      SyncDirection::LeftToRight);
     const SyncRunOutcome outcome =
         runSyncPlan(plan, runnableSteps(plan), QStringLiteral("L"), QStringLiteral("R"), nullptr, nullptr);
     QVERIFY(QDir::setCurrent(current));
@@ -585,7 +585,7 @@ void FolderSyncTest::stepsReachTheLogAsTheRunGoes()
     QTemporaryDir dir;
     QVERIFY(buildTree(dir.path(), {"L/b.txt", "L/c.txt", "R/a-gone.txt"}));
     const QList<SyncPlanItem> plan = buildSyncPlan(
-        compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), Rules, nullptr, 0, {}), LeftToRight);
+        compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), CompareMethod::Rules, nullptr, 0, {}), SyncDirection::LeftToRight);
     QCOMPARE(plan.size(), 3);
     // The first settled step is handed over while the run goes on: stopping the run there leaves
     // the later steps undone.
@@ -616,7 +616,7 @@ void FolderSyncTest::manyCopiesInBatchesSettleInPlanOrder()
     lines << QStringLiteral("R/f100.txt=old@2000") << QStringLiteral("R/zz.txt=z");
     QVERIFY(buildTree(dir.path(), lines));
     const QList<SyncPlanItem> plan = buildSyncPlan(
-        compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), Rules, nullptr, 0, {}), LeftToRight);
+        compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), CompareMethod::Rules, nullptr, 0, {}), SyncDirection::LeftToRight);
     // Made to fail between the analysis and the run: a vanished source, a target edited meanwhile.
     QVERIFY(QFile::remove(dir.filePath("L/f007.txt")));
     QVERIFY(writeFileContent(dir.filePath("R/f100.txt"), "edited"));
@@ -654,26 +654,26 @@ void FolderSyncTest::aLinkIsAnEntryOfItsOwn_data()
     const QStringList none = QStringList{"L/", "R/"} + outside;
     const QStringList source{"outside/sub/p.txt=p"};
     QTest::newRow("link on the left meets a folder, left to right: the folder becomes the link")
-        << int(LeftToRight) << source + QStringList{"L/dlink->../outside", "R/dlink/k.txt=k"} << linked;
+        << int(SyncDirection::LeftToRight) << source + QStringList{"L/dlink->../outside", "R/dlink/k.txt=k"} << linked;
     QTest::newRow("link on the left meets a folder, right to left: the link becomes the folder")
-        << int(RightToLeft) << source + QStringList{"L/dlink->../outside", "R/dlink/k.txt=k"} << folders;
+        << int(SyncDirection::RightToLeft) << source + QStringList{"L/dlink->../outside", "R/dlink/k.txt=k"} << folders;
     QTest::newRow("link on the right meets a folder, left to right: the link becomes the folder")
-        << int(LeftToRight) << source + QStringList{"R/dlink->../outside", "L/dlink/k.txt=k"} << folders;
+        << int(SyncDirection::LeftToRight) << source + QStringList{"R/dlink->../outside", "L/dlink/k.txt=k"} << folders;
     QTest::newRow("link on the right meets a folder, right to left: the folder becomes the link")
-        << int(RightToLeft) << source + QStringList{"R/dlink->../outside", "L/dlink/k.txt=k"} << linked;
+        << int(SyncDirection::RightToLeft) << source + QStringList{"R/dlink->../outside", "L/dlink/k.txt=k"} << linked;
     QTest::newRow("link on the left only, left to right: copied as a link")
-        << int(LeftToRight) << source + QStringList{"L/dlink->../outside", "R/"} << linked;
+        << int(SyncDirection::LeftToRight) << source + QStringList{"L/dlink->../outside", "R/"} << linked;
     QTest::newRow("link on the left only, right to left: the link alone is deleted")
-        << int(RightToLeft) << source + QStringList{"L/dlink->../outside", "R/"} << none;
+        << int(SyncDirection::RightToLeft) << source + QStringList{"L/dlink->../outside", "R/"} << none;
     QTest::newRow("link on the right only, left to right: the link alone is deleted")
-        << int(LeftToRight) << source + QStringList{"R/dlink->../outside", "L/"} << none;
+        << int(SyncDirection::LeftToRight) << source + QStringList{"R/dlink->../outside", "L/"} << none;
     QTest::newRow("link on the right only, right to left: copied as a link")
-        << int(RightToLeft) << source + QStringList{"R/dlink->../outside", "L/"} << linked;
+        << int(SyncDirection::RightToLeft) << source + QStringList{"R/dlink->../outside", "L/"} << linked;
     QTest::newRow("a file copied over a link to a file replaces the link")
-        << int(RightToLeft) << source + QStringList{"L/f.txt->../outside/sub/p.txt", "R/f.txt=mine"}
+        << int(SyncDirection::RightToLeft) << source + QStringList{"L/f.txt->../outside/sub/p.txt", "R/f.txt=mine"}
         << QStringList{"L/", "L/f.txt=mine", "R/", "R/f.txt=mine"} + outside;
     QTest::newRow("a link to a file copied over a file")
-        << int(LeftToRight) << source + QStringList{"L/f.txt->../outside/sub/p.txt", "R/f.txt=mine"}
+        << int(SyncDirection::LeftToRight) << source + QStringList{"L/f.txt->../outside/sub/p.txt", "R/f.txt=mine"}
         << QStringList{"L/", "L/f.txt->../outside/sub/p.txt", "R/", "R/f.txt->../outside/sub/p.txt"} + outside;
 }
 
@@ -703,23 +703,23 @@ void FolderSyncTest::nothingRunsBehindALink()
 {
     QTemporaryDir dir;
     QVERIFY(buildTree(dir.path(), {"outside/sub/p.txt=p", "L/dlink->../outside", "R/k.txt=k"}));
-    for (const SyncDirection direction : {LeftToRight, RightToLeft}) {
+    for (const SyncDirection direction : {SyncDirection::LeftToRight, SyncDirection::RightToLeft}) {
         QList<SyncPlanItem> plan = buildSyncPlan(
-            compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), Rules, nullptr, 0, {}), direction);
+            compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), CompareMethod::Rules, nullptr, 0, {}), direction);
         QList<int> indices;
         for (int i = 0; i < plan.size(); ++i) {
             SyncPlanItem& item = plan[i];
             if (item.name == QLatin1String("dlink")) {
-                QVERIFY(item.leftIsLink);
-                item.action = Skip;
+                QVERIFY(item.isLink[Side::Left]);
+                item.action = SyncAction::Skip;
                 continue;
             }
             if (item.name.startsWith(QLatin1String("dlink/"))) {
                 QCOMPARE(item.insideLink, QStringLiteral("dlink"));
-                QCOMPARE(item.action, int(Skip));
-                item.action = direction == LeftToRight ? CopyToRight : DeleteLeft;
+                QCOMPARE(int(item.action), int(SyncAction::Skip));
+                item.action = direction == SyncDirection::LeftToRight ? SyncAction::CopyToRight : SyncAction::DeleteLeft;
             }
-            if (item.action != Skip)
+            if (item.action != SyncAction::Skip)
                 indices << i;
         }
         const SyncRunOutcome outcome =
@@ -739,7 +739,7 @@ void FolderSyncTest::nothingRunsBehindALink()
 
     // In the list such rows say what they are and take no action.
     SyncTool tool;
-    tool.directionCombo()->setCurrentIndex(RightToLeft);
+    tool.directionCombo()->setCurrentIndex(int(SyncDirection::RightToLeft));
     QVERIFY(tool.analyse(dir.filePath("L"), dir.filePath("R")));
     QStringList actions;
     for (int row = 0; row < tool.tree()->topLevelItemCount(); ++row)

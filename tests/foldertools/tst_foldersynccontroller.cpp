@@ -73,10 +73,10 @@ void FolderSyncControllerTest::analysisPlansForTheDirection_data()
     QTest::addColumn<QStringList>("plan");
 
     // a.txt is newer on the left, b.txt only on the left, c.txt only on the right.
-    QTest::newRow("left to right") << int(LeftToRight) << QStringList{"a.txt 1", "b.txt 1", "c.txt 3"};
-    QTest::newRow("right to left") << int(RightToLeft) << QStringList{"a.txt 2", "b.txt 4", "c.txt 2"};
-    QTest::newRow("mirror") << int(MirrorSync) << QStringList{"a.txt 1", "b.txt 1", "c.txt 2"};
-    QTest::newRow("update newer") << int(UpdateNewer) << QStringList{"a.txt 1", "b.txt 1", "c.txt 2"};
+    QTest::newRow("left to right") << int(SyncDirection::LeftToRight) << QStringList{"a.txt 1", "b.txt 1", "c.txt 3"};
+    QTest::newRow("right to left") << int(SyncDirection::RightToLeft) << QStringList{"a.txt 2", "b.txt 4", "c.txt 2"};
+    QTest::newRow("mirror") << int(SyncDirection::MirrorSync) << QStringList{"a.txt 1", "b.txt 1", "c.txt 2"};
+    QTest::newRow("update newer") << int(SyncDirection::UpdateNewer) << QStringList{"a.txt 1", "b.txt 1", "c.txt 2"};
 }
 
 // The plan follows the direction set before the analysis; a direction set later takes effect
@@ -185,9 +185,9 @@ void FolderSyncControllerTest::actionsAreSetExceptWhereNothingMayRun()
     QCOMPARE(planLines(controller), (QStringList{"a.txt 1", "b.txt 3", "dlink 1", "dlink/p.txt 0"}));
     QVERIFY(FolderSyncController::isLocked(controller.plan().at(3)));
 
-    QVERIFY(controller.setAction({0, 1, 3, 7, -1}, CopyToLeft));
+    QVERIFY(controller.setAction({0, 1, 3, 7, -1}, SyncAction::CopyToLeft));
     QCOMPARE(planLines(controller), (QStringList{"a.txt 2", "b.txt 2", "dlink 1", "dlink/p.txt 0"}));
-    QVERIFY(controller.setAction({0, 2}, Skip));
+    QVERIFY(controller.setAction({0, 2}, SyncAction::Skip));
     const FolderSyncController::RunQuestion question = controller.runQuestion();
     QCOMPARE(question.steps, QList<int>{1});
     const FolderSyncController::ActionCounts counts = controller.counts(true);
@@ -208,7 +208,7 @@ void FolderSyncControllerTest::aRunDoesWhatThePlanSaysAndLogsEachStep()
     QSignalSpy finished(&controller, &FolderSyncController::syncFinished);
     QVERIFY(controller.startSync(controller.runQuestion()));
     QVERIFY(controller.isSyncing());
-    QVERIFY(!controller.setAction({0}, Skip));
+    QVERIFY(!controller.setAction({0}, SyncAction::Skip));
     QVERIFY(!controller.startSync(controller.runQuestion()));
     QVERIFY(finished.wait(20000));
     QVERIFY(!controller.isSyncing());
@@ -250,7 +250,7 @@ void FolderSyncControllerTest::cancelStopsTheAnalysisAndTheRun()
     FolderSyncController controller;
     QVERIFY(analyse(controller, dir.filePath("L"), dir.filePath("R")));
     QCOMPARE(controller.plan().size(), 800);
-    QVERIFY(controller.setAction({0}, Skip));
+    QVERIFY(controller.setAction({0}, SyncAction::Skip));
 
     Log log(controller);
     QSignalSpy busy(&controller, &FolderSyncController::busyChanged);
@@ -264,7 +264,7 @@ void FolderSyncControllerTest::cancelStopsTheAnalysisAndTheRun()
     QTRY_COMPARE(busy.count(), 2);
     QCOMPARE(log.lines, (QStringList{"Scanning folders…", "Cancelling analysis…", "Analysis cancelled."}));
     QCOMPARE(planChanged.count(), 0);
-    QCOMPARE(controller.plan().at(0).action, Skip);
+    QCOMPARE(controller.plan().at(0).action, SyncAction::Skip);
 
     log.lines.clear();
     QSignalSpy finished(&controller, &FolderSyncController::syncFinished);

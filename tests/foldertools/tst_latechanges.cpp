@@ -180,11 +180,11 @@ void LateChangesTest::lateChangesAreKept()
         // As the tool does: the roots' identities first, then the listing.
         SyncRunChecks checks;
         QVERIFY(entryIdentityAt(left, &checks.roots[Side::Left]) && entryIdentityAt(right, &checks.roots[Side::Right]));
-        const QList<SyncPlanItem> plan = buildSyncPlan(compareFolderTree(left, right, QString(), Rules, nullptr, 0, {}),
-                                                       toRight ? LeftToRight : RightToLeft);
+        const QList<SyncPlanItem> plan = buildSyncPlan(compareFolderTree(left, right, QString(), CompareMethod::Rules, nullptr, 0, {}),
+                                                       toRight ? SyncDirection::LeftToRight : SyncDirection::RightToLeft);
         QList<int> steps;
         for (int i = 0; i < plan.size(); ++i) {
-            if (plan.at(i).action != Skip)
+            if (plan.at(i).action != SyncAction::Skip)
                 steps << i;
         }
         changeAfterListing();

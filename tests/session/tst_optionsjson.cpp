@@ -22,10 +22,10 @@ static QVariantList overridesOf(const FolderSessionSettings& s)
 static Fields folderFieldsOf(const FolderSessionSettings& s)
 {
     return {
-        {"leftPath", s.leftPath},
-        {"rightPath", s.rightPath},
-        {"leftReadOnly", s.leftReadOnly},
-        {"rightReadOnly", s.rightReadOnly},
+        {"leftPath", s.path[Side::Left]},
+        {"rightPath", s.path[Side::Right]},
+        {"leftReadOnly", s.readOnly[Side::Left]},
+        {"rightReadOnly", s.readOnly[Side::Right]},
         {"description", s.description},
         {"includeFiles", s.includeFiles},
         {"excludeFiles", s.excludeFiles},
@@ -46,9 +46,9 @@ static Fields folderFieldsOf(const FolderSessionSettings& s)
 static FolderSessionSettings unusualFolderSettings()
 {
     FolderSessionSettings s;
-    s.leftPath = QStringLiteral("/l");
-    s.rightPath = QStringLiteral("/r");
-    s.leftReadOnly = s.rightReadOnly = true;
+    s.path[Side::Left] = QStringLiteral("/l");
+    s.path[Side::Right] = QStringLiteral("/r");
+    s.readOnly[Side::Left] = s.readOnly[Side::Right] = true;
     s.description = QStringLiteral("nightly");
     s.includeFiles = {"*.cpp", "*.h"};
     s.excludeFiles = {"*.o"};
@@ -58,7 +58,7 @@ static FolderSessionSettings unusualFolderSettings()
     s.excludeOsFiles = false;
     s.formats = {{"Mine", "*.mine", false}};
     s.alignOverrides = {{"a*.txt", "b*.txt"}, {"old", "new"}};
-    s.compareBasis = Crc;
+    s.compareBasis = int(CompareMethod::Crc);
     s.timeToleranceSec = 5;
     s.showLogPanel = s.showFilterBar = false;
     return s;
@@ -111,6 +111,28 @@ private slots:
         TextSessionSettings read;
         QVERIFY(textSessionSettingsFromJson(QJsonObject{{key, value}}, &read));
         QCOMPARE(fieldsOf(read)[key], fieldsOf(written)[key]);
+    }
+
+    void folderSideKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::newRow("left read-only") << "leftReadOnly" << QJsonValue(true);
+        QTest::newRow("right read-only") << "rightReadOnly" << QJsonValue(false);
+    }
+    void folderSideKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, value);
+        FolderSessionSettings written = unusualFolderSettings();
+        written.readOnly[Side::Right] = false;
+        const QJsonObject json = folderSessionSettingsToJson(written, {}, {});
+        QCOMPARE(json.value(key), value);
+
+        FolderSessionSettings read;
+        read.readOnly = {!value.toBool(), !value.toBool()};
+        QVERIFY(folderSessionSettingsFromJson(QJsonObject{{key, value}}, &read, nullptr, nullptr));
+        QCOMPARE(folderFieldsOf(read)[key], folderFieldsOf(written)[key]);
     }
 
     void folderRoundTrip()

@@ -55,7 +55,7 @@ QStringList FolderCompareController::compileMasks()
 
 CompareMethod FolderCompareController::defaultCompareMethod() const
 {
-    return sessionSettings.compareBasis == 0 ? Rules : sessionSettings.compareBasis == 1 ? Crc : Binary;
+    return sessionSettings.compareBasis == 0 ? CompareMethod::Rules : sessionSettings.compareBasis == 1 ? CompareMethod::Crc : CompareMethod::Binary;
 }
 
 void FolderCompareController::setViewNames(const QSet<QString>& excludedNames, const QSet<QString>& ignoredNames)
@@ -134,11 +134,11 @@ bool FolderCompareController::rowVisible(int rowIndex) const
         return false;
     switch (mode) {
     case ShowMode::Differences:
-        return (row.isDir || row.status != Same) && !ignored.contains(lastComponent(row.name));
+        return (row.isDir || row.status != FolderItemStatus::Same) && !ignored.contains(lastComponent(row.name));
     case ShowMode::Identical:
         // A folder whose items are not made yet stays visible when something identical waits
         // below it, as its shown descendants would keep it visible.
-        return row.status == Same
+        return row.status == FolderItemStatus::Same
                || (row.isDir && identicalBelow.contains(QDir::fromNativeSeparators(row.name)));
     default:
         return true;
@@ -236,9 +236,9 @@ PerSide<FootprintTotal> FolderCompareController::sideTotals() const
         const FolderDiffItem& row = shownRows.at(index);
         if (row.isDir || retiredRows.contains(index))
             continue;
-        if (row.status != RightOnly)
+        if (row.status != FolderItemStatus::RightOnly)
             totals[Side::Left].add(row.leftFootprint);
-        if (row.status != LeftOnly)
+        if (row.status != FolderItemStatus::LeftOnly)
             totals[Side::Right].add(row.rightFootprint);
     }
     return totals;
@@ -329,8 +329,8 @@ void FolderCompareController::startFileOperation(FileWork work, std::function<vo
 
 QString FolderCompareController::changeRefusal(const QString& path) const
 {
-    const bool locked = (sessionSettings.leftReadOnly && pathLiesWithin(path, roots[Side::Left]))
-                        || (sessionSettings.rightReadOnly && pathLiesWithin(path, roots[Side::Right]));
+    const bool locked = (sessionSettings.readOnly[Side::Left] && pathLiesWithin(path, roots[Side::Left]))
+                        || (sessionSettings.readOnly[Side::Right] && pathLiesWithin(path, roots[Side::Right]));
     if (locked)
         return trText("Cannot change %1: its side is read-only.").arg(readableFileSystemName(path));
     for (const Side side : kBothSides) {

@@ -163,7 +163,7 @@ private:
     BeforeCommit beforeCommit;
     bool busy = false;
     RunKind kind = RunKind::Listing;
-    CompareMethod method = Rules;
+    CompareMethod method = CompareMethod::Rules;
     QList<AlignOverride> overridesShown;
 
     QList<FolderDiffItem> shownRows;

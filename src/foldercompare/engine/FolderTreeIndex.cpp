@@ -132,7 +132,7 @@ FolderTreeIndex indexFolderRows(QList<FolderDiffItem> rows)
             folders.insert(relative);
             ++index.folders;
         }
-        if (row.status == Same && !row.isDir) {
+        if (row.status == FolderItemStatus::Same && !row.isDir) {
             for (QString up = parent; !up.isEmpty() && !index.identicalBelow.contains(up); up = folderParentName(up))
                 index.identicalBelow.insert(up);
         }

@@ -105,9 +105,9 @@ bool sameContent(const FolderHashEntry& a, const FolderHashEntry& b)
 }
 
 // Whether the merged folder keeps the path: it is dropped only where a deletion was taken.
-bool keptInMerge(int status)
+bool keptInMerge(FolderMergeStatus status)
 {
-    return status != LeftDeleted && status != RightDeleted && status != BothDeleted;
+    return status != FolderMergeStatus::LeftDeleted && status != FolderMergeStatus::RightDeleted && status != FolderMergeStatus::BothDeleted;
 }
 
 // A file that the merge keeps where it also keeps something below a folder of the same name (one
@@ -128,8 +128,8 @@ void markFileFolderClashes(QList<FolderMergeEntry>* entries)
              slash = entry.relativePath.lastIndexOf(QLatin1Char('/'), slash - 1)) {
             const auto file = kept.constFind(entry.relativePath.left(slash));
             if (file != kept.cend()) {
-                entry.status = Conflict;
-                (*entries)[*file].status = Conflict;
+                entry.status = FolderMergeStatus::Conflict;
+                (*entries)[*file].status = FolderMergeStatus::Conflict;
             }
         }
     }
@@ -137,30 +137,30 @@ void markFileFolderClashes(QList<FolderMergeEntry>* entries)
 
 } // namespace
 
-int classifyMergePath(const FolderHashEntry* base, const FolderHashEntry* left, const FolderHashEntry* right)
+FolderMergeStatus classifyMergePath(const FolderHashEntry* base, const FolderHashEntry* left, const FolderHashEntry* right)
 {
     if (!base) {
         if (left && right)
-            return sameContent(*left, *right) ? SameChange : Conflict;
-        return left ? LeftAdded : RightAdded;
+            return sameContent(*left, *right) ? FolderMergeStatus::SameChange : FolderMergeStatus::Conflict;
+        return left ? FolderMergeStatus::LeftAdded : FolderMergeStatus::RightAdded;
     }
     // A deletion is taken only where the other side left the file as it was: dropping a change
     // made on the other side would lose it without a word.
     if (!left && !right)
-        return BothDeleted;
+        return FolderMergeStatus::BothDeleted;
     if (!left)
-        return sameContent(*right, *base) ? LeftDeleted : Conflict;
+        return sameContent(*right, *base) ? FolderMergeStatus::LeftDeleted : FolderMergeStatus::Conflict;
     if (!right)
-        return sameContent(*left, *base) ? RightDeleted : Conflict;
+        return sameContent(*left, *base) ? FolderMergeStatus::RightDeleted : FolderMergeStatus::Conflict;
     const bool leftKept = sameContent(*left, *base);
     const bool rightKept = sameContent(*right, *base);
     if (leftKept && rightKept)
-        return Unchanged;
+        return FolderMergeStatus::Unchanged;
     if (leftKept)
-        return RightModified;
+        return FolderMergeStatus::RightModified;
     if (rightKept)
-        return LeftModified;
-    return sameContent(*left, *right) ? SameChange : Conflict;
+        return FolderMergeStatus::LeftModified;
+    return sameContent(*left, *right) ? FolderMergeStatus::SameChange : FolderMergeStatus::Conflict;
 }
 
 QList<FolderMergeEntry> classifyFolderTrees(const FolderHashes& base, const FolderHashes& left, const FolderHashes& right)
@@ -192,21 +192,19 @@ QList<FolderMergeEntry> classifyFolderTrees(const FolderHashes& base, const Fold
             continue;
         FolderMergeEntry entry;
         entry.relativePath = path;
-        entry.status = folderInTheWay ? int(Conflict) : classifyMergePath(b, l, r);
+        entry.status = folderInTheWay ? FolderMergeStatus::Conflict : classifyMergePath(b, l, r);
         if (isFile(b)) {
             entry.baseSize = b->size;
             entry.baseMd5 = b->md5;
             entry.baseStamp = b->stamp;
         }
-        if (isFile(l)) {
-            entry.leftSize = l->size;
-            entry.leftMd5 = l->md5;
-            entry.leftStamp = l->stamp;
-        }
-        if (isFile(r)) {
-            entry.rightSize = r->size;
-            entry.rightMd5 = r->md5;
-            entry.rightStamp = r->stamp;
+        const PerSide<const FolderHashEntry*> sides{l, r};
+        for (const Side side : kBothSides) {
+            if (isFile(sides[side])) {
+                entry.size[side] = sides[side]->size;
+                entry.md5[side] = sides[side]->md5;
+                entry.stamp[side] = sides[side]->stamp;
+            }
         }
         entries.append(std::move(entry));
     }
@@ -231,6 +229,6 @@ FolderMergeResult compareFolderTrees(const FolderMergeRoots& roots, const Cancel
         return result;
     result.entries = classifyFolderTrees(scans[0].hashes, scans[1].hashes, scans[2].hashes);
     result.conflictCount = int(std::count_if(result.entries.cbegin(), result.entries.cend(),
-                                             [](const FolderMergeEntry& entry) { return entry.status == Conflict; }));
+                                             [](const FolderMergeEntry& entry) { return entry.status == FolderMergeStatus::Conflict; }));
     return result;
 }

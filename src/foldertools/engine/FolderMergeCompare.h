@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CancelFlag.h"
+#include "core/Side.h"
 #include "core/RunProgress.h"
 #include "folder/FolderListing.h"
 
@@ -38,7 +39,7 @@ struct FolderHashEntry {
 using FolderHashes = QMap<QString, FolderHashEntry>;
 
 // What became of one path in the two copies.
-enum FolderMergeStatus {
+enum class FolderMergeStatus : int {
     Unchanged = 0,     // in all three trees, both copies equal to the base
     LeftModified = 1,  // only the left differs from the base
     RightModified = 2, // only the right differs from the base
@@ -54,16 +55,13 @@ enum FolderMergeStatus {
 // One compared path.
 struct FolderMergeEntry {
     QString relativePath;
-    int status = Unchanged;
+    FolderMergeStatus status = FolderMergeStatus::Unchanged;
     qint64 baseSize = -1; // -1 where the tree lacks the file
-    qint64 leftSize = -1;
-    qint64 rightSize = -1;
+    PerSide<qint64> size{-1, -1};
     QByteArray baseMd5; // empty where the tree lacks the file
-    QByteArray leftMd5;
-    QByteArray rightMd5;
+    PerSide<QByteArray> md5;
     FolderFileStamp baseStamp;
-    FolderFileStamp leftStamp;
-    FolderFileStamp rightStamp;
+    PerSide<FolderFileStamp> stamp;
 };
 
 // The three folders of one compare, as the user gave them.
@@ -97,7 +95,7 @@ FolderHashes scanFolderHashes(const QString& root, const CancelFlag* cancel = nu
 // The status of one path from the trees' versions of it (null: the tree lacks it). Only digests
 // decide, and a version that could not be read equals no other: a change that cannot be seen is
 // never taken for no change.
-int classifyMergePath(const FolderHashEntry* base, const FolderHashEntry* left, const FolderHashEntry* right);
+FolderMergeStatus classifyMergePath(const FolderHashEntry* base, const FolderHashEntry* left, const FolderHashEntry* right);
 
 // Every path of the three trees with its status, ordered without regard to case (paths that
 // differ only in case stay apart, the upper case first). A file against a folder of the same name,

@@ -14,26 +14,26 @@ FolderMergeController::FolderMergeController(QObject* parent)
 
 FolderMergeController::~FolderMergeController() = default;
 
-bool FolderMergeController::passes(RowFilter filter, int status)
+bool FolderMergeController::passes(RowFilter filter, FolderMergeStatus status)
 {
     switch (filter) {
     case RowFilter::Conflicts:
-        return status == Conflict;
+        return status == FolderMergeStatus::Conflict;
     case RowFilter::Changed:
-        return status != Unchanged && status != BothDeleted;
+        return status != FolderMergeStatus::Unchanged && status != FolderMergeStatus::BothDeleted;
     case RowFilter::Added:
-        return status == LeftAdded || status == RightAdded;
+        return status == FolderMergeStatus::LeftAdded || status == FolderMergeStatus::RightAdded;
     case RowFilter::Deleted:
-        return status == LeftDeleted || status == RightDeleted || status == BothDeleted;
+        return status == FolderMergeStatus::LeftDeleted || status == FolderMergeStatus::RightDeleted || status == FolderMergeStatus::BothDeleted;
     case RowFilter::All:
         break;
     }
     return true;
 }
 
-bool FolderMergeController::opensThreeWayMerge(int status)
+bool FolderMergeController::opensThreeWayMerge(FolderMergeStatus status)
 {
-    return status == LeftModified || status == RightModified || status == SameChange || status == Conflict;
+    return status == FolderMergeStatus::LeftModified || status == FolderMergeStatus::RightModified || status == FolderMergeStatus::SameChange || status == FolderMergeStatus::Conflict;
 }
 
 bool FolderMergeController::compare(const FolderMergeRoots& given)
@@ -84,7 +84,7 @@ void FolderMergeController::onCompared(const FolderMergeRoots& found, FolderMerg
     roots = found;
 
     const auto changed = std::count_if(mergeEntries.cbegin(), mergeEntries.cend(),
-                                       [](const FolderMergeEntry& entry) { return entry.status != Unchanged; });
+                                       [](const FolderMergeEntry& entry) { return entry.status != FolderMergeStatus::Unchanged; });
     QString summary =
         trText("%1 file(s), %2 changed, %3 conflict(s)").arg(mergeEntries.size()).arg(changed).arg(conflicts);
     // Files in a folder that could not be read would show as deleted: the user has to know.

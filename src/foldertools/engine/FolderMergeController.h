@@ -22,9 +22,9 @@ public:
     explicit FolderMergeController(QObject* parent = nullptr);
     ~FolderMergeController() override;
 
-    static bool passes(RowFilter filter, int status);
+    static bool passes(RowFilter filter, FolderMergeStatus status);
     // Whether an entry of `status` has a version on each side worth merging by hand.
-    static bool opensThreeWayMerge(int status);
+    static bool opensThreeWayMerge(FolderMergeStatus status);
 
     bool isComparing() const { return compareRun.isRunning(); }
     bool isMerging() const { return mergeRun.isRunning(); }

@@ -36,11 +36,11 @@ QString stepLine(const SyncPlanItem& item)
 {
     const QString name = oneLineFileSystemName(item.name);
     switch (item.action) {
-    case CopyToRight:
+    case SyncAction::CopyToRight:
         return QStringLiteral("  → %1").arg(name);
-    case CopyToLeft:
+    case SyncAction::CopyToLeft:
         return QStringLiteral("  ← %1").arg(name);
-    case DeleteRight:
+    case SyncAction::DeleteRight:
         return trText("  × Deleted on right: %1").arg(name);
     default:
         return trText("  × Deleted on left: %1").arg(name);
@@ -100,7 +100,7 @@ void FolderSyncController::analyse(const PerSide<QString>& paths)
                 }
             }
             analysis.rows =
-                compareFolderTree(folders[Side::Left], folders[Side::Right], QString(), Rules, &cancel, 0, {});
+                compareFolderTree(folders[Side::Left], folders[Side::Right], QString(), CompareMethod::Rules, &cancel, 0, {});
             analysis.cancelled = isCancelled(&cancel);
             return analysis;
         },
@@ -183,14 +183,14 @@ FolderSyncController::ActionCounts FolderSyncController::counts(bool wholePlan) 
         if (!wholePlan && !isShown(item))
             continue;
         switch (item.action) {
-        case CopyToRight:
+        case SyncAction::CopyToRight:
             ++counts.copyToRight;
             break;
-        case CopyToLeft:
+        case SyncAction::CopyToLeft:
             ++counts.copyToLeft;
             break;
-        case DeleteRight:
-        case DeleteLeft:
+        case SyncAction::DeleteRight:
+        case SyncAction::DeleteLeft:
             ++counts.deletions;
             break;
         default:
@@ -206,7 +206,7 @@ FolderSyncController::RunQuestion FolderSyncController::runQuestion() const
     RunQuestion question;
     for (int index = 0; index < syncPlan.size(); ++index) {
         const SyncPlanItem& item = syncPlan.at(index);
-        if (item.action == Skip || isLocked(item))
+        if (item.action == SyncAction::Skip || isLocked(item))
             continue;
         if (isShown(item))
             question.steps << index;
@@ -263,7 +263,7 @@ QStringList FolderSyncController::stepLines(const QList<SyncStepOutcome>& steps)
             lines << stepLine(item);
             continue;
         }
-        const bool copy = item.action == CopyToRight || item.action == CopyToLeft;
+        const bool copy = item.action == SyncAction::CopyToRight || item.action == SyncAction::CopyToLeft;
         lines << (copy ? trText("  ✗ Copy failed: %1") : trText("  ✗ Delete failed: %1"))
                      .arg(oneLineFileSystemName(item.name));
         lines << QStringLiteral("      %1").arg(oneLineFileSystemName(step.reason));

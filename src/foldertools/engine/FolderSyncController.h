@@ -99,7 +99,7 @@ private:
     PerSide<QString> roots;
     // What the plan's roots were when they were analysed; a run works only in those folders.
     PerSide<FolderIdentity> analysedRoots;
-    SyncDirection syncDirection = LeftToRight;
+    SyncDirection syncDirection = SyncDirection::LeftToRight;
     QList<SyncPlanItem> syncPlan;
     QList<QRegularExpression> patterns; // of the name filter; none shows every row
     // Set while a confirmed plan is being carried out: the plan stays as confirmed.

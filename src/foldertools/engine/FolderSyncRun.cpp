@@ -33,22 +33,14 @@ bool failWith(QString* reason, const QString& text)
     return false;
 }
 
-// The entry of `side` the item names; empty where that side has none.
-const QString& pathOnSide(const SyncPlanItem& item, Side side)
-{
-    return side == Side::Right ? item.rightPath : item.leftPath;
-}
-
 // What the analysis listed of the item's entry on one side: none where it found nothing. A file
 // meeting a folder is one row: the side with an identity of its own is the file.
 std::optional<ListedState> listedOnSide(const SyncPlanItem& item, Side side)
 {
-    if (pathOnSide(item, side).isEmpty())
+    if (item.path[side].isEmpty())
         return std::nullopt;
-    const bool right = side == Side::Right;
-    const DiskFootprint& own = right ? item.rightFootprint : item.leftFootprint;
-    return ListedState{item.isDir && !own.hasIdentity(), right ? item.rightIsLink : item.leftIsLink,
-                       right ? item.rightSize : item.leftSize, right ? item.rightModified : item.leftModified,
+    const DiskFootprint& own = item.footprint[side];
+    return ListedState{item.isDir && !own.hasIdentity(), item.isLink[side], item.size[side], item.modified[side],
                        own.device, own.inode};
 }
 
@@ -102,7 +94,7 @@ public:
     {
         const QString& root = m_roots[to];
         const QString target = root + QLatin1Char('/') + item.name;
-        const QString& source = pathOnSide(item, otherSide(to));
+        const QString& source = item.path[otherSide(to)];
         if (refuseThroughLink(item, root, target, &step.reason)) {
             settle(step, false);
             return;
@@ -252,7 +244,7 @@ private:
 
     bool removeStep(int index, const SyncPlanItem& item, Side on, QString* reason)
     {
-        const QString& path = pathOnSide(item, on);
+        const QString& path = item.path[on];
         if (path.isEmpty())
             return failWith(reason, trText("There is nothing to delete."));
         if (refuseThroughLink(item, m_roots[on], path, reason))
@@ -267,7 +259,7 @@ private:
             const QString other = m_roots[otherSide(on)] + QLatin1Char('/') + item.name;
             if (onDisk(other).isDir)
                 return failWith(reason, trText("The folder exists on the other side."));
-            if (!wholeSubtreeGoes(index, on == Side::Right ? DeleteRight : DeleteLeft))
+            if (!wholeSubtreeGoes(index, on == Side::Right ? SyncAction::DeleteRight : SyncAction::DeleteLeft))
                 return failWith(reason, trText("The folder holds entries that are not to be deleted."));
             return removeAsAnalysed(path, item.name, rowsBelow(index), on, reason);
         }
@@ -296,7 +288,7 @@ private:
         QHash<QString, int> rowAt; // by the entry's path
         for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
             const SyncPlanItem& item = m_plan.at(row.value());
-            const QString& entryPath = pathOnSide(item, on);
+            const QString& entryPath = item.path[on];
             if (entryPath.isEmpty())
                 continue;
             listed.insert(entryPath, *listedOnSide(item, on));
@@ -327,7 +319,7 @@ private:
 
     // Whether every row below the folder row at `index` is a delete of the same side in this run:
     // only then may the folder go with everything in it (hidden entries included).
-    bool wholeSubtreeGoes(int index, int action) const
+    bool wholeSubtreeGoes(int index, SyncAction action) const
     {
         const QString& folder = m_plan.at(index).name;
         for (int below = index + 1; below < m_plan.size() && isBelow(m_plan.at(below).name, folder);
@@ -394,7 +386,7 @@ SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, const QList<int>& in
         if (!item.error.isEmpty()) {
             step.reason = item.error;
             run.settle(step, false);
-        } else if (item.action == Skip) {
+        } else if (item.action == SyncAction::Skip) {
             continue;
         } else if (const QString refusal = run.rootsRefusal(); !refusal.isEmpty()) {
             // What is pending goes in or away now; nothing more is written below a root that moved.
@@ -403,16 +395,16 @@ SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, const QList<int>& in
             run.settle(step, false);
         } else {
             switch (item.action) {
-            case CopyToRight:
+            case SyncAction::CopyToRight:
                 run.copy(item, Side::Right, step);
                 break;
-            case CopyToLeft:
+            case SyncAction::CopyToLeft:
                 run.copy(item, Side::Left, step);
                 break;
-            case DeleteRight:
+            case SyncAction::DeleteRight:
                 run.remove(index, item, Side::Right, step);
                 break;
-            case DeleteLeft:
+            case SyncAction::DeleteLeft:
                 run.remove(index, item, Side::Left, step);
                 break;
             default:

@@ -10,24 +10,24 @@
 
 #include <algorithm>
 
-int mergeSourceTree(int status)
+int mergeSourceTree(FolderMergeStatus status)
 {
     switch (status) {
-    case Unchanged:
+    case FolderMergeStatus::Unchanged:
         return 0;
-    case LeftModified:
-    case SameChange:
-    case LeftAdded:
+    case FolderMergeStatus::LeftModified:
+    case FolderMergeStatus::SameChange:
+    case FolderMergeStatus::LeftAdded:
         return 1;
-    case RightModified:
-    case RightAdded:
+    case FolderMergeStatus::RightModified:
+    case FolderMergeStatus::RightAdded:
         return 2;
     default:
         return -1;
     }
 }
 
-QString mergeSourceFolder(const FolderMergeRoots& roots, int status)
+QString mergeSourceFolder(const FolderMergeRoots& roots, FolderMergeStatus status)
 {
     switch (mergeSourceTree(status)) {
     case 0:
@@ -94,9 +94,9 @@ QString changedText(int tree)
 QString changeSinceCompare(const FolderMergeRoots& roots, const FolderMergeEntry& entry, const CancelFlag* cancel)
 {
     const QString folders[] = {roots.base, roots.left, roots.right};
-    const qint64 sizes[] = {entry.baseSize, entry.leftSize, entry.rightSize};
-    const QByteArray* digests[] = {&entry.baseMd5, &entry.leftMd5, &entry.rightMd5};
-    const FolderFileStamp* stamps[] = {&entry.baseStamp, &entry.leftStamp, &entry.rightStamp};
+    const qint64 sizes[] = {entry.baseSize, entry.size[Side::Left], entry.size[Side::Right]};
+    const QByteArray* digests[] = {&entry.baseMd5, &entry.md5[Side::Left], &entry.md5[Side::Right]};
+    const FolderFileStamp* stamps[] = {&entry.baseStamp, &entry.stamp[Side::Left], &entry.stamp[Side::Right]};
     for (int tree = 0; tree < 3; ++tree) {
         if (!stillAsClassified(joinFolderPath(folders[tree], entry.relativePath), sizes[tree], *digests[tree],
                                *stamps[tree], cancel))
@@ -161,7 +161,7 @@ MergedFolderOutcome writeMergedFolder(const FolderMergeRoots& roots, const QList
     });
     qint64 done = 0;
     for (const FolderMergeEntry& entry : entries) {
-        if (entry.status == Conflict) {
+        if (entry.status == FolderMergeStatus::Conflict) {
             ++outcome.skipped;
             continue;
         }
@@ -187,8 +187,8 @@ MergedFolderOutcome writeMergedFolder(const FolderMergeRoots& roots, const QList
         const int tree = mergeSourceTree(entry.status);
         bool changedWhileCopied = false;
         const FileCopier checkedCopy = [&](const QString& from, const QString& to, QString* reason) {
-            return copyUnchangedSource(from, tree == 0 ? entry.baseSize : tree == 1 ? entry.leftSize : entry.rightSize,
-                                       tree == 0 ? entry.baseStamp : tree == 1 ? entry.leftStamp : entry.rightStamp,
+            return copyUnchangedSource(from, tree == 0 ? entry.baseSize : entry.size[tree == 1 ? Side::Left : Side::Right],
+                                       tree == 0 ? entry.baseStamp : entry.stamp[tree == 1 ? Side::Left : Side::Right],
                                        to, beforeCommit, reason, &changedWhileCopied);
         };
         const QString target = joinFolderPath(output, entry.relativePath);

@@ -13,9 +13,9 @@
 
 // The tree whose version of a path the merged folder takes for `status`: 0 the base, 1 the left,
 // 2 the right; -1 where nothing is written (a conflict, a deletion).
-int mergeSourceTree(int status);
+int mergeSourceTree(FolderMergeStatus status);
 // The folder of `roots` of that tree; empty where nothing is written.
-QString mergeSourceFolder(const FolderMergeRoots& roots, int status);
+QString mergeSourceFolder(const FolderMergeRoots& roots, FolderMergeStatus status);
 
 // What writing a merged folder did.
 struct MergedFolderOutcome {
