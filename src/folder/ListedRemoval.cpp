@@ -5,7 +5,6 @@
 #include "folder/FileOperations.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <unistd.h>
 
@@ -45,7 +44,7 @@ Fate removeEntry(const QString& path, const ListedEntries& listed,
 {
     const auto state = listed.constFind(path);
     const OnDisk now = onDisk(path);
-    if (state == listed.cend() || !stillAsListed(now, &*state)) {
+    if (state == listed.cend() || !stillAsListed(now, state->has_value() ? &**state : nullptr)) {
         *why = now.isDir ? trText("The folder changed since the analysis.") : trText("The file changed since the analysis.");
         return Fate::Changed;
     }
@@ -90,7 +89,7 @@ Fate removeBelow(const QString& path, const ListedEntries& listed,
             *why = trText("It holds entries the analysis did not list, which were kept.");
             return Fate::Changed;
         }
-        *why = QStringLiteral("%1: %2").arg(readableFileSystemName(path), QString::fromLocal8Bit(std::strerror(error)));
+        *why = QStringLiteral("%1: %2").arg(readableFileSystemName(path), systemReason(error));
         return Fate::Refused;
     }
     return Fate::Removed;
@@ -113,6 +112,10 @@ bool stillAsListed(const OnDisk& now, const ListedState* listed)
         return true;
     if (listed->inode != 0 && (now.device != listed->device || now.inode != listed->inode))
         return false;
+    // A link is never changed in place, only made anew: its own identity is all there is to it,
+    // whatever happens to what it points to.
+    if (now.isLink && listed->inode != 0)
+        return true;
     return sameFileAsListed(now.size, now.modifiedMs, listed->size, listed->modified);
 }
 
