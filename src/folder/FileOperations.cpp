@@ -40,11 +40,6 @@ bool failWith(QString* reason, const QString& text)
     return false;
 }
 
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 QFileDevice::Permissions permissionsOf(mode_t mode)
 {
     static const struct {
@@ -276,13 +271,14 @@ void fileDone(FileOperationRun& run)
 }
 
 // What `path` must still be before anything replaces or removes it: as the run's listing showed
-// it, or, without one, as it is now.
+// it, or, where it has no listing or its listing never covered the path (a hidden name, one its
+// filters left out, on both sides), as it is now: what stood there then was there all along.
 std::optional<ListedState> expectedAt(const QString& path, const OnDisk& now, const FileOperationRun& run)
 {
-    if (!run.listed)
+    const auto listed = run.listed ? run.listed->constFind(path) : ListedEntries::const_iterator();
+    if (!run.listed || listed == run.listed->cend())
         return listedStateOf(now);
-    const auto listed = run.listed->constFind(path);
-    return listed == run.listed->cend() ? std::nullopt : std::optional<ListedState>(*listed);
+    return *listed;
 }
 
 bool asExpected(const OnDisk& now, const std::optional<ListedState>& expected)
@@ -448,9 +444,8 @@ bool removeArrivedSource(const TreeWalk& walk, FileOperationRun& run)
     // A file written to while it was copied is not what arrived: the whole source stays, so
     // nothing written meanwhile is lost.
     for (const auto& [path, copied] : walk.arrived) {
-        const OnDisk now = onDisk(path);
-        if (now.isLink != copied.isLink || now.size != copied.size || now.modifiedMs != copied.modifiedMs
-            || now.device != copied.device || now.inode != copied.inode)
+        const std::optional<ListedState> was = listedStateOf(copied);
+        if (!stillAsListed(onDisk(path), was ? &*was : nullptr))
             return fail(run, trText("The source changed while it was copied and was kept: %1").arg(shown(path)));
     }
     for (const auto& arrived : walk.arrived) {
@@ -477,7 +472,7 @@ bool removeExtra(const QString& path, const ListedEntries* listed, QString* reas
     const OnDisk now = onDisk(path);
     if (!listed || (now.isLink && !now.isDir && !now.isFile))
         return removePath(path, reason);
-    if (!listed->contains(path))
+    if (!listed->value(path))
         return failWith(reason, trText("It changed or appeared since the analysis and was kept."));
     return removeAsListed(path, *listed, [](const QString&, const QString&) {}, reason);
 }

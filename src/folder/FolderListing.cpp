@@ -9,6 +9,7 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(Q_OS_UNIX)
 #include <dirent.h>
@@ -53,6 +54,11 @@ QDateTime LocalTimeCache::at(qint64 modifiedMs)
     return local;
 }
 
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 QString folderListingError(const QString& path)
 {
 #if defined(Q_OS_UNIX)
@@ -60,7 +66,7 @@ QString folderListingError(const QString& path)
         closedir(handle);
         return QStringLiteral("the folder changed while it was read");
     }
-    return QString::fromLocal8Bit(strerror(errno));
+    return systemReason(errno);
 #else
     return QDir(path).isReadable() ? QStringLiteral("the folder changed while it was read")
                                    : QStringLiteral("the folder cannot be read");

@@ -5,11 +5,18 @@
 #include "folder/FileOperations.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <unistd.h>
 
 namespace {
+
+std::optional<ListedState> listedEntry(const QString& path, bool rowIsDir, bool isLink, qint64 size,
+                                       const QDateTime& modified, const DiskFootprint& own)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    return ListedState{rowIsDir && !own.hasIdentity(), isLink, size, modified, own.device, own.inode};
+}
 
 enum class Fate { Removed, Changed, Refused };
 
@@ -45,7 +52,7 @@ Fate removeEntry(const QString& path, const ListedEntries& listed,
 {
     const auto state = listed.constFind(path);
     const OnDisk now = onDisk(path);
-    if (state == listed.cend() || !stillAsListed(now, &*state)) {
+    if (state == listed.cend() || !stillAsListed(now, state->has_value() ? &**state : nullptr)) {
         *why = now.isDir ? trText("The folder changed since the analysis.") : trText("The file changed since the analysis.");
         return Fate::Changed;
     }
@@ -90,7 +97,7 @@ Fate removeBelow(const QString& path, const ListedEntries& listed,
             *why = trText("It holds entries the analysis did not list, which were kept.");
             return Fate::Changed;
         }
-        *why = QStringLiteral("%1: %2").arg(readableFileSystemName(path), QString::fromLocal8Bit(std::strerror(error)));
+        *why = QStringLiteral("%1: %2").arg(readableFileSystemName(path), systemReason(error));
         return Fate::Refused;
     }
     return Fate::Removed;
@@ -113,6 +120,10 @@ bool stillAsListed(const OnDisk& now, const ListedState* listed)
         return true;
     if (listed->inode != 0 && (now.device != listed->device || now.inode != listed->inode))
         return false;
+    // A link is never changed in place, only made anew: its own identity is all there is to it,
+    // whatever happens to what it points to.
+    if (now.isLink && listed->inode != 0)
+        return true;
     return sameFileAsListed(now.size, now.modifiedMs, listed->size, listed->modified);
 }
 
@@ -135,4 +146,18 @@ bool removeAsListed(const QString& path, const ListedEntries& listed,
     if (reason)
         *reason = why;
     return removed;
+}
+
+std::optional<ListedState> listedOnSide(const FolderDiffItem& row, Side side)
+{
+    const bool left = side == Side::Left;
+    return listedEntry(left ? row.leftPath : row.rightPath, row.isDir, left ? row.leftIsLink : row.rightIsLink,
+                       left ? row.leftSize : row.rightSize, left ? row.leftModified : row.rightModified,
+                       left ? row.leftFootprint : row.rightFootprint);
+}
+
+std::optional<ListedState> listedOnSide(const SyncPlanItem& item, Side side)
+{
+    return listedEntry(item.path[side], item.isDir, item.isLink[side], item.size[side], item.modified[side],
+                       item.footprint[side]);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/Side.h"
 #include "folder/FolderListing.h"
+#include "folder/SyncPlan.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 struct OnDisk;
 
@@ -22,14 +25,23 @@ struct ListedState {
     quint64 inode = 0;
 };
 
-// What a listing showed below a place the operations act on, by absolute path.
-using ListedEntries = QHash<QString, ListedState>;
+// What the analysis listed of a row's entry (a FolderDiffItem's or a SyncPlanItem's) on one side:
+// none where it found nothing. A file meeting a folder is one row: the side with an identity of its
+// own is the file.
+std::optional<ListedState> listedOnSide(const FolderDiffItem& row, Side side);
+std::optional<ListedState> listedOnSide(const SyncPlanItem& item, Side side);
+
+// What a listing showed below a place the operations act on, by absolute path: the entry it
+// listed there, or none where it listed the other side's entry and nothing on this one. A path it
+// holds nothing for is one it never covered (a hidden name, an entry its filters left out).
+using ListedEntries = QHash<QString, std::optional<ListedState>>;
 
 // A file of the size and time the listing saw. A folder's time moves with every change inside
 // it, so a folder is only ever checked entry by entry.
 bool sameFileAsListed(qint64 size, qint64 modifiedMs, qint64 listedSize, const QDateTime& listedModified);
-// The entry now at a path is still as listed: of that kind and, for a file or a link, of that
-// size, time and identity (a folder counts by its kind alone, checked entry by entry). With no
+// The entry now at a path is still as listed: of that kind and, for a file, of that size, time and
+// identity; a link by its own identity where the listing has one, else by the size and time of
+// what it points to (a folder counts by its kind alone, checked entry by entry). With no
 // listed state, the listing showed nothing there: nothing may be there now.
 bool stillAsListed(const OnDisk& now, const ListedState* listed);
 

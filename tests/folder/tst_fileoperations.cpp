@@ -63,9 +63,7 @@ class FileOperationsTest : public QObject
         QDirIterator entries(root, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (entries.hasNext()) {
             const QString path = entries.next();
-            const OnDisk now = onDisk(path);
-            listed.insert(path, ListedState{now.isDir, now.isLink, now.isDir ? 0 : now.size,
-                                            QDateTime::fromMSecsSinceEpoch(now.modifiedMs)});
+            listed.insert(path, *listedStateOf(onDisk(path)));
         }
         return listed;
     }
@@ -155,6 +153,8 @@ private slots:
         QTest::addColumn<QStringList>("extrasLeft");
         QTest::newRow("as listed") << "" << QStringList();
         QTest::newRow("an extra file edited") << "edit" << QStringList{"extra.txt=edited"};
+        QTest::newRow("an extra file replaced by one of the same size and time")
+            << "replace" << QStringList{"extra.txt=E"};
         QTest::newRow("an extra file added") << "add" << QStringList{"late.txt=l"};
         QTest::newRow("a file added in an extra folder") << "nested" << QStringList{"old/", "old/new.txt=n"};
     }
@@ -168,6 +168,12 @@ private slots:
         const ListedEntries listed = listedAsNow(dst);
         if (change == "edit")
             QVERIFY(writeFileContent(dst + "/extra.txt", "edited"));
+        if (change == "replace") {
+            const QString other = QFileInfo(dst).absolutePath() + "/other";
+            QVERIFY(writeFileContent(other, "E"));
+            QVERIFY(setModified(other, 0));
+            QVERIFY(QFile::rename(dst + "/extra.txt", other + ".old") && QFile::rename(other, dst + "/extra.txt"));
+        }
         if (change == "add")
             QVERIFY(writeFileContent(dst + "/late.txt", "l"));
         if (change == "nested")
@@ -226,6 +232,25 @@ private slots:
         QVERIFY(!QFileInfo::exists(src));
         QCOMPARE(treeState(dst), QStringList({".hidden=h", ".keep=k", "a.txt=new", "extra.txt=e", "sub/", "sub/.h2=h2",
                                            "sub/b.txt=b", "sub/deep/", "sub/deep/c.txt=c"}));
+    }
+
+    // A link is moved as the link it is: what it points to may change meanwhile (a file written
+    // elsewhere), and the link still goes from the source once it has arrived.
+    void aMovedLinkGoesWhateverItPointsTo()
+    {
+        makePair();
+        const QString outside = QFileInfo(src).absolutePath() + "/outside.txt";
+        QVERIFY(writeFileContent(outside, "o"));
+        QVERIFY(QFile::remove(src + "/link-to-sub"));
+        QVERIFY(buildTree(src, {"out->" + outside}));
+        FileOperationRun run;
+        run.beforeCommit = [&outside](const QString&) {
+            QFile file(outside);
+            QVERIFY(file.open(QIODevice::Append) && file.write(" growing") > 0);
+        };
+        QVERIFY2(movePath(src, dst, &run), qPrintable(run.reason));
+        QVERIFY(!onDisk(src).exists);
+        QCOMPARE(QFileInfo(dst + "/out").symLinkTarget(), outside);
     }
 
     // A move that cannot finish its copies removes nothing from the source.

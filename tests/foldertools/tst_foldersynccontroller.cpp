@@ -4,6 +4,8 @@
 #include "folder/FolderFixture.h"
 #include "foldertools/engine/FolderSyncController.h"
 
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +67,11 @@ private slots:
     void aTargetChangedSinceTheAnalysisIsRefused();
     void cancelStopsTheAnalysisAndTheRun();
     void onlyTheLatestAnalysisIsShown();
+    void aStoppedAnalysisKeepsThePlanWithItsRoots();
+    void aTargetThatIsNoLongerAsAnalysedIsKept_data();
+    void aTargetThatIsNoLongerAsAnalysedIsKept();
+    void rootsNamedInBytesThatAreNotUtf8_data();
+    void rootsNamedInBytesThatAreNotUtf8();
 };
 
 void FolderSyncControllerTest::analysisPlansForTheDirection_data()
@@ -298,6 +305,124 @@ void FolderSyncControllerTest::onlyTheLatestAnalysisIsShown()
     QCOMPARE(planChanged.count(), 1);
     QCOMPARE(analysed.at(0).at(0).toString(), dir.filePath("L2"));
     QCOMPARE(planLines(controller), (QStringList{"three.txt 1", "two.txt 1"}));
+}
+
+// An analysis of other roots that is cancelled leaves the plan it would have replaced, and that
+// plan still runs in the folders it was made of.
+void FolderSyncControllerTest::aStoppedAnalysisKeepsThePlanWithItsRoots()
+{
+    QTemporaryDir dir;
+    QStringList lines{"L1/a.txt=a", "R1/", "R2/"};
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("L2/d%1/f.txt").arg(i);
+    QVERIFY(buildTree(dir.path(), lines));
+    FolderSyncController controller;
+    QVERIFY(analyse(controller, dir.filePath("L1"), dir.filePath("R1")));
+    QSignalSpy busy(&controller, &FolderSyncController::busyChanged);
+    PerSide<QString> other;
+    other[Side::Left] = dir.filePath("L2");
+    other[Side::Right] = dir.filePath("R2");
+    controller.analyse(other);
+    controller.requestCancel();
+    QTRY_COMPARE(busy.count(), 2);
+    QCOMPARE(controller.root(Side::Left), dir.filePath("L1"));
+    QCOMPARE(controller.root(Side::Right), dir.filePath("R1"));
+    Log log(controller);
+    QVERIFY(syncAll(controller));
+    QVERIFY2(log.has(QStringLiteral("Success: 1, failed: 0")), qPrintable(log.lines.join('\n')));
+    QCOMPARE(treeState(dir.filePath("R1")), QStringList{"a.txt=a"});
+    QCOMPARE(treeState(dir.filePath("R2")), QStringList());
+}
+
+// What the analysis listed at a target must still be there as listed when its step runs: a file
+// that became a folder, or something written into a folder a link is to replace, stays, and the
+// step says why.
+void FolderSyncControllerTest::aTargetThatIsNoLongerAsAnalysedIsKept_data()
+{
+    QTest::addColumn<QStringList>("tree");
+    QTest::addColumn<QStringList>("change"); // made below R after the analysis
+    QTest::addColumn<QString>("reason");     // empty: every step succeeds
+    QTest::addColumn<QStringList>("right");
+
+    const QStringList linkOverFile{"outside.txt=o", "L/a->../outside.txt", "R/a=old"};
+    const QStringList linkOverFolder{"outside/p.txt=p", "L/d->../outside", "R/d/f.txt=f"};
+    QTest::newRow("a link replaces a file as analysed") << linkOverFile << QStringList() << QString()
+                                                        << QStringList{"a->../outside.txt"};
+    QTest::newRow("a link replaces a file that became a folder")
+        << linkOverFile << QStringList{"a/new.txt=n"} << "The target changed since the analysis."
+        << QStringList{"a/", "a/new.txt=n"};
+    QTest::newRow("a file replaces a file that became a folder")
+        << QStringList{"L/a=new@5000", "R/a=old"} << QStringList{"a/new.txt=n"}
+        << "The target changed since the analysis." << QStringList{"a/", "a/new.txt=n"};
+    QTest::newRow("a link replaces a folder as analysed") << linkOverFolder << QStringList() << QString()
+                                                          << QStringList{"d->../outside"};
+    QTest::newRow("a link replaces a folder written into since")
+        << linkOverFolder << QStringList{"d/late.txt=l"}
+        << "Something in it changed or appeared since the analysis and was kept."
+        << QStringList{"d/", "d/late.txt=l"};
+}
+
+void FolderSyncControllerTest::aTargetThatIsNoLongerAsAnalysedIsKept()
+{
+    QFETCH(QStringList, tree);
+    QFETCH(QStringList, change);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, right);
+
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), tree));
+    FolderSyncController controller;
+    QVERIFY(analyse(controller, dir.filePath("L"), dir.filePath("R")));
+    for (const QString& line : std::as_const(change)) {
+        const QString first = dir.filePath("R/") + line.left(line.indexOf(QLatin1Char('/')));
+        if (QFileInfo(first).isFile())
+            QVERIFY(QFile::remove(first));
+    }
+    QVERIFY(buildTree(dir.filePath("R"), change));
+    Log log(controller);
+    QVERIFY(syncAll(controller));
+    if (reason.isEmpty())
+        QVERIFY2(log.has(QStringLiteral(", failed: 0")), qPrintable(log.lines.join('\n')));
+    else
+        QVERIFY2(log.lines.contains(QStringLiteral("      ") + reason), qPrintable(log.lines.join('\n')));
+    QCOMPARE(byteTreeState(dir.filePath("R")), right);
+}
+
+// A root is reached through its name's own bytes: one that is not UTF-8 is analysed and synced,
+// and one that is missing is named readably.
+void FolderSyncControllerTest::rootsNamedInBytesThatAreNotUtf8_data()
+{
+    QTest::addColumn<QByteArray>("right");
+    QTest::addColumn<QString>("said"); // empty: the analysis and the sync go through
+    QTest::newRow("there") << QByteArray("R\xE9") << QString();
+    QTest::newRow("missing") << QByteArray("gone\xFF") << "Right folder does not exist: ";
+}
+
+void FolderSyncControllerTest::rootsNamedInBytesThatAreNotUtf8()
+{
+    QFETCH(QByteArray, right);
+    QFETCH(QString, said);
+
+    QTemporaryDir dir;
+    const QByteArray base = fileSystemBytes(dir.path());
+    QVERIFY(buildByteTree(base, {"L/a.txt=a", "R\xE9/"}));
+    const QString rightRoot = fileSystemString(base + '/' + right);
+    // QTemporaryDir cannot remove what it cannot name.
+    const auto removeAll = qScopeGuard([&dir] { QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), dir.path()}); });
+    FolderSyncController controller;
+    Log log(controller);
+    if (!said.isEmpty()) {
+        PerSide<QString> roots;
+        roots[Side::Left] = dir.filePath("L");
+        roots[Side::Right] = rightRoot;
+        controller.analyse(roots);
+        QCOMPARE(log.lines, QStringList{said + readableFileSystemName(rightRoot)});
+        return;
+    }
+    QVERIFY2(analyse(controller, dir.filePath("L"), rightRoot), qPrintable(log.lines.join('\n')));
+    QVERIFY(syncAll(controller));
+    QVERIFY2(log.has(QStringLiteral("Success: 1, failed: 0")), qPrintable(log.lines.join('\n')));
+    QCOMPARE(byteTreeState(rightRoot), QStringList{"a.txt=a"});
 }
 
 QTEST_GUILESS_MAIN(FolderSyncControllerTest)

@@ -106,6 +106,12 @@ void LateChangesTest::lateChangesAreKept_data()
     add(syncs, "the target root renamed away during the run", file, {"T.moved/top/d/f.txt=old", "!T"}, false);
     add({"tab copy", "tab move", "tab mirror", "sync to right", "sync to left"}, "a name of 255 bytes", file,
         {"T/top/" + kLongName + "=long", "T/top/d/f.txt=new content"}, true);
+    // What the listing never held on both sides was there all along: it is replaced, not taken
+    // for something that appeared since.
+    add({"tab move"}, "a hidden entry on both sides", file, {"T/top/d/.gitignore=new", "T/top/d/f.txt=new content"},
+        true);
+    add({"tab copy", "tab move", "tab update"}, "a file the filter hides on both sides", file,
+        {"T/top/x.log=new log", "T/top/d/f.txt=new content"}, true);
 }
 
 void LateChangesTest::lateChangesAreKept()
@@ -120,8 +126,16 @@ void LateChangesTest::lateChangesAreKept()
     const QString source = base + QStringLiteral("/S");
     const QString target = base + QStringLiteral("/T");
     const bool repointed = change == "the root's link pointed elsewhere";
-    const QStringList targetLines{"top/d/f.txt=old@0", "top/gone/g.txt=g@0", "top/gone/skip.log=s@0"};
+    QStringList targetLines{"top/d/f.txt=old@0", "top/gone/g.txt=g@0", "top/gone/skip.log=s@0"};
     QStringList sourceLines{"top/d/f.txt=new content@5000"};
+    if (change == "a hidden entry on both sides") {
+        sourceLines << "top/d/.gitignore=new@5000";
+        targetLines << "top/d/.gitignore=old@0";
+    }
+    if (change == "a file the filter hides on both sides") {
+        sourceLines << "top/x.log=new log@5000";
+        targetLines << "top/x.log=old log@0";
+    }
     if (change == "a name of 255 bytes")
         sourceLines << "top/" + kLongName + "=long@5000";
     if (change == "the target root renamed away during the run")
@@ -201,7 +215,7 @@ void LateChangesTest::lateChangesAreKept()
         };
         QTRY_VERIFY(settled());
         changeAfterListing();
-        if (change == "an entry the filter hides")
+        if (change == "an entry the filter hides" || change == "a file the filter hides on both sides")
             widget.controller().setNameFilter(QStringLiteral("*.txt"));
         widget.controller().setBeforeCommit(beforeCommit);
         FolderFileCommands* commands = FolderCompareProbe(widget).fileCommands();

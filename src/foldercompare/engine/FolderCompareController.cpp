@@ -272,13 +272,15 @@ ListedEntries FolderCompareController::listedWithin(const QStringList& paths) co
         for (const Side side : kBothSides) {
             const bool left = side == Side::Left;
             const QString& path = left ? row.leftPath : row.rightPath;
-            if (path.isEmpty() || !within(path))
+            if (path.isEmpty()) {
+                // Shown as missing on this side: nothing may be there now.
+                const QString missing = joinFolderPath(roots[side], QDir::fromNativeSeparators(row.name));
+                if (!missing.isEmpty() && within(missing))
+                    listed.insert(missing, std::nullopt);
                 continue;
-            const DiskFootprint& own = left ? row.leftFootprint : row.rightFootprint;
-            // A file meeting a folder is one row: the side with an identity of its own is the file.
-            listed.insert(path, ListedState{row.isDir && !own.hasIdentity(), left ? row.leftIsLink : row.rightIsLink,
-                                            left ? row.leftSize : row.rightSize,
-                                            left ? row.leftModified : row.rightModified, own.device, own.inode});
+            }
+            if (within(path))
+                listed.insert(path, listedOnSide(row, side));
         }
     }
     return listed;

@@ -111,7 +111,7 @@ public:
     PerSide<FootprintTotal> sideTotals() const;
     // What the compare listed at each of `paths` and below it, on the side it lies on, by
     // absolute path, leaving out what the filters hide: what a file operation there may replace
-    // or remove.
+    // or remove, and none where a row shows its entry missing on that side.
     ListedEntries listedWithin(const QStringList& paths) const;
 
     // One pair looked at again beside the window, with the tab's method: two listed files, or two

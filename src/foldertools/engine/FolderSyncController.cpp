@@ -2,30 +2,15 @@
 
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
+#include "folder/FileOperations.h"
 #include "folder/FolderEngine.h"
 #include "foldertools/engine/FolderSyncRun.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
 
 namespace {
-
-// The name filter's patterns: none for an empty filter, "*" or "*.*".
-QList<QRegularExpression> filterPatterns(const QString& filter)
-{
-    QList<QRegularExpression> patterns;
-    if (filter.isEmpty() || filter == QLatin1String("*") || filter == QLatin1String("*.*"))
-        return patterns;
-    for (const QString& part : filter.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString pattern = part.trimmed();
-        if (!pattern.isEmpty())
-            patterns.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
-                                               QRegularExpression::CaseInsensitiveOption));
-    }
-    return patterns;
-}
 
 QString lastComponent(const QString& name)
 {
@@ -51,6 +36,7 @@ QString stepLine(const SyncPlanItem& item)
 
 // What an analysis hands back: the rows, or why the roots could not be read.
 struct FolderSyncController::Analysis {
+    PerSide<QString> typed;        // the roots as typed, which the plan is made of
     PerSide<FolderIdentity> roots; // the folders listed, taken before the listing
     QList<FolderDiffItem> rows;
     QString error;
@@ -73,29 +59,29 @@ void FolderSyncController::analyse(const PerSide<QString>& paths)
         return;
     }
     for (const Side side : kBothSides) {
-        if (!QFileInfo(paths[side]).isDir()) {
+        if (!onDisk(paths[side]).isDir) {
             log((side == Side::Left ? trText("Left folder does not exist: %1")
                                     : trText("Right folder does not exist: %1"))
-                    .arg(paths[side]));
+                    .arg(readableFileSystemName(paths[side])));
             return;
         }
     }
-    roots = paths;
     log(trText("Scanning folders…"));
     PerSide<QString> folders;
     for (const Side side : kBothSides)
         folders[side] = absoluteFolderPath(paths[side]);
     analysisRun.start(
         this,
-        [folders](const CancelFlag& cancel) {
+        [folders, paths](const CancelFlag& cancel) {
             Analysis analysis;
+            analysis.typed = paths;
             // An unreadable root would list as empty, and every entry of the other side would
             // then be planned as one-sided: a copy over it or a delete of all of it.
             for (const Side side : kBothSides) {
                 QList<ListedEntry> entries;
                 if (!listFolder(folders[side], &entries, &analysis.roots[side])) {
                     analysis.error = trText("The folder cannot be read: %1 (%2)")
-                                         .arg(folders[side], folderListingError(folders[side]));
+                                         .arg(readableFileSystemName(folders[side]), folderListingError(folders[side]));
                     return analysis;
                 }
             }
@@ -130,7 +116,9 @@ void FolderSyncController::onAnalysed(const Analysis& analysis)
         log(analysis.error);
         return;
     }
+    // The roots go with their plan: a run works in the folders it was made of.
     syncPlan = buildSyncPlan(analysis.rows, syncDirection);
+    roots = analysis.typed;
     analysedRoots = analysis.roots;
     emit planChanged();
     emit busyChanged();
@@ -161,19 +149,16 @@ bool FolderSyncController::setAction(const QList<int>& indices, SyncAction actio
 
 void FolderSyncController::setNameFilter(const QString& filter)
 {
-    patterns = filterPatterns(filter.trimmed());
+    QStringList refused;
+    nameFilter = FolderNameFilter::parse(filter, &refused);
+    // A text that holds no pattern (only separators) has always shown every row here.
+    if (nameFilter.patterns.isEmpty())
+        nameFilter = FolderNameFilter();
 }
 
 bool FolderSyncController::isShown(const SyncPlanItem& item) const
 {
-    if (patterns.isEmpty() || item.isDir)
-        return true;
-    const QString fileName = lastComponent(item.name);
-    for (const QRegularExpression& pattern : patterns) {
-        if (pattern.match(fileName).hasMatch())
-            return true;
-    }
-    return false;
+    return item.isDir || nameFilter.passes(lastComponent(item.name));
 }
 
 FolderSyncController::ActionCounts FolderSyncController::counts(bool wholePlan) const

@@ -3,11 +3,11 @@
 #include "core/BackgroundRun.h"
 #include "core/Side.h"
 #include "folder/FolderListing.h"
+#include "folder/FolderViewFilter.h"
 #include "folder/SyncPlan.h"
 
 #include <QList>
 #include <QObject>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -40,7 +40,7 @@ public:
     explicit FolderSyncController(QObject* parent = nullptr);
     ~FolderSyncController() override;
 
-    // The roots as typed when the last analysis began.
+    // The roots of the plan, as typed for the analysis that made it.
     const QString& root(Side side) const { return roots[side]; }
     SyncDirection direction() const { return syncDirection; }
     // Taken by the next analysis.
@@ -101,7 +101,7 @@ private:
     PerSide<FolderIdentity> analysedRoots;
     SyncDirection syncDirection = SyncDirection::LeftToRight;
     QList<SyncPlanItem> syncPlan;
-    QList<QRegularExpression> patterns; // of the name filter; none shows every row
+    FolderNameFilter nameFilter;
     // Set while a confirmed plan is being carried out: the plan stays as confirmed.
     bool syncing = false;
     // Declared last, so that closing the tool stops both workers before anything else goes.

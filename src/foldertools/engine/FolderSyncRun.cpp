@@ -33,26 +33,6 @@ bool failWith(QString* reason, const QString& text)
     return false;
 }
 
-// What the analysis listed of the item's entry on one side: none where it found nothing. A file
-// meeting a folder is one row: the side with an identity of its own is the file.
-std::optional<ListedState> listedOnSide(const SyncPlanItem& item, Side side)
-{
-    if (item.path[side].isEmpty())
-        return std::nullopt;
-    const DiskFootprint& own = item.footprint[side];
-    return ListedState{item.isDir && !own.hasIdentity(), item.isLink[side], item.size[side], item.modified[side],
-                       own.device, own.inode};
-}
-
-// The side as the analysis saw it: a file as listed, or nothing where nothing was listed. A folder
-// is not checked here: its time moves with every change inside it.
-bool unchangedSinceAnalysis(const OnDisk& now, const std::optional<ListedState>& listed)
-{
-    if (listed && now.isDir)
-        return true;
-    return stillAsListed(now, listed ? &*listed : nullptr);
-}
-
 // Whether `root` is still the folder the analysis listed; the reason when it is not.
 QString rootRefusal(const QString& root, const FolderIdentity& analysed)
 {
@@ -105,7 +85,8 @@ public:
         }
         const OnDisk existing = onDisk(target);
         const std::optional<ListedState> listed = listedOnSide(item, to);
-        if (!unchangedSinceAnalysis(existing, listed)) {
+        // Of the kind listed (a folder by its kind alone), a file as listed, nothing where nothing was.
+        if (!stillAsListed(existing, listed ? &*listed : nullptr)) {
             settle(step, failWith(&step.reason, trText("The target changed since the analysis.")));
             return;
         }
@@ -126,9 +107,11 @@ public:
                 m_knownFolders.remove(gone);
             settle(step, false);
         };
-        // A link replaces a folder whole, as rsync -a --delete does; the folder's rows below are
-        // the link's and do not run.
-        if (sourceEntry.isLink && existing.isDir && !existing.isLink && !removePath(target, &step.reason)) {
+        // A link replaces a folder whole, as rsync -a --delete does, but only the folder as the
+        // analysis listed it (its rows below are the link's and do not run): what was written into
+        // it since stays with it, and the step fails with that reason.
+        if (sourceEntry.isLink && existing.isDir && !existing.isLink
+            && !removeAsAnalysed(target, item.name, rowsBelow(step.index), to, &step.reason)) {
             fail();
             return;
         }
@@ -264,7 +247,7 @@ private:
             return removeAsAnalysed(path, item.name, rowsBelow(index), on, reason);
         }
         // The same check as every removal of a listed entry: as listed, and no read-only file.
-        const ListedEntries listed{{path, *listedOnSide(item, on)}};
+        const ListedEntries listed{{path, listedOnSide(item, on)}};
         return removeAsListed(path, listed, [](const QString&, const QString&) {}, reason);
     }
 
@@ -291,7 +274,7 @@ private:
             const QString& entryPath = item.path[on];
             if (entryPath.isEmpty())
                 continue;
-            listed.insert(entryPath, *listedOnSide(item, on));
+            listed.insert(entryPath, listedOnSide(item, on));
             rowAt.insert(entryPath, row.value());
         }
         const auto decided = [&](const QString& entryPath, const QString& why) {
