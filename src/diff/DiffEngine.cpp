@@ -216,10 +216,10 @@ QList<DiffLine> rowsWithTexts(const RowKinds& kinds, const LineList& left, const
 {
     QList<DiffLine> rows = rowsOfKinds(kinds);
     for (DiffLine& row : rows) {
-        if (row.leftLine >= 1)
-            row.leftText = left[row.leftLine - 1];
-        if (row.rightLine >= 1)
-            row.rightText = right[row.rightLine - 1];
+        if (row.line[Side::Left] >= 1)
+            row.text[Side::Left] = left[row.line[Side::Left] - 1];
+        if (row.line[Side::Right] >= 1)
+            row.text[Side::Right] = right[row.line[Side::Right] - 1];
     }
     return rows;
 }

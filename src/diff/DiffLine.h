@@ -17,14 +17,12 @@ enum DiffLineKind : int {
 // One row of an aligned line diff. Line numbers are 1-based; below 1 means no line on that side.
 struct DiffLine {
     DiffLineKind kind = Equal;
-    QString leftText;
-    QString rightText;
-    int leftLine = -1;
-    int rightLine = -1;
-
-    const QString& text(Side side) const { return side == Side::Left ? leftText : rightText; }
-    QString& text(Side side) { return side == Side::Left ? leftText : rightText; }
-    int line(Side side) const { return side == Side::Left ? leftLine : rightLine; }
+    PerSide<QString> text;
+    PerSide<int> line{-1, -1};
 };
+
+// Rows are held by the hundred thousand: keeping the sides in a PerSide adds nothing to a row.
+static_assert(sizeof(PerSide<QString>) == 2 * sizeof(QString) && sizeof(PerSide<int>) == 2 * sizeof(int),
+              "a side pair is its two values and nothing else");
 
 Q_DECLARE_METATYPE(DiffLine)

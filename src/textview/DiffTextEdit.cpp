@@ -112,7 +112,7 @@ QString DiffTextEdit::shownText(const QString& text)
 bool DiffTextEdit::hasCutRows() const
 {
     return std::any_of(lines.cbegin(), lines.cend(), [this](const DiffLine& row) {
-        return row.text(paneSide).size() > kMaxShownRowChars;
+        return row.text[paneSide].size() > kMaxShownRowChars;
     });
 }
 
@@ -347,7 +347,7 @@ void DiffTextEdit::setLineTexts(int first, const QStringList& texts)
         block = cursor.block().next();
         if (line < lines.size()) {
             DiffLine& row = lines[line];
-            row.text(paneSide) = text;
+            row.text[paneSide] = text;
             row.kind = Equal;
             highlights.forgetRow(line);
         }
@@ -469,7 +469,7 @@ void DiffTextEdit::refreshTheme()
 
 int DiffTextEdit::sideLine(int row) const
 {
-    return lines[row].line(paneSide);
+    return lines[row].line[paneSide];
 }
 
 void DiffTextEdit::mousePressEvent(QMouseEvent* event)

@@ -32,7 +32,7 @@ QByteArray utf16le(const QString& text)
 int rowHolding(const QList<DiffLine>& rows, const QString& text)
 {
     for (int i = 0; i < rows.size(); ++i) {
-        if (rows[i].leftText == text || rows[i].rightText == text)
+        if (rows[i].text[Side::Left] == text || rows[i].text[Side::Right] == text)
             return i;
     }
     return -1;
@@ -329,8 +329,8 @@ void TestTextCompareEdit::copyThenNextGoesToTheBlockAfterIt()
             return QStringLiteral("views disagree or frame nothing");
         QStringList texts;
         for (int row = rows.first; row <= rows.second; ++row) {
-            if (probe.rows()[row].rightLine >= 1)
-                texts << probe.rows()[row].rightText;
+            if (probe.rows()[row].line[Side::Right] >= 1)
+                texts << probe.rows()[row].text[Side::Right];
         }
         return texts.join(QLatin1Char('/'));
     };

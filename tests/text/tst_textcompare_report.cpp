@@ -14,7 +14,7 @@ namespace {
 
 DiffLine row(DiffLineKind kind, const QString& left, const QString& right, int leftLine, int rightLine)
 {
-    return DiffLine{kind, left, right, leftLine, rightLine};
+    return DiffLine{kind, {left, right}, {leftLine, rightLine}};
 }
 
 // Three equal rows, one added, two removed and one modified, with texts that need escaping.

@@ -89,7 +89,7 @@ void TestTextCompareController::ignoresStaleOutcomes()
     QSignalSpy finished(&controller, &TextCompareController::compareFinished);
     QSignalSpy failed(&controller, &TextCompareController::compareFailed);
     TextCompareOutcome outcome;
-    outcome.rows = table({DiffLine{Added, {}, QStringLiteral("new"), -1, 1}});
+    outcome.rows = table({DiffLine{Added, {QString(), QStringLiteral("new")}, {-1, 1}}});
     controller.finishRun(controller.generation() + 1, std::move(outcome));
     TextCompareOutcome failure;
     failure.failure = QStringLiteral("Cannot open left file: stale");
@@ -103,8 +103,9 @@ void TestTextCompareController::stepsThroughBlocks()
 {
     TextCompareController controller;
     deliver(controller,
-            table({DiffLine{Equal, "a", "a", 1, 1}, DiffLine{Modified, "b", "x", 2, 2}, DiffLine{Equal, "c", "c", 3, 3},
-                   DiffLine{Removed, "d", {}, 4, -1}, DiffLine{Equal, "e", "e", 5, 4}}));
+            table({DiffLine{Equal, {"a", "a"}, {1, 1}}, DiffLine{Modified, {"b", "x"}, {2, 2}},
+                   DiffLine{Equal, {"c", "c"}, {3, 3}}, DiffLine{Removed, {"d", QString()}, {4, -1}},
+                   DiffLine{Equal, {"e", "e"}, {5, 4}}}));
     QSignalSpy visited(&controller, &TextCompareController::blockVisited);
     controller.onNextDiff();
     controller.onNextDiff();
@@ -137,7 +138,8 @@ void TestTextCompareController::copiesABlock()
     const Side side = Side(target);
     TextCompareController controller;
     deliver(controller,
-            table({DiffLine{Equal, "a", "a", 1, 1}, DiffLine{Removed, "b", {}, 2, -1}, DiffLine{Equal, "c", "c", 3, 2}}));
+            table({DiffLine{Equal, {"a", "a"}, {1, 1}}, DiffLine{Removed, {"b", QString()}, {2, -1}},
+                   DiffLine{Equal, {"c", "c"}, {3, 2}}}));
     const TextCompareController::BlockCopy copy = controller.copyBlock(1, side);
     QCOMPARE(copy.first, 1);
     QCOMPARE(copy.last, 1);

@@ -691,7 +691,7 @@ private slots:
         QCOMPARE(probe.typeCombo(Side::Right)->currentData().toString(), QStringLiteral("py"));
         QCOMPARE(probe.encodingCombo(Side::Left)->currentData().toString(), QStringLiteral("ASCII"));
         // Read as ISO-8859-1, the two bytes of "é" are two characters.
-        QCOMPARE(probe.rows().value(0).leftText, QStringLiteral("caf\u00c3\u00a9"));
+        QCOMPARE(probe.rows().value(0).text[Side::Left], QStringLiteral("caf\u00c3\u00a9"));
     }
 
     // The whitespace kinds the dialog marks count on their own in the compares that follow; a

@@ -272,8 +272,8 @@ void TestDiffRowsView::rowsArePaintedInTheirKindsColours()
     showView(right);
     // Rows: 0 removed, 1 added, 2 modified whose text differs in its middle, 3 same.
     QList<DiffLine> rows = rowsFromKinds(QStringLiteral("RAME"));
-    rows[2].leftText = QStringLiteral("abc xxxxxxxx def");
-    rows[2].rightText = QStringLiteral("abc yyyyyyyy def");
+    rows[2].text[Side::Left] = QStringLiteral("abc xxxxxxxx def");
+    rows[2].text[Side::Right] = QStringLiteral("abc yyyyyyyy def");
     left.setRows(rows, Side::Left);
     right.setRows(rows, Side::Right);
     left.refreshTheme();
@@ -332,7 +332,7 @@ void TestDiffRowsView::patternMatchesAreMarkedInTheirRows()
     DiffRowsView view;
     showView(view);
     QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EEE"));
-    rows[1].leftText = rows[1].rightText = text;
+    rows[1].text[Side::Left] = rows[1].text[Side::Right] = text;
     view.setRows(rows, Side::Left);
     const QImage before = view.viewport()->grab().toImage();
     view.showMatches({TextMatch{1, 0, 4}});
@@ -357,7 +357,7 @@ void TestDiffRowsView::aVeryLongRowIsShownCutWithItsToolTip()
     DiffRowsView view;
     showView(view);
     QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EM"));
-    rows[1].leftText = QString(3 * DiffTextEdit::kMaxShownRowChars, QLatin1Char('x'));
+    rows[1].text[Side::Left] = QString(3 * DiffTextEdit::kMaxShownRowChars, QLatin1Char('x'));
     view.setRows(rows, Side::Left);
     view.viewport()->repaint();
     // The range reaches the cut and its mark, not the whole row.

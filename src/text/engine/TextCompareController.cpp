@@ -13,21 +13,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The line of a row on one side, and its text there.
-int& lineOf(DiffLine& row, Side side)
-{
-    return side == Side::Left ? row.leftLine : row.rightLine;
-}
-
-QString& textOf(DiffLine& row, Side side)
-{
-    return side == Side::Left ? row.leftText : row.rightText;
-}
-
-} // namespace
-
 TextCompareController::TextCompareController(QObject* parent) : QObject(parent) { }
 
 // The runs, destroyed first, raise their flags and leave their workers to end on their own.
@@ -306,13 +291,13 @@ TextCompareController::BlockCopy TextCompareController::copyBlock(int row, Side 
     QList<LineEnding> replacedEndings;
     for (int i = range.first; i <= range.second; ++i) {
         DiffLine current = m_rows.at(i);
-        oldNumbers.append(lineOf(current, target));
-        const bool noLine = lineOf(current, source) < 1;
-        copy.texts.append(noLine ? QString() : textOf(current, source));
+        oldNumbers.append(current.line[target]);
+        const bool noLine = current.line[source] < 1;
+        copy.texts.append(noLine ? QString() : current.text[source]);
         copy.noLine.append(noLine);
-        if (lineOf(current, target) >= 1 && noLine)
+        if (current.line[target] >= 1 && noLine)
             replacedEndings.append(endings[i]);
-        textOf(current, target) = copy.texts.constLast();
+        current.text[target] = copy.texts.constLast();
         current.kind = Equal;
         m_rows.setRow(i, current);
     }
@@ -322,10 +307,10 @@ TextCompareController::BlockCopy TextCompareController::copyBlock(int row, Side 
     int lastNumber = 0;
     for (int i = 0; i < m_rows.size(); ++i) {
         DiffLine current = m_rows.at(i);
-        int& number = lineOf(current, target);
+        int& number = current.line[target];
         if (i >= range.first && i <= range.second) {
             const bool hadLine = oldNumbers[i - range.first] >= 1;
-            const bool hasLine = lineOf(current, source) >= 1;
+            const bool hasLine = current.line[source] >= 1;
             if (hadLine && hasLine) {
                 number = oldNumbers[i - range.first] + shift;
             } else if (hasLine) {
@@ -341,7 +326,7 @@ TextCompareController::BlockCopy TextCompareController::copyBlock(int row, Side 
         }
         if (number >= 1)
             lastNumber = number;
-        m_rows.setLines(i, current.leftLine, current.rightLine);
+        m_rows.setLines(i, current.line[Side::Left], current.line[Side::Right]);
     }
 
     takeLinesFromRows(target, endings);

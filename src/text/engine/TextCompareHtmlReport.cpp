@@ -65,7 +65,7 @@ QString textCompareHtmlReport(const DiffRows& diffRows, const QString& comparedL
     // over while it grows.
     qsizetype textSize = 0;
     for (const DiffLine& row : diffRows)
-        textSize += row.leftText.size() + row.rightText.size();
+        textSize += row.text[Side::Left].size() + row.text[Side::Right].size();
     html.reserve(4096 + textSize + diffRows.size() * 120);
 
     html += QLatin1String("<!DOCTYPE html>\n<html>\n<head>\n");
@@ -100,8 +100,8 @@ QString textCompareHtmlReport(const DiffRows& diffRows, const QString& comparedL
             html += QLatin1String("</td>");
         };
         html += QLatin1String("<tr>");
-        appendSide(row.leftLine, row.leftText);
-        appendSide(row.rightLine, row.rightText);
+        appendSide(row.line[Side::Left], row.text[Side::Left]);
+        appendSide(row.line[Side::Right], row.text[Side::Right]);
         html += QLatin1String("</tr>\n");
         added += row.kind == Added;
         removed += row.kind == Removed;
