@@ -113,7 +113,7 @@ void run(int count, QTextStream& out)
     right->verticalScrollBar()->setValue(bar->maximum() / 2);
     frame(window);
     QList<DiffLine> edited = rows;
-    edited.insert(5, DiffLine{Removed, {QStringLiteral("typed"), QString()}, {6, -1}});
+    edited.insert(5, DiffLine{DiffLineKind::Removed, {QStringLiteral("typed"), QString()}, {6, -1}});
     timer.restart();
     right->updateLines(edited);
     frame(window);

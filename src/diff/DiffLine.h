@@ -7,7 +7,7 @@
 #include <QString>
 
 // How a row of an aligned line diff came about.
-enum DiffLineKind : int {
+enum class DiffLineKind : int {
     Equal = 0,    // a left line and a right line matched as equal
     Added = 1,    // a line that exists only on the right
     Removed = 2,  // a line that exists only on the left
@@ -16,7 +16,7 @@ enum DiffLineKind : int {
 
 // One row of an aligned line diff. Line numbers are 1-based; below 1 means no line on that side.
 struct DiffLine {
-    DiffLineKind kind = Equal;
+    DiffLineKind kind = DiffLineKind::Equal;
     PerSide<QString> text;
     PerSide<int> line{-1, -1};
 };

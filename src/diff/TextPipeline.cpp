@@ -239,9 +239,9 @@ bool demoteCoveredOrphans(const TextSessionSettings& settings, const LineRules& 
         if (isCancelled(cancel))
             return false;
         const DiffLineKind kind = rowKind(rows, row);
-        if ((kind == Removed && rules.covers(textOf(row, Side::Left)))
-            || (kind == Added && rules.covers(textOf(row, Side::Right))))
-            setRowKind(rows, row, Equal);
+        if ((kind == DiffLineKind::Removed && rules.covers(textOf(row, Side::Left)))
+            || (kind == DiffLineKind::Added && rules.covers(textOf(row, Side::Right))))
+            setRowKind(rows, row, DiffLineKind::Equal);
     }
     return true;
 }
@@ -250,7 +250,7 @@ bool demoteCoveredOrphans(const TextSessionSettings& settings, const LineRules& 
 void showDemotedOnBothSides(QList<DiffLine>& rows)
 {
     for (DiffLine& row : rows) {
-        if (row.kind != Equal)
+        if (row.kind != DiffLineKind::Equal)
             continue;
         if (row.line[Side::Left] < 1)
             row.text[Side::Left] = row.text[Side::Right];

@@ -186,17 +186,17 @@ void ThreeWayMergeWidget::placeCursorOnFirstConflict()
 
 void ThreeWayMergeWidget::onTakeLeft()
 {
-    takeSide(TakeLeft);
+    takeSide(ConflictSide::TakeLeft);
 }
 
 void ThreeWayMergeWidget::onTakeBase()
 {
-    takeSide(TakeBase);
+    takeSide(ConflictSide::TakeBase);
 }
 
 void ThreeWayMergeWidget::onTakeRight()
 {
-    takeSide(TakeRight);
+    takeSide(ConflictSide::TakeRight);
 }
 
 void ThreeWayMergeWidget::takeSide(ConflictSide side)
@@ -222,12 +222,12 @@ void ThreeWayMergeWidget::takeSide(ConflictSide side)
 
 void ThreeWayMergeWidget::onTakeLeftAll()
 {
-    takeAll(TakeLeft);
+    takeAll(ConflictSide::TakeLeft);
 }
 
 void ThreeWayMergeWidget::onTakeRightAll()
 {
-    takeAll(TakeRight);
+    takeAll(ConflictSide::TakeRight);
 }
 
 // Every block gives way to its section, in one undo step that takes them all back.

@@ -344,7 +344,7 @@ void DiffRowsView::layoutRow(QTextLayout& layout, int row) const
             formats.append({from, to - from, format});
     };
     const RowColours look = rowColours(line.kind, paneSide);
-    if (line.kind == Modified && !line.text[Side::Left].isEmpty() && !line.text[Side::Right].isEmpty()) {
+    if (line.kind == DiffLineKind::Modified && !line.text[Side::Left].isEmpty() && !line.text[Side::Right].isEmpty()) {
         QTextCharFormat changed;
         changed.setBackground(look.changed);
         if (look.changedText.isValid())

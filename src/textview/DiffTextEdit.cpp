@@ -348,7 +348,7 @@ void DiffTextEdit::setLineTexts(int first, const QStringList& texts)
         if (line < lines.size()) {
             DiffLine& row = lines[line];
             row.text[paneSide] = text;
-            row.kind = Equal;
+            row.kind = DiffLineKind::Equal;
             highlights.forgetRow(line);
         }
     }
@@ -360,7 +360,7 @@ void DiffTextEdit::setLineTexts(int first, const QStringList& texts)
 void DiffTextEdit::markLinesEqual(int first, int last)
 {
     for (int i = qMax(0, first); i <= last && i < lines.size(); ++i) {
-        lines[i].kind = Equal;
+        lines[i].kind = DiffLineKind::Equal;
         highlights.forgetRow(i);
     }
     folds.compute();

@@ -25,7 +25,7 @@ QList<QPair<int, int>> spanOfChange(const QString& other, const QString& own)
 
 bool isInlineDiffCapped(const DiffLine& row)
 {
-    return row.kind == Modified
+    return row.kind == DiffLineKind::Modified
         && (row.text[Side::Left].size() > kMaxInlineDiffChars || row.text[Side::Right].size() > kMaxInlineDiffChars);
 }
 

@@ -88,7 +88,7 @@ void RowHighlights::rebuildDiff(const RowWindow& window)
         const QColor& foreground = look.text;
         if (background.isValid()) {
             diffSelections.append(fullWidthSelection(block, background, foreground));
-            if (row.kind == Modified && !row.text[Side::Left].isEmpty() && !row.text[Side::Right].isEmpty()) {
+            if (row.kind == DiffLineKind::Modified && !row.text[Side::Left].isEmpty() && !row.text[Side::Right].isEmpty()) {
                 QTextCharFormat changed;
                 changed.setBackground(look.changed);
                 if (look.changedText.isValid())

@@ -48,7 +48,7 @@ const QList<DiffOptions>& optionSets()
 QString describe(const DiffLine& row)
 {
     return QStringLiteral("kind %1, left %2 \"%3\", right %4 \"%5\"")
-        .arg(row.kind)
+        .arg(int(row.kind))
         .arg(row.line[Side::Left])
         .arg(row.text[Side::Left])
         .arg(row.line[Side::Right])

@@ -22,7 +22,7 @@ QStringList describe(const TextCompareOutcome& outcome)
         return {QStringLiteral("failed: %1").arg(outcome.failure)};
     QStringList rows;
     for (const DiffLine& row : outcome.rows)
-        rows << QStringLiteral("%1:%2|%3").arg(row.kind).arg(row.text[Side::Left], row.text[Side::Right]);
+        rows << QStringLiteral("%1:%2|%3").arg(int(row.kind)).arg(row.text[Side::Left], row.text[Side::Right]);
     return {outcome.header, rows.join(QLatin1Char(' ')),
             QStringLiteral("%1 %2").arg(QFileInfo(outcome.paths[Side::Left]).fileName(),
                                         QFileInfo(outcome.paths[Side::Right]).fileName()),

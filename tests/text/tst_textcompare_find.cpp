@@ -14,7 +14,7 @@ QList<DiffLine> rows(const QStringList& left, const QStringList& right)
         row.text[Side::Right] = right.value(i);
         row.line[Side::Left] = i < left.size() ? i + 1 : -1;
         row.line[Side::Right] = i < right.size() ? i + 1 : -1;
-        row.kind = row.text[Side::Left] == row.text[Side::Right] ? Equal : Modified;
+        row.kind = row.text[Side::Left] == row.text[Side::Right] ? DiffLineKind::Equal : DiffLineKind::Modified;
         result << row;
     }
     return result;

@@ -337,10 +337,10 @@ void TestTextCompareView::darkThemeIsReadable()
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QVERIFY(probe.compare(leftPath, rightPath));
     QVERIFY(probe.rows().size() >= 3);
-    QSet<int> kinds;
+    QSet<DiffLineKind> kinds;
     for (const DiffLine& row : probe.rows())
         kinds.insert(row.kind);
-    QVERIFY(kinds.contains(Modified));
+    QVERIFY(kinds.contains(DiffLineKind::Modified));
 
     // A live switch, as the main window makes it.
     DarkTheme dark;

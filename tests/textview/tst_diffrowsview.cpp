@@ -283,12 +283,12 @@ void TestDiffRowsView::rowsArePaintedInTheirKindsColours()
     const int h = QFontMetrics(left.font()).height();
     // Far right of each row, where no text lies.
     const auto groundOf = [h](const QImage& image, int row) { return image.pixelColor(image.width() - 5, row * h + h / 2); };
-    QCOMPARE(groundOf(leftImage, 0), rowColours(Removed, Side::Left).background);
-    QCOMPARE(groundOf(rightImage, 1), rowColours(Added, Side::Right).background);
-    QCOMPARE(groundOf(leftImage, 2), rowColours(Modified, Side::Left).background);
-    QCOMPARE(groundOf(rightImage, 2), rowColours(Modified, Side::Right).background);
+    QCOMPARE(groundOf(leftImage, 0), rowColours(DiffLineKind::Removed, Side::Left).background);
+    QCOMPARE(groundOf(rightImage, 1), rowColours(DiffLineKind::Added, Side::Right).background);
+    QCOMPARE(groundOf(leftImage, 2), rowColours(DiffLineKind::Modified, Side::Left).background);
+    QCOMPARE(groundOf(rightImage, 2), rowColours(DiffLineKind::Modified, Side::Right).background);
     // The changed characters carry the mark colour somewhere in their row.
-    const QColor mark = rowColours(Modified, Side::Left).changed;
+    const QColor mark = rowColours(DiffLineKind::Modified, Side::Left).changed;
     bool marked = false;
     for (int x = 0; x < leftImage.width() && !marked; ++x)
         marked = leftImage.pixelColor(x, 2 * h + 1) == mark;

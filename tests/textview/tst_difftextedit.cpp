@@ -69,11 +69,11 @@ QString expectedBackgrounds(const QList<DiffLine>& rows, bool leftSide)
 {
     QString mask;
     for (const DiffLine& row : rows) {
-        if (row.kind == Modified)
+        if (row.kind == DiffLineKind::Modified)
             mask += leftSide ? QLatin1Char('b') : QLatin1Char('r');
-        else if (row.kind == Added && !leftSide)
+        else if (row.kind == DiffLineKind::Added && !leftSide)
             mask += QLatin1Char('r');
-        else if (row.kind == Removed && leftSide)
+        else if (row.kind == DiffLineKind::Removed && leftSide)
             mask += QLatin1Char('R');
         else
             mask += QLatin1Char('-');
@@ -341,7 +341,7 @@ void TestDiffTextEdit::setLinesShowsOneBlockPerRow()
     QFETCH(QStringList, blocks);
     QList<DiffLine> rows;
     for (int i = 0; i < leftTexts.size(); ++i)
-        rows.append({Removed, {leftTexts[i], QString()}, {i + 1, -1}});
+        rows.append({DiffLineKind::Removed, {leftTexts[i], QString()}, {i + 1, -1}});
     DiffTextEdit view;
     view.setLines(rows, leftSide ? Side::Left : Side::Right);
     QCOMPARE(view.blockCount(), blocks.size());
@@ -644,7 +644,7 @@ void TestDiffTextEdit::changedCharactersAreHighlighted()
     QFETCH(QString, rightText);
     QFETCH(bool, leftSide);
     QFETCH(QString, marked);
-    const QList<DiffLine> rows{{Modified, {leftText, rightText}, {1, 1}}};
+    const QList<DiffLine> rows{{DiffLineKind::Modified, {leftText, rightText}, {1, 1}}};
     DiffTextEdit view;
     view.setLines(rows, leftSide ? Side::Left : Side::Right);
     const QColor expected = leftSide ? QColor(255, 200, 100, 140) : QColor(255, 180, 180, 200);
@@ -849,7 +849,7 @@ void TestDiffTextEdit::veryLongRowsGetOneChangeMark()
     left[length * 9 / 10] = QLatin1Char('X');
     right[length * 9 / 10] = QLatin1Char('Y');
     DiffTextEdit view;
-    view.setLines({DiffLine{Modified, {left, right}, {1, 1}}}, Side::Left);
+    view.setLines({DiffLine{DiffLineKind::Modified, {left, right}, {1, 1}}}, Side::Left);
     showView(view);
 
     Marks found;
@@ -865,7 +865,7 @@ void TestDiffTextEdit::findWrapsAndHighlightsMatches()
 {
     QList<DiffLine> rows;
     for (const char* text : {"alpha", "beta ALPHA", "gamma", "alphabet"})
-        rows.append({Equal,
+        rows.append({DiffLineKind::Equal,
                      {QString::fromLatin1(text), QString::fromLatin1(text)},
                      {int(rows.size()) + 1, int(rows.size()) + 1}});
     DiffTextEdit view;
@@ -942,7 +942,7 @@ void TestDiffTextEdit::setLineTextReplacesOneRow()
     view.setLines(rowsFromKinds(QStringLiteral("EMA")), Side::Right);
     view.setLineText(1, QStringLiteral("copied\r"));
     QCOMPARE(paneLines(view), QStringList({"same 0", "copied", "added 2"}));
-    QCOMPARE(view.rows()[1].kind, int(Equal));
+    QCOMPARE(view.rows()[1].kind, DiffLineKind::Equal);
     QCOMPARE(view.rows()[1].text[Side::Right], QStringLiteral("copied\r"));
     QVERIFY(view.document()->isUndoAvailable());
 
@@ -969,7 +969,7 @@ void TestDiffTextEdit::setLineTextsReplacesABlockOfRows()
     step.endEditBlock();
     QCOMPARE(paneLines(view), QStringList({"same 0", "same 1", "two", "", "four", "same 5"}));
     for (int row = 2; row <= 4; ++row)
-        QCOMPARE(view.rows()[row].kind, int(Equal));
+        QCOMPARE(view.rows()[row].kind, DiffLineKind::Equal);
     QCOMPARE(view.rows()[2].text[Side::Left], QStringLiteral("two\r"));
     // The rows are one identical run now, shown as such at once.
     QCOMPARE(regionsText(view), QStringLiteral("0-5"));

@@ -259,7 +259,7 @@ void TextCompareController::setShowMode(ShowMode mode)
 
 QPair<int, int> TextCompareController::blockRangeAt(int row) const
 {
-    if (row < 0 || row >= m_rows.size() || m_rows.kind(row) == Equal)
+    if (row < 0 || row >= m_rows.size() || m_rows.kind(row) == DiffLineKind::Equal)
         return {-1, -1};
     return {diffBlockStart(m_rows, row), diffBlockEnd(m_rows, row)};
 }
@@ -298,7 +298,7 @@ TextCompareController::BlockCopy TextCompareController::copyBlock(int row, Side 
         if (current.line[target] >= 1 && noLine)
             replacedEndings.append(endings[i]);
         current.text[target] = copy.texts.constLast();
-        current.kind = Equal;
+        current.kind = DiffLineKind::Equal;
         m_rows.setRow(i, current);
     }
 
@@ -364,9 +364,9 @@ QString TextCompareController::summary() const
     int rightLines = 0;
     for (qsizetype row = 0; row < m_rows.size(); ++row) {
         const DiffLineKind kind = m_rows.kind(row);
-        added += kind == Added;
-        removed += kind == Removed;
-        modified += kind == Modified;
+        added += kind == DiffLineKind::Added;
+        removed += kind == DiffLineKind::Removed;
+        modified += kind == DiffLineKind::Modified;
         leftLines += m_rows.leftLine(row) >= 1;
         rightLines += m_rows.rightLine(row) >= 1;
     }

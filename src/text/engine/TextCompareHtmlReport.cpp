@@ -15,11 +15,11 @@ namespace {
 QLatin1String rowClass(DiffLineKind kind)
 {
     switch (kind) {
-    case Added:
+    case DiffLineKind::Added:
         return QLatin1String("add");
-    case Removed:
+    case DiffLineKind::Removed:
         return QLatin1String("del");
-    case Modified:
+    case DiffLineKind::Modified:
         return QLatin1String("mod");
     default:
         return QLatin1String("eq");
@@ -103,9 +103,9 @@ QString textCompareHtmlReport(const DiffRows& diffRows, const QString& comparedL
         appendSide(row.line[Side::Left], row.text[Side::Left]);
         appendSide(row.line[Side::Right], row.text[Side::Right]);
         html += QLatin1String("</tr>\n");
-        added += row.kind == Added;
-        removed += row.kind == Removed;
-        modified += row.kind == Modified;
+        added += row.kind == DiffLineKind::Added;
+        removed += row.kind == DiffLineKind::Removed;
+        modified += row.kind == DiffLineKind::Modified;
     }
 
     html += QLatin1String("</table>\n");
