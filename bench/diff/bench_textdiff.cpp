@@ -226,11 +226,11 @@ int runWorker(const QString& leftPath, const QString& rightPath, bool strict, in
 
     qsizetype kinds[4] = {};
     for (qsizetype row = 0; row < outcome.rows.size(); ++row)
-        ++kinds[outcome.rows.kind(row)];
+        ++kinds[int(outcome.rows.kind(row))];
     std::printf("  %lld + %lld lines, %lld rows: %lld equal, %lld modified, %lld removed, %lld added\n",
                 qlonglong(leftLines.size()), qlonglong(rightLines.size()), qlonglong(outcome.rows.size()),
-                qlonglong(kinds[Equal]), qlonglong(kinds[Modified]), qlonglong(kinds[Removed]),
-                qlonglong(kinds[Added]));
+                qlonglong(kinds[int(DiffLineKind::Equal)]), qlonglong(kinds[int(DiffLineKind::Modified)]),
+                qlonglong(kinds[int(DiffLineKind::Removed)]), qlonglong(kinds[int(DiffLineKind::Added)]));
     printStages(leftLines, rightLines, job.settings, runs);
     return 0;
 }
@@ -304,7 +304,7 @@ qsizetype ownChangedLines(const DiffRows& rows)
 {
     qsizetype changed = 0;
     for (qsizetype row = 0; row < rows.size(); ++row) {
-        if (rows.kind(row) != Equal)
+        if (rows.kind(row) != DiffLineKind::Equal)
             changed += (rows.leftLine(row) >= 1) + (rows.rightLine(row) >= 1);
     }
     return changed;

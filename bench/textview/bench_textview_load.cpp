@@ -32,10 +32,10 @@ QList<DiffLine> makeRows(int count)
     QList<DiffLine> rows = rowsFromKinds(kinds);
     const QString code = QStringLiteral(" = compute(alpha, beta, gamma); // an ordinary line of code");
     for (DiffLine& row : rows) {
-        if (!row.leftText.isEmpty())
-            row.leftText += code;
-        if (!row.rightText.isEmpty())
-            row.rightText += code;
+        for (QString& text : row.text) {
+            if (!text.isEmpty())
+                text += code;
+        }
     }
     return rows;
 }
@@ -113,7 +113,7 @@ void run(int count, QTextStream& out)
     right->verticalScrollBar()->setValue(bar->maximum() / 2);
     frame(window);
     QList<DiffLine> edited = rows;
-    edited.insert(5, DiffLine{Removed, QStringLiteral("typed"), QString(), 6, -1});
+    edited.insert(5, DiffLine{DiffLineKind::Removed, {QStringLiteral("typed"), QString()}, {6, -1}});
     timer.restart();
     right->updateLines(edited);
     frame(window);

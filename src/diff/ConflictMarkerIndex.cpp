@@ -4,19 +4,19 @@
 
 #include <algorithm>
 
-int conflictMarkerKind(QStringView line)
+MergeLineState conflictMarkerKind(QStringView line)
 {
     if (line.size() < 7)
-        return Outside;
+        return MergeLineState::Outside;
     if (line.startsWith(kConflictLeftMarker))
-        return LeftMarker;
+        return MergeLineState::LeftMarker;
     if (line.startsWith(kConflictBaseMarker))
-        return BaseMarker;
+        return MergeLineState::BaseMarker;
     if (line.startsWith(kConflictSeparator) && line.trimmed() == kConflictSeparator)
-        return Separator;
+        return MergeLineState::Separator;
     if (line.startsWith(kConflictRightMarker))
-        return RightMarker;
-    return Outside;
+        return MergeLineState::RightMarker;
+    return MergeLineState::Outside;
 }
 
 template <typename Lines>
@@ -24,8 +24,8 @@ void ConflictMarkerIndex::resetFrom(const Lines& lines)
 {
     markers.clear();
     for (int i = 0; i < int(lines.size()); ++i) {
-        const int kind = conflictMarkerKind(lines.at(i));
-        if (kind != Outside)
+        const MergeLineState kind = conflictMarkerKind(lines.at(i));
+        if (kind != MergeLineState::Outside)
             markers.append(Marker{i, kind});
     }
 }
@@ -50,8 +50,8 @@ void ConflictMarkerIndex::replaceLines(int first, int removedCount, const QStrin
         after->line += shift;
     QList<Marker> inserted;
     for (int i = 0; i < added.size(); ++i) {
-        const int kind = conflictMarkerKind(added.at(i));
-        if (kind != Outside)
+        const MergeLineState kind = conflictMarkerKind(added.at(i));
+        if (kind != MergeLineState::Outside)
             inserted.append(Marker{first + i, kind});
     }
     const qsizetype at = from - markers.begin();
@@ -60,20 +60,20 @@ void ConflictMarkerIndex::replaceLines(int first, int removedCount, const QStrin
     std::copy(inserted.cbegin(), inserted.cend(), markers.begin() + at);
 }
 
-int ConflictMarkerIndex::lineState(int line) const
+MergeLineState ConflictMarkerIndex::lineState(int line) const
 {
     const auto after = std::upper_bound(markers.cbegin(), markers.cend(), line,
                                         [](int value, const Marker& marker) { return value < marker.line; });
     if (after == markers.cbegin())
-        return Outside;
+        return MergeLineState::Outside;
     const Marker& marker = *(after - 1);
     if (marker.line == line)
         return marker.kind;
     switch (marker.kind) {
-    case LeftMarker: return LeftText;
-    case BaseMarker: return BaseText;
-    case Separator: return RightText;
-    default: return Outside;
+    case MergeLineState::LeftMarker: return MergeLineState::LeftText;
+    case MergeLineState::BaseMarker: return MergeLineState::BaseText;
+    case MergeLineState::Separator: return MergeLineState::RightText;
+    default: return MergeLineState::Outside;
     }
 }
 
@@ -94,7 +94,7 @@ bool ConflictMarkerIndex::blocks(const LineSource& lines, QList<ConflictBlock>* 
         switch (state) {
         case OutsideBlock:
             // Only an opening marker counts outside a block; the others are text there.
-            if (marker.kind == LeftMarker) {
+            if (marker.kind == MergeLineState::LeftMarker) {
                 block = ConflictBlock();
                 block.startLine = marker.line;
                 sectionStart = marker.line + 1;
@@ -104,23 +104,23 @@ bool ConflictMarkerIndex::blocks(const LineSource& lines, QList<ConflictBlock>* 
         case InLeft:
             block.left = section(marker.line);
             sectionStart = marker.line + 1;
-            if (marker.kind == LeftMarker)
+            if (marker.kind == MergeLineState::LeftMarker)
                 return fail(trText("nested left conflict marker"), marker.line);
-            if (marker.kind == RightMarker)
+            if (marker.kind == MergeLineState::RightMarker)
                 return fail(trText("closing marker too early (no ======= in between)"), marker.line);
-            state = marker.kind == BaseMarker ? InBase : InRight;
+            state = marker.kind == MergeLineState::BaseMarker ? InBase : InRight;
             break;
         case InBase:
             block.base = section(marker.line);
             sectionStart = marker.line + 1;
-            if (marker.kind == LeftMarker || marker.kind == BaseMarker)
+            if (marker.kind == MergeLineState::LeftMarker || marker.kind == MergeLineState::BaseMarker)
                 return fail(trText("marker not allowed in the base section"), marker.line);
-            if (marker.kind == RightMarker)
+            if (marker.kind == MergeLineState::RightMarker)
                 return fail(trText("closing marker too early (the ======= was skipped)"), marker.line);
             state = InRight;
             break;
         case InRight:
-            if (marker.kind != RightMarker)
+            if (marker.kind != MergeLineState::RightMarker)
                 return fail(trText("nested marker in the right section"), marker.line);
             block.right = section(marker.line);
             block.endLine = marker.line;

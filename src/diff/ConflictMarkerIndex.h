@@ -10,7 +10,7 @@
 
 // The marker line `line` is (LeftMarker, BaseMarker, Separator or RightMarker), or Outside for
 // any other line.
-int conflictMarkerKind(QStringView line);
+MergeLineState conflictMarkerKind(QStringView line);
 
 // The conflict marker lines of a merged text, kept in step with its edits line by line. Markers
 // are few, so what the merge tab needs on every keystroke (the class of a line for its colour,
@@ -23,8 +23,8 @@ public:
     // Lines [first, first + removedCount) gave way to `added`.
     void replaceLines(int first, int removedCount, const QStringList& added);
 
-    // The MergeLineState of line `line`: a marker switches the section wherever it stands.
-    int lineState(int line) const;
+    // The state of line `line`: a marker switches the section wherever it stands.
+    MergeLineState lineState(int line) const;
 
     // The conflict blocks, read as parseConflictMarkers reads them; `lines(first, last)` gives
     // the text of lines first..last for the sections. On a marker that does not fit, `out` is
@@ -35,7 +35,7 @@ public:
 private:
     struct Marker {
         int line = 0;
-        int kind = Outside;
+        MergeLineState kind = MergeLineState::Outside;
     };
     template <typename Lines>
     void resetFrom(const Lines& lines);

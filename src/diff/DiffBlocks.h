@@ -11,14 +11,14 @@
 template <typename Rows>
 bool isDiffBlockStart(const Rows& rows, int row)
 {
-    return rowKind(rows, row) != Equal && (row == 0 || rowKind(rows, row - 1) == Equal);
+    return rowKind(rows, row) != DiffLineKind::Equal && (row == 0 || rowKind(rows, row - 1) == DiffLineKind::Equal);
 }
 
 // The first row of the diff block that holds `row` (which must not be Equal).
 template <typename Rows>
 int diffBlockStart(const Rows& rows, int row)
 {
-    while (row > 0 && rowKind(rows, row - 1) != Equal)
+    while (row > 0 && rowKind(rows, row - 1) != DiffLineKind::Equal)
         --row;
     return row;
 }
@@ -27,7 +27,7 @@ int diffBlockStart(const Rows& rows, int row)
 template <typename Rows>
 int diffBlockEnd(const Rows& rows, int row)
 {
-    while (row + 1 < rows.size() && rowKind(rows, row + 1) != Equal)
+    while (row + 1 < rows.size() && rowKind(rows, row + 1) != DiffLineKind::Equal)
         ++row;
     return row;
 }

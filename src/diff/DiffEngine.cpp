@@ -94,7 +94,7 @@ public:
             if (nextLeft % kRowsPerCancelLook == 0 && isCancelled(m_cancel))
                 return;
             if (nextRight >= rightEnd) {
-                appendRows(Removed, leftEnd - nextLeft);
+                appendRows(DiffLineKind::Removed, leftEnd - nextLeft);
                 break;
             }
             const std::int64_t candidateEnd =
@@ -107,21 +107,21 @@ public:
                 }
             }
             if (found >= 0) {
-                appendRows(Added, found - nextRight);
-                appendRows(Modified, 1);
+                appendRows(DiffLineKind::Added, found - nextRight);
+                appendRows(DiffLineKind::Modified, 1);
                 ++nextLeft;
                 nextRight = found + 1;
             } else {
-                appendRows(Removed, 1);
-                appendRows(Added, 1);
+                appendRows(DiffLineKind::Removed, 1);
+                appendRows(DiffLineKind::Added, 1);
                 ++nextLeft;
                 ++nextRight;
             }
         }
-        appendRows(Added, std::max(0, rightEnd - nextRight));
+        appendRows(DiffLineKind::Added, std::max(0, rightEnd - nextRight));
     }
 
-    void appendRows(int kind, int count) { m_kinds.insert(m_kinds.end(), std::size_t(count), RowKinds::value_type(kind)); }
+    void appendRows(DiffLineKind kind, int count) { m_kinds.insert(m_kinds.end(), std::size_t(count), RowKinds::value_type(kind)); }
 
 private:
     // The caller keeps k below the gap's end. The drift test is the cheaper one, so it goes first.
@@ -166,7 +166,7 @@ RowKinds kindsFromMatches(const Lines& left, const Lines& right, const QList<QPa
     RowKinds kinds;
     // Every line lands in one row and an anchor holds two: this is the most rows there can be.
     kinds.reserve(std::size_t(ends.prefix + left.size() + right.size() - anchors.size() + ends.suffix));
-    kinds.assign(std::size_t(ends.prefix), RowKinds::value_type(Equal));
+    kinds.assign(std::size_t(ends.prefix), RowKinds::value_type(DiffLineKind::Equal));
     GapPairing<Lines> gaps(left, right, options, kinds, cancel);
     int nextLeft = 0;
     int nextRight = 0;
@@ -176,7 +176,7 @@ RowKinds kindsFromMatches(const Lines& left, const Lines& right, const QList<QPa
             return {};
         const QPair<int, int>& anchor = anchors[k];
         gaps.fill(anchor.first, anchor.second, nextLeft, nextRight, offset);
-        gaps.appendRows(Equal, 1);
+        gaps.appendRows(DiffLineKind::Equal, 1);
         nextLeft = anchor.first + 1;
         nextRight = anchor.second + 1;
         offset = anchor.second - anchor.first;
@@ -184,7 +184,7 @@ RowKinds kindsFromMatches(const Lines& left, const Lines& right, const QList<QPa
     gaps.fill(int(left.size()), int(right.size()), nextLeft, nextRight, offset);
     if (isCancelled(cancel))
         return {};
-    gaps.appendRows(Equal, int(ends.suffix));
+    gaps.appendRows(DiffLineKind::Equal, int(ends.suffix));
     return kinds;
 }
 
@@ -205,9 +205,10 @@ RowKinds positionalKinds(const Lines& left, const Lines& right)
     RowKinds kinds;
     kinds.reserve(std::size_t(std::max(left.size(), right.size())));
     for (qsizetype i = 0; i < common; ++i)
-        kinds.push_back(lineView(left, i) == lineView(right, i) ? Equal : Modified);
-    kinds.insert(kinds.end(), std::size_t(left.size() - common), RowKinds::value_type(Removed));
-    kinds.insert(kinds.end(), std::size_t(right.size() - common), RowKinds::value_type(Added));
+        kinds.push_back(RowKinds::value_type(lineView(left, i) == lineView(right, i) ? DiffLineKind::Equal
+                                                                                     : DiffLineKind::Modified));
+    kinds.insert(kinds.end(), std::size_t(left.size() - common), RowKinds::value_type(DiffLineKind::Removed));
+    kinds.insert(kinds.end(), std::size_t(right.size() - common), RowKinds::value_type(DiffLineKind::Added));
     return kinds;
 }
 
@@ -216,10 +217,10 @@ QList<DiffLine> rowsWithTexts(const RowKinds& kinds, const LineList& left, const
 {
     QList<DiffLine> rows = rowsOfKinds(kinds);
     for (DiffLine& row : rows) {
-        if (row.leftLine >= 1)
-            row.leftText = left[row.leftLine - 1];
-        if (row.rightLine >= 1)
-            row.rightText = right[row.rightLine - 1];
+        if (row.line[Side::Left] >= 1)
+            row.text[Side::Left] = left[row.line[Side::Left] - 1];
+        if (row.line[Side::Right] >= 1)
+            row.text[Side::Right] = right[row.line[Side::Right] - 1];
     }
     return rows;
 }
@@ -305,10 +306,11 @@ DiffRows rowsOfKinds(const RowKinds& kinds, const LineList& leftLines, const Lin
     rows.reserve(qsizetype(kinds.size()));
     int left = 0;
     int right = 0;
-    for (const RowKinds::value_type kind : kinds) {
-        const int leftLine = kind != Added ? ++left : -1;
-        const int rightLine = kind != Removed ? ++right : -1;
-        rows.append(DiffLineKind(kind), leftLine, rightLine);
+    for (const RowKinds::value_type stored : kinds) {
+        const DiffLineKind kind = DiffLineKind(stored);
+        const int leftLine = kind != DiffLineKind::Added ? ++left : -1;
+        const int rightLine = kind != DiffLineKind::Removed ? ++right : -1;
+        rows.append(kind, leftLine, rightLine);
     }
     return rows;
 }

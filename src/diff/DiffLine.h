@@ -7,7 +7,7 @@
 #include <QString>
 
 // How a row of an aligned line diff came about.
-enum DiffLineKind : int {
+enum class DiffLineKind : int {
     Equal = 0,    // a left line and a right line matched as equal
     Added = 1,    // a line that exists only on the right
     Removed = 2,  // a line that exists only on the left
@@ -16,15 +16,13 @@ enum DiffLineKind : int {
 
 // One row of an aligned line diff. Line numbers are 1-based; below 1 means no line on that side.
 struct DiffLine {
-    DiffLineKind kind = Equal;
-    QString leftText;
-    QString rightText;
-    int leftLine = -1;
-    int rightLine = -1;
-
-    const QString& text(Side side) const { return side == Side::Left ? leftText : rightText; }
-    QString& text(Side side) { return side == Side::Left ? leftText : rightText; }
-    int line(Side side) const { return side == Side::Left ? leftLine : rightLine; }
+    DiffLineKind kind = DiffLineKind::Equal;
+    PerSide<QString> text;
+    PerSide<int> line{-1, -1};
 };
+
+// Rows are held by the hundred thousand: keeping the sides in a PerSide adds nothing to a row.
+static_assert(sizeof(PerSide<QString>) == 2 * sizeof(QString) && sizeof(PerSide<int>) == 2 * sizeof(int),
+              "a side pair is its two values and nothing else");
 
 Q_DECLARE_METATYPE(DiffLine)

@@ -11,9 +11,9 @@ DiffRows::DiffRows(const QList<DiffLine>& lines) : ownTexts(true)
     left.reserve(lines.size());
     right.reserve(lines.size());
     for (const DiffLine& line : lines) {
-        rows.append(Row{line.kind, line.leftLine, line.rightLine});
-        left.append(line.leftText);
-        right.append(line.rightText);
+        rows.append(Row{line.kind, line.line[Side::Left], line.line[Side::Right]});
+        left.append(line.text[Side::Left]);
+        right.append(line.text[Side::Right]);
     }
 }
 
@@ -31,7 +31,7 @@ QString DiffRows::text(qsizetype row, Side side) const
 DiffLine DiffRows::at(qsizetype row) const
 {
     const Row& kept = rows[row];
-    return DiffLine{kept.kind, text(row, Side::Left), text(row, Side::Right), kept.leftLine, kept.rightLine};
+    return DiffLine{kept.kind, {text(row, Side::Left), text(row, Side::Right)}, {kept.leftLine, kept.rightLine}};
 }
 
 QList<DiffLine> DiffRows::toList() const
@@ -60,9 +60,9 @@ void DiffRows::setLines(qsizetype row, int leftLine, int rightLine)
 void DiffRows::setRow(qsizetype row, const DiffLine& line)
 {
     ownRowTexts();
-    rows[row] = Row{line.kind, line.leftLine, line.rightLine};
-    left.replace(row, line.leftText);
-    right.replace(row, line.rightText);
+    rows[row] = Row{line.kind, line.line[Side::Left], line.line[Side::Right]};
+    left.replace(row, line.text[Side::Left]);
+    right.replace(row, line.text[Side::Right]);
 }
 
 void DiffRows::ownRowTexts()

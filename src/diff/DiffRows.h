@@ -22,7 +22,7 @@ class DiffRows : public IndexedItems<DiffRows, DiffLine>
 public:
     // What a row keeps besides its texts.
     struct Row {
-        DiffLineKind kind = Equal;
+        DiffLineKind kind = DiffLineKind::Equal;
         qint32 leftLine = -1;
         qint32 rightLine = -1;
     };

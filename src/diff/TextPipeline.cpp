@@ -239,9 +239,9 @@ bool demoteCoveredOrphans(const TextSessionSettings& settings, const LineRules& 
         if (isCancelled(cancel))
             return false;
         const DiffLineKind kind = rowKind(rows, row);
-        if ((kind == Removed && rules.covers(textOf(row, Side::Left)))
-            || (kind == Added && rules.covers(textOf(row, Side::Right))))
-            setRowKind(rows, row, Equal);
+        if ((kind == DiffLineKind::Removed && rules.covers(textOf(row, Side::Left)))
+            || (kind == DiffLineKind::Added && rules.covers(textOf(row, Side::Right))))
+            setRowKind(rows, row, DiffLineKind::Equal);
     }
     return true;
 }
@@ -250,12 +250,12 @@ bool demoteCoveredOrphans(const TextSessionSettings& settings, const LineRules& 
 void showDemotedOnBothSides(QList<DiffLine>& rows)
 {
     for (DiffLine& row : rows) {
-        if (row.kind != Equal)
+        if (row.kind != DiffLineKind::Equal)
             continue;
-        if (row.leftLine < 1)
-            row.leftText = row.rightText;
-        else if (row.rightLine < 1)
-            row.rightText = row.leftText;
+        if (row.line[Side::Left] < 1)
+            row.text[Side::Left] = row.text[Side::Right];
+        else if (row.line[Side::Right] < 1)
+            row.text[Side::Right] = row.text[Side::Left];
     }
 }
 
@@ -330,9 +330,9 @@ QList<DiffLine> computeTextDiff(const LineList& leftLines, const LineList& right
     // Rows hold a line without one final carriage return when line endings are not compared.
     if (!settings.compareLineEndings) {
         for (DiffLine& row : rows) {
-            for (QString* text : {&row.leftText, &row.rightText}) {
-                if (text->endsWith(QLatin1Char('\r')))
-                    text->chop(1);
+            for (QString& text : row.text) {
+                if (text.endsWith(QLatin1Char('\r')))
+                    text.chop(1);
             }
         }
     }
@@ -473,7 +473,7 @@ QString normalizeLine(const QString& line, const TextSessionSettings& settings)
 
 QList<DiffLine> demoteUnimportantOrphans(const TextSessionSettings& settings, QList<DiffLine> rows)
 {
-    const auto textOf = [&](qsizetype row, Side side) { return QStringView(rows.at(row).text(side)); };
+    const auto textOf = [&](qsizetype row, Side side) { return QStringView(rows.at(row).text[side]); };
     demoteCoveredOrphans(settings, LineRules(settings.unimportantText), rows, textOf, nullptr);
     showDemotedOnBothSides(rows);
     return rows;

@@ -40,11 +40,11 @@ QList<Hunk> branchHunks(const QList<DiffLine>& rows, const QStringList& base, co
     int branchPos = 0;
     bool open = false;
     for (const DiffLine& row : rows) {
-        const bool hasBase = row.leftLine >= 1;
-        const bool hasBranch = row.rightLine >= 1;
+        const bool hasBase = row.line[Side::Left] >= 1;
+        const bool hasBranch = row.line[Side::Right] >= 1;
         // The diff's equal rows carry equal texts; checked on the lines themselves all the same,
         // since a line taken as unchanged is a line the other side may overwrite.
-        if (row.kind == Equal && hasBase && hasBranch && basePos < base.size() && branchPos < branch.size()
+        if (row.kind == DiffLineKind::Equal && hasBase && hasBranch && basePos < base.size() && branchPos < branch.size()
             && base.at(basePos) == branch.at(branchPos)) {
             if (open) {
                 hunks.last().baseEnd = basePos;
@@ -236,19 +236,19 @@ void dropBreakMarks(QStringList* lines)
 void showAsGiven(QList<DiffLine>* rows, const QStringList& base, const QStringList& branch)
 {
     for (DiffLine& row : *rows) {
-        if (row.leftText.endsWith(kNoBreakMark))
-            row.leftText.chop(1);
-        if (row.rightText.endsWith(kNoBreakMark))
-            row.rightText.chop(1);
+        for (QString& text : row.text) {
+            if (text.endsWith(kNoBreakMark))
+                text.chop(1);
+        }
     }
     const bool baseBreaks = endsWithBreak(base);
     const bool branchBreaks = endsWithBreak(branch);
     if (!baseBreaks && !branchBreaks)
         return;
     DiffLine last;
-    last.kind = baseBreaks && branchBreaks ? Equal : baseBreaks ? Removed : Added;
-    last.leftLine = baseBreaks ? int(base.size()) : -1;
-    last.rightLine = branchBreaks ? int(branch.size()) : -1;
+    last.kind = baseBreaks && branchBreaks ? DiffLineKind::Equal : baseBreaks ? DiffLineKind::Removed : DiffLineKind::Added;
+    last.line[Side::Left] = baseBreaks ? int(base.size()) : -1;
+    last.line[Side::Right] = branchBreaks ? int(branch.size()) : -1;
     rows->append(last);
 }
 
@@ -324,12 +324,12 @@ bool parseConflictMarkers(const QString& text, QList<ConflictBlock>* out, QStrin
         out, error);
 }
 
-const QStringList& conflictSection(const ConflictBlock& block, int side)
+const QStringList& conflictSection(const ConflictBlock& block, ConflictSide side)
 {
     switch (side) {
-    case TakeLeft:
+    case ConflictSide::TakeLeft:
         return block.left;
-    case TakeBase:
+    case ConflictSide::TakeBase:
         return block.base;
     default:
         return block.right;

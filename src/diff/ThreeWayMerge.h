@@ -18,7 +18,7 @@ struct ConflictBlock {
     int baseStart = -1;
 };
 
-enum ConflictSide : int { TakeLeft = 0, TakeBase = 1, TakeRight = 2 };
+enum class ConflictSide : int { TakeLeft = 0, TakeBase = 1, TakeRight = 2 };
 
 extern const QLatin1String kConflictLeftMarker;
 extern const QLatin1String kConflictBaseMarker;
@@ -56,11 +56,11 @@ ThreeWayMergeResult mergeThreeWayWithRows(const QStringList& base, const QString
 bool parseConflictMarkers(const QString& text, QList<ConflictBlock>* out, QString* error);
 
 // The lines that replace a block when the user takes one of its sections.
-const QStringList& conflictSection(const ConflictBlock& block, int side);
+const QStringList& conflictSection(const ConflictBlock& block, ConflictSide side);
 
 // What a line of a merged text is, for colouring; a marker switches the section wherever it
 // stands, so that a half-edited block is still coloured as the user reads it.
-enum MergeLineState : int {
+enum class MergeLineState : int {
     LeftMarker = 0,
     LeftText = 1,
     BaseMarker = 2,

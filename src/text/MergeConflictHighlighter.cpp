@@ -45,16 +45,16 @@ MergeConflictHighlighter::MergeConflictHighlighter(QTextDocument* document)
 {
 }
 
-const QTextCharFormat* MergeConflictHighlighter::formatOf(int state) const
+const QTextCharFormat* MergeConflictHighlighter::formatOf(MergeLineState state) const
 {
     switch (state) {
-    case LeftMarker: return &leftMarkerFormat;
-    case LeftText: return &leftTextFormat;
-    case BaseMarker: return &baseMarkerFormat;
-    case BaseText: return &baseTextFormat;
-    case Separator: return &separatorFormat;
-    case RightText: return &rightTextFormat;
-    case RightMarker: return &rightMarkerFormat;
+    case MergeLineState::LeftMarker: return &leftMarkerFormat;
+    case MergeLineState::LeftText: return &leftTextFormat;
+    case MergeLineState::BaseMarker: return &baseMarkerFormat;
+    case MergeLineState::BaseText: return &baseTextFormat;
+    case MergeLineState::Separator: return &separatorFormat;
+    case MergeLineState::RightText: return &rightTextFormat;
+    case MergeLineState::RightMarker: return &rightMarkerFormat;
     default: return nullptr;
     }
 }
@@ -63,16 +63,16 @@ void MergeConflictHighlighter::colourLines(const ConflictMarkerIndex& index, int
 {
     QTextBlock block = document->findBlockByNumber(qMax(0, first));
     for (int line = qMax(0, first); line <= last && block.isValid(); ++line, block = block.next()) {
-        const int state = index.lineState(line);
+        const MergeLineState state = index.lineState(line);
         const QTextCharFormat* format = formatOf(state);
         // A plain line never coloured needs nothing, and no text layout made for it.
-        if (block.userState() == state || (!format && block.userState() == kNotColoured))
+        if (block.userState() == int(state) || (!format && block.userState() == kNotColoured))
             continue;
         QList<QTextLayout::FormatRange> ranges;
         if (format)
             ranges.append(QTextLayout::FormatRange{0, block.length() - 1, *format});
         block.layout()->setFormats(ranges);
-        block.setUserState(state);
+        block.setUserState(int(state));
         document->markContentsDirty(block.position(), block.length());
     }
 }

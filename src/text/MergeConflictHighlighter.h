@@ -5,6 +5,7 @@
 
 class ConflictMarkerIndex;
 class QTextDocument;
+enum class MergeLineState : int;
 
 // Colours the conflict blocks of the merge tab's merged text: marker lines bold on a strong
 // background, section lines on a light one. It colours the lines it is asked for only (those in
@@ -23,7 +24,7 @@ public:
     void forgetLines(int first, int last);
 
 private:
-    const QTextCharFormat* formatOf(int state) const;
+    const QTextCharFormat* formatOf(MergeLineState state) const;
 
     QTextDocument* document = nullptr;
     QTextCharFormat leftMarkerFormat;

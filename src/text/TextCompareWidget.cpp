@@ -409,7 +409,7 @@ void TextCompareWidget::connectParts()
 {
     // A click on the map goes to its row, and marks the diff block there.
     connect(diffMap, &DiffMapWidget::comparisonLineActivated, this, [this](int row) {
-        if (row >= 0 && row < compare.rows().size() && compare.rows().kind(row) != Equal)
+        if (row >= 0 && row < compare.rows().size() && compare.rows().kind(row) != DiffLineKind::Equal)
             blocks->highlightRange(compare.selectBlockAt(row));
         panes->goToRow(row);
     });

@@ -43,9 +43,9 @@ int rowOfSection(const DiffTextEdit* pane, const QStringList& section)
     if (section.isEmpty())
         return -1;
     const QList<DiffLine>& rows = pane->rows();
-    const bool left = pane->shownSide() == Side::Left;
-    const auto textOf = [&](int row) -> const QString& { return left ? rows[row].leftText : rows[row].rightText; };
-    const auto hasLine = [&](int row) { return (left ? rows[row].leftLine : rows[row].rightLine) >= 1; };
+    const Side side = pane->shownSide();
+    const auto textOf = [&](int row) -> const QString& { return rows[row].text[side]; };
+    const auto hasLine = [&](int row) { return rows[row].line[side] >= 1; };
     for (int row = 0; row + section.size() <= rows.size(); ++row) {
         int k = 0;
         while (k < section.size() && hasLine(row + k) && textOf(row + k) == section.at(k))
@@ -64,7 +64,7 @@ std::pair<int, int> rowsOfBaseRegion(const DiffTextEdit* pane, int baseStart, in
     const QList<DiffLine>& rows = pane->rows();
     int first = 0;
     for (int seen = 0; first < rows.size() && seen < baseStart; ++first) {
-        if (rows[first].leftLine >= 1)
+        if (rows[first].line[Side::Left] >= 1)
             ++seen;
     }
     if (first >= rows.size())
@@ -72,8 +72,8 @@ std::pair<int, int> rowsOfBaseRegion(const DiffTextEdit* pane, int baseStart, in
     int last = first - 1;
     for (int base = 0, branch = 0; last + 1 < rows.size() && (base < baseCount || branch < branchCount);) {
         ++last;
-        base += rows[last].leftLine >= 1 ? 1 : 0;
-        branch += rows[last].rightLine >= 1 ? 1 : 0;
+        base += rows[last].line[Side::Left] >= 1 ? 1 : 0;
+        branch += rows[last].line[Side::Right] >= 1 ? 1 : 0;
     }
     return {first, last};
 }
@@ -198,17 +198,17 @@ void ThreeWayMergeWidget::placeCursorOnFirstConflict()
 
 void ThreeWayMergeWidget::onTakeLeft()
 {
-    takeSide(TakeLeft);
+    takeSide(ConflictSide::TakeLeft);
 }
 
 void ThreeWayMergeWidget::onTakeBase()
 {
-    takeSide(TakeBase);
+    takeSide(ConflictSide::TakeBase);
 }
 
 void ThreeWayMergeWidget::onTakeRight()
 {
-    takeSide(TakeRight);
+    takeSide(ConflictSide::TakeRight);
 }
 
 void ThreeWayMergeWidget::takeSide(ConflictSide side)
@@ -234,12 +234,12 @@ void ThreeWayMergeWidget::takeSide(ConflictSide side)
 
 void ThreeWayMergeWidget::onTakeLeftAll()
 {
-    takeAll(TakeLeft);
+    takeAll(ConflictSide::TakeLeft);
 }
 
 void ThreeWayMergeWidget::onTakeRightAll()
 {
-    takeAll(TakeRight);
+    takeAll(ConflictSide::TakeRight);
 }
 
 // Every block gives way to its section, in one undo step that takes them all back.

@@ -33,7 +33,7 @@ void showInPane(DiffTextEdit* pane, const QString& text)
     const QStringList lines = text.split(QLatin1Char('\n'));
     rows.reserve(lines.size());
     for (int i = 0; i < lines.size(); ++i)
-        rows.append(DiffLine{Equal, lines.at(i), lines.at(i), i + 1, i + 1});
+        rows.append(DiffLine{DiffLineKind::Equal, {lines.at(i), lines.at(i)}, {i + 1, i + 1}});
     pane->setLines(rows, Side::Right);
 }
 

@@ -37,15 +37,15 @@ QList<ArrowBlock> DiffArrowWidget::computeVisibleBlocks(const DiffTextEdit* view
     for (RowSpan span = view->firstRowSpan(); span.block.isValid() && span.top < height;
          span = view->nextRowSpan(span)) {
         const int row = span.row;
-        if (!span.block.isVisible() || row >= n || rows.kind(row) == Equal)
+        if (!span.block.isVisible() || row >= n || rows.kind(row) == DiffLineKind::Equal)
             continue;
         const int bottom = span.top + qMax(1, span.height);
         if (!blocks.isEmpty() && blocks.last().lastLine == row - 1) {
             ArrowBlock& block = blocks.last();
             block.lastLine = row;
             block.bottom = bottom;
-            if (rows.kind(row) == Modified)
-                block.kind = Modified;
+            if (rows.kind(row) == DiffLineKind::Modified)
+                block.kind = DiffLineKind::Modified;
         } else {
             blocks.append({row, row, span.top, bottom, rows.kind(row)});
         }
@@ -69,7 +69,7 @@ DiffArrowWidget::Hit DiffArrowWidget::hitTest(const QPoint& point) const
         if (y < block.top || y >= block.bottom)
             continue;
         hit.line = block.firstLine;
-        hit.rightToLeft = block.kind == Modified ? y >= (block.top + block.bottom) / 2 : block.kind != Removed;
+        hit.rightToLeft = block.kind == DiffLineKind::Modified ? y >= (block.top + block.bottom) / 2 : block.kind != DiffLineKind::Removed;
         break;
     }
     return hit;
@@ -135,12 +135,12 @@ void DiffArrowWidget::paintEvent(QPaintEvent* /*event*/)
             painter.setOpacity(1.0);
         };
         const int cy = (block.top + block.bottom) / 2;
-        if (block.kind == Modified) {
+        if (block.kind == DiffLineKind::Modified) {
             drawIcon(toRight, cy - 14, Side::Right);
             drawIcon(toLeft, cy + 2, Side::Left);
-        } else if (block.kind == Removed) {
+        } else if (block.kind == DiffLineKind::Removed) {
             drawIcon(toRight, cy - 6, Side::Right);
-        } else if (block.kind == Added) {
+        } else if (block.kind == DiffLineKind::Added) {
             drawIcon(toLeft, cy - 6, Side::Left);
         }
     }

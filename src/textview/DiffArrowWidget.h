@@ -10,7 +10,7 @@ struct ArrowBlock {
     int lastLine = 0;
     int top = 0;    // top of its first row, from the top of the view's viewport
     int bottom = 0; // bottom of its last row
-    DiffLineKind kind = Equal; // kind of its first row, or Modified when any of its rows is
+    DiffLineKind kind = DiffLineKind::Equal; // kind of its first row, or Modified when any of its rows is
 };
 
 // A strip to stand between a left and a right view: a bracket over every diff block visible in

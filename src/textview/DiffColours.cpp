@@ -30,12 +30,12 @@ RowColours rowColours(DiffLineKind kind, Side side)
     const DiffColours& colours = diffColours();
     const bool leftSide = side == Side::Left;
     RowColours look;
-    if (kind == Added && !leftSide) {
+    if (kind == DiffLineKind::Added && !leftSide) {
         look.background = colours.addedRow;
         look.text = colours.addedText;
-    } else if (kind == Removed && leftSide) {
+    } else if (kind == DiffLineKind::Removed && leftSide) {
         look.background = colours.removedRow;
-    } else if (kind == Modified) {
+    } else if (kind == DiffLineKind::Modified) {
         look.background = leftSide ? colours.modifiedLeftRow : colours.modifiedRightRow;
         look.changed = leftSide ? colours.changedLeft : colours.changedRight;
         look.changedText = leftSide ? colours.changedLeftText : colours.changedRightText;

@@ -72,7 +72,7 @@ void DiffMapWidget::setLines(const DiffRows& rows)
 {
     diffBlocks.clear();
     for (int start = 0; start < rows.size(); ++start) {
-        if (rows.kind(start) == Equal)
+        if (rows.kind(start) == DiffLineKind::Equal)
             continue;
         const int last = diffBlockEnd(rows, start);
         diffBlocks.append({start, last});
@@ -89,7 +89,7 @@ void DiffMapWidget::jumpToY(int y)
         return;
     const double fraction = qBound(0.0, double(y) / height(), 1.0);
     int row = qBound(0, int(fraction * n), n - 1);
-    if (lines.kind(row) != Equal)
+    if (lines.kind(row) != DiffLineKind::Equal)
         row = diffBlockStart(lines, row);
     view->goToLine(row);
     emit comparisonLineActivated(row);

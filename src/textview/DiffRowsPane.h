@@ -19,7 +19,7 @@ class QAbstractScrollArea;
 // Whether a row of this kind is one the mode shows.
 inline bool isShownIn(ShowMode mode, DiffLineKind kind)
 {
-    return mode == ShowMode::All || (kind == Equal) == (mode == ShowMode::Identical);
+    return mode == ShowMode::All || (kind == DiffLineKind::Equal) == (mode == ShowMode::Identical);
 }
 
 // One side of an aligned diff as the text compare drives it, whichever view shows it: the

@@ -329,7 +329,7 @@ void DiffRowsView::follow(QObject* receiver, const std::function<void()>& change
 void DiffRowsView::layoutRow(QTextLayout& layout, int row) const
 {
     const DiffLine& line = lines.at(row);
-    const QString& own = line.text(paneSide);
+    const QString& own = line.text[paneSide];
     layout.setText(DiffTextEdit::shownText(own));
     layout.setFont(font());
     QTextOption option;
@@ -344,7 +344,7 @@ void DiffRowsView::layoutRow(QTextLayout& layout, int row) const
             formats.append({from, to - from, format});
     };
     const RowColours look = rowColours(line.kind, paneSide);
-    if (line.kind == Modified && !line.leftText.isEmpty() && !line.rightText.isEmpty()) {
+    if (line.kind == DiffLineKind::Modified && !line.text[Side::Left].isEmpty() && !line.text[Side::Right].isEmpty()) {
         QTextCharFormat changed;
         changed.setBackground(look.changed);
         if (look.changedText.isValid())

@@ -112,7 +112,7 @@ QString DiffTextEdit::shownText(const QString& text)
 bool DiffTextEdit::hasCutRows() const
 {
     return std::any_of(lines.cbegin(), lines.cend(), [this](const DiffLine& row) {
-        return row.text(paneSide).size() > kMaxShownRowChars;
+        return row.text[paneSide].size() > kMaxShownRowChars;
     });
 }
 
@@ -347,8 +347,8 @@ void DiffTextEdit::setLineTexts(int first, const QStringList& texts)
         block = cursor.block().next();
         if (line < lines.size()) {
             DiffLine& row = lines[line];
-            row.text(paneSide) = text;
-            row.kind = Equal;
+            row.text[paneSide] = text;
+            row.kind = DiffLineKind::Equal;
             highlights.forgetRow(line);
         }
     }
@@ -360,7 +360,7 @@ void DiffTextEdit::setLineTexts(int first, const QStringList& texts)
 void DiffTextEdit::markLinesEqual(int first, int last)
 {
     for (int i = qMax(0, first); i <= last && i < lines.size(); ++i) {
-        lines[i].kind = Equal;
+        lines[i].kind = DiffLineKind::Equal;
         highlights.forgetRow(i);
     }
     folds.compute();
@@ -469,7 +469,7 @@ void DiffTextEdit::refreshTheme()
 
 int DiffTextEdit::sideLine(int row) const
 {
-    return lines[row].line(paneSide);
+    return lines[row].line[paneSide];
 }
 
 void DiffTextEdit::mousePressEvent(QMouseEvent* event)

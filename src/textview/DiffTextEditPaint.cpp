@@ -52,7 +52,7 @@ QString DiffTextEdit::rowToolTip(int row) const
 QString DiffTextEdit::rowToolTipOf(const DiffLine& row, Side side)
 {
     QStringList tips;
-    if (row.text(side).size() > kMaxShownRowChars)
+    if (row.text[side].size() > kMaxShownRowChars)
         tips << trText("This row is shown cut after %1 characters; it is compared and kept whole, and "
                        "this side cannot be edited.")
                     .arg(kMaxShownRowChars);

@@ -18,7 +18,7 @@ void FillerBlocks::markRows(QTextDocument* document, const QList<DiffLine>& rows
 {
     int row = 0;
     for (QTextBlock block = document->begin(); block.isValid() && row < rows.size(); block = block.next(), ++row) {
-        const bool filler = rows[row].line(side) < 1;
+        const bool filler = rows[row].line[side] < 1;
         if (block.blockFormat().boolProperty(kProperty) != filler)
             setMark(block, filler);
     }

@@ -8,12 +8,12 @@ void FoldRegions::compute(const QList<DiffLine>& rows)
     const int n = rows.size();
     int i = 0;
     while (i < n) {
-        if (rows.at(i).kind != Equal) {
+        if (rows.at(i).kind != DiffLineKind::Equal) {
             ++i;
             continue;
         }
         const int start = i;
-        while (i < n && rows.at(i).kind == Equal)
+        while (i < n && rows.at(i).kind == DiffLineKind::Equal)
             ++i;
         if (i - start >= 2)
             regions.append({start, i - 1, false});

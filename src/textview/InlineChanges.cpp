@@ -25,13 +25,13 @@ QList<QPair<int, int>> spanOfChange(const QString& other, const QString& own)
 
 bool isInlineDiffCapped(const DiffLine& row)
 {
-    return row.kind == Modified
-        && (row.leftText.size() > kMaxInlineDiffChars || row.rightText.size() > kMaxInlineDiffChars);
+    return row.kind == DiffLineKind::Modified
+        && (row.text[Side::Left].size() > kMaxInlineDiffChars || row.text[Side::Right].size() > kMaxInlineDiffChars);
 }
 
 QList<QPair<int, int>> inlineChangedRanges(const DiffLine& row, Side side)
 {
-    const QString& own = row.text(side);
-    const QString& other = row.text(otherSide(side));
+    const QString& own = row.text[side];
+    const QString& other = row.text[otherSide(side)];
     return isInlineDiffCapped(row) ? spanOfChange(other, own) : changedRanges(other, own);
 }

@@ -122,8 +122,9 @@ bool LineNumberArea::blockHasSideLine(int blockStart) const
     const QList<DiffLine>& lines = view->rows();
     const int last = diffBlockEnd(lines, blockStart);
     for (int i = blockStart; i <= last; ++i) {
-        const int kind = lines[i].kind;
-        if (kind == Modified || kind == (view->shownSide() == Side::Left ? Removed : Added))
+        const DiffLineKind kind = lines[i].kind;
+        if (kind == DiffLineKind::Modified
+            || kind == (view->shownSide() == Side::Left ? DiffLineKind::Removed : DiffLineKind::Added))
             return true;
     }
     return false;
@@ -143,7 +144,7 @@ int LineNumberArea::arrowHitTest(const QPoint& point) const
         return -1;
     const int row = rowAtY(point.y());
     const QList<DiffLine>& lines = view->rows();
-    if (row < 0 || lines[row].kind == Equal)
+    if (row < 0 || lines[row].kind == DiffLineKind::Equal)
         return -1;
     const int start = diffBlockStart(lines, row);
     return blockHasSideLine(start) ? start : -1;

@@ -15,13 +15,13 @@ QString paneTextOf(const QList<DiffLine>& rows, Side side, qsizetype first, qsiz
 {
     qsizetype size = end - first;
     for (qsizetype i = first; i < end; ++i)
-        size += rows[i].text(side).size();
+        size += rows[i].text[side].size();
     QString joined;
     joined.reserve(size);
     for (qsizetype i = first; i < end; ++i) {
         if (i > first)
             joined += QLatin1Char('\n');
-        joined += DiffTextEdit::shownText(rows[i].text(side));
+        joined += DiffTextEdit::shownText(rows[i].text[side]);
     }
     return joined;
 }

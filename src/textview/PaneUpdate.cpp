@@ -20,8 +20,8 @@ PaneSnapshot paneShowing(const QList<DiffLine>& rows, Side side)
     pane.texts.reserve(std::max<qsizetype>(1, rows.size()));
     pane.fillerMarks.reserve(std::max<qsizetype>(1, rows.size()));
     for (const DiffLine& row : rows) {
-        pane.texts << DiffTextEdit::shownText(row.text(side));
-        pane.fillerMarks << (row.line(side) < 1);
+        pane.texts << DiffTextEdit::shownText(row.text[side]);
+        pane.fillerMarks << (row.line[side] < 1);
     }
     if (pane.texts.isEmpty()) {
         // A document always keeps one block, which stands for no row.

@@ -88,12 +88,12 @@ void RowHighlights::rebuildDiff(const RowWindow& window)
         const QColor& foreground = look.text;
         if (background.isValid()) {
             diffSelections.append(fullWidthSelection(block, background, foreground));
-            if (row.kind == Modified && !row.leftText.isEmpty() && !row.rightText.isEmpty()) {
+            if (row.kind == DiffLineKind::Modified && !row.text[Side::Left].isEmpty() && !row.text[Side::Right].isEmpty()) {
                 QTextCharFormat changed;
                 changed.setBackground(look.changed);
                 if (look.changedText.isValid())
                     changed.setForeground(look.changedText);
-                const int ownLength = row.text(side).size();
+                const int ownLength = row.text[side].size();
                 // Ranges count in the stored text, which may hold carriage returns that the
                 // block does not; they are kept inside the block.
                 const int blockEnd = block.position() + block.length() - 1;

@@ -1014,7 +1014,7 @@ private:
         if (auto* text = qobject_cast<TextCompareWidget*>(tool)) {
             const QList<DiffLine> rows = TextCompareWidgetTest(*text).rows().toList();
             return std::any_of(rows.begin(), rows.end(), [](const DiffLine& row) {
-                return row.leftText == QLatin1String("two") && row.kind != DiffLineKind::Equal;
+                return row.text[Side::Left] == QLatin1String("two") && row.kind != DiffLineKind::Equal;
             });
         }
         if (auto* binary = qobject_cast<BinaryCompareWidget*>(tool)) {

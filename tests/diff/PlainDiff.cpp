@@ -110,8 +110,8 @@ struct GapFiller {
         return d == 0;
     }
 
-    void removed(int i) { rows.append(DiffLine{Removed, left[i], QString(), i + 1, -1}); }
-    void added(int j) { rows.append(DiffLine{Added, QString(), right[j], -1, j + 1}); }
+    void removed(int i) { rows.append(DiffLine{DiffLineKind::Removed, {left[i], QString()}, {i + 1, -1}}); }
+    void added(int j) { rows.append(DiffLine{DiffLineKind::Added, {QString(), right[j]}, {-1, j + 1}}); }
 
     void pairGapLines(int leftEnd, int rightEnd, int nextLeft, int nextRight, int offset)
     {
@@ -132,7 +132,7 @@ struct GapFiller {
             if (found >= 0) {
                 for (int j = nextRight; j < found; ++j)
                     added(j);
-                rows.append(DiffLine{Modified, left[nextLeft], right[found], nextLeft + 1, found + 1});
+                rows.append(DiffLine{DiffLineKind::Modified, {left[nextLeft], right[found]}, {nextLeft + 1, found + 1}});
                 nextLeft += 1;
                 nextRight = found + 1;
             } else {
@@ -281,8 +281,8 @@ QList<DiffLine> plainDiffLinesAlong(const QStringList& left, const QStringList& 
     int offset = 0;
     for (const QPair<int, int>& anchor : anchors) {
         gaps.pairGapLines(anchor.first, anchor.second, nextLeft, nextRight, offset);
-        rows.append(DiffLine{Equal, left[anchor.first], right[anchor.second], anchor.first + 1,
-                             anchor.second + 1});
+        rows.append(DiffLine{DiffLineKind::Equal, {left[anchor.first], right[anchor.second]},
+                             {anchor.first + 1, anchor.second + 1}});
         nextLeft = anchor.first + 1;
         nextRight = anchor.second + 1;
         offset = anchor.second - anchor.first;

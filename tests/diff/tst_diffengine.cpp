@@ -12,10 +12,10 @@ static QString describe(const QList<DiffLine>& rows)
     QStringList parts;
     for (const DiffLine& row : rows) {
         switch (row.kind) {
-        case Equal: parts << QStringLiteral("=%1,%2").arg(row.leftLine).arg(row.rightLine); break;
-        case Modified: parts << QStringLiteral("~%1,%2").arg(row.leftLine).arg(row.rightLine); break;
-        case Removed: parts << QStringLiteral("-%1").arg(row.leftLine); break;
-        case Added: parts << QStringLiteral("+%1").arg(row.rightLine); break;
+        case DiffLineKind::Equal: parts << QStringLiteral("=%1,%2").arg(row.line[Side::Left]).arg(row.line[Side::Right]); break;
+        case DiffLineKind::Modified: parts << QStringLiteral("~%1,%2").arg(row.line[Side::Left]).arg(row.line[Side::Right]); break;
+        case DiffLineKind::Removed: parts << QStringLiteral("-%1").arg(row.line[Side::Left]); break;
+        case DiffLineKind::Added: parts << QStringLiteral("+%1").arg(row.line[Side::Right]); break;
         default: parts << QStringLiteral("?"); break;
         }
     }
@@ -42,10 +42,10 @@ static void verifyRowsCoverInputs(const QList<DiffLine>& rows, const QStringList
     int nextLeft = 1;
     int nextRight = 1;
     for (const DiffLine& row : rows) {
-        verifySide(row.kind != Added, row.leftLine, row.leftText, left, nextLeft);
-        verifySide(row.kind != Removed, row.rightLine, row.rightText, right, nextRight);
-        if (row.kind == Equal)
-            QCOMPARE(row.leftText, row.rightText);
+        verifySide(row.kind != DiffLineKind::Added, row.line[Side::Left], row.text[Side::Left], left, nextLeft);
+        verifySide(row.kind != DiffLineKind::Removed, row.line[Side::Right], row.text[Side::Right], right, nextRight);
+        if (row.kind == DiffLineKind::Equal)
+            QCOMPARE(row.text[Side::Left], row.text[Side::Right]);
     }
     QCOMPARE(nextLeft - 1, int(left.size()));
     QCOMPARE(nextRight - 1, int(right.size()));

@@ -48,17 +48,17 @@ const QList<DiffOptions>& optionSets()
 QString describe(const DiffLine& row)
 {
     return QStringLiteral("kind %1, left %2 \"%3\", right %4 \"%5\"")
-        .arg(row.kind)
-        .arg(row.leftLine)
-        .arg(row.leftText)
-        .arg(row.rightLine)
-        .arg(row.rightText);
+        .arg(int(row.kind))
+        .arg(row.line[Side::Left])
+        .arg(row.text[Side::Left])
+        .arg(row.line[Side::Right])
+        .arg(row.text[Side::Right]);
 }
 
 bool sameRow(const DiffLine& x, const DiffLine& y)
 {
-    return x.kind == y.kind && x.leftLine == y.leftLine && x.rightLine == y.rightLine
-        && x.leftText == y.leftText && x.rightText == y.rightText;
+    return x.kind == y.kind && x.line[Side::Left] == y.line[Side::Left] && x.line[Side::Right] == y.line[Side::Right]
+        && x.text[Side::Left] == y.text[Side::Left] && x.text[Side::Right] == y.text[Side::Right];
 }
 
 // Empty when both agree; otherwise where they first part.
@@ -602,8 +602,8 @@ private slots:
                     text.chop(1);
             };
             for (DiffLine& row : expected) {
-                restore(row.leftLine, row.leftText, leftSources, left);
-                restore(row.rightLine, row.rightText, rightSources, right);
+                restore(row.line[Side::Left], row.text[Side::Left], leftSources, left);
+                restore(row.line[Side::Right], row.text[Side::Right], rightSources, right);
             }
             expected = demoteUnimportantOrphans(settings, expected);
         }

@@ -7,7 +7,11 @@ namespace {
 // A row as one line of text, so that a comparison shows what differs.
 QString describe(const DiffLine& row)
 {
-    return QStringLiteral("%1 %2:%3 %4|%5").arg(row.kind).arg(row.leftLine).arg(row.rightLine).arg(row.leftText, row.rightText);
+    return QStringLiteral("%1 %2:%3 %4|%5")
+        .arg(int(row.kind))
+        .arg(row.line[Side::Left])
+        .arg(row.line[Side::Right])
+        .arg(row.text[Side::Left], row.text[Side::Right]);
 }
 
 QStringList describe(const QList<DiffLine>& rows)
@@ -23,8 +27,8 @@ QStringList describeEach(const DiffRows& rows)
 {
     QStringList lines;
     for (qsizetype row = 0; row < rows.size(); ++row)
-        lines << describe(DiffLine{rows.kind(row), rows.leftText(row), rows.rightText(row), rows.leftLine(row),
-                                   rows.rightLine(row)});
+        lines << describe(DiffLine{rows.kind(row), {rows.leftText(row), rows.rightText(row)},
+                                   {rows.leftLine(row), rows.rightLine(row)}});
     return lines;
 }
 
@@ -35,10 +39,10 @@ const QStringList kRight{QStringLiteral("one"), QStringLiteral("2"), QStringLite
 DiffRows rowsOfLines()
 {
     DiffRows rows(kLeft, kRight);
-    rows.append(Equal, 1, 1);
-    rows.append(Modified, 2, 2);
-    rows.append(Equal, 3, 3);
-    rows.append(Added, -1, 4);
+    rows.append(DiffLineKind::Equal, 1, 1);
+    rows.append(DiffLineKind::Modified, 2, 2);
+    rows.append(DiffLineKind::Equal, 3, 3);
+    rows.append(DiffLineKind::Added, -1, 4);
     return rows;
 }
 
@@ -54,12 +58,12 @@ private slots:
         QTest::addColumn<QList<DiffLine>>("list");
         QTest::newRow("no rows") << QList<DiffLine>();
         QTest::newRow("equal, modified, removed and added rows")
-            << QList<DiffLine>{{Equal, "a", "a", 1, 1}, {Modified, "b", "B", 2, 2},
-                               {Removed, "c", QString(), 3, -1}, {Added, QString(), "d", -1, 3}};
+            << QList<DiffLine>{{DiffLineKind::Equal, {"a", "a"}, {1, 1}}, {DiffLineKind::Modified, {"b", "B"}, {2, 2}},
+                               {DiffLineKind::Removed, {"c", QString()}, {3, -1}}, {DiffLineKind::Added, {QString(), "d"}, {-1, 3}}};
         QTest::newRow("an equal row showing its one line on both sides")
-            << QList<DiffLine>{{Equal, "  ", "  ", -1, 1}, {Equal, "x", "x", 1, 2}};
+            << QList<DiffLine>{{DiffLineKind::Equal, {"  ", "  "}, {-1, 1}}, {DiffLineKind::Equal, {"x", "x"}, {1, 2}}};
         QTest::newRow("texts that are no line of a file")
-            << QList<DiffLine>{{Equal, "a\r", "a", 4, 9}, {Modified, QString(), QString(), 5, 10}};
+            << QList<DiffLine>{{DiffLineKind::Equal, {"a\r", "a"}, {4, 9}}, {DiffLineKind::Modified, {QString(), QString()}, {5, 10}}};
     }
 
     void listComesBackAsItWas()
@@ -93,8 +97,8 @@ private slots:
         const DiffRows rows = rowsOfLines();
         QCOMPARE(rows.leftText(row), left);
         QCOMPARE(rows.rightText(row), right);
-        QCOMPARE(rows.at(row).leftText, left);
-        QCOMPARE(rows.value(row).rightText, right);
+        QCOMPARE(rows.at(row).text[Side::Left], left);
+        QCOMPARE(rows.value(row).text[Side::Right], right);
         // The texts are the lists' own, not copies of them.
         if (rows.leftLine(row) >= 1)
             QCOMPARE(rows.leftText(row).constData(), kLeft[rows.leftLine(row) - 1].constData());
@@ -117,9 +121,9 @@ private slots:
         QFETCH(bool, fromLines);
         DiffRows rows = fromLines ? rowsOfLines() : DiffRows(rowsOfLines().toList());
         const QStringList before = describeEach(rows);
-        rows.setRow(1, DiffLine{Equal, QStringLiteral("2"), QStringLiteral("2"), 2, 2});
-        rows.setRow(3, DiffLine{Equal, QStringLiteral("four"), QStringLiteral("four"), 4, 4});
-        rows.setKind(2, Modified);
+        rows.setRow(1, DiffLine{DiffLineKind::Equal, {QStringLiteral("2"), QStringLiteral("2")}, {2, 2}});
+        rows.setRow(3, DiffLine{DiffLineKind::Equal, {QStringLiteral("four"), QStringLiteral("four")}, {4, 4}});
+        rows.setKind(2, DiffLineKind::Modified);
         rows.setLines(0, 1, 1);
         QCOMPARE(describeEach(rows), (QStringList{before[0], QStringLiteral("0 2:2 2|2"), QStringLiteral("3 3:3 three|three"),
                                                   QStringLiteral("0 4:4 four|four")}));

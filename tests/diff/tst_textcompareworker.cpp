@@ -22,7 +22,7 @@ QStringList describe(const TextCompareOutcome& outcome)
         return {QStringLiteral("failed: %1").arg(outcome.failure)};
     QStringList rows;
     for (const DiffLine& row : outcome.rows)
-        rows << QStringLiteral("%1:%2|%3").arg(row.kind).arg(row.leftText, row.rightText);
+        rows << QStringLiteral("%1:%2|%3").arg(int(row.kind)).arg(row.text[Side::Left], row.text[Side::Right]);
     return {outcome.header, rows.join(QLatin1Char(' ')),
             QStringLiteral("%1 %2").arg(QFileInfo(outcome.paths[Side::Left]).fileName(),
                                         QFileInfo(outcome.paths[Side::Right]).fileName()),
@@ -304,8 +304,8 @@ private slots:
         // Compared as rewritten, shown as read.
         QList<DiffLine> expectedRows = computeTextDiff(leftCompared, rightCompared, job.settings);
         for (DiffLine& row : expectedRows) {
-            row.leftText = row.leftLine >= 1 ? leftLines[row.leftLine - 1] : QString();
-            row.rightText = row.rightLine >= 1 ? rightLines[row.rightLine - 1] : QString();
+            row.text[Side::Left] = row.line[Side::Left] >= 1 ? leftLines[row.line[Side::Left] - 1] : QString();
+            row.text[Side::Right] = row.line[Side::Right] >= 1 ? rightLines[row.line[Side::Right] - 1] : QString();
         }
         expected.rows = expectedRows;
         expected.paths = job.paths;

@@ -13,10 +13,10 @@ static QStringList describe(const QList<DiffLine>& rows)
     QStringList out;
     for (const DiffLine& row : rows)
         out << QStringLiteral("%1%2,%3:%4|%5")
-                   .arg(QLatin1Char(kinds[row.kind]))
-                   .arg(row.leftLine)
-                   .arg(row.rightLine)
-                   .arg(row.leftText, row.rightText);
+                   .arg(QLatin1Char(kinds[int(row.kind)]))
+                   .arg(row.line[Side::Left])
+                   .arg(row.line[Side::Right])
+                   .arg(row.text[Side::Left], row.text[Side::Right]);
     return out;
 }
 

@@ -384,29 +384,30 @@ void ThreeWayMergeTest::mergedTextParsesBack()
 void ThreeWayMergeTest::lineStates_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QList<int>>("states");
+    QTest::addColumn<QList<MergeLineState>>("states");
 
+    using S = MergeLineState;
     QTest::newRow("a merged block between plain lines")
         << QStringLiteral("x\n<<<<<<< LEFT\na\n||||||| BASE\nb\n=======  \nc\n>>>>>>> RIGHT\ny")
-        << QList<int>{Outside, LeftMarker, LeftText, BaseMarker, BaseText, Separator, RightText,
-                      RightMarker, Outside};
+        << QList<S>{S::Outside,   S::LeftMarker, S::LeftText,    S::BaseMarker, S::BaseText,
+                    S::Separator, S::RightText,  S::RightMarker, S::Outside};
     QTest::newRow("equal signs with a letter are section text")
         << QStringLiteral("<<<<<<< LEFT\n=======x\n\n=======")
-        << QList<int>{LeftMarker, LeftText, LeftText, Separator};
+        << QList<S>{S::LeftMarker, S::LeftText, S::LeftText, S::Separator};
     QTest::newRow("a stray base marker colours what follows")
         << QStringLiteral("a\n||||||| BASE here\nb\n>>>>>>> RIGHT\nc")
-        << QList<int>{Outside, BaseMarker, BaseText, RightMarker, Outside};
-    QTest::newRow("empty text is one plain line") << QString() << QList<int>{Outside};
+        << QList<S>{S::Outside, S::BaseMarker, S::BaseText, S::RightMarker, S::Outside};
+    QTest::newRow("empty text is one plain line") << QString() << QList<S>{S::Outside};
 }
 
 void ThreeWayMergeTest::lineStates()
 {
     QFETCH(QString, text);
-    QFETCH(QList<int>, states);
+    QFETCH(QList<MergeLineState>, states);
     ConflictMarkerIndex index;
     const QStringList lines = text.split(QLatin1Char('\n'));
     index.reset(lines);
-    QList<int> found;
+    QList<MergeLineState> found;
     for (int line = 0; line < lines.size(); ++line)
         found << index.lineState(line);
     QCOMPARE(found, states);

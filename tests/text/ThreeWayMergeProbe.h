@@ -83,7 +83,7 @@ public:
     {
         QStringList texts;
         for (const DiffLine& row : pane->rows())
-            texts << (row.rightLine >= 1 ? row.rightText : QStringLiteral("-"));
+            texts << (row.line[Side::Right] >= 1 ? row.text[Side::Right] : QStringLiteral("-"));
         return texts;
     }
 

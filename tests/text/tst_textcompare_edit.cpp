@@ -32,7 +32,7 @@ QByteArray utf16le(const QString& text)
 int rowHolding(const QList<DiffLine>& rows, const QString& text)
 {
     for (int i = 0; i < rows.size(); ++i) {
-        if (rows[i].leftText == text || rows[i].rightText == text)
+        if (rows[i].text[Side::Left] == text || rows[i].text[Side::Right] == text)
             return i;
     }
     return -1;
@@ -238,7 +238,7 @@ void TestTextCompareEdit::blockCopyMakesTheTargetLinesEqual()
     DiffTextEdit* target = probe.pane(toRight ? Side::Right : Side::Left);
     const QString before = target->toPlainText();
     const int diffsBefore = int(std::count_if(probe.rows().begin(), probe.rows().end(),
-                                              [](const DiffLine& r) { return r.kind != Equal; }));
+                                              [](const DiffLine& r) { return r.kind != DiffLineKind::Equal; }));
 
     if (toRight)
         emit probe.pane(Side::Left)->arrowClicked(row);
@@ -247,9 +247,9 @@ void TestTextCompareEdit::blockCopyMakesTheTargetLinesEqual()
 
     QVERIFY(toRight ? probe.dirty(Side::Right) : probe.dirty(Side::Left));
     QVERIFY(probe.saveButton(toRight ? Side::Right : Side::Left)->isEnabled());
-    QCOMPARE(probe.rows()[row].kind, int(Equal));
+    QCOMPARE(probe.rows()[row].kind, DiffLineKind::Equal);
     const int diffsAfter = int(std::count_if(probe.rows().begin(), probe.rows().end(),
-                                             [](const DiffLine& r) { return r.kind != Equal; }));
+                                             [](const DiffLine& r) { return r.kind != DiffLineKind::Equal; }));
     QCOMPARE(diffsAfter, diffsBefore - 1);
     QVERIFY(probe.controller().summary().startsWith(QStringLiteral("Compare done: %1 diffs").arg(diffsAfter)));
     // The status names the block now current, as Next would.
@@ -329,8 +329,8 @@ void TestTextCompareEdit::copyThenNextGoesToTheBlockAfterIt()
             return QStringLiteral("views disagree or frame nothing");
         QStringList texts;
         for (int row = rows.first; row <= rows.second; ++row) {
-            if (probe.rows()[row].rightLine >= 1)
-                texts << probe.rows()[row].rightText;
+            if (probe.rows()[row].line[Side::Right] >= 1)
+                texts << probe.rows()[row].text[Side::Right];
         }
         return texts.join(QLatin1Char('/'));
     };
@@ -603,7 +603,7 @@ void TestTextCompareEdit::undoRestoresTheTextBeforeAnEditThatMovedTheRows()
     }
     QVERIFY(probe.waitRediff());
     QVERIFY(std::any_of(probe.rows().cbegin(), probe.rows().cend(),
-                        [](const DiffLine& row) { return row.kind != Equal; }));
+                        [](const DiffLine& row) { return row.kind != DiffLineKind::Equal; }));
     QVERIFY(edited->document()->isUndoAvailable());
 
     undoKey(edited);
@@ -612,7 +612,7 @@ void TestTextCompareEdit::undoRestoresTheTextBeforeAnEditThatMovedTheRows()
     QCOMPARE(other->toPlainText(), shown);
     QCOMPARE(probe.rows().size(), 3);
     QVERIFY(std::all_of(probe.rows().cbegin(), probe.rows().cend(),
-                        [](const DiffLine& row) { return row.kind == Equal; }));
+                        [](const DiffLine& row) { return row.kind == DiffLineKind::Equal; }));
 
     // The edit comes back with redo, and undo in the other pane undoes an edit made there after it.
     edited->editHistory().redo();
@@ -683,7 +683,7 @@ void TestTextCompareEdit::liveRecompareKeepsWhatTheUserSees()
 
     const QList<DiffLine> rows = probe.rows().toList();
     QCOMPARE(rows.size(), 401);
-    QCOMPARE(int(std::count_if(rows.cbegin(), rows.cend(), [](const DiffLine& row) { return row.kind != Equal; })), 2);
+    QCOMPARE(int(std::count_if(rows.cbegin(), rows.cend(), [](const DiffLine& row) { return row.kind != DiffLineKind::Equal; })), 2);
     QVERIFY(rowHolding(rows, QStringLiteral("line 100") + inserted) >= 0);
     for (DiffTextEdit* pane : {edited, other})
         QCOMPARE(pane->blockCount(), 401);
@@ -699,7 +699,7 @@ void TestTextCompareEdit::liveRecompareKeepsWhatTheUserSees()
     QCOMPARE(edited->toPlainText(), QString::fromLatin1(content.chopped(1)));
     QCOMPARE(other->toPlainText(), QString::fromLatin1(content.chopped(1)));
     QCOMPARE(probe.rows().size(), 400);
-    QVERIFY(std::all_of(probe.rows().cbegin(), probe.rows().cend(), [](const DiffLine& row) { return row.kind == Equal; }));
+    QVERIFY(std::all_of(probe.rows().cbegin(), probe.rows().cend(), [](const DiffLine& row) { return row.kind == DiffLineKind::Equal; }));
 }
 
 // An edit made while the re-compare of the one before is still on its way makes that run stale:
@@ -732,7 +732,7 @@ void TestTextCompareEdit::onlyTheNewestRecompareIsShown()
     QCOMPARE(probe.pane(Side::Left)->toPlainText(), shown);
     QCOMPARE(probe.pane(Side::Right)->toPlainText(), shown);
     QCOMPARE(probe.rows().size(), 3);
-    QVERIFY(std::all_of(probe.rows().cbegin(), probe.rows().cend(), [](const DiffLine& row) { return row.kind == Equal; }));
+    QVERIFY(std::all_of(probe.rows().cbegin(), probe.rows().cend(), [](const DiffLine& row) { return row.kind == DiffLineKind::Equal; }));
 }
 
 void TestTextCompareEdit::savesInTheChosenLineEndingAndEncoding_data()

@@ -10,11 +10,11 @@ QList<DiffLine> rows(const QStringList& left, const QStringList& right)
     QList<DiffLine> result;
     for (int i = 0; i < qMax(left.size(), right.size()); ++i) {
         DiffLine row;
-        row.leftText = left.value(i);
-        row.rightText = right.value(i);
-        row.leftLine = i < left.size() ? i + 1 : -1;
-        row.rightLine = i < right.size() ? i + 1 : -1;
-        row.kind = row.leftText == row.rightText ? Equal : Modified;
+        row.text[Side::Left] = left.value(i);
+        row.text[Side::Right] = right.value(i);
+        row.line[Side::Left] = i < left.size() ? i + 1 : -1;
+        row.line[Side::Right] = i < right.size() ? i + 1 : -1;
+        row.kind = row.text[Side::Left] == row.text[Side::Right] ? DiffLineKind::Equal : DiffLineKind::Modified;
         result << row;
     }
     return result;

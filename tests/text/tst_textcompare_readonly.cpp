@@ -24,7 +24,7 @@ constexpr int kLimit = 100;
 int leftLinesStartingWith(const QList<DiffLine>& rows, const QString& prefix)
 {
     return int(std::count_if(rows.cbegin(), rows.cend(),
-                             [&prefix](const DiffLine& row) { return row.leftText.startsWith(prefix); }));
+                             [&prefix](const DiffLine& row) { return row.text[Side::Left].startsWith(prefix); }));
 }
 
 bool inView(const DiffRowsPane* view, int row)

@@ -14,22 +14,22 @@ namespace {
 
 DiffLine row(DiffLineKind kind, const QString& left, const QString& right, int leftLine, int rightLine)
 {
-    return DiffLine{kind, left, right, leftLine, rightLine};
+    return DiffLine{kind, {left, right}, {leftLine, rightLine}};
 }
 
 // Three equal rows, one added, two removed and one modified, with texts that need escaping.
 QList<DiffLine> mixedRows()
 {
-    return {row(Equal, QStringLiteral("same"), QStringLiteral("same"), 1, 1),
-            row(Added, QString(), QStringLiteral("<b>new</b> & \"quoted\""), -1, 2),
-            row(Equal, QString(), QString(), 2, 3),
-            row(Removed, QStringLiteral("gone %1 %2"), QString(), 3, -1),
-            row(Removed, QStringLiteral("<script>document.body.setAttribute('data-ran','yes')</script>"),
+    return {row(DiffLineKind::Equal, QStringLiteral("same"), QStringLiteral("same"), 1, 1),
+            row(DiffLineKind::Added, QString(), QStringLiteral("<b>new</b> & \"quoted\""), -1, 2),
+            row(DiffLineKind::Equal, QString(), QString(), 2, 3),
+            row(DiffLineKind::Removed, QStringLiteral("gone %1 %2"), QString(), 3, -1),
+            row(DiffLineKind::Removed, QStringLiteral("<script>document.body.setAttribute('data-ran','yes')</script>"),
                 QString(), 4, -1),
             // With a byte each kept from files that are not quite UTF-8.
-            row(Modified, QStringLiteral("x < y ") + fileSystemString("\xE9"),
+            row(DiffLineKind::Modified, QStringLiteral("x < y ") + fileSystemString("\xE9"),
                 QStringLiteral("x > y ") + fileSystemString("\xE8"), 5, 4),
-            row(Equal, QStringLiteral("end"), QStringLiteral("end"), 6, 5)};
+            row(DiffLineKind::Equal, QStringLiteral("end"), QStringLiteral("end"), 6, 5)};
 }
 
 const QString kScriptPath = QStringLiteral("/tmp/<img src=x onerror=\"document.title='ran'\">.txt");

@@ -289,9 +289,9 @@ void TestTextCompareRun::firstCompareDecodesEachSide()
     QVERIFY(probe.compare(left, right));
     QCOMPARE(probe.rows().size(), 2);
     for (const DiffLine& row : probe.rows())
-        QCOMPARE(row.kind, int(Equal));
-    QCOMPARE(probe.rows().at(0).leftText, QStringLiteral("中文 ok"));
-    QCOMPARE(probe.rows().at(1).rightText, QStringLiteral("second é"));
+        QCOMPARE(row.kind, DiffLineKind::Equal);
+    QCOMPARE(probe.rows().at(0).text[Side::Left], QStringLiteral("中文 ok"));
+    QCOMPARE(probe.rows().at(1).text[Side::Right], QStringLiteral("second é"));
     QCOMPARE(probe.encodingCombo(Side::Left)->currentText(), QStringLiteral("UTF-16 LE"));
 }
 
@@ -444,7 +444,7 @@ void TestTextCompareRun::ignoresStaleResults()
 
     const quint64 stale = probe.generation() - 1;
     TextCompareOutcome outcome;
-    outcome.rows = QList<DiffLine>{DiffLine{Added, {}, QStringLiteral("new"), -1, 1}};
+    outcome.rows = QList<DiffLine>{DiffLine{DiffLineKind::Added, {QString(), QStringLiteral("new")}, {-1, 1}}};
     outcome.paths = {{left, right}};
     outcome.header = QStringLiteral("stale header");
     outcome.bytes[Side::Right] = SourceBytesFacts{4, {}, {}, false, {}};

@@ -162,7 +162,7 @@ void TestTextCompareView::panesStayOnTheSameRows()
 
     QList<DiffLine> rows = rowsFromKinds(kindRuns(QStringLiteral("700E 5M 600E 3R 900E 4A 800E")));
     if (longLineLeft)
-        rows[10].leftText += QString(3000, QLatin1Char('x'));
+        rows[10].text[Side::Left] += QString(3000, QLatin1Char('x'));
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     widget.resize(1280, 700);
@@ -337,10 +337,10 @@ void TestTextCompareView::darkThemeIsReadable()
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QVERIFY(probe.compare(leftPath, rightPath));
     QVERIFY(probe.rows().size() >= 3);
-    QSet<int> kinds;
+    QSet<DiffLineKind> kinds;
     for (const DiffLine& row : probe.rows())
         kinds.insert(row.kind);
-    QVERIFY(kinds.contains(Modified));
+    QVERIFY(kinds.contains(DiffLineKind::Modified));
 
     // A live switch, as the main window makes it.
     DarkTheme dark;
@@ -541,7 +541,7 @@ void TestTextCompareView::aVeryLongRowIsShownCutAndKeptWhole()
     QVERIFY(probe.dirty(Side::Left) == false);
     int whole = 0;
     for (const DiffLine& row : probe.rows())
-        whole += row.leftText == QString::fromLatin1(longRow);
+        whole += row.text[Side::Left] == QString::fromLatin1(longRow);
     QCOMPARE(whole, 1);
 }
 

@@ -54,8 +54,8 @@ void TestTextCompareController::runsFromFilesToRows()
     QVERIFY(finished.wait(10000));
     QVERIFY(!controller.isRunning());
     // One block of differences after the equal first line, whether b and x are paired or not.
-    QCOMPARE(controller.rows().kind(0), int(Equal));
-    QCOMPARE(controller.rows().kind(controller.rows().size() - 1), int(Equal));
+    QCOMPARE(controller.rows().kind(0), DiffLineKind::Equal);
+    QCOMPARE(controller.rows().kind(controller.rows().size() - 1), DiffLineKind::Equal);
     QCOMPARE(controller.blockStarts(), QList<int>{1});
     QCOMPARE(controller.side(Side::Left).comparedPath, left);
     QCOMPARE(controller.side(Side::Right).file.text.lines, QStringList({"a", "x", "c"}));
@@ -89,7 +89,7 @@ void TestTextCompareController::ignoresStaleOutcomes()
     QSignalSpy finished(&controller, &TextCompareController::compareFinished);
     QSignalSpy failed(&controller, &TextCompareController::compareFailed);
     TextCompareOutcome outcome;
-    outcome.rows = table({DiffLine{Added, {}, QStringLiteral("new"), -1, 1}});
+    outcome.rows = table({DiffLine{DiffLineKind::Added, {QString(), QStringLiteral("new")}, {-1, 1}}});
     controller.finishRun(controller.generation() + 1, std::move(outcome));
     TextCompareOutcome failure;
     failure.failure = QStringLiteral("Cannot open left file: stale");
@@ -103,8 +103,9 @@ void TestTextCompareController::stepsThroughBlocks()
 {
     TextCompareController controller;
     deliver(controller,
-            table({DiffLine{Equal, "a", "a", 1, 1}, DiffLine{Modified, "b", "x", 2, 2}, DiffLine{Equal, "c", "c", 3, 3},
-                   DiffLine{Removed, "d", {}, 4, -1}, DiffLine{Equal, "e", "e", 5, 4}}));
+            table({DiffLine{DiffLineKind::Equal, {"a", "a"}, {1, 1}}, DiffLine{DiffLineKind::Modified, {"b", "x"}, {2, 2}},
+                   DiffLine{DiffLineKind::Equal, {"c", "c"}, {3, 3}}, DiffLine{DiffLineKind::Removed, {"d", QString()}, {4, -1}},
+                   DiffLine{DiffLineKind::Equal, {"e", "e"}, {5, 4}}}));
     QSignalSpy visited(&controller, &TextCompareController::blockVisited);
     controller.onNextDiff();
     controller.onNextDiff();
@@ -137,13 +138,14 @@ void TestTextCompareController::copiesABlock()
     const Side side = Side(target);
     TextCompareController controller;
     deliver(controller,
-            table({DiffLine{Equal, "a", "a", 1, 1}, DiffLine{Removed, "b", {}, 2, -1}, DiffLine{Equal, "c", "c", 3, 2}}));
+            table({DiffLine{DiffLineKind::Equal, {"a", "a"}, {1, 1}}, DiffLine{DiffLineKind::Removed, {"b", QString()}, {2, -1}},
+                   DiffLine{DiffLineKind::Equal, {"c", "c"}, {3, 2}}}));
     const TextCompareController::BlockCopy copy = controller.copyBlock(1, side);
     QCOMPARE(copy.first, 1);
     QCOMPARE(copy.last, 1);
     QCOMPARE(copy.noLine, noLine);
     QCOMPARE(controller.side(side).file.text.lines, targetLines);
-    QCOMPARE(controller.rows().kind(1), int(Equal));
+    QCOMPARE(controller.rows().kind(1), DiffLineKind::Equal);
     QVERIFY(controller.side(side).dirty);
     QVERIFY(!controller.side(otherSide(side)).dirty);
     QVERIFY(controller.blockStarts().isEmpty());

@@ -603,7 +603,7 @@ private slots:
         TextCompareWidget widget;
         TextCompareWidgetTest probe(widget);
         QVERIFY(probe.compare(left, right));
-        QCOMPARE(probe.rows().value(0).kind, Modified);
+        QCOMPARE(probe.rows().value(0).kind, DiffLineKind::Modified);
 
         UnexpectedDialogs unexpected;
         ModalAnswers answers({acceptSettings([scope, left](TextSessionSettingsDialogTest& settings) {
@@ -619,7 +619,7 @@ private slots:
         QCOMPARE(unexpected.titles, QStringList());
 
         QVERIFY(widget.sessionSettings().ignoreCase);
-        QCOMPARE(probe.rows().value(0).kind, Equal);
+        QCOMPARE(probe.rows().value(0).kind, DiffLineKind::Equal);
         QCOMPARE(loadRecentTextFiles().value(0), right);
         TextSessionSettings defaults;
         loadTextDefaults(&defaults);
@@ -691,7 +691,7 @@ private slots:
         QCOMPARE(probe.typeCombo(Side::Right)->currentData().toString(), QStringLiteral("py"));
         QCOMPARE(probe.encodingCombo(Side::Left)->currentData().toString(), QStringLiteral("ASCII"));
         // Read as ISO-8859-1, the two bytes of "é" are two characters.
-        QCOMPARE(probe.rows().value(0).leftText, QStringLiteral("caf\u00c3\u00a9"));
+        QCOMPARE(probe.rows().value(0).text[Side::Left], QStringLiteral("caf\u00c3\u00a9"));
     }
 
     // The whitespace kinds the dialog marks count on their own in the compares that follow; a
@@ -699,17 +699,17 @@ private slots:
     void whitespaceKindsCountOnTheirOwn_data()
     {
         QTest::addColumn<QStringList>("important");
-        QTest::addColumn<QList<int>>("kinds"); // of the rows " a" | "a", "b c" | "b  c", "d " | "d"
-        QTest::newRow("embedded") << QStringList{"Embedded whitespace"} << QList<int>{Equal, Modified, Equal};
-        QTest::newRow("trailing") << QStringList{"Trailing whitespace"} << QList<int>{Equal, Equal, Modified};
+        QTest::addColumn<QList<DiffLineKind>>("kinds"); // of the rows " a" | "a", "b c" | "b  c", "d " | "d"
+        QTest::newRow("embedded") << QStringList{"Embedded whitespace"} << QList<DiffLineKind>{DiffLineKind::Equal, DiffLineKind::Modified, DiffLineKind::Equal};
+        QTest::newRow("trailing") << QStringList{"Trailing whitespace"} << QList<DiffLineKind>{DiffLineKind::Equal, DiffLineKind::Equal, DiffLineKind::Modified};
         QTest::newRow("leading and embedded")
-            << QStringList{"Leading whitespace", "Embedded whitespace"} << QList<int>{Modified, Modified, Equal};
+            << QStringList{"Leading whitespace", "Embedded whitespace"} << QList<DiffLineKind>{DiffLineKind::Modified, DiffLineKind::Modified, DiffLineKind::Equal};
     }
 
     void whitespaceKindsCountOnTheirOwn()
     {
         QFETCH(QStringList, important);
-        QFETCH(QList<int>, kinds);
+        QFETCH(QList<DiffLineKind>, kinds);
         QTemporaryDir dir;
         const QString left = writeTestFile(dir, QStringLiteral("l.txt"), " a\nb c\nd \n");
         const QString right = writeTestFile(dir, QStringLiteral("r.txt"), "a\nb  c\nd\n");
@@ -723,7 +723,7 @@ private slots:
         })});
         widget.onSessionSettings(2);
         QVERIFY(probe.waitIdle());
-        QList<int> shown;
+        QList<DiffLineKind> shown;
         for (const DiffLine& row : probe.rows())
             shown << row.kind;
         QCOMPARE(shown, kinds);
@@ -809,7 +809,7 @@ private slots:
         QVERIFY2(probe.status().endsWith(QStringLiteral(" | Unimportant-text rules took too long and were left out")),
                  qPrintable(probe.status()));
         const auto equalRows = std::count_if(probe.rows().cbegin(), probe.rows().cend(),
-                                             [](const DiffLine& row) { return row.kind == Equal; });
+                                             [](const DiffLine& row) { return row.kind == DiffLineKind::Equal; });
         QCOMPARE(int(equalRows), 2999);
     }
 };

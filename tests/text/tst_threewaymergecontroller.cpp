@@ -208,44 +208,44 @@ void TestThreeWayMergeController::stepsThroughTheConflicts()
 void TestThreeWayMergeController::takesResolveBlocks_data()
 {
     QTest::addColumn<int>("cursorLine"); // -1: every block at once
-    QTest::addColumn<int>("side");
+    QTest::addColumn<ConflictSide>("side");
     QTest::addColumn<QStringList>("merged");
     QTest::addColumn<int>("left");
 
     const QStringList head{"a"};
     QTest::newRow("left of the first block")
-        << 2 << int(TakeLeft)
+        << 2 << ConflictSide::TakeLeft
         << (head + QStringList{"L1", "c"} + block("L2", "b2", "R2") + QStringList{"d"} + block("L3", "b3", "R3")
             + QStringList{"e", ""})
         << 2;
     QTest::newRow("base of the middle block")
-        << 13 << int(TakeBase)
+        << 13 << ConflictSide::TakeBase
         << (head + block("L1", "b1", "R1") + QStringList{"c", "b2", "d"} + block("L3", "b3", "R3")
             + QStringList{"e", ""})
         << 2;
     QTest::newRow("right of the last block")
-        << 17 << int(TakeRight)
+        << 17 << ConflictSide::TakeRight
         << (head + block("L1", "b1", "R1") + QStringList{"c"} + block("L2", "b2", "R2")
             + QStringList{"d", "R3", "e", ""})
         << 2;
-    QTest::newRow("all left") << -1 << int(TakeLeft) << QStringList{"a", "L1", "c", "L2", "d", "L3", "e", ""} << 0;
-    QTest::newRow("all right") << -1 << int(TakeRight) << QStringList{"a", "R1", "c", "R2", "d", "R3", "e", ""}
+    QTest::newRow("all left") << -1 << ConflictSide::TakeLeft << QStringList{"a", "L1", "c", "L2", "d", "L3", "e", ""} << 0;
+    QTest::newRow("all right") << -1 << ConflictSide::TakeRight << QStringList{"a", "R1", "c", "R2", "d", "R3", "e", ""}
                                << 0;
 }
 
 void TestThreeWayMergeController::takesResolveBlocks()
 {
     QFETCH(int, cursorLine);
-    QFETCH(int, side);
+    QFETCH(ConflictSide, side);
     QFETCH(QStringList, merged);
     QFETCH(int, left);
     MergeFixture merge;
     QVERIFY(merge.run());
     if (cursorLine >= 0) {
         merge.controller.setCursorLine(cursorLine);
-        merge.shown.apply(merge.controller.take(merge.controller.currentConflict(), ConflictSide(side)));
+        merge.shown.apply(merge.controller.take(merge.controller.currentConflict(), side));
     } else {
-        for (const ConflictTake& take : merge.controller.takeAll(ConflictSide(side)))
+        for (const ConflictTake& take : merge.controller.takeAll(side))
             merge.shown.apply(take);
     }
     merge.controller.refreshConflicts();
@@ -260,7 +260,7 @@ void TestThreeWayMergeController::blocksKeepTheirPlaceInTheBase()
     MergeFixture merge;
     QVERIFY(merge.run());
     QCOMPARE(merge.controller.baseStartOf(2), 5);
-    merge.shown.apply(merge.controller.take(0, TakeRight));
+    merge.shown.apply(merge.controller.take(0, ConflictSide::TakeRight));
     merge.controller.refreshConflicts();
     QCOMPARE(merge.controller.baseStartOf(0), 3);
     QCOMPARE(merge.controller.baseStartOf(1), 5);
@@ -305,7 +305,7 @@ void TestThreeWayMergeController::theCounterNamesTheState()
     MergeFixture merge;
     QVERIFY(merge.run());
     if (takeAll) {
-        for (const ConflictTake& take : merge.controller.takeAll(TakeLeft))
+        for (const ConflictTake& take : merge.controller.takeAll(ConflictSide::TakeLeft))
             merge.shown.apply(take);
         merge.controller.refreshConflicts();
     }
@@ -362,7 +362,7 @@ void TestThreeWayMergeController::aSaveAsksFirst()
     MergeFixture merge;
     QVERIFY(merge.run());
     if (resolve) {
-        for (const ConflictTake& take : merge.controller.takeAll(TakeRight))
+        for (const ConflictTake& take : merge.controller.takeAll(ConflictSide::TakeRight))
             merge.shown.apply(take);
         merge.controller.refreshConflicts();
     }

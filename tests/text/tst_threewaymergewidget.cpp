@@ -171,7 +171,7 @@ void ThreeWayMergeWidgetTests::mergeShowsBranchesAndConflicts()
     QCOMPARE(ThreeWayMergeProbe::branchTexts(probe.leftPane()),
              (QStringList{"alpha line one", "bravo line two (left)", "charlie line three", "delta line four (left)",
                           "echo five", "foxtrot six", ""}));
-    QCOMPARE(probe.rightPane()->rows().value(1).kind, int(Modified));
+    QCOMPARE(probe.rightPane()->rows().value(1).kind, DiffLineKind::Modified);
     QCOMPARE(titles.count(), 1);
     QCOMPARE(titles.at(0).at(0).toString(), QStringLiteral("left.txt  ⇔  right.txt"));
     QCOMPARE(finished.count(), 1);

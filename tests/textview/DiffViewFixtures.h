@@ -16,27 +16,27 @@ inline QList<DiffLine> rowsFromKinds(const QString& kinds)
         DiffLine row;
         switch (kinds[i].toLatin1()) {
         case 'E':
-            row.kind = Equal;
-            row.leftText = row.rightText = QStringLiteral("same %1").arg(i);
+            row.kind = DiffLineKind::Equal;
+            row.text[Side::Left] = row.text[Side::Right] = QStringLiteral("same %1").arg(i);
             break;
         case 'A':
-            row.kind = Added;
-            row.rightText = QStringLiteral("added %1").arg(i);
+            row.kind = DiffLineKind::Added;
+            row.text[Side::Right] = QStringLiteral("added %1").arg(i);
             break;
         case 'R':
-            row.kind = Removed;
-            row.leftText = QStringLiteral("removed %1").arg(i);
+            row.kind = DiffLineKind::Removed;
+            row.text[Side::Left] = QStringLiteral("removed %1").arg(i);
             break;
         default:
-            row.kind = Modified;
-            row.leftText = QStringLiteral("left %1 text").arg(i);
-            row.rightText = QStringLiteral("right %1 text").arg(i);
+            row.kind = DiffLineKind::Modified;
+            row.text[Side::Left] = QStringLiteral("left %1 text").arg(i);
+            row.text[Side::Right] = QStringLiteral("right %1 text").arg(i);
             break;
         }
-        if (row.kind != Added)
-            row.leftLine = ++left;
-        if (row.kind != Removed)
-            row.rightLine = ++right;
+        if (row.kind != DiffLineKind::Added)
+            row.line[Side::Left] = ++left;
+        if (row.kind != DiffLineKind::Removed)
+            row.line[Side::Right] = ++right;
         rows.append(row);
     }
     return rows;

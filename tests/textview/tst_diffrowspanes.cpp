@@ -19,7 +19,7 @@ QList<DiffLine> equalRows(const QStringList& texts)
 {
     QList<DiffLine> rows;
     for (const QString& text : texts)
-        rows.append({Equal, text, text, int(rows.size()) + 1, int(rows.size()) + 1});
+        rows.append({DiffLineKind::Equal, {text, text}, {int(rows.size()) + 1, int(rows.size()) + 1}});
     return rows;
 }
 
@@ -143,11 +143,11 @@ private slots:
         QFETCH(int, mode);
         QFETCH(int, first);
         QFETCH(int, last);
-        const QList<DiffLine> rows{{Equal, "same", "same", 1, 1},
-                                   {Modified, "old", "new", 2, 2},
-                                   {Removed, "gone", QString(), 3, -1},
-                                   {Added, QString(), "come", -1, 3},
-                                   {Equal, "end", "end", 4, 4}};
+        const QList<DiffLine> rows{{DiffLineKind::Equal, {"same", "same"}, {1, 1}},
+                                   {DiffLineKind::Modified, {"old", "new"}, {2, 2}},
+                                   {DiffLineKind::Removed, {"gone", QString()}, {3, -1}},
+                                   {DiffLineKind::Added, {QString(), "come"}, {-1, 3}},
+                                   {DiffLineKind::Equal, {"end", "end"}, {4, 4}}};
         DiffRowsPane* pane = nullptr;
         const auto view = paneShowing(editable, rows, &pane);
         pane->showRows(ShowMode(mode));

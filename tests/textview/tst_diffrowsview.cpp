@@ -272,8 +272,8 @@ void TestDiffRowsView::rowsArePaintedInTheirKindsColours()
     showView(right);
     // Rows: 0 removed, 1 added, 2 modified whose text differs in its middle, 3 same.
     QList<DiffLine> rows = rowsFromKinds(QStringLiteral("RAME"));
-    rows[2].leftText = QStringLiteral("abc xxxxxxxx def");
-    rows[2].rightText = QStringLiteral("abc yyyyyyyy def");
+    rows[2].text[Side::Left] = QStringLiteral("abc xxxxxxxx def");
+    rows[2].text[Side::Right] = QStringLiteral("abc yyyyyyyy def");
     left.setRows(rows, Side::Left);
     right.setRows(rows, Side::Right);
     left.refreshTheme();
@@ -283,12 +283,12 @@ void TestDiffRowsView::rowsArePaintedInTheirKindsColours()
     const int h = QFontMetrics(left.font()).height();
     // Far right of each row, where no text lies.
     const auto groundOf = [h](const QImage& image, int row) { return image.pixelColor(image.width() - 5, row * h + h / 2); };
-    QCOMPARE(groundOf(leftImage, 0), rowColours(Removed, Side::Left).background);
-    QCOMPARE(groundOf(rightImage, 1), rowColours(Added, Side::Right).background);
-    QCOMPARE(groundOf(leftImage, 2), rowColours(Modified, Side::Left).background);
-    QCOMPARE(groundOf(rightImage, 2), rowColours(Modified, Side::Right).background);
+    QCOMPARE(groundOf(leftImage, 0), rowColours(DiffLineKind::Removed, Side::Left).background);
+    QCOMPARE(groundOf(rightImage, 1), rowColours(DiffLineKind::Added, Side::Right).background);
+    QCOMPARE(groundOf(leftImage, 2), rowColours(DiffLineKind::Modified, Side::Left).background);
+    QCOMPARE(groundOf(rightImage, 2), rowColours(DiffLineKind::Modified, Side::Right).background);
     // The changed characters carry the mark colour somewhere in their row.
-    const QColor mark = rowColours(Modified, Side::Left).changed;
+    const QColor mark = rowColours(DiffLineKind::Modified, Side::Left).changed;
     bool marked = false;
     for (int x = 0; x < leftImage.width() && !marked; ++x)
         marked = leftImage.pixelColor(x, 2 * h + 1) == mark;
@@ -332,7 +332,7 @@ void TestDiffRowsView::patternMatchesAreMarkedInTheirRows()
     DiffRowsView view;
     showView(view);
     QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EEE"));
-    rows[1].leftText = rows[1].rightText = text;
+    rows[1].text[Side::Left] = rows[1].text[Side::Right] = text;
     view.setRows(rows, Side::Left);
     const QImage before = view.viewport()->grab().toImage();
     view.showMatches({TextMatch{1, 0, 4}});
@@ -357,7 +357,7 @@ void TestDiffRowsView::aVeryLongRowIsShownCutWithItsToolTip()
     DiffRowsView view;
     showView(view);
     QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EM"));
-    rows[1].leftText = QString(3 * DiffTextEdit::kMaxShownRowChars, QLatin1Char('x'));
+    rows[1].text[Side::Left] = QString(3 * DiffTextEdit::kMaxShownRowChars, QLatin1Char('x'));
     view.setRows(rows, Side::Left);
     view.viewport()->repaint();
     // The range reaches the cut and its mark, not the whole row.

@@ -36,7 +36,7 @@ QString regionsText(DiffTextEdit& view)
 
 QString shownText(const DiffLine& row, bool leftSide)
 {
-    return leftSide ? row.leftText : row.rightText;
+    return leftSide ? row.text[Side::Left] : row.text[Side::Right];
 }
 
 // The row background that a view's extra selections give each block (the zebra shading left
@@ -69,11 +69,11 @@ QString expectedBackgrounds(const QList<DiffLine>& rows, bool leftSide)
 {
     QString mask;
     for (const DiffLine& row : rows) {
-        if (row.kind == Modified)
+        if (row.kind == DiffLineKind::Modified)
             mask += leftSide ? QLatin1Char('b') : QLatin1Char('r');
-        else if (row.kind == Added && !leftSide)
+        else if (row.kind == DiffLineKind::Added && !leftSide)
             mask += QLatin1Char('r');
-        else if (row.kind == Removed && leftSide)
+        else if (row.kind == DiffLineKind::Removed && leftSide)
             mask += QLatin1Char('R');
         else
             mask += QLatin1Char('-');
@@ -313,7 +313,7 @@ void TestDiffTextEdit::rebuildingOperationsUnfoldButKeepShowMode()
     if (operation == QLatin1String("updateLines"))
         view.updateLines(rows);
     else if (operation == QLatin1String("setLineText"))
-        view.setLineText(2, rows[2].rightText);
+        view.setLineText(2, rows[2].text[Side::Right]);
     else
         view.markLinesEqual(2, 2);
     QCOMPARE(regionsText(view), regions);
@@ -341,12 +341,12 @@ void TestDiffTextEdit::setLinesShowsOneBlockPerRow()
     QFETCH(QStringList, blocks);
     QList<DiffLine> rows;
     for (int i = 0; i < leftTexts.size(); ++i)
-        rows.append({Removed, leftTexts[i], QString(), i + 1, -1});
+        rows.append({DiffLineKind::Removed, {leftTexts[i], QString()}, {i + 1, -1}});
     DiffTextEdit view;
     view.setLines(rows, leftSide ? Side::Left : Side::Right);
     QCOMPARE(view.blockCount(), blocks.size());
     QCOMPARE(paneLines(view), blocks);
-    QCOMPARE(view.rows().isEmpty() ? QString() : view.rows().first().leftText, leftTexts.value(0));
+    QCOMPARE(view.rows().isEmpty() ? QString() : view.rows().first().text[Side::Left], leftTexts.value(0));
 }
 
 void TestDiffTextEdit::setLinesResetsShowModeOnly()
@@ -419,7 +419,7 @@ void TestDiffTextEdit::updateLinesWithMatchingRowsKeepsTextAndUndo()
     const QString typed = view.toPlainText();
 
     QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EMA"));
-    rows[1].leftText = QStringLiteral("new left 1 text");
+    rows[1].text[Side::Left] = QStringLiteral("new left 1 text");
     view.updateLines(rows);
     QCOMPARE(view.toPlainText(), typed);
     QVERIFY(view.document()->isUndoAvailable());
@@ -495,7 +495,7 @@ void TestDiffTextEdit::everyBlockKeepsItsRowAfterAnEdit()
         for (int i = 0; i < rows.size(); ++i, textBlock = textBlock.next()) {
             // The block shows the row's text, and the number beside it names that very line.
             QCOMPARE(textBlock.text(), shownText(rows[i], leftSide));
-            const int number = leftSide ? rows[i].leftLine : rows[i].rightLine;
+            const int number = leftSide ? rows[i].line[Side::Left] : rows[i].line[Side::Right];
             if (number > 0)
                 QCOMPARE(split.at(number - 1), textBlock.text());
         }
@@ -644,7 +644,7 @@ void TestDiffTextEdit::changedCharactersAreHighlighted()
     QFETCH(QString, rightText);
     QFETCH(bool, leftSide);
     QFETCH(QString, marked);
-    const QList<DiffLine> rows{{Modified, leftText, rightText, 1, 1}};
+    const QList<DiffLine> rows{{DiffLineKind::Modified, {leftText, rightText}, {1, 1}}};
     DiffTextEdit view;
     view.setLines(rows, leftSide ? Side::Left : Side::Right);
     const QColor expected = leftSide ? QColor(255, 200, 100, 140) : QColor(255, 180, 180, 200);
@@ -735,7 +735,7 @@ void TestDiffTextEdit::foldedRegionLabelStandsAfterItsRow()
     QFETCH(QString, firstRowText);
     QFETCH(int, rows);
     QList<DiffLine> lines = rowsFromKinds(QString(rows, QLatin1Char('E')) + QStringLiteral("M"));
-    lines[0].leftText = lines[0].rightText = firstRowText;
+    lines[0].text[Side::Left] = lines[0].text[Side::Right] = firstRowText;
     DiffTextEdit view;
     view.setLines(lines, Side::Left);
     view.folding().toggle(0);
@@ -766,9 +766,9 @@ void TestDiffTextEdit::largeResultsAreShownInSlices()
     QTRY_VERIFY(view.allRowsShown());
     QCOMPARE(done.size(), 1);
     QCOMPARE(view.blockCount(), count);
-    QCOMPARE(view.document()->lastBlock().text(), rows.last().rightText);
+    QCOMPARE(view.document()->lastBlock().text(), rows.last().text[Side::Right]);
     QCOMPARE(view.document()->findBlockByNumber(DiffTextEdit::kFirstSliceRows).text(),
-             rows[DiffTextEdit::kFirstSliceRows].rightText);
+             rows[DiffTextEdit::kFirstSliceRows].text[Side::Right]);
     QVERIFY(!view.document()->isUndoAvailable());
 
     // Going to a row that is not in yet brings in the rest at once; a new result starts afresh.
@@ -798,7 +798,7 @@ void TestDiffTextEdit::resizingKeepsRowsWholeUnlessWrapped()
 {
     QFETCH(bool, wrapped);
     QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EEE"));
-    rows[1].leftText = QString(400, QLatin1Char('x'));
+    rows[1].text[Side::Left] = QString(400, QLatin1Char('x'));
     DiffTextEdit view;
     view.setLineWrapMode(wrapped ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     view.setLines(rows, Side::Left);
@@ -849,7 +849,7 @@ void TestDiffTextEdit::veryLongRowsGetOneChangeMark()
     left[length * 9 / 10] = QLatin1Char('X');
     right[length * 9 / 10] = QLatin1Char('Y');
     DiffTextEdit view;
-    view.setLines({DiffLine{Modified, left, right, 1, 1}}, Side::Left);
+    view.setLines({DiffLine{DiffLineKind::Modified, {left, right}, {1, 1}}}, Side::Left);
     showView(view);
 
     Marks found;
@@ -865,7 +865,9 @@ void TestDiffTextEdit::findWrapsAndHighlightsMatches()
 {
     QList<DiffLine> rows;
     for (const char* text : {"alpha", "beta ALPHA", "gamma", "alphabet"})
-        rows.append({Equal, QString::fromLatin1(text), QString::fromLatin1(text), int(rows.size()) + 1, int(rows.size()) + 1});
+        rows.append({DiffLineKind::Equal,
+                     {QString::fromLatin1(text), QString::fromLatin1(text)},
+                     {int(rows.size()) + 1, int(rows.size()) + 1}});
     DiffTextEdit view;
     view.setLines(rows, Side::Left);
 
@@ -940,8 +942,8 @@ void TestDiffTextEdit::setLineTextReplacesOneRow()
     view.setLines(rowsFromKinds(QStringLiteral("EMA")), Side::Right);
     view.setLineText(1, QStringLiteral("copied\r"));
     QCOMPARE(paneLines(view), QStringList({"same 0", "copied", "added 2"}));
-    QCOMPARE(view.rows()[1].kind, int(Equal));
-    QCOMPARE(view.rows()[1].rightText, QStringLiteral("copied\r"));
+    QCOMPARE(view.rows()[1].kind, DiffLineKind::Equal);
+    QCOMPARE(view.rows()[1].text[Side::Right], QStringLiteral("copied\r"));
     QVERIFY(view.document()->isUndoAvailable());
 
     // A block that is no row takes the text alone; an index beyond the blocks is ignored.
@@ -967,8 +969,8 @@ void TestDiffTextEdit::setLineTextsReplacesABlockOfRows()
     step.endEditBlock();
     QCOMPARE(paneLines(view), QStringList({"same 0", "same 1", "two", "", "four", "same 5"}));
     for (int row = 2; row <= 4; ++row)
-        QCOMPARE(view.rows()[row].kind, int(Equal));
-    QCOMPARE(view.rows()[2].leftText, QStringLiteral("two\r"));
+        QCOMPARE(view.rows()[row].kind, DiffLineKind::Equal);
+    QCOMPARE(view.rows()[2].text[Side::Left], QStringLiteral("two\r"));
     // The rows are one identical run now, shown as such at once.
     QCOMPARE(regionsText(view), QStringLiteral("0-5"));
     QCOMPARE(visibilityMask(view), QStringLiteral("100000"));
@@ -989,7 +991,7 @@ void TestDiffTextEdit::theBlockFrameLeavesItsRowsReadable()
     DiffTextEdit view;
     QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EEEE"));
     for (int row : {1, 2})
-        rows[row].leftText = rows[row].rightText = QStringLiteral("__ snake_case __");
+        rows[row].text[Side::Left] = rows[row].text[Side::Right] = QStringLiteral("__ snake_case __");
     view.setLines(rows, Side::Left);
     showView(view);
     const QImage plain = view.viewport()->grab().toImage();

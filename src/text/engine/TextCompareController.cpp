@@ -13,21 +13,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The line of a row on one side, and its text there.
-int& lineOf(DiffLine& row, Side side)
-{
-    return side == Side::Left ? row.leftLine : row.rightLine;
-}
-
-QString& textOf(DiffLine& row, Side side)
-{
-    return side == Side::Left ? row.leftText : row.rightText;
-}
-
-} // namespace
-
 TextCompareController::TextCompareController(QObject* parent) : QObject(parent) { }
 
 // The runs, destroyed first, raise their flags and leave their workers to end on their own.
@@ -274,7 +259,7 @@ void TextCompareController::setShowMode(ShowMode mode)
 
 QPair<int, int> TextCompareController::blockRangeAt(int row) const
 {
-    if (row < 0 || row >= m_rows.size() || m_rows.kind(row) == Equal)
+    if (row < 0 || row >= m_rows.size() || m_rows.kind(row) == DiffLineKind::Equal)
         return {-1, -1};
     return {diffBlockStart(m_rows, row), diffBlockEnd(m_rows, row)};
 }
@@ -306,14 +291,14 @@ TextCompareController::BlockCopy TextCompareController::copyBlock(int row, Side 
     QList<LineEnding> replacedEndings;
     for (int i = range.first; i <= range.second; ++i) {
         DiffLine current = m_rows.at(i);
-        oldNumbers.append(lineOf(current, target));
-        const bool noLine = lineOf(current, source) < 1;
-        copy.texts.append(noLine ? QString() : textOf(current, source));
+        oldNumbers.append(current.line[target]);
+        const bool noLine = current.line[source] < 1;
+        copy.texts.append(noLine ? QString() : current.text[source]);
         copy.noLine.append(noLine);
-        if (lineOf(current, target) >= 1 && noLine)
+        if (current.line[target] >= 1 && noLine)
             replacedEndings.append(endings[i]);
-        textOf(current, target) = copy.texts.constLast();
-        current.kind = Equal;
+        current.text[target] = copy.texts.constLast();
+        current.kind = DiffLineKind::Equal;
         m_rows.setRow(i, current);
     }
 
@@ -322,10 +307,10 @@ TextCompareController::BlockCopy TextCompareController::copyBlock(int row, Side 
     int lastNumber = 0;
     for (int i = 0; i < m_rows.size(); ++i) {
         DiffLine current = m_rows.at(i);
-        int& number = lineOf(current, target);
+        int& number = current.line[target];
         if (i >= range.first && i <= range.second) {
             const bool hadLine = oldNumbers[i - range.first] >= 1;
-            const bool hasLine = lineOf(current, source) >= 1;
+            const bool hasLine = current.line[source] >= 1;
             if (hadLine && hasLine) {
                 number = oldNumbers[i - range.first] + shift;
             } else if (hasLine) {
@@ -341,7 +326,7 @@ TextCompareController::BlockCopy TextCompareController::copyBlock(int row, Side 
         }
         if (number >= 1)
             lastNumber = number;
-        m_rows.setLines(i, current.leftLine, current.rightLine);
+        m_rows.setLines(i, current.line[Side::Left], current.line[Side::Right]);
     }
 
     takeLinesFromRows(target, endings);
@@ -379,9 +364,9 @@ QString TextCompareController::summary() const
     int rightLines = 0;
     for (qsizetype row = 0; row < m_rows.size(); ++row) {
         const DiffLineKind kind = m_rows.kind(row);
-        added += kind == Added;
-        removed += kind == Removed;
-        modified += kind == Modified;
+        added += kind == DiffLineKind::Added;
+        removed += kind == DiffLineKind::Removed;
+        modified += kind == DiffLineKind::Modified;
         leftLines += m_rows.leftLine(row) >= 1;
         rightLines += m_rows.rightLine(row) >= 1;
     }

@@ -15,11 +15,11 @@ namespace {
 QLatin1String rowClass(DiffLineKind kind)
 {
     switch (kind) {
-    case Added:
+    case DiffLineKind::Added:
         return QLatin1String("add");
-    case Removed:
+    case DiffLineKind::Removed:
         return QLatin1String("del");
-    case Modified:
+    case DiffLineKind::Modified:
         return QLatin1String("mod");
     default:
         return QLatin1String("eq");
@@ -65,7 +65,7 @@ QString textCompareHtmlReport(const DiffRows& diffRows, const QString& comparedL
     // over while it grows.
     qsizetype textSize = 0;
     for (const DiffLine& row : diffRows)
-        textSize += row.leftText.size() + row.rightText.size();
+        textSize += row.text[Side::Left].size() + row.text[Side::Right].size();
     html.reserve(4096 + textSize + diffRows.size() * 120);
 
     html += QLatin1String("<!DOCTYPE html>\n<html>\n<head>\n");
@@ -100,12 +100,12 @@ QString textCompareHtmlReport(const DiffRows& diffRows, const QString& comparedL
             html += QLatin1String("</td>");
         };
         html += QLatin1String("<tr>");
-        appendSide(row.leftLine, row.leftText);
-        appendSide(row.rightLine, row.rightText);
+        appendSide(row.line[Side::Left], row.text[Side::Left]);
+        appendSide(row.line[Side::Right], row.text[Side::Right]);
         html += QLatin1String("</tr>\n");
-        added += row.kind == Added;
-        removed += row.kind == Removed;
-        modified += row.kind == Modified;
+        added += row.kind == DiffLineKind::Added;
+        removed += row.kind == DiffLineKind::Removed;
+        modified += row.kind == DiffLineKind::Modified;
     }
 
     html += QLatin1String("</table>\n");
