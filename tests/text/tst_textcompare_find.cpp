@@ -24,7 +24,7 @@ QList<DiffLine> rows(const QStringList& left, const QStringList& right)
 QStringList highlighted(DiffTextEdit* pane)
 {
     QStringList texts;
-    for (const TextMatch& match : pane->searchMatches)
+    for (const TextMatch& match : pane->shownMatches())
         texts << pane->document()->findBlockByNumber(match.row).text().mid(match.start, match.length);
     return texts;
 }
@@ -117,8 +117,8 @@ private slots:
 
         QTest::keyClick(probe.findEdit(), Qt::Key_Escape);
         QVERIFY(!probe.findBar()->isVisible());
-        QVERIFY(w.leftPane->searchMatches.isEmpty());
-        QVERIFY(w.rightPane->searchMatches.isEmpty());
+        QVERIFY(w.leftPane->shownMatches().isEmpty());
+        QVERIFY(w.rightPane->shownMatches().isEmpty());
         QCOMPARE(probe.findCount(), QString());
 
         QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
