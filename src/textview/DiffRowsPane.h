@@ -58,6 +58,7 @@ public:
     // Marks `matches` (sorted by row) as the search's.
     virtual void showMatches(const QList<TextMatch>& matches) = 0;
     virtual void clearMatches() = 0;
+    const QList<TextMatch>& shownMatches() const { return searchMatches; }
 
     // Calls `changed` whenever what the view shows moves or repaints, and `currentRow` with the
     // new current row, for as long as `receiver` lives.
@@ -68,6 +69,8 @@ protected:
     // The framed diff block's first and last row; -1 for none.
     int highlightStart = -1;
     int highlightEnd = -1;
+    // The search's matches, by row.
+    QList<TextMatch> searchMatches;
 
     // Where a step of the find bar starts: the match found last, or the view's own place.
     virtual TextMatch findStart(bool forward) = 0;

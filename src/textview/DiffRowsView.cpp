@@ -35,7 +35,7 @@ int shownPosition(const QString& own, int position)
 {
     position = qBound(0, position, int(own.size()));
     const int carriageReturns = int(QStringView(own).left(position).count(QLatin1Char('\r')));
-    return qMin(position - carriageReturns, DiffTextEdit::kMaxShownRowChars);
+    return qMin(position - carriageReturns, kMaxShownRowChars);
 }
 
 } // namespace
@@ -67,7 +67,7 @@ void DiffRowsView::setRows(const DiffRows& rows, Side side)
     qsizetype longest = 0;
     for (qsizetype row = 0; row < lines.size(); ++row)
         longest = qMax(longest, lines.text(row, paneSide).size());
-    longestRow = int(qMin<qsizetype>(longest, DiffTextEdit::kMaxShownRowChars + 16));
+    longestRow = int(qMin<qsizetype>(longest, kMaxShownRowChars + 16));
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     updateScrollBars();

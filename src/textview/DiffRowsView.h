@@ -112,6 +112,5 @@ private:
     // out so far (in pixels) as rows with tabs come into view.
     int longestRow = 0;
     int widestRow = 0;
-    QList<TextMatch> searchMatches;
     TextMatch found{-1, 0, 0};
 };

@@ -36,9 +36,9 @@ QString cutMark(qsizetype hidden)
 
 QString shownForm(const QString& text)
 {
-    if (text.size() > DiffTextEdit::kMaxShownRowChars)
-        return shownLineText(text.left(DiffTextEdit::kMaxShownRowChars), false)
-            + cutMark(text.size() - DiffTextEdit::kMaxShownRowChars);
+    if (text.size() > kMaxShownRowChars)
+        return shownLineText(text.left(kMaxShownRowChars), false)
+            + cutMark(text.size() - kMaxShownRowChars);
     return shownLineText(text, false);
 }
 
@@ -85,7 +85,7 @@ DiffTextEdit::DiffTextEdit(QWidget* parent)
 {
     lineNumberArea = new LineNumberArea(this);
 
-    connect(this, &QPlainTextEdit::updateRequest, this, [this] { highlights.queueShading(); });
+    connect(this, &QPlainTextEdit::updateRequest, this, [this] { highlights.queueFollowView(); });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!settingText)
             emit userEdited();
@@ -247,7 +247,7 @@ void DiffTextEdit::rebuildPane(const PaneUpdate& update)
             block = block.isValid() && block.blockNumber() + 1 == number ? block.next()
                                                                          : doc->findBlockByNumber(number);
             const bool filler = update.fillerMarks[number];
-            if (block.blockFormat().boolProperty(kFillerProperty) != filler)
+            if (block.blockFormat().boolProperty(FillerBlocks::kProperty) != filler)
                 FillerBlocks::setMark(block, filler);
         }
     }
@@ -462,7 +462,6 @@ void DiffTextEdit::refreshTheme()
     setCornerWidget(nullptr);
     viewport()->setCursor(Qt::IBeamCursor);
     lineNumberArea->update();
-    highlights.queueShading();
     highlightDiffLines();
     viewport()->update();
 }

@@ -23,6 +23,10 @@
 
 class QPaintEvent;
 
+// A row longer than this is shown cut, with a mark that counts what is left out: one text line of
+// a megabyte takes seconds to lay out and to paint. The row itself stays whole.
+constexpr int kMaxShownRowChars = 20000;
+
 // One block of the view as it lies in the viewport, in whole pixels from the viewport's top.
 // A hidden block takes no space (height 0).
 struct RowSpan {
@@ -97,21 +101,15 @@ public:
     // Every block from the first visible one whose top lies above `limit`.
     QList<RowSpan> rowSpans(int limit) const;
 
-    static constexpr int kMaxInlineDiffChars = ::kMaxInlineDiffChars;
-    // A row longer than this is shown cut, with a mark that counts what is left out: one text
-    // line of a megabyte takes seconds to lay out and to paint. The row itself stays whole.
-    static constexpr int kMaxShownRowChars = 20000;
     // How the pane shows a row's text: without carriage returns, and cut when it is very long.
     static QString shownText(const QString& text);
     // Whether some row of this side is shown cut; the owner keeps such a side from being edited,
     // as its text would no longer be the row's.
     bool hasCutRows() const;
 
-    // setLines shows this many rows at once and the rest in slices of kSliceRows, one slice per
-    // turn of the event loop, so the window keeps answering while a large document is built.
+    // setLines shows kFirstSliceRows rows at once and the rest in slices (PaneSlices), one slice
+    // per turn of the event loop, so the window keeps answering while a large document is built.
     // Until the last slice is in, the document has fewer blocks than there are rows.
-    static constexpr int kFirstSliceRows = 2000;
-    static constexpr int kSliceRows = 5000;
     bool allRowsShown() const;
     // Puts the remaining rows into the document now.
     void showAllRows();
@@ -119,9 +117,6 @@ public:
     // own first (the merge tab its merged text) lets this one go on once that one is done. What
     // needs every row (a search, an update) still puts them in at once.
     void holdSlices(bool hold);
-    // The mark of a block that stands for a row where this side has no line, set by the owner
-    // (FillerBlocks).
-    static constexpr int kFillerProperty = FillerBlocks::kProperty;
     // Gives every block the filler mark its row calls for. Not an edit: it raises no userEdited,
     // and undo passes over it (BookkeepingEdit).
     void markFillerRows();
@@ -130,9 +125,6 @@ public:
     // What the pane's tool tip says over a row; empty for most rows.
     QString rowToolTip(int row) const;
     static QString rowToolTipOf(const DiffLine& row, Side side);
-
-    // The search's matches, by row.
-    QList<TextMatch> searchMatches;
 
 signals:
     void arrowClicked(int blockStartLine);

@@ -21,7 +21,7 @@ void DiffTextEdit::resizeEvent(QResizeEvent* event)
     QResizeEvent passed = resizeForLayout(*this, *event);
     QPlainTextEdit::resizeEvent(&passed);
     lineNumberArea->place(lineNumberAreaWidth());
-    highlights.queueShading();
+    highlights.queueFollowView();
 }
 
 void DiffTextEdit::setCopyArrowsShown(bool shown)

@@ -64,6 +64,10 @@ QString DiffTextEdit::rowToolTipOf(const DiffLine& row, Side side)
 
 void DiffTextEdit::paintEvent(QPaintEvent* event)
 {
+    {
+        QPainter shading(viewport());
+        highlights.paintShading(shading, event->rect());
+    }
     QPlainTextEdit::paintEvent(event);
     QPainter painter(viewport());
     painter.setClipRect(event->rect());

@@ -68,7 +68,7 @@ void PaneFolds::apply(int firstRow)
         document->markContentsDirty(from, document->characterCount() - from);
     view->viewport()->update();
     view->lineNumberWidget()->update();
-    view->highlights.queueShading();
+    view->highlights.queueFollowView();
 }
 
 void PaneFolds::toggle(int regionStartLine)

@@ -37,7 +37,7 @@ QString PaneSlices::start()
 {
     ++generation;
     const QList<DiffLine>& rows = view->rows();
-    filledRows = int(qMin<qsizetype>(rows.size(), DiffTextEdit::kFirstSliceRows));
+    filledRows = int(qMin<qsizetype>(rows.size(), kFirstSliceRows));
     return paneTextOf(rows, view->shownSide(), 0, filledRows);
 }
 
@@ -64,7 +64,7 @@ void PaneSlices::queueNext()
     QMetaObject::invokeMethod(
         view, [this, queued = generation] {
             if (queued == generation)
-                append(DiffTextEdit::kSliceRows);
+                append(kSliceRows);
         },
         Qt::QueuedConnection);
 }

@@ -4,6 +4,11 @@
 
 class DiffTextEdit;
 
+// The first slice: as many rows as fill a screen many times over, shown at once.
+constexpr int kFirstSliceRows = 2000;
+// Each later slice, one per turn of the event loop.
+constexpr int kSliceRows = 5000;
+
 // Puts the rows that DiffTextEdit::setLines gives into the document a slice at a time, one slice
 // per turn of the event loop, so that the window keeps answering while a large document is built.
 class PaneSlices

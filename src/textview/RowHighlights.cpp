@@ -4,12 +4,20 @@
 #include "textview/DiffTextEdit.h"
 #include "textview/InlineChanges.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QMetaObject>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -17,6 +25,27 @@ namespace {
 // that a scroll step seldom needs a rebuild while a large diff never builds thousands of
 // selections that the editor would walk on every paint.
 constexpr int kSelectionMarginRows = 100;
+
+// Where QTextLayout ends a full-width selection on the right before the editor clips it
+// (QFIXED_MAX).
+constexpr qreal kFarRight = qreal(INT_MAX / 256);
+
+// The direction QTextLayout gives the block's text: its own when the document sets none, and
+// the keyboard's for an empty block.
+bool isRightToLeft(const QTextBlock& block)
+{
+    switch (block.layout()->textOption().textDirection()) {
+    case Qt::LeftToRight:
+        return false;
+    case Qt::RightToLeft:
+        return true;
+    default:
+        break;
+    }
+    const QString text = block.text();
+    return text.isEmpty() ? QGuiApplication::inputMethod()->inputDirection() == Qt::RightToLeft
+                          : text.isRightToLeft();
+}
 
 QTextEdit::ExtraSelection fullWidthSelection(const QTextBlock& block, const QColor& background,
                                              const QColor& foreground = QColor())
@@ -28,6 +57,33 @@ QTextEdit::ExtraSelection fullWidthSelection(const QTextBlock& block, const QCol
         selection.format.setForeground(foreground);
     selection.format.setProperty(QTextFormat::FullWidthSelection, true);
     return selection;
+}
+
+// What the editor fills for a full-width selection that holds the start of a block, to the pixel:
+// the first line only (a wrapped row is marked no further), its text rounded out to whole pixels,
+// and from the text's end to the right edge (to the left one for right-to-left text) the line's
+// rectangle with its bottom rounded up. QTextLayout builds the same path from the same rectangles.
+QPainterPath firstLineSelectionArea(const QTextBlock& block, const QPointF& blockOffset, const QRectF& clip)
+{
+    QPainterPath area;
+    area.setFillRule(Qt::WindingFill);
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return area;
+    const QTextLine line = layout->lineAt(0);
+    const QPointF position = blockOffset + layout->position();
+    QRectF text = line.naturalTextRect().translated(position);
+    text.setBottom(qCeil(text.bottom()));
+    QRectF whole = line.rect().translated(position);
+    whole.setRight(kFarRight);
+    whole.setBottom(qCeil(whole.bottom()));
+    if (line.textLength() > 0) {
+        const QRectF glyphs(text.left(), text.top(), text.width(), line.height());
+        area.addRect(((text & clip) & glyphs).toAlignedRect());
+    }
+    area.addRect(isRightToLeft(block) ? QRectF(whole.topLeft(), text.bottomLeft()) & clip
+                                      : QRectF(text.topRight(), whole.bottomRight()) & clip);
+    return area;
 }
 
 bool sameSelections(const QList<QTextEdit::ExtraSelection>& a, const QList<QTextEdit::ExtraSelection>& b)
@@ -119,10 +175,8 @@ void RowHighlights::rebuildDiff(const RowWindow& window)
 
 void RowHighlights::apply()
 {
-    QList<QTextEdit::ExtraSelection> all;
-    all.reserve(shadingSelections.size() + diffSelections.size());
-    all << shadingSelections << diffSelections;
-    const QList<TextMatch>& searchMatches = view->searchMatches;
+    QList<QTextEdit::ExtraSelection> all = diffSelections;
+    const QList<TextMatch>& searchMatches = view->shownMatches();
     if (!searchMatches.isEmpty()) {
         // Matches far from the viewport are not drawn; handing them over would only make the
         // editor walk them on every paint.
@@ -146,45 +200,71 @@ void RowHighlights::apply()
         }
     }
     // Handing the editor an unchanged list would still make it request repaints, which would
-    // queue another shading refresh, and so on.
+    // queue another look at the viewport, and so on.
     if (sameSelections(all, appliedSelections))
         return;
     appliedSelections = all;
     view->setExtraSelections(all);
 }
 
-void RowHighlights::queueShading()
+void RowHighlights::queueFollowView()
 {
-    if (shadingPending)
+    if (followPending)
         return;
-    shadingPending = true;
+    followPending = true;
     QMetaObject::invokeMethod(
         view,
         [this] {
-            shadingPending = false;
-            updateShading();
+            followPending = false;
+            followView();
         },
         Qt::QueuedConnection);
 }
 
-void RowHighlights::updateShading()
+// The diff highlights are rebuilt once the rows on screen leave the window they were built for.
+void RowHighlights::followView()
 {
-    shadingSelections.clear();
     const QList<RowSpan> spans = view->rowSpans(view->viewport()->height());
-    const QColor shade = diffColours().alternateRow;
-    if (shade.isValid()) {
-        for (const RowSpan& span : spans) {
-            if (span.block.isVisible() && span.row % 2 == 1)
-                shadingSelections.append(fullWidthSelection(span.block, shade));
-        }
-    }
-    // The diff highlights follow the viewport: rebuilt once the rows on screen leave the
-    // window they were built for.
-    if (!spans.isEmpty() && (spans.first().row < diffWindow.first || spans.last().row > diffWindow.last))
+    if (!spans.isEmpty() && (spans.first().row < diffWindow.first || spans.last().row > diffWindow.last)) {
         rebuildDiff(visibleRowWindow());
-    apply();
+        apply();
+    }
 }
 
+void RowHighlights::paintShading(QPainter& painter, const QRect& exposed) const
+{
+    const QColor shade = diffColours().alternateRow;
+    if (!shade.isValid())
+        return;
+    // The editor clips its full-width selections short of the right margin; the shading stops
+    // where they stop.
+    const QPointF origin = view->contentOffset();
+    const int viewportWidth = view->viewport()->width();
+    const qreal documentWidth = view->document()->documentLayout()->documentSize().width();
+    const int rightEdge = int(origin.x() + qMax(qreal(viewportWidth), documentWidth)
+                              - view->document()->documentMargin() + view->cursorWidth());
+    QRect clip = exposed;
+    clip.setRight(qMin(clip.right(), rightEdge));
+
+    painter.save();
+    painter.setClipRect(clip);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shade);
+    // The same walk as the editor's paint, so that each row lands on the pixels it paints.
+    QPointF offset = origin;
+    const int viewportHeight = view->viewport()->height();
+    for (QTextBlock block = view->firstVisibleBlock(); block.isValid(); block = block.next()) {
+        if (!block.isVisible())
+            continue; // takes no room, and asking for its rectangle would lay it out
+        const QRectF bounds = view->blockBoundingRect(block).translated(offset);
+        if (block.blockNumber() % 2 == 1 && bounds.bottom() >= clip.top() && bounds.top() <= clip.bottom())
+            painter.drawPath(firstLineSelectionArea(block, offset, QRectF(clip)));
+        offset.ry() += bounds.height();
+        if (offset.y() > viewportHeight)
+            break;
+    }
+    painter.restore();
+}
 
 void RowHighlights::forgetRow(int row)
 {

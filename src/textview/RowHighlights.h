@@ -6,10 +6,14 @@
 #include <QTextEdit>
 
 class DiffTextEdit;
+class QPainter;
+class QRect;
 
-// What a diff pane hands its editor as extra selections: the row colours and in-line changes of
-// the diff, the folded rows, the alternate row shading and the search matches. Built for the rows
-// near the viewport only, and handed over only when they changed.
+// How a diff pane marks its rows. The row colours and in-line changes of the diff, the folded
+// rows and the search matches go to its editor as extra selections, built for the rows near the
+// viewport only and handed over only when they changed. The alternate row shading is painted
+// under the text instead: as selections, every scroll would hand the editor a new list, and the
+// editor works out a rectangle for each old and new one.
 class RowHighlights
 {
 public:
@@ -17,11 +21,14 @@ public:
 
     // The diff highlights afresh, for the rows in view.
     void rebuild();
-    // The shading follows the rows in view once the event loop comes round: one rebuild for a
-    // burst of scrolls and repaints.
-    void queueShading();
+    // The diff highlights follow the rows in view once the event loop comes round: one check
+    // for a burst of scrolls and repaints.
+    void queueFollowView();
     // Hands the editor the highlights with the search matches among them.
     void apply();
+    // Shades every other row in view within `exposed`, before the editor paints the text and the
+    // selections over it.
+    void paintShading(QPainter& painter, const QRect& exposed) const;
     // A row's in-line changes are worked out again the next time they are needed.
     void forgetRow(int row);
     void forgetRows();
@@ -33,15 +40,14 @@ private:
         int last = -1;
     };
 
-    void updateShading();
+    void followView();
     RowWindow visibleRowWindow() const;
     void rebuildDiff(const RowWindow& window);
     const QList<QPair<int, int>>& changedRangesOf(int row);
 
     DiffTextEdit* view;
-    QList<QTextEdit::ExtraSelection> shadingSelections;
     QList<QTextEdit::ExtraSelection> diffSelections;
-    bool shadingPending = false;
+    bool followPending = false;
     RowWindow diffWindow;
     QHash<int, QList<QPair<int, int>>> changedRangesCache;
     QList<QTextEdit::ExtraSelection> appliedSelections;

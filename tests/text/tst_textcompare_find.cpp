@@ -24,7 +24,7 @@ QList<DiffLine> rows(const QStringList& left, const QStringList& right)
 QStringList highlighted(DiffTextEdit* pane)
 {
     QStringList texts;
-    for (const TextMatch& match : pane->searchMatches)
+    for (const TextMatch& match : pane->shownMatches())
         texts << pane->document()->findBlockByNumber(match.row).text().mid(match.start, match.length);
     return texts;
 }
@@ -117,8 +117,8 @@ private slots:
 
         QTest::keyClick(probe.findEdit(), Qt::Key_Escape);
         QVERIFY(!probe.findBar()->isVisible());
-        QVERIFY(probe.pane(Side::Left)->searchMatches.isEmpty());
-        QVERIFY(probe.pane(Side::Right)->searchMatches.isEmpty());
+        QVERIFY(probe.pane(Side::Left)->shownMatches().isEmpty());
+        QVERIFY(probe.pane(Side::Right)->shownMatches().isEmpty());
         QCOMPARE(probe.findCount(), QString());
 
         QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);

@@ -517,7 +517,7 @@ void TestTextCompareView::binaryFileIsOfferedToTheHexCompare()
 
 void TestTextCompareView::aVeryLongRowIsShownCutAndKeptWhole()
 {
-    const QByteArray longRow(DiffTextEdit::kMaxShownRowChars + 10000, 'x');
+    const QByteArray longRow(kMaxShownRowChars + 10000, 'x');
     const QString leftPath = writeTestFile(dir, QStringLiteral("long-left.json"), longRow + "\nshort\n");
     const QString rightPath = writeTestFile(dir, QStringLiteral("long-right.json"), "{}\nshort\n");
     TextCompareWidget widget;
@@ -525,7 +525,7 @@ void TestTextCompareView::aVeryLongRowIsShownCutAndKeptWhole()
     widget.show();
     QVERIFY(probe.compare(leftPath, rightPath));
     const QTextBlock shown = probe.pane(Side::Left)->document()->firstBlock();
-    QVERIFY(shown.text().size() < DiffTextEdit::kMaxShownRowChars + 100);
+    QVERIFY(shown.text().size() < kMaxShownRowChars + 100);
     QVERIFY(shown.text().endsWith(QStringLiteral("[+10000]")));
     QVERIFY(!probe.pane(Side::Left)->rowToolTip(0).isEmpty());
 
@@ -547,7 +547,7 @@ void TestTextCompareView::aVeryLongRowIsShownCutAndKeptWhole()
 
 void TestTextCompareView::aLargeResultIsEditableOnceAllRowsAreIn()
 {
-    const int count = DiffTextEdit::kFirstSliceRows + DiffTextEdit::kSliceRows;
+    const int count = kFirstSliceRows + kSliceRows;
     const QList<DiffLine> rows = rowsFromKinds(QString(count - 2, QLatin1Char('E')) + QStringLiteral("AR"));
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);

@@ -1066,8 +1066,8 @@ void ThreeWayMergeWidgetTests::aLargeMergeIsShownAndEditedWhole()
     // once it is all there.
     QTRY_VERIFY_WITH_TIMEOUT(probe.mergedEdit()->document()->blockCount() > 1, 30000);
     while (w.isMerging()) {
-        QVERIFY(probe.leftPane()->document()->blockCount() <= DiffTextEdit::kFirstSliceRows);
-        QVERIFY(probe.rightPane()->document()->blockCount() <= DiffTextEdit::kFirstSliceRows);
+        QVERIFY(probe.leftPane()->document()->blockCount() <= kFirstSliceRows);
+        QVERIFY(probe.rightPane()->document()->blockCount() <= kFirstSliceRows);
         QCoreApplication::processEvents();
     }
     QTRY_VERIFY(probe.leftPane()->allRowsShown() && probe.rightPane()->allRowsShown());

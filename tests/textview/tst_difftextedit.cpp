@@ -87,7 +87,7 @@ PaneSnapshot walkedPane(const DiffTextEdit& view)
     PaneSnapshot pane;
     for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
         pane.texts << block.text();
-        pane.fillerMarks << block.blockFormat().boolProperty(DiffTextEdit::kFillerProperty);
+        pane.fillerMarks << block.blockFormat().boolProperty(FillerBlocks::kProperty);
     }
     return pane;
 }
@@ -666,10 +666,14 @@ void TestDiffTextEdit::zebraShadingFollowsRowNumbers_data()
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("kinds");
     QTest::addColumn<QList<int>>("folds");
-    QTest::addColumn<QList<int>>("shaded");
-    QTest::newRow("light theme shades odd rows") << false << "EEMEA" << QList<int>() << QList<int>{1, 3};
-    QTest::newRow("hidden rows let shaded rows meet") << false << "MEEM" << QList<int>{1} << QList<int>{1, 3};
-    QTest::newRow("dark theme has no shading") << true << "EEMEA" << QList<int>() << QList<int>();
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("seen");
+    QTest::newRow("light theme shades odd rows") << false << "EEMEE" << QList<int>() << int(ShowMode::All) << "-sbs-";
+    QTest::newRow("hidden rows let shaded rows meet")
+        << false << "EEMEE" << QList<int>() << int(ShowMode::Identical) << "-ss-";
+    QTest::newRow("diff and fold colours lie over the shading")
+        << false << "MEEM" << QList<int>{1} << int(ShowMode::All) << "bfb";
+    QTest::newRow("dark theme has no shading") << true << "EEMEE" << QList<int>() << int(ShowMode::All) << "--b--";
 }
 
 void TestDiffTextEdit::zebraShadingFollowsRowNumbers()
@@ -677,22 +681,40 @@ void TestDiffTextEdit::zebraShadingFollowsRowNumbers()
     QFETCH(bool, dark);
     QFETCH(QString, kinds);
     QFETCH(QList<int>, folds);
-    QFETCH(QList<int>, shaded);
+    QFETCH(int, mode);
+    QFETCH(QString, seen);
     qApp->setProperty("appDarkTheme", dark);
     DiffTextEdit view;
     view.setLines(rowsFromKinds(kinds), Side::Left);
     for (int start : folds)
         view.folding().toggle(start);
+    view.showRows(ShowMode(mode));
     showView(view);
-    const auto shadedRows = [&view] {
-        QList<int> rows;
-        for (const QTextEdit::ExtraSelection& selection : view.extraSelections()) {
-            if (selection.format.background().color() == QColor(244, 244, 245))
-                rows << selection.cursor.blockNumber();
+    // The colour each row in view shows past its text: "-" the view's own, "s" the shading,
+    // "b" modified, "f" folded.
+    const auto seenRows = [&view] {
+        const QImage image = view.viewport()->grab().toImage();
+        const DiffColours& colours = diffColours();
+        QString codes;
+        for (RowSpan span = view.firstRowSpan(); span.block.isValid() && span.top < image.height();
+             span = view.nextRowSpan(span)) {
+            if (span.height == 0)
+                continue;
+            const QColor colour = image.pixelColor(image.width() - 5, span.top + span.height / 2);
+            if (colour == view.viewport()->palette().base().color())
+                codes += QLatin1Char('-');
+            else if (colours.alternateRow.isValid() && colour == colours.alternateRow)
+                codes += QLatin1Char('s');
+            else if (colour == colours.modifiedLeftRow)
+                codes += QLatin1Char('b');
+            else if (colour == colours.foldedRow)
+                codes += QLatin1Char('f');
+            else
+                codes += QLatin1Char('?');
         }
-        return rows;
+        return codes;
     };
-    QTRY_COMPARE(shadedRows(), shaded);
+    QTRY_COMPARE(seenRows(), seen);
     qApp->setProperty("appDarkTheme", false);
 }
 
@@ -700,9 +722,20 @@ void TestDiffTextEdit::themeSwitchRecoloursTheRows()
 {
     qApp->setProperty("appDarkTheme", false);
     DiffTextEdit view;
-    view.setLines(rowsFromKinds(QStringLiteral("EEEM")), Side::Left);
+    view.setLines(rowsFromKinds(QStringLiteral("EEEMEE")), Side::Left);
     view.folding().toggle(0);
     showView(view);
+    // The light theme shades every other row (row 5 here), the dark one none.
+    const auto shadingShown = [&view] {
+        const QImage image = view.viewport()->grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) == QColor(244, 244, 245))
+                    return true;
+            }
+        }
+        return false;
+    };
     const auto colours = [&view] {
         QStringList found;
         for (const QTextEdit::ExtraSelection& selection : view.extraSelections()) {
@@ -712,11 +745,13 @@ void TestDiffTextEdit::themeSwitchRecoloursTheRows()
         found.sort();
         return found.join(QLatin1Char(' '));
     };
-    QTRY_COMPARE(colours(), QStringLiteral("0:248,248,248 3:220,232,255 3:244,244,245 3:255,200,100"));
+    QTRY_COMPARE(colours(), QStringLiteral("0:248,248,248 3:220,232,255 3:255,200,100"));
+    QVERIFY(shadingShown());
 
     qApp->setProperty("appDarkTheme", true);
     view.refreshTheme();
     QTRY_COMPARE(colours(), QStringLiteral("0:20,20,20 3:110,80,20 3:30,50,85"));
+    QVERIFY(!shadingShown());
     QCOMPARE(view.viewport()->cursor().shape(), Qt::IBeamCursor);
     qApp->setProperty("appDarkTheme", false);
 }
@@ -756,19 +791,19 @@ void TestDiffTextEdit::foldedRegionLabelStandsAfterItsRow()
 
 void TestDiffTextEdit::largeResultsAreShownInSlices()
 {
-    const int count = DiffTextEdit::kFirstSliceRows + 2 * DiffTextEdit::kSliceRows + 5;
+    const int count = kFirstSliceRows + 2 * kSliceRows + 5;
     const QList<DiffLine> rows = rowsFromKinds(QString(count - 1, QLatin1Char('E')) + QStringLiteral("A"));
     DiffTextEdit view;
     QSignalSpy done(&view, &DiffTextEdit::allRowsShownChanged);
     view.setLines(rows, Side::Right);
-    QCOMPARE(view.blockCount(), DiffTextEdit::kFirstSliceRows);
+    QCOMPARE(view.blockCount(), kFirstSliceRows);
     QVERIFY(!view.allRowsShown());
     QTRY_VERIFY(view.allRowsShown());
     QCOMPARE(done.size(), 1);
     QCOMPARE(view.blockCount(), count);
     QCOMPARE(view.document()->lastBlock().text(), rows.last().text[Side::Right]);
-    QCOMPARE(view.document()->findBlockByNumber(DiffTextEdit::kFirstSliceRows).text(),
-             rows[DiffTextEdit::kFirstSliceRows].text[Side::Right]);
+    QCOMPARE(view.document()->findBlockByNumber(kFirstSliceRows).text(),
+             rows[kFirstSliceRows].text[Side::Right]);
     QVERIFY(!view.document()->isUndoAvailable());
 
     // Going to a row that is not in yet brings in the rest at once; a new result starts afresh.
@@ -834,7 +869,7 @@ void TestDiffTextEdit::veryLongRowsGetOneChangeMark_data()
     QTest::newRow("an ordinary row: each change marked")
         << 200 << Marks{{20, 1}, {180, 1}} << false;
     QTest::newRow("a row over the limit: one mark over both, said in the tool tip")
-        << DiffTextEdit::kMaxInlineDiffChars + 10 << Marks{{1001, 8009}} << true;
+        << kMaxInlineDiffChars + 10 << Marks{{1001, 8009}} << true;
 }
 
 void TestDiffTextEdit::veryLongRowsGetOneChangeMark()
