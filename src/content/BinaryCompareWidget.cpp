@@ -44,7 +44,8 @@ void BinaryCompareWidget::setupUI()
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
 
-    QToolBar* toolBar = frame.toolBar = new QToolBar(this);
+    QToolBar* toolBar = new QToolBar(this);
+    frame.setToolBar(toolBar);
     compareButton = addUnderIconButton(toolBar, trText("Binary compare"), false, QIcon(), QString());
     keepUnderIconButtonWidthFor(compareButton, {trText("Binary compare"), trText("Cancel")});
     connect(compareButton, &QToolButton::clicked, this, &BinaryCompareWidget::onCompare);
@@ -56,10 +57,12 @@ void BinaryCompareWidget::setupUI()
     layout->addWidget(toolBar);
 
     auto* paths = new QHBoxLayout;
-    QLineEdit* leftPathEdit = frame.pathEdits[Side::Left] = new QLineEdit(this);
+    QLineEdit* leftPathEdit = new QLineEdit(this);
+    frame.setPathEdit(Side::Left, leftPathEdit);
     leftPathEdit->setPlaceholderText(trText("Left file path (drop a file here)..."));
     QToolButton* browseLeftButton = frame.makeBrowseButton(Side::Left, this);
-    QLineEdit* rightPathEdit = frame.pathEdits[Side::Right] = new QLineEdit(this);
+    QLineEdit* rightPathEdit = new QLineEdit(this);
+    frame.setPathEdit(Side::Right, rightPathEdit);
     rightPathEdit->setPlaceholderText(trText("Right file path (drop a file here)..."));
     QToolButton* browseRightButton = frame.makeBrowseButton(Side::Right, this);
     connect(&frame, &TwoSidedFrame::browseRequested, this, &BinaryCompareWidget::browse);
@@ -92,11 +95,11 @@ void BinaryCompareWidget::setupUI()
     pair(views[Side::Left], views[Side::Right]);
     pair(views[Side::Right], views[Side::Left]);
 
-    frame.statusLabel = new QLabel(trText("Ready"), this);
-    layout->addWidget(frame.statusLabel);
+    frame.setStatusLabel(new QLabel(trText("Ready"), this));
+    layout->addWidget(frame.statusLabel());
 
     refreshTheme();
-    setupUnderIconToolBar(frame.toolBar);
+    setupUnderIconToolBar(frame.toolBar());
 }
 
 void BinaryCompareWidget::refreshTheme()
@@ -109,7 +112,7 @@ void BinaryCompareWidget::refreshTheme()
 
 void BinaryCompareWidget::setStatus(const QString& text)
 {
-    frame.statusLabel->setText(text);
+    frame.statusLabel()->setText(text);
 }
 
 void BinaryCompareWidget::browse(Side side)
@@ -161,7 +164,7 @@ void BinaryCompareWidget::setCompareButtonText(const QString& text)
 {
     compareButton->setText(text);
     styleUnderIconButton(compareButton);
-    setupUnderIconToolBar(frame.toolBar);
+    setupUnderIconToolBar(frame.toolBar());
 }
 
 void BinaryCompareWidget::showResult()
@@ -219,5 +222,5 @@ void BinaryCompareWidget::dropEvent(QDropEvent* event)
 void BinaryCompareWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    setupUnderIconToolBar(frame.toolBar);
+    setupUnderIconToolBar(frame.toolBar());
 }

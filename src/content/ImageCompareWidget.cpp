@@ -105,7 +105,8 @@ void ImageCompareWidget::setupUI()
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
 
-    QToolBar* toolBar = frame.toolBar = new QToolBar(this);
+    QToolBar* toolBar = new QToolBar(this);
+    frame.setToolBar(toolBar);
     auto addButton = [this, toolBar](const QString& text, void (ImageCompareWidget::*slot)()) {
         QToolButton* button = makeUnderIconButton(text, false);
         toolBar->addWidget(button);
@@ -126,10 +127,10 @@ void ImageCompareWidget::setupUI()
     layout->addWidget(toolBar);
 
     auto* paths = new QHBoxLayout;
-    frame.pathEdits[Side::Left] = new QLineEdit(this);
+    frame.setPathEdit(Side::Left, new QLineEdit(this));
     frame.pathEdit(Side::Left)->setPlaceholderText(trText("Left image path..."));
     QToolButton* browseLeftButton = frame.makeBrowseButton(Side::Left, this);
-    frame.pathEdits[Side::Right] = new QLineEdit(this);
+    frame.setPathEdit(Side::Right, new QLineEdit(this));
     frame.pathEdit(Side::Right)->setPlaceholderText(trText("Right image path..."));
     QToolButton* browseRightButton = frame.makeBrowseButton(Side::Right, this);
     connect(&frame, &TwoSidedFrame::browseRequested, this, &ImageCompareWidget::browse);
@@ -172,12 +173,13 @@ void ImageCompareWidget::setupUI()
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid, 1);
 
-    frame.statusLabel = statusLabel = new QLabel(this);
+    statusLabel = new QLabel(this);
+    frame.setStatusLabel(statusLabel);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
     layout->addWidget(statusLabel);
 
     refreshTheme();
-    setupUnderIconToolBar(frame.toolBar);
+    setupUnderIconToolBar(frame.toolBar());
 }
 
 QWidget* ImageCompareWidget::makeDetailPanel()
@@ -335,7 +337,7 @@ void ImageCompareWidget::setRunning(bool running)
     compareButton->setText(running ? trText("Cancel") : trText("Compare"));
     styleUnderIconButton(compareButton);
     refreshTheme();
-    setupUnderIconToolBar(frame.toolBar);
+    setupUnderIconToolBar(frame.toolBar());
 }
 
 void ImageCompareWidget::showPictures()
@@ -443,5 +445,5 @@ void ImageCompareWidget::dropEvent(QDropEvent* event)
 void ImageCompareWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    setupUnderIconToolBar(frame.toolBar);
+    setupUnderIconToolBar(frame.toolBar());
 }

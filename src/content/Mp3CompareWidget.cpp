@@ -67,8 +67,8 @@ void Mp3CompareWidget::setupUI()
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
 
-    frame.pathEdits[Side::Left] = new QLineEdit(this);
-    frame.pathEdits[Side::Right] = new QLineEdit(this);
+    frame.setPathEdit(Side::Left, new QLineEdit(this));
+    frame.setPathEdit(Side::Right, new QLineEdit(this));
     auto* paths = new QHBoxLayout;
     paths->setSpacing(12);
     paths->addWidget(makePathHalf(trText("Left file"), Side::Left), 1);

@@ -71,7 +71,8 @@ void TableCompareWidget::setupUI()
     layout->setContentsMargins(6, 2, 6, 2);
     layout->setSpacing(2);
 
-    QToolBar* toolBar = frame.toolBar = new QToolBar(this);
+    QToolBar* toolBar = new QToolBar(this);
+    frame.setToolBar(toolBar);
     auto addButton = [this, toolBar](const QString& text, bool checkable, void (TableCompareWidget::*slot)(),
                                      const QString& toolTip = QString()) {
         QToolButton* button = addUnderIconButton(toolBar, text, checkable, QIcon(), toolTip);
@@ -114,10 +115,10 @@ void TableCompareWidget::setupUI()
     layout->addWidget(toolBar);
 
     auto* paths = new QHBoxLayout;
-    frame.pathEdits[Side::Left] = new QLineEdit(this);
+    frame.setPathEdit(Side::Left, new QLineEdit(this));
     frame.pathEdit(Side::Left)->setPlaceholderText(trText("Left CSV/TSV file path..."));
     QToolButton* browseLeftButton = frame.makeBrowseButton(Side::Left, this);
-    frame.pathEdits[Side::Right] = new QLineEdit(this);
+    frame.setPathEdit(Side::Right, new QLineEdit(this));
     frame.pathEdit(Side::Right)->setPlaceholderText(trText("Right CSV/TSV file path..."));
     QToolButton* browseRightButton = frame.makeBrowseButton(Side::Right, this);
     connect(&frame, &TwoSidedFrame::browseRequested, this, &TableCompareWidget::browse);
@@ -152,11 +153,11 @@ void TableCompareWidget::setupUI()
     splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter, 1);
 
-    frame.statusLabel = new QLabel(this);
-    layout->addWidget(frame.statusLabel);
+    frame.setStatusLabel(new QLabel(this));
+    layout->addWidget(frame.statusLabel());
 
     refreshTheme();
-    setupUnderIconToolBar(frame.toolBar);
+    setupUnderIconToolBar(frame.toolBar());
 }
 
 QTableView* TableCompareWidget::makeGrid(TableGridModel* model)
@@ -182,7 +183,7 @@ void TableCompareWidget::connectScrolling()
 
 void TableCompareWidget::connectController()
 {
-    connect(&controller, &TableCompareController::statusChanged, frame.statusLabel, &QLabel::setText);
+    connect(&controller, &TableCompareController::statusChanged, frame.statusLabel(), &QLabel::setText);
     connect(&controller, &TableCompareController::runStarted, this, [this]() {
         waitCursor.show();
         setRunning(true);
@@ -258,7 +259,7 @@ void TableCompareWidget::setRunning(bool running)
     compareButton->setText(running ? trText("Cancel") : trText("Table compare"));
     styleUnderIconButton(compareButton);
     refreshTheme();
-    setupUnderIconToolBar(frame.toolBar);
+    setupUnderIconToolBar(frame.toolBar());
 }
 
 // The titles of the first record become the key choices; the column chosen before stays chosen
@@ -359,5 +360,5 @@ void TableCompareWidget::dropEvent(QDropEvent* event)
 void TableCompareWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    setupUnderIconToolBar(frame.toolBar);
+    setupUnderIconToolBar(frame.toolBar());
 }

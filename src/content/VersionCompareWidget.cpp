@@ -64,7 +64,7 @@ void VersionCompareWidget::setupUI()
     };
     auto* paths = new QHBoxLayout;
     paths->addWidget(new QLabel(trText("Left:"), this));
-    frame.pathEdits[Side::Left] = new QLineEdit(this);
+    frame.setPathEdit(Side::Left, new QLineEdit(this));
     frame.pathEdit(Side::Left)->setPlaceholderText(placeholder);
     paths->addWidget(frame.pathEdit(Side::Left), 1);
     paths->addWidget(browseButton(Side::Left));
@@ -74,7 +74,7 @@ void VersionCompareWidget::setupUI()
     paths->addWidget(swapButton);
     paths->addSpacing(4);
     paths->addWidget(new QLabel(trText("Right:"), this));
-    frame.pathEdits[Side::Right] = new QLineEdit(this);
+    frame.setPathEdit(Side::Right, new QLineEdit(this));
     frame.pathEdit(Side::Right)->setPlaceholderText(placeholder);
     paths->addWidget(frame.pathEdit(Side::Right), 1);
     paths->addWidget(browseButton(Side::Right));

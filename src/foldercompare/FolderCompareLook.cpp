@@ -64,7 +64,7 @@ void FolderCompareWidget::refreshThemeIcons()
     const std::pair<QAbstractButton*, const char*> buttons[] = {
         {showAllButton, "all.png"},         {showDiffButton, "diff.png"},
         {showSameButton, "same.png"},       {refreshButton, "folder/refresh.png"},
-        {frame.swapButton, "swap.png"},     {cancelButton, "cancel.png"},
+        {frame.swapButton(), "swap.png"},   {cancelButton, "cancel.png"},
         {actionsButton, "actions.png"},     {rulesButton, "rules.png"},
         {legendButton, "legend.png"},       {expandAllButton, "expand.png"},
         {collapseAllButton, "collapse.png"}, {exportButton, "export.png"},

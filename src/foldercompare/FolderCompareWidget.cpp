@@ -123,7 +123,7 @@ void FolderCompareWidget::setupUI()
     mainLayout->setSpacing(0);
 
     buildToolBar();
-    mainLayout->addWidget(frame.toolBar);
+    mainLayout->addWidget(frame.toolBar());
     filterBar = new FolderFilterBar(compareController);
     connect(filterBar, &FolderFilterBar::statusShown, this, [this](const QString& text) { statusLabel->setText(text); });
     connect(filterBar, &FolderFilterBar::logged, this, &FolderCompareWidget::appendLog);
@@ -133,8 +133,8 @@ void FolderCompareWidget::setupUI()
 
     panes[Side::Left] = new FolderCompareSidePane(Side::Left, trText("Left folder path..."));
     panes[Side::Right] = new FolderCompareSidePane(Side::Right, trText("Right folder path..."));
-    frame.pathEdits[Side::Left] = panes[Side::Left]->pathEdit();
-    frame.pathEdits[Side::Right] = panes[Side::Right]->pathEdit();
+    frame.setPathEdit(Side::Left, panes[Side::Left]->pathEdit());
+    frame.setPathEdit(Side::Right, panes[Side::Right]->pathEdit());
     for (const Side side : kBothSides)
         sideTrees[side] = panes[side]->tree();
     panes[Side::Left]->browseButton()->setToolTip(trText("Browse left folder"));
@@ -194,7 +194,8 @@ void FolderCompareWidget::setupUI()
     splitter->setStretchFactor(1, 1);
     mainLayout->addWidget(splitter, 1);
 
-    frame.statusLabel = statusLabel = new QLabel;
+    statusLabel = new QLabel;
+    frame.setStatusLabel(statusLabel);
     statusLabel->setObjectName(QStringLiteral("chromeHint"));
     mainLayout->addWidget(statusLabel);
 
@@ -257,7 +258,8 @@ void FolderCompareWidget::setupUI()
 
 void FolderCompareWidget::buildToolBar()
 {
-    QToolBar* toolBar = frame.toolBar = new QToolBar;
+    QToolBar* toolBar = new QToolBar;
+    frame.setToolBar(toolBar);
     toolBar->setObjectName(QStringLiteral("underIconToolBar"));
     toolBar->setMovable(false);
     toolBar->setFloatable(false);
@@ -394,7 +396,7 @@ void FolderCompareWidget::updateSideSummary()
 void FolderCompareWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    setupUnderIconToolBar(frame.toolBar);
+    setupUnderIconToolBar(frame.toolBar());
     if (!readyLogged) {
         readyLogged = true;
         logFolderDrop(trText("Folder compare ready: drag folders from Explorer to the left/right pane."));

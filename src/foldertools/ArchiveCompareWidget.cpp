@@ -95,11 +95,12 @@ void ArchiveCompareWidget::setupUI()
 {
     modeCombo = new QComboBox(this);
     resultStack = new QStackedWidget(this);
-    frame.pathEdits[Side::Left] = new DropLineEdit(this);
-    frame.pathEdits[Side::Right] = new DropLineEdit(this);
-    frame.statusLabel = statusLabel = new QLabel(trText("Lists archive members and compares path and size by default. "
+    frame.setPathEdit(Side::Left, new DropLineEdit(this));
+    frame.setPathEdit(Side::Right, new DropLineEdit(this));
+    statusLabel = new QLabel(trText("Lists archive members and compares path and size by default. "
                                     "Double-click an item to extract one member temporarily for text compare."),
                              this);
+    frame.setStatusLabel(statusLabel);
     manifestTree = new QTreeWidget(this);
 
     auto* outer = new QVBoxLayout(this);

@@ -32,12 +32,12 @@ ChecksumWidget::ChecksumWidget(QWidget* parent)
     algorithmCombo->setCurrentIndex(int(kDefaultChecksumAlgorithm));
     grid->addWidget(new QLabel(trText("Algorithm:"), this), 0, 0);
     grid->addWidget(algorithmCombo, 0, 1, 1, 2);
-    frame.pathEdits[Side::Left] = new DropLineEdit(this);
+    frame.setPathEdit(Side::Left, new DropLineEdit(this));
     frame.pathEdit(Side::Left)->setPlaceholderText(trText("Drop or browse file…"));
     grid->addWidget(new QLabel(trText("Left file:"), this), 1, 0);
     grid->addWidget(frame.pathEdit(Side::Left), 1, 1);
     grid->addWidget(frame.makeBrowseButton(Side::Left, this), 1, 2);
-    frame.pathEdits[Side::Right] = new DropLineEdit(this);
+    frame.setPathEdit(Side::Right, new DropLineEdit(this));
     frame.pathEdit(Side::Right)->setPlaceholderText(trText("Optional: compare checksum…"));
     grid->addWidget(new QLabel(trText("Right file:"), this), 2, 0);
     grid->addWidget(frame.pathEdit(Side::Right), 2, 1);
@@ -77,8 +77,8 @@ ChecksumWidget::ChecksumWidget(QWidget* parent)
     matchLabel = new QLabel(this);
     matchLabel->setWordWrap(true);
     layout->addWidget(matchLabel);
-    frame.statusLabel = new QLabel(this);
-    layout->addWidget(frame.statusLabel);
+    frame.setStatusLabel(new QLabel(this));
+    layout->addWidget(frame.statusLabel());
     layout->addStretch();
 
     connect(&controller, &ChecksumController::statusChanged, this, &ChecksumWidget::showRunStatus);
@@ -167,14 +167,14 @@ void ChecksumWidget::onCompute()
 void ChecksumWidget::showRunStatus(const QString& text)
 {
     cancelButton->setEnabled(controller.isComputing());
-    frame.statusLabel->setText(text);
+    frame.statusLabel()->setText(text);
 }
 
 void ChecksumWidget::onCancel()
 {
     const QString status = controller.requestCancel();
     if (!status.isEmpty())
-        frame.statusLabel->setText(status);
+        frame.statusLabel()->setText(status);
 }
 
 void ChecksumWidget::abandonRun()

@@ -65,11 +65,11 @@ void FolderMergeWidget::setupUI()
     baseField = addFolderRow(0, trText("Base folder:"), trText("Common ancestor / base version…"), &browse);
     connect(browse, &QPushButton::clicked, this,
             [this] { browseInto(baseField, trText("Select base folder")); });
-    frame.pathEdits[Side::Left] =
-        addFolderRow(1, trText("Left (mine):"), trText("Local modified version…"), &browse);
+    frame.setPathEdit(Side::Left,
+                      addFolderRow(1, trText("Left (mine):"), trText("Local modified version…"), &browse));
     frame.setBrowseButton(Side::Left, browse);
-    frame.pathEdits[Side::Right] =
-        addFolderRow(2, trText("Right (theirs):"), trText("Remote modified version…"), &browse);
+    frame.setPathEdit(Side::Right,
+                      addFolderRow(2, trText("Right (theirs):"), trText("Remote modified version…"), &browse));
     frame.setBrowseButton(Side::Right, browse);
     connect(&frame, &TwoSidedFrame::browseRequested, this, [this](Side side) {
         browseInto(frame.pathEdit(side),

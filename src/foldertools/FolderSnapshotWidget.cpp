@@ -92,7 +92,8 @@ FolderSnapshotWidget::FolderSnapshotWidget(QWidget* parent) : QWidget(parent)
     const auto sideRow = [this, layout](Side side, const QString& caption, const QString& tip) {
         auto* row = new QHBoxLayout;
         row->addWidget(new QLabel(caption, this));
-        QLineEdit* edit = frame.pathEdits[side] = new QLineEdit(this);
+        QLineEdit* edit = new QLineEdit(this);
+        frame.setPathEdit(side, edit);
         row->addWidget(edit, 1);
         QToolButton* browseButton = frame.makeBrowseButton(side, this);
         browseButton->setIcon(QIcon(QStringLiteral(":/icons/open.png")));
@@ -125,8 +126,9 @@ FolderSnapshotWidget::FolderSnapshotWidget(QWidget* parent) : QWidget(parent)
     resultTree->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     layout->addWidget(resultTree, 1);
 
-    statusLabel = frame.statusLabel = new QLabel(
+    statusLabel = new QLabel(
         trText("Snapshots are JSON (.sqsnapshot). Compare two snapshots or snapshot ↔ live folder."), this);
+    frame.setStatusLabel(statusLabel);
     layout->addWidget(statusLabel);
 }
 

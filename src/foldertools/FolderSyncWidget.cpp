@@ -127,7 +127,8 @@ void FolderSyncWidget::setupUI()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    QToolBar* toolBar = frame.toolBar = new QToolBar(this);
+    QToolBar* toolBar = new QToolBar(this);
+    frame.setToolBar(toolBar);
     analyzeButton = makeUnderIconButton(trText("Analyze"), false);
     analyzeButton->setToolTip(trText("Scan folders and build a sync plan"));
     cancelButton = makeUnderIconButton(trText("Cancel"), false);
@@ -165,7 +166,7 @@ void FolderSyncWidget::setupUI()
     for (const Side side : kBothSides) {
         auto* edit = new DropLineEdit(DropLineEdit::Takes::Folder, this);
         edit->setPlaceholderText(side == Side::Left ? trText("Left folder path…") : trText("Right folder path…"));
-        frame.pathEdits[side] = edit;
+        frame.setPathEdit(side, edit);
     }
     for (const Side side : kBothSides) {
         auto* browse = new QPushButton(QStringLiteral("..."), this);
@@ -177,7 +178,7 @@ void FolderSyncWidget::setupUI()
             paths->addSpacing(12);
         paths->addWidget(new QLabel(side == Side::Left ? trText("Left:") : trText("Right:"), this));
         paths->addWidget(frame.pathEdit(side), 1);
-        paths->addWidget(frame.browseButtons[side]);
+        paths->addWidget(frame.browseButton(side));
     }
     layout->addLayout(paths);
 
@@ -209,7 +210,8 @@ void FolderSyncWidget::setupUI()
     progressBar->setVisible(false);
     progressBar->setTextVisible(true);
     progressBar->setFixedHeight(18);
-    QLabel* statusLabel = frame.statusLabel = new QLabel(this);
+    QLabel* statusLabel = new QLabel(this);
+    frame.setStatusLabel(statusLabel);
     statusLabel->setObjectName(QStringLiteral("syncStatus"));
     statusLabel->setStyleSheet(QStringLiteral("QLabel { font-size: 11px; }"));
     bottom->addWidget(progressBar);
@@ -245,7 +247,7 @@ void FolderSyncWidget::connectController()
 void FolderSyncWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    setupUnderIconToolBar(frame.toolBar);
+    setupUnderIconToolBar(frame.toolBar());
 }
 
 void FolderSyncWidget::browse(Side side)
@@ -334,7 +336,7 @@ void FolderSyncWidget::refreshPlanTree()
 void FolderSyncWidget::refreshCounts(bool wholePlan)
 {
     const FolderSyncController::ActionCounts counts = controller.counts(wholePlan);
-    frame.statusLabel->setText(trText("Copy right: %1 | Copy left: %2 | Delete: %3 | Skip: %4 | Total: %5")
+    frame.statusLabel()->setText(trText("Copy right: %1 | Copy left: %2 | Delete: %3 | Skip: %4 | Total: %5")
                                    .arg(counts.copyToRight)
                                    .arg(counts.copyToLeft)
                                    .arg(counts.deletions)

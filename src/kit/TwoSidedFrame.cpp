@@ -14,20 +14,20 @@ TwoSidedFrame::TwoSidedFrame(QObject* parent)
 
 QString TwoSidedFrame::pathText(Side side) const
 {
-    return pathEdits[side]->text();
+    return edits[side]->text();
 }
 
 void TwoSidedFrame::setPaths(const QString& left, const QString& right)
 {
-    pathEdits[Side::Left]->setText(left);
-    pathEdits[Side::Right]->setText(right);
+    edits[Side::Left]->setText(left);
+    edits[Side::Right]->setText(right);
 }
 
 void TwoSidedFrame::swapPaths()
 {
-    const QString left = pathEdits[Side::Left]->text();
-    pathEdits[Side::Left]->setText(pathEdits[Side::Right]->text());
-    pathEdits[Side::Right]->setText(left);
+    const QString left = edits[Side::Left]->text();
+    edits[Side::Left]->setText(edits[Side::Right]->text());
+    edits[Side::Right]->setText(left);
 }
 
 bool TwoSidedFrame::chooseFile(Side side, QWidget* tool, const QString& title, const QString& filter)
@@ -35,13 +35,13 @@ bool TwoSidedFrame::chooseFile(Side side, QWidget* tool, const QString& title, c
     const QString path = QFileDialog::getOpenFileName(tool, title, QString(), filter);
     if (path.isEmpty())
         return false;
-    pathEdits[side]->setText(path);
+    edits[side]->setText(path);
     return true;
 }
 
 void TwoSidedFrame::setBrowseButton(Side side, QAbstractButton* button)
 {
-    browseButtons[side] = button;
+    browses[side] = button;
     connect(button, &QAbstractButton::clicked, this, [this, side] { emit browseRequested(side); });
 }
 
@@ -54,16 +54,16 @@ QToolButton* TwoSidedFrame::makeBrowseButton(Side side, QWidget* parent)
 
 void TwoSidedFrame::setSwapButton(QAbstractButton* button)
 {
-    swapButton = button;
+    swap = button;
     connect(button, &QAbstractButton::clicked, this, &TwoSidedFrame::swapRequested);
 }
 
 void TwoSidedFrame::refreshIcons()
 {
-    for (QAbstractButton* browse : browseButtons) {
+    for (QAbstractButton* browse : browses) {
         if (browse)
             browse->setIcon(themedIcon(QStringLiteral("open.png")));
     }
-    if (swapButton)
-        swapButton->setIcon(themedIcon(QStringLiteral("swap.png")));
+    if (swap)
+        swap->setIcon(themedIcon(QStringLiteral("swap.png")));
 }

@@ -23,14 +23,16 @@ public:
 
     explicit TwoSidedFrame(QObject* parent = nullptr);
 
-    // Filled by the tool while it builds its widgets; the widgets belong to the tool.
-    PerSide<QLineEdit*> pathEdits{};
-    PerSide<QAbstractButton*> browseButtons{};
-    QAbstractButton* swapButton = nullptr;
-    QToolBar* toolBar = nullptr;
-    QLabel* statusLabel = nullptr;
+    // Set by the tool while it builds its widgets; the widgets belong to the tool.
+    void setPathEdit(Side side, QLineEdit* edit) { edits[side] = edit; }
+    void setToolBar(QToolBar* toolBar) { bar = toolBar; }
+    void setStatusLabel(QLabel* label) { status = label; }
 
-    QLineEdit* pathEdit(Side side) const { return pathEdits[side]; }
+    QLineEdit* pathEdit(Side side) const { return edits[side]; }
+    QAbstractButton* browseButton(Side side) const { return browses[side]; }
+    QAbstractButton* swapButton() const { return swap; }
+    QToolBar* toolBar() const { return bar; }
+    QLabel* statusLabel() const { return status; }
     // The text of a side's path as typed.
     QString pathText(Side side) const;
     void setPaths(const QString& left, const QString& right);
@@ -54,4 +56,11 @@ public:
 signals:
     void browseRequested(Side side);
     void swapRequested();
+
+private:
+    PerSide<QLineEdit*> edits{};
+    PerSide<QAbstractButton*> browses{};
+    QAbstractButton* swap = nullptr;
+    QToolBar* bar = nullptr;
+    QLabel* status = nullptr;
 };

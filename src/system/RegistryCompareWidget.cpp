@@ -51,7 +51,8 @@ void RegistryCompareWidget::setupUI()
         const int row = int(sideIndex(side));
         grid->addWidget(new QLabel(caption, this), row, 0);
         auto* fields = new QHBoxLayout;
-        QLineEdit* edit = frame.pathEdits[side] = new QLineEdit(this);
+        QLineEdit* edit = new QLineEdit(this);
+        frame.setPathEdit(side, edit);
         edit->setPlaceholderText(placeholder);
         edit->setAcceptDrops(false);
         QToolButton* browse = frame.makeBrowseButton(side, this);
@@ -90,7 +91,8 @@ void RegistryCompareWidget::setupUI()
     busyIndicator->setRange(0, 0);
     busyIndicator->setFixedWidth(160);
     busyIndicator->hide();
-    QLabel* statusLabel = frame.statusLabel = new QLabel(this);
+    QLabel* statusLabel = new QLabel(this);
+    frame.setStatusLabel(statusLabel);
     statusLabel->setMinimumWidth(180);
     actions->addWidget(compareButton);
     actions->addWidget(cancelButton);
@@ -159,8 +161,8 @@ void RegistryCompareWidget::setBusy(bool busy)
 {
     for (QWidget* control : std::initializer_list<QWidget*>{compareButton, exportSnapshotButton, exportButton,
                                                             frame.pathEdit(Side::Left), frame.pathEdit(Side::Right),
-                                                            frame.browseButtons[Side::Left],
-                                                            frame.browseButtons[Side::Right], filterCombo})
+                                                            frame.browseButton(Side::Left),
+                                                            frame.browseButton(Side::Right), filterCombo})
         control->setEnabled(!busy);
     cancelButton->setVisible(busy);
     busyIndicator->setVisible(busy);
@@ -187,7 +189,7 @@ void RegistryCompareWidget::onCompare()
     PerSide<QString> sides;
     for (Side side : kBothSides)
         sides[side] = fieldText(frame.pathEdit(side));
-    frame.statusLabel->setText(controller.startCompare(sides));
+    frame.statusLabel()->setText(controller.startCompare(sides));
     if (controller.isComparing())
         setBusy(true);
 }
@@ -197,7 +199,7 @@ void RegistryCompareWidget::onCancel()
     if (!controller.isComparing())
         return;
     controller.requestCancel();
-    frame.statusLabel->setText(trText("Cancelling…"));
+    frame.statusLabel()->setText(trText("Cancelling…"));
 }
 
 void RegistryCompareWidget::showOutcome(bool ok, const QString& status, const QString& notice)
@@ -206,11 +208,11 @@ void RegistryCompareWidget::showOutcome(bool ok, const QString& status, const QS
     if (!ok) {
         shownTree = {};
         resultTree->clear();
-        frame.statusLabel->setText(status);
+        frame.statusLabel()->setText(status);
         return;
     }
     onFilterChanged(filterCombo->currentIndex());
-    frame.statusLabel->setText(status);
+    frame.statusLabel()->setText(status);
     emit tabTitleChanged(RegistryCompareController::tabTitle(sideTexts()));
     // Told in a message of its own: the status line above is replaced by the next run.
     if (!notice.isEmpty()) {

@@ -65,7 +65,8 @@ SnapshotCompareFrame::SnapshotCompareFrame(SnapshotToolTexts toolTexts, std::uni
     resultTree->header()->setStretchLastSection(true);
     layout->addWidget(resultTree, 1);
 
-    frame.statusLabel = statusLabel = new QLabel(texts.intro, this);
+    statusLabel = new QLabel(texts.intro, this);
+    frame.setStatusLabel(statusLabel);
     layout->addWidget(statusLabel);
 }
 
@@ -82,7 +83,7 @@ void SnapshotCompareFrame::addSideRow(Side side)
     auto* edit = new QLineEdit(this);
     edit->setPlaceholderText(left ? texts.leftPlaceholder : texts.rightPlaceholder);
     row->addWidget(edit, 1);
-    frame.pathEdits[side] = edit;
+    frame.setPathEdit(side, edit);
     row->addWidget(makeIconButton(this, trText("Capture"), ":/icons/capture.png", [this, side] { captureSide(side); }));
     row->addWidget(makeIconButton(this, trText("Load…"), ":/icons/load.png", [this, side] { loadSide(side); }));
     row->addWidget(makeIconButton(this, trText("Save…"), ":/icons/save.png", [this, side] { saveSide(side); }));

@@ -36,7 +36,7 @@ void TextCompareWidget::changeEncoding(Side side)
     const int chosen = combo->currentIndex();
     if (compare.side(Side::Left).bytes.size == 0 && compare.side(Side::Right).bytes.size == 0) {
         // Nothing read yet: the pick is for the file the path field names.
-        compare.chooseEncoding(frame.pathEdits[sideIndex(side)]->text().trimmed(), combo->currentData().toString());
+        compare.chooseEncoding(frame.pathEdit(side)->text().trimmed(), combo->currentData().toString());
         formats->noteEncodingChoices();
         return;
     }

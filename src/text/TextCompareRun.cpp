@@ -168,7 +168,7 @@ TextCompareWidget::ExternalChangeAnswer TextCompareWidget::confirmExternalChange
 void TextCompareWidget::reloadSide(Side side)
 {
     const bool left = side == Side::Left;
-    const QString path = frame.pathEdits[sideIndex(side)]->text().trimmed();
+    const QString path = frame.pathEdit(side)->text().trimmed();
     if (path.isEmpty() || isClipboardPlaceholder(path)
         || !isExistingFile(path))
         return;

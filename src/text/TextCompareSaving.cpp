@@ -102,7 +102,7 @@ TextCompareWidget::SaveResult TextCompareWidget::saveSide(Side side)
     const bool elsewhere = compare.side(side).comparedPath != path;
     compare.noteSaved(side, path);
     if (elsewhere)
-        frame.pathEdits[sideIndex(side)]->setText(path);
+        frame.pathEdit(side)->setText(path);
     statusLabel->setText(left ? trText("Left file saved: %1").arg(path)
                               : trText("Right file saved: %1").arg(path));
     return SaveResult::Saved;

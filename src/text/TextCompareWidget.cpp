@@ -95,8 +95,8 @@ TextCompareWidget::TextCompareWidget(QWidget* parent) : QWidget(parent)
             onCompare();
             return;
         }
-        frame.pathEdits[sideIndex(side)]->setText(files.first());
-        if (!frame.pathEdits[sideIndex(otherSide(side))]->text().isEmpty())
+        frame.pathEdit(side)->setText(files.first());
+        if (!frame.pathEdit(otherSide(side))->text().isEmpty())
             onCompare();
     });
     for (QWidget* refusing :
@@ -127,10 +127,10 @@ void TextCompareWidget::setupUI()
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
 
-    frame.toolBar = buildToolBar();
-    setupUnderIconToolBar(frame.toolBar);
-    keepUnderIconToolBarFitted(frame.toolBar, this);
-    mainLayout->addWidget(frame.toolBar);
+    frame.setToolBar(buildToolBar());
+    setupUnderIconToolBar(frame.toolBar());
+    keepUnderIconToolBarFitted(frame.toolBar(), this);
+    mainLayout->addWidget(frame.toolBar());
 
     auto* titleBar = new QWidget;
     titleBar->setObjectName(QStringLiteral("textSessionTitleBar"));
@@ -174,7 +174,8 @@ void TextCompareWidget::setupUI()
     auto* statusRow = new QHBoxLayout;
     statusRow->setContentsMargins(6, 3, 6, 3);
     statusRow->setSpacing(8);
-    frame.statusLabel = statusLabel = new QLabel(trText("Ready"));
+    statusLabel = new QLabel(trText("Ready"));
+    frame.setStatusLabel(statusLabel);
     statusLabel->setObjectName(QStringLiteral("chromeHint"));
     // The links of the offer made for a pair that looks binary.
     connect(statusLabel, &QLabel::linkActivated, this, [this](const QString& link) {
@@ -365,12 +366,15 @@ QWidget* TextCompareWidget::buildPathBar()
         return browse;
     };
     // Ctrl+S saves every edited side, this one among them.
-    QPushButton* browseLeft = addSide(&frame.pathEdits[Side::Left], &saveButtons[Side::Left], trText("Left file path..."),
+    QLineEdit* pathField = nullptr;
+    QPushButton* browseLeft = addSide(&pathField, &saveButtons[Side::Left], trText("Left file path..."),
                                       trText("Browse left file"), withShortcuts(trText("Save left file"), kSaveKeys));
+    frame.setPathEdit(Side::Left, pathField);
     layout->addSpacing(12);
     QPushButton* browseRight =
-        addSide(&frame.pathEdits[Side::Right], &saveButtons[Side::Right], trText("Right file path..."),
+        addSide(&pathField, &saveButtons[Side::Right], trText("Right file path..."),
                 trText("Browse right file"), withShortcuts(trText("Save right file"), kSaveKeys));
+    frame.setPathEdit(Side::Right, pathField);
 
     frame.setBrowseButton(Side::Left, browseLeft);
     frame.setBrowseButton(Side::Right, browseRight);
@@ -384,7 +388,7 @@ QWidget* TextCompareWidget::buildPathBar()
                 }
                 if (path.isEmpty())
                     return;
-                frame.pathEdits[side]->setText(path);
+                frame.pathEdit(side)->setText(path);
                 onCompare();
             });
     for (const Side side : kBothSides)
@@ -531,8 +535,8 @@ void TextCompareWidget::createShortcuts()
 void TextCompareWidget::refreshThemeIcons()
 {
     refreshThemedIcons(this);
-    setupUnderIconToolBar(frame.toolBar);
-    fitUnderIconToolBar(frame.toolBar, width());
+    setupUnderIconToolBar(frame.toolBar());
+    fitUnderIconToolBar(frame.toolBar(), width());
     panes->refreshTheme();
 }
 

@@ -177,7 +177,7 @@ void ThreeWayMergeWidget::onMergedTextChanged()
         return;
     merge.markEdited();
     refreshConflicts();
-    frame.statusLabel->setText(merge.editingStatus());
+    frame.statusLabel()->setText(merge.editingStatus());
 }
 
 void ThreeWayMergeWidget::goToConflict(int index)

@@ -35,20 +35,20 @@ void ThreeWayMergeWidget::onMerge()
 
     // Typing into the text a running merge is about to replace would be lost without a word.
     mergedEdit->setReadOnly(true);
-    frame.statusLabel->setText(trText("Merging..."));
+    frame.statusLabel()->setText(trText("Merging..."));
     merge.start(paths);
 }
 
 void ThreeWayMergeWidget::showMergeFailure(const QString& message)
 {
-    frame.statusLabel->setText(trText("Ready"));
+    frame.statusLabel()->setText(trText("Ready"));
     mergedEdit->setReadOnly(false);
     QMessageBox::critical(this, trText("Read failed"), message);
 }
 
 void ThreeWayMergeWidget::showMerge(const ThreeWayMergePaths& paths, const ThreeWayMergeOutcome& outcome)
 {
-    frame.statusLabel->setText(trText("Ready"));
+    frame.statusLabel()->setText(trText("Ready"));
     // The merged text is what the user works on: it goes in first, the branch panes' rows after
     // their first screen once it is all there.
     for (const Side side : kBothSides) {
@@ -57,7 +57,7 @@ void ThreeWayMergeWidget::showMerge(const ThreeWayMergePaths& paths, const Three
     }
     replaceMergedText(outcome.mergedLines);
     if (!merge.parseError().isEmpty())
-        frame.statusLabel->setText(merge.parseError());
+        frame.statusLabel()->setText(merge.parseError());
 
     const QFileInfo rightInfo(paths.branches[Side::Right]);
     emit tabTitleChanged(QStringLiteral("%1  ⇔  %2").arg(QFileInfo(paths.branches[Side::Left]).fileName(),

@@ -49,7 +49,7 @@ void ThreeWayMergeWidget::onSave()
     if (!askUntilRefused(this, merge.questionsBeforeSave(target, false)))
         return;
     if (saveTo(target))
-        frame.statusLabel->setText(trText("Saved (overwrite): %1").arg(QDir::toNativeSeparators(target)));
+        frame.statusLabel()->setText(trText("Saved (overwrite): %1").arg(QDir::toNativeSeparators(target)));
 }
 
 void ThreeWayMergeWidget::onSaveAs()
@@ -66,7 +66,7 @@ void ThreeWayMergeWidget::onSaveAs()
     if (!askUntilRefused(this, merge.questionsBeforeSave(path, true)) || !saveTo(path))
         return;
     merge.confirmSaveTarget(path);
-    frame.statusLabel->setText(trText("Saved: %1").arg(QDir::toNativeSeparators(path)));
+    frame.statusLabel()->setText(trText("Saved: %1").arg(QDir::toNativeSeparators(path)));
 }
 
 // A save the user declines after hearing what it would lose writes nothing and says no more.

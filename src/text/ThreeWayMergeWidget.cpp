@@ -65,15 +65,18 @@ void ThreeWayMergeWidget::setupUI()
     QPushButton* browse = nullptr;
     files->addWidget(addFileColumn(trText("Base"), &basePathEdit, &browse), 1);
     connect(browse, &QPushButton::clicked, this, &ThreeWayMergeWidget::onBrowseBase);
-    files->addWidget(addFileColumn(trText("Left branch"), &frame.pathEdits[Side::Left], &browse), 1);
+    QLineEdit* pathField = nullptr;
+    files->addWidget(addFileColumn(trText("Left branch"), &pathField, &browse), 1);
+    frame.setPathEdit(Side::Left, pathField);
     frame.setBrowseButton(Side::Left, browse);
-    files->addWidget(addFileColumn(trText("Right branch"), &frame.pathEdits[Side::Right], &browse), 1);
+    files->addWidget(addFileColumn(trText("Right branch"), &pathField, &browse), 1);
+    frame.setPathEdit(Side::Right, pathField);
     frame.setBrowseButton(Side::Right, browse);
     connect(&frame, &TwoSidedFrame::browseRequested, this, &ThreeWayMergeWidget::browse);
     layout->addLayout(files);
 
     buildToolBar();
-    layout->addWidget(frame.toolBar);
+    layout->addWidget(frame.toolBar());
 
     const auto group = [this](const QString& title, QWidget* content) {
         auto* box = new QGroupBox(title, this);
@@ -110,13 +113,13 @@ void ThreeWayMergeWidget::setupUI()
     splitter->setHandleWidth(3);
     layout->addWidget(splitter, 1);
 
-    frame.statusLabel = new QLabel(trText("Ready"), this);
-    frame.statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    layout->addWidget(frame.statusLabel);
+    frame.setStatusLabel(new QLabel(trText("Ready"), this));
+    frame.statusLabel()->setObjectName(QStringLiteral("statusLabel"));
+    layout->addWidget(frame.statusLabel());
 
     // Every drop reaches the tab, which decides by the number of files and where they land.
-    for (QWidget* child : std::initializer_list<QWidget*>{basePathEdit, frame.pathEdits[Side::Left],
-                                                          frame.pathEdits[Side::Right], branchPanes[Side::Left],
+    for (QWidget* child : std::initializer_list<QWidget*>{basePathEdit, frame.pathEdit(Side::Left),
+                                                          frame.pathEdit(Side::Right), branchPanes[Side::Left],
                                                           mergedEdit, branchPanes[Side::Right]})
         child->setAcceptDrops(false);
     connect(mergedEdit, &MergedTextEdit::linesReplaced, this, [this](int first, int removed, const QStringList& added) {
@@ -152,7 +155,8 @@ QWidget* ThreeWayMergeWidget::addFileColumn(const QString& title, QLineEdit** ed
 
 void ThreeWayMergeWidget::buildToolBar()
 {
-    QToolBar* toolBar = frame.toolBar = new QToolBar(this);
+    QToolBar* toolBar = new QToolBar(this);
+    frame.setToolBar(toolBar);
     const auto add = [this, toolBar](const QString& text, const char* icon, const QString& toolTip,
                                      void (ThreeWayMergeWidget::*slot)()) {
         QToolButton* button = makeUnderIconButton(text, false);
@@ -242,7 +246,7 @@ void ThreeWayMergeWidget::dropEvent(QDropEvent* event)
 
     // A dropped branch fills its path and shows in its pane at once.
     const auto putBranch = [this](Side side, const QString& path) {
-        frame.pathEdits[side]->setText(path);
+        frame.pathEdit(side)->setText(path);
         QString text;
         QString error;
         if (readMergeFileText(path, &text, &error))
@@ -282,7 +286,7 @@ void ThreeWayMergeWidget::dropEvent(QDropEvent* event)
     if (typedPaths().isComplete())
         onMerge();
     else
-        frame.statusLabel->setText(
+        frame.statusLabel()->setText(
             trText("Dropped %1 file(s); need base, left, and right to merge.").arg(files.size()));
     event->acceptProposedAction();
 }

@@ -14,7 +14,7 @@ public:
     explicit BinaryCompareProbe(const BinaryCompareWidget& widget) : w(widget) { }
 
     QLineEdit* pathEdit(Side side) const { return w.frame.pathEdit(side); }
-    QString status() const { return w.frame.statusLabel->text(); }
+    QString status() const { return w.frame.statusLabel()->text(); }
     // Where a run's outcome arrives, for outcomes the test makes itself.
     BinaryCompareController& controller() const { return const_cast<BinaryCompareWidget&>(w).controller; }
 

@@ -17,7 +17,7 @@ public:
     explicit TableCompareProbe(const TableCompareWidget& widget) : w(widget) { }
 
     QLineEdit* pathEdit(Side side) const { return w.frame.pathEdit(side); }
-    QLabel* statusLabel() const { return w.frame.statusLabel; }
+    QLabel* statusLabel() const { return w.frame.statusLabel(); }
     QTableView* grid(Side side) const { return w.grids[side]; }
     QComboBox* encodingCombo(Side side) const { return w.encodingCombos[side]; }
     QComboBox* delimiterCombo() const { return w.delimiterCombo; }

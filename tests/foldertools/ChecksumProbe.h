@@ -20,7 +20,7 @@ public:
     // A side's digest, dash or error.
     QLabel* result(Side side) const { return w.resultLabels[side]; }
     QLabel* matchLabel() const { return w.matchLabel; }
-    QLabel* statusLabel() const { return w.frame.statusLabel; }
+    QLabel* statusLabel() const { return w.frame.statusLabel(); }
 
 private:
     const ChecksumWidget& w;

@@ -21,7 +21,7 @@ public:
     QComboBox* filterCombo() const { return w.filterCombo; }
     QTreeWidget* planTree() const { return w.planTree; }
     QString log() const { return w.logView->toPlainText(); }
-    QString status() const { return w.frame.statusLabel->text(); }
+    QString status() const { return w.frame.statusLabel()->text(); }
     QToolButton* syncButton() const { return w.syncButton; }
 
     void analyse() { w.onAnalyze(); }

@@ -33,7 +33,7 @@ private slots:
         auto* right = new QPushButton(&tool);
         frame.setBrowseButton(Side::Right, right);
         QCOMPARE(left->parentWidget(), &tool);
-        QCOMPARE(frame.browseButtons[Side::Left], left);
+        QCOMPARE(frame.browseButton(Side::Left), left);
         QSignalSpy browse(&frame, &TwoSidedFrame::browseRequested);
         QSignalSpy swap(&frame, &TwoSidedFrame::swapRequested);
         (Side(clicked) == Side::Left ? static_cast<QAbstractButton*>(left) : right)->click();
@@ -46,7 +46,8 @@ private slots:
     {
         QWidget tool;
         TwoSidedFrame frame;
-        frame.pathEdits = {new QLineEdit(&tool), new QLineEdit(&tool)};
+        for (const Side side : kBothSides)
+            frame.setPathEdit(side, new QLineEdit(&tool));
         auto* swapButton = new QPushButton(&tool);
         frame.setSwapButton(swapButton);
         QSignalSpy swap(&frame, &TwoSidedFrame::swapRequested);
@@ -82,7 +83,8 @@ private slots:
         made.close();
         QWidget tool;
         TwoSidedFrame frame;
-        frame.pathEdits = {new QLineEdit(&tool), new QLineEdit(&tool)};
+        for (const Side side : kBothSides)
+            frame.setPathEdit(side, new QLineEdit(&tool));
         frame.setPaths(QStringLiteral("/left/before"), QStringLiteral("/right/before"));
         ModalAnswers answers({ModalAnswers::chooseFile(choose ? file : QString())});
         QCOMPARE(frame.chooseFile(Side(side), &tool, QStringLiteral("Pick one"),

@@ -18,7 +18,7 @@ public:
     explicit RegistryCompareProbe(RegistryCompareWidget& widget) : w(widget) { }
 
     QLineEdit* pathEdit(Side side) const { return w.frame.pathEdit(side); }
-    QLabel* statusLabel() const { return w.frame.statusLabel; }
+    QLabel* statusLabel() const { return w.frame.statusLabel(); }
     QLabel* detailLabel() const { return w.detailLabel; }
     QTreeWidget* resultTree() const { return w.resultTree; }
     QComboBox* filterCombo() const { return w.filterCombo; }

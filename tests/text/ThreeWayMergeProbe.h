@@ -37,12 +37,12 @@ public:
         branchEdit(Side::Left)->setText(left);
         branchEdit(Side::Right)->setText(right);
     }
-    QAbstractButton* swapButton() const { return w.frame.swapButton; }
+    QAbstractButton* swapButton() const { return w.frame.swapButton(); }
     QString mergeButtonText() const { return w.mergeButton->text(); }
 
     QString merged() const { return w.mergedEdit->toPlainText(); }
     QPlainTextEdit* mergedEdit() const { return w.mergedEdit; }
-    QString status() const { return w.frame.statusLabel->text(); }
+    QString status() const { return w.frame.statusLabel()->text(); }
     // The merge reads and merges in the background; this waits until it has been shown.
     void waitForMerge() const { QTRY_VERIFY_WITH_TIMEOUT(!w.isMerging(), 30000); }
     QLabel* counter() const { return w.conflictLabel; }
