@@ -305,7 +305,7 @@ qsizetype ownChangedLines(const DiffRows& rows)
     qsizetype changed = 0;
     for (qsizetype row = 0; row < rows.size(); ++row) {
         if (rows.kind(row) != DiffLineKind::Equal)
-            changed += (rows.leftLine(row) >= 1) + (rows.rightLine(row) >= 1);
+            changed += (rows.line(row, Side::Left) >= 1) + (rows.line(row, Side::Right) >= 1);
     }
     return changed;
 }

@@ -102,7 +102,7 @@ bool ConflictMarkerIndex::blocks(const LineSource& lines, QList<ConflictBlock>* 
             }
             break;
         case InLeft:
-            block.left = section(marker.line);
+            block.branches[Side::Left] = section(marker.line);
             sectionStart = marker.line + 1;
             if (marker.kind == MergeLineState::LeftMarker)
                 return fail(trText("nested left conflict marker"), marker.line);
@@ -122,7 +122,7 @@ bool ConflictMarkerIndex::blocks(const LineSource& lines, QList<ConflictBlock>* 
         case InRight:
             if (marker.kind != MergeLineState::RightMarker)
                 return fail(trText("nested marker in the right section"), marker.line);
-            block.right = section(marker.line);
+            block.branches[Side::Right] = section(marker.line);
             block.endLine = marker.line;
             out->append(block);
             state = OutsideBlock;

@@ -310,7 +310,7 @@ DiffRows rowsOfKinds(const RowKinds& kinds, const LineList& leftLines, const Lin
         const DiffLineKind kind = DiffLineKind(stored);
         const int leftLine = kind != DiffLineKind::Added ? ++left : -1;
         const int rightLine = kind != DiffLineKind::Removed ? ++right : -1;
-        rows.append(kind, leftLine, rightLine);
+        rows.append(kind, {leftLine, rightLine});
     }
     return rows;
 }

@@ -1,19 +1,18 @@
 #include "diff/DiffRows.h"
 
-DiffRows::DiffRows(LineList leftLines, LineList rightLines)
-    : left(std::move(leftLines)), right(std::move(rightLines))
+DiffRows::DiffRows(LineList leftLines, LineList rightLines) : sideLines{std::move(leftLines), std::move(rightLines)}
 {
 }
 
 DiffRows::DiffRows(const QList<DiffLine>& lines) : ownTexts(true)
 {
     rows.reserve(lines.size());
-    left.reserve(lines.size());
-    right.reserve(lines.size());
+    for (const Side side : kBothSides)
+        sideLines[side].reserve(lines.size());
     for (const DiffLine& line : lines) {
-        rows.append(Row{line.kind, line.line[Side::Left], line.line[Side::Right]});
-        left.append(line.text[Side::Left]);
-        right.append(line.text[Side::Right]);
+        rows.append(Row{line.kind, line.line});
+        for (const Side side : kBothSides)
+            sideLines[side].append(line.text[side]);
     }
 }
 
@@ -21,7 +20,7 @@ DiffRows::DiffRows(std::initializer_list<DiffLine> lines) : DiffRows(QList<DiffL
 
 QString DiffRows::text(qsizetype row, Side side) const
 {
-    const LineList& lines = side == Side::Left ? left : right;
+    const LineList& lines = sideLines[side];
     if (ownTexts)
         return lines[row];
     const int number = line(row, side);
@@ -31,17 +30,17 @@ QString DiffRows::text(qsizetype row, Side side) const
 DiffLine DiffRows::at(qsizetype row) const
 {
     const Row& kept = rows[row];
-    return DiffLine{kept.kind, {text(row, Side::Left), text(row, Side::Right)}, {kept.leftLine, kept.rightLine}};
+    return DiffLine{kept.kind, {text(row, Side::Left), text(row, Side::Right)}, kept.line};
 }
 
 QList<DiffLine> DiffRows::toList() const
 {
     // Lines held in 8 bits are widened once for all rows, so that the rows' texts share one
     // UTF-16 text a side instead of each being a string of its own.
-    if (!ownTexts && (left.holdsLatin1() || right.holdsLatin1())) {
+    if (!ownTexts && (sideLines[Side::Left].holdsLatin1() || sideLines[Side::Right].holdsLatin1())) {
         DiffRows wide = *this;
-        wide.left = left.widened();
-        wide.right = right.widened();
+        for (const Side side : kBothSides)
+            wide.sideLines[side] = sideLines[side].widened();
         return wide.toList();
     }
     QList<DiffLine> lines;
@@ -51,35 +50,32 @@ QList<DiffLine> DiffRows::toList() const
     return lines;
 }
 
-void DiffRows::setLines(qsizetype row, int leftLine, int rightLine)
+void DiffRows::setLines(qsizetype row, PerSide<int> lines)
 {
-    rows[row].leftLine = leftLine;
-    rows[row].rightLine = rightLine;
+    rows[row].line = lines;
 }
 
 void DiffRows::setRow(qsizetype row, const DiffLine& line)
 {
     ownRowTexts();
-    rows[row] = Row{line.kind, line.line[Side::Left], line.line[Side::Right]};
-    left.replace(row, line.text[Side::Left]);
-    right.replace(row, line.text[Side::Right]);
+    rows[row] = Row{line.kind, line.line};
+    for (const Side side : kBothSides)
+        sideLines[side].replace(row, line.text[side]);
 }
 
 void DiffRows::ownRowTexts()
 {
     if (ownTexts)
         return;
-    left = left.widened();
-    right = right.widened();
-    QStringList leftTexts;
-    QStringList rightTexts;
-    leftTexts.reserve(size());
-    rightTexts.reserve(size());
-    for (qsizetype row = 0; row < size(); ++row) {
-        leftTexts.append(text(row, Side::Left));
-        rightTexts.append(text(row, Side::Right));
+    for (const Side side : kBothSides)
+        sideLines[side] = sideLines[side].widened();
+    PerSide<QStringList> texts;
+    for (const Side side : kBothSides) {
+        texts[side].reserve(size());
+        for (qsizetype row = 0; row < size(); ++row)
+            texts[side].append(text(row, side));
     }
-    left = std::move(leftTexts);
-    right = std::move(rightTexts);
+    for (const Side side : kBothSides)
+        sideLines[side] = std::move(texts[side]);
     ownTexts = true;
 }

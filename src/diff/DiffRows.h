@@ -23,8 +23,7 @@ public:
     // What a row keeps besides its texts.
     struct Row {
         DiffLineKind kind = DiffLineKind::Equal;
-        qint32 leftLine = -1;
-        qint32 rightLine = -1;
+        PerSide<qint32> line{-1, -1};
     };
 
     static_assert(sizeof(Row) == 12, "a row keeps three 32-bit numbers and nothing else");
@@ -40,16 +39,12 @@ public:
     void reserve(qsizetype size) { rows.reserve(size); }
     // A row whose texts are the lines its numbers give (none where a number is below 1). Only for
     // rows that read their texts from lines.
-    void append(DiffLineKind kind, int leftLine, int rightLine) { rows.append(Row{kind, leftLine, rightLine}); }
+    void append(DiffLineKind kind, PerSide<int> lines) { rows.append(Row{kind, {lines[Side::Left], lines[Side::Right]}}); }
 
     qsizetype size() const { return rows.size(); }
     bool isEmpty() const { return rows.isEmpty(); }
     DiffLineKind kind(qsizetype row) const { return rows[row].kind; }
-    int leftLine(qsizetype row) const { return rows[row].leftLine; }
-    int rightLine(qsizetype row) const { return rows[row].rightLine; }
-    int line(qsizetype row, Side side) const { return side == Side::Left ? leftLine(row) : rightLine(row); }
-    QString leftText(qsizetype row) const { return text(row, Side::Left); }
-    QString rightText(qsizetype row) const { return text(row, Side::Right); }
+    int line(qsizetype row, Side side) const { return rows[row].line[side]; }
     QString text(qsizetype row, Side side) const;
 
     DiffLine at(qsizetype row) const;
@@ -61,7 +56,7 @@ public:
     // Changes in place that leave the texts as they are: a row reading lines reads the lines of
     // its new numbers.
     void setKind(qsizetype row, DiffLineKind kind) { rows[row].kind = kind; }
-    void setLines(qsizetype row, int leftLine, int rightLine);
+    void setLines(qsizetype row, PerSide<int> lines);
     // Puts `line` at `row`, texts and all: the rows hold their own texts from then on.
     void setRow(qsizetype row, const DiffLine& line);
 
@@ -73,8 +68,7 @@ private:
     void ownRowTexts();
 
     QList<Row> rows;
-    LineList left;
-    LineList right;
+    PerSide<LineList> sideLines;
     bool ownTexts = false;
 };
 

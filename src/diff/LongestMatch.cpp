@@ -20,7 +20,7 @@ LongestMatchSearch::LongestMatchSearch(const std::vector<int>& a, const std::vec
 CommonRun LongestMatchSearch::find(int alo, int ahi, int blo, int bhi, int sizeLimit)
 {
     if (alo >= ahi || blo >= bhi)
-        return CommonRun{alo, blo, 0};
+        return CommonRun{{alo, blo}, 0};
     const int limit = std::max(1, std::min({sizeLimit, ahi - alo, bhi - blo}));
     int* runLength = m_runLength.data();
     int* runEnd = m_runEnd.data();
@@ -92,6 +92,6 @@ CommonRun LongestMatchSearch::find(int alo, int ahi, int blo, int bhi, int sizeL
     }
 
     if (bestLength == 0)
-        return CommonRun{alo, blo, 0};
-    return CommonRun{bestPos - bestLength + 1, runEnd[bestPos] - bestLength + 1, bestLength};
+        return CommonRun{{alo, blo}, 0};
+    return CommonRun{{bestPos - bestLength + 1, runEnd[bestPos] - bestLength + 1}, bestLength};
 }

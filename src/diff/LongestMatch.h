@@ -1,14 +1,14 @@
 #pragma once
 
+#include "core/Side.h"
 #include "diff/SuffixAutomaton.h"
 
 #include <climits>
 #include <vector>
 
-// A run of equal ids: a[leftStart + t] == b[rightStart + t] for t in [0, size).
+// A run of equal ids: a[start[Side::Left] + t] == b[start[Side::Right] + t] for t in [0, size).
 struct CommonRun {
-    int leftStart = 0;
-    int rightStart = 0;
+    PerSide<int> start{0, 0};
     int size = 0;
 };
 

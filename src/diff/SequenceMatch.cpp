@@ -62,12 +62,12 @@ public:
             const CommonRun run = m_search.find(alo, ahi, blo, bhi, sizeLimit);
             if (run.size == 0)
                 return;
-            if (alo < run.leftStart && blo < run.rightStart)
-                collect(alo, run.leftStart, blo, run.rightStart, run.size - 1, out);
+            if (alo < run.start[Side::Left] && blo < run.start[Side::Right])
+                collect(alo, run.start[Side::Left], blo, run.start[Side::Right], run.size - 1, out);
             for (int t = 0; t < run.size; ++t)
-                out.append(qMakePair(run.leftStart + t, run.rightStart + t));
-            alo = run.leftStart + run.size;
-            blo = run.rightStart + run.size;
+                out.append(qMakePair(run.start[Side::Left] + t, run.start[Side::Right] + t));
+            alo = run.start[Side::Left] + run.size;
+            blo = run.start[Side::Right] + run.size;
             sizeLimit = run.size;
             if (alo >= ahi || blo >= bhi)
                 return;

@@ -220,8 +220,8 @@ DiffRows numberedRows(const LineList& leftLines, const LineList& rightLines, con
             return number < 1 || source.empty() ? number : source[std::size_t(number - 1)] + 1;
         };
         for (qsizetype row = 0; row < rows.size(); ++row)
-            rows.setLines(row, sourceNumber(leftSource, rows.leftLine(row)),
-                          sourceNumber(rightSource, rows.rightLine(row)));
+            rows.setLines(row, {sourceNumber(leftSource, rows.line(row, Side::Left)),
+                                sourceNumber(rightSource, rows.line(row, Side::Right))});
     }
     return rows;
 }
@@ -275,8 +275,7 @@ DiffRows rowsShowing(const LineList& leftLines, const LineList& rightLines, cons
     DiffRows rows = numberedRows(leftLines, rightLines, shownLeft, shownRight, settings, cancel);
     QString scratch;
     const auto textOf = [&](qsizetype row, Side side) {
-        return side == Side::Left ? comparedText(leftLines, rows.leftLine(row), strip, scratch)
-                                  : comparedText(rightLines, rows.rightLine(row), strip, scratch);
+        return comparedText(side == Side::Left ? leftLines : rightLines, rows.line(row, side), strip, scratch);
     };
     if (isCancelled(cancel) || !demoteCoveredOrphans(settings, rules, rows, textOf, cancel))
         return {};

@@ -137,8 +137,7 @@ void appendConflict(QStringList* merged, QList<ConflictBlock>* conflicts, int ba
     merged->append(kConflictRightMarker);
     block.endLine = int(merged->size()) - 1;
     block.base = base;
-    block.left = left;
-    block.right = right;
+    block.branches = {left, right};
     conflicts->append(block);
 }
 
@@ -263,10 +262,10 @@ ThreeWayMergeResult mergeThreeWayWithRows(const QStringList& base, const QString
     // The two diffs are independent, and on large files they are most of the time a merge takes.
     runConcurrently(
         baseLines.size() >= qsizetype(kLinesPerPiece),
-        [&] { result.leftRows = diffLines(baseLines, leftLines, threeWayMergeDiffOptions()); },
-        [&] { result.rightRows = diffLines(baseLines, rightLines, threeWayMergeDiffOptions()); });
-    result.mergedLines =
-        mergeHunks(baseLines, leftLines, rightLines, result.leftRows, result.rightRows, &result.conflicts);
+        [&] { result.rows[Side::Left] = diffLines(baseLines, leftLines, threeWayMergeDiffOptions()); },
+        [&] { result.rows[Side::Right] = diffLines(baseLines, rightLines, threeWayMergeDiffOptions()); });
+    result.mergedLines = mergeHunks(baseLines, leftLines, rightLines, result.rows[Side::Left],
+                                    result.rows[Side::Right], &result.conflicts);
     // The text ends with a break after a line that had one. A closing marker ends a line of its
     // own, so after one the text ends with a break where an input did.
     QStringList& merged = result.mergedLines;
@@ -280,11 +279,11 @@ ThreeWayMergeResult mergeThreeWayWithRows(const QStringList& base, const QString
         merged.append(QString());
     for (ConflictBlock& block : result.conflicts) {
         dropBreakMarks(&block.base);
-        dropBreakMarks(&block.left);
-        dropBreakMarks(&block.right);
+        for (const Side side : kBothSides)
+            dropBreakMarks(&block.branches[side]);
     }
-    showAsGiven(&result.leftRows, base, left);
-    showAsGiven(&result.rightRows, base, right);
+    showAsGiven(&result.rows[Side::Left], base, left);
+    showAsGiven(&result.rows[Side::Right], base, right);
     return result;
 }
 
@@ -328,10 +327,10 @@ const QStringList& conflictSection(const ConflictBlock& block, ConflictSide side
 {
     switch (side) {
     case ConflictSide::TakeLeft:
-        return block.left;
+        return block.branches[Side::Left];
     case ConflictSide::TakeBase:
         return block.base;
     default:
-        return block.right;
+        return block.branches[Side::Right];
     }
 }

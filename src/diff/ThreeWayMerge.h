@@ -11,8 +11,7 @@ struct ConflictBlock {
     int startLine = 0;  // 0-based index of the "<<<<<<< LEFT" line
     int endLine = 0;    // 0-based index of the ">>>>>>> RIGHT" line that closes the block
     QStringList base;
-    QStringList left;
-    QStringList right;
+    PerSide<QStringList> branches;
     // 0-based index of the first base line the block stands for; -1 for a block read back from a
     // text, which does not say.
     int baseStart = -1;
@@ -46,8 +45,7 @@ QStringList mergeThreeWay(const QStringList& base, const QStringList& left, cons
 struct ThreeWayMergeResult {
     QStringList mergedLines;
     QList<ConflictBlock> conflicts;
-    QList<DiffLine> leftRows;
-    QList<DiffLine> rightRows;
+    PerSide<QList<DiffLine>> rows;
 };
 ThreeWayMergeResult mergeThreeWayWithRows(const QStringList& base, const QStringList& left, const QStringList& right);
 

@@ -9,7 +9,7 @@ ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& le
 {
     ThreeWayMergeOutcome outcome;
     const std::pair<const QString&, MergeInputFile*> reads[] = {
-        {basePath, &outcome.base}, {leftPath, &outcome.left}, {rightPath, &outcome.right}};
+        {basePath, &outcome.base}, {leftPath, &outcome.branches[Side::Left]}, {rightPath, &outcome.branches[Side::Right]}};
     // The three files are read at once: on large inputs reading and decoding them is a good part
     // of the merge. The first that cannot be read, in the order base, left, right, is reported.
     QString errors[3];
@@ -26,10 +26,10 @@ ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& le
         }
     }
     // The panes show the diffs the merge was made from.
-    ThreeWayMergeResult merge = mergeThreeWayWithRows(outcome.base.lines, outcome.left.lines, outcome.right.lines);
+    ThreeWayMergeResult merge = mergeThreeWayWithRows(outcome.base.lines, outcome.branches[Side::Left].lines,
+                                                        outcome.branches[Side::Right].lines);
     outcome.mergedLines = std::move(merge.mergedLines);
     outcome.conflicts = std::move(merge.conflicts);
-    outcome.leftRows = std::move(merge.leftRows);
-    outcome.rightRows = std::move(merge.rightRows);
+    outcome.rows = std::move(merge.rows);
     return outcome;
 }

@@ -15,13 +15,11 @@ struct ThreeWayMergeOutcome {
     // success.
     QString readError;
     MergeInputFile base;
-    MergeInputFile left;
-    MergeInputFile right;
+    PerSide<MergeInputFile> branches;
     QStringList mergedLines;
     // The blocks of the merged text as the merge made them, each with its place in the base.
     QList<ConflictBlock> conflicts;
-    QList<DiffLine> leftRows;
-    QList<DiffLine> rightRows;
+    PerSide<QList<DiffLine>> rows;
 };
 
 // Reads the three files and merges them. Stops at the first input that cannot be read.

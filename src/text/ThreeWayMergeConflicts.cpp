@@ -303,7 +303,7 @@ void ThreeWayMergeWidget::showConflictInBranches(int index)
             continue;
         }
         const ConflictBlock& block = merge.conflicts().at(index);
-        const QStringList& section = side == Side::Left ? block.left : block.right;
+        const QStringList& section = block.branches[side];
         std::pair<int, int> rows{-1, -1};
         if (baseStart >= 0) {
             rows = rowsOfBaseRegion(pane, baseStart, int(block.base.size()), int(section.size()));

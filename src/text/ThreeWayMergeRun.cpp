@@ -53,7 +53,7 @@ void ThreeWayMergeWidget::showMerge(const ThreeWayMergePaths& paths, const Three
     // their first screen once it is all there.
     for (const Side side : kBothSides) {
         branchPanes[side]->holdSlices(true);
-        branchPanes[side]->setLines(side == Side::Left ? outcome.leftRows : outcome.rightRows, Side::Right);
+        branchPanes[side]->setLines(outcome.rows[side], Side::Right);
     }
     replaceMergedText(outcome.mergedLines);
     if (!merge.parseError().isEmpty())

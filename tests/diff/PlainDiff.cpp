@@ -40,7 +40,7 @@ QList<QPair<int, int>> plainLcsTable(const std::vector<int>& a, const std::vecto
 void appendRun(const CommonRun& run, QList<QPair<int, int>>& out)
 {
     for (int t = 0; t < run.size; ++t)
-        out.append(qMakePair(run.leftStart + t, run.rightStart + t));
+        out.append(qMakePair(run.start[Side::Left] + t, run.start[Side::Right] + t));
 }
 
 void plainCollectMatchingBlocks(const std::vector<int>& a, const std::vector<int>& b, int alo, int ahi,
@@ -50,11 +50,11 @@ void plainCollectMatchingBlocks(const std::vector<int>& a, const std::vector<int
         const CommonRun run = plainLongestMatch(a, alo, ahi, b, blo, bhi);
         if (run.size == 0)
             return;
-        if (alo < run.leftStart && blo < run.rightStart)
-            plainCollectMatchingBlocks(a, b, alo, run.leftStart, blo, run.rightStart, out);
+        if (alo < run.start[Side::Left] && blo < run.start[Side::Right])
+            plainCollectMatchingBlocks(a, b, alo, run.start[Side::Left], blo, run.start[Side::Right], out);
         appendRun(run, out);
-        alo = run.leftStart + run.size;
-        blo = run.rightStart + run.size;
+        alo = run.start[Side::Left] + run.size;
+        blo = run.start[Side::Right] + run.size;
         if (alo >= ahi || blo >= bhi)
             return;
     }
@@ -68,11 +68,11 @@ QList<QPair<int, int>> plainMatchingBlocks(const std::vector<int>& a, const std:
     const CommonRun run = plainLongestMatch(a, 0, n, b, 0, m);
     if (run.size == 0)
         return out;
-    if (run.leftStart > 0 && run.rightStart > 0)
-        plainCollectMatchingBlocks(a, b, 0, run.leftStart, 0, run.rightStart, out);
+    if (run.start[Side::Left] > 0 && run.start[Side::Right] > 0)
+        plainCollectMatchingBlocks(a, b, 0, run.start[Side::Left], 0, run.start[Side::Right], out);
     appendRun(run, out);
-    if (run.leftStart + run.size < n && run.rightStart + run.size < m)
-        plainCollectMatchingBlocks(a, b, run.leftStart + run.size, n, run.rightStart + run.size, m, out);
+    if (run.start[Side::Left] + run.size < n && run.start[Side::Right] + run.size < m)
+        plainCollectMatchingBlocks(a, b, run.start[Side::Left] + run.size, n, run.start[Side::Right] + run.size, m, out);
     return out;
 }
 
@@ -152,7 +152,7 @@ struct GapFiller {
 CommonRun plainLongestMatch(const std::vector<int>& a, int alo, int ahi, const std::vector<int>& b,
                             int blo, int bhi)
 {
-    CommonRun best{alo, blo, 0};
+    CommonRun best{{alo, blo}, 0};
     std::vector<int> previous(b.size() + 1, 0); // run ending at (i - 1, j - 1), kept at j
     std::vector<int> current(b.size() + 1, 0);
     for (int i = alo; i < ahi; ++i) {
@@ -160,7 +160,7 @@ CommonRun plainLongestMatch(const std::vector<int>& a, int alo, int ahi, const s
             const int k = a[std::size_t(i)] == b[std::size_t(j)] ? previous[std::size_t(j)] + 1 : 0;
             current[std::size_t(j + 1)] = k;
             if (k > best.size)
-                best = CommonRun{i - k + 1, j - k + 1, k};
+                best = CommonRun{{i - k + 1, j - k + 1}, k};
         }
         std::swap(previous, current);
     }

@@ -27,8 +27,8 @@ QStringList describeEach(const DiffRows& rows)
 {
     QStringList lines;
     for (qsizetype row = 0; row < rows.size(); ++row)
-        lines << describe(DiffLine{rows.kind(row), {rows.leftText(row), rows.rightText(row)},
-                                   {rows.leftLine(row), rows.rightLine(row)}});
+        lines << describe(DiffLine{rows.kind(row), {rows.text(row, Side::Left), rows.text(row, Side::Right)},
+                                   {rows.line(row, Side::Left), rows.line(row, Side::Right)}});
     return lines;
 }
 
@@ -39,10 +39,10 @@ const QStringList kRight{QStringLiteral("one"), QStringLiteral("2"), QStringLite
 DiffRows rowsOfLines()
 {
     DiffRows rows(kLeft, kRight);
-    rows.append(DiffLineKind::Equal, 1, 1);
-    rows.append(DiffLineKind::Modified, 2, 2);
-    rows.append(DiffLineKind::Equal, 3, 3);
-    rows.append(DiffLineKind::Added, -1, 4);
+    rows.append(DiffLineKind::Equal, {1, 1});
+    rows.append(DiffLineKind::Modified, {2, 2});
+    rows.append(DiffLineKind::Equal, {3, 3});
+    rows.append(DiffLineKind::Added, {-1, 4});
     return rows;
 }
 
@@ -95,15 +95,15 @@ private slots:
         QFETCH(QString, left);
         QFETCH(QString, right);
         const DiffRows rows = rowsOfLines();
-        QCOMPARE(rows.leftText(row), left);
-        QCOMPARE(rows.rightText(row), right);
+        QCOMPARE(rows.text(row, Side::Left), left);
+        QCOMPARE(rows.text(row, Side::Right), right);
         QCOMPARE(rows.at(row).text[Side::Left], left);
         QCOMPARE(rows.value(row).text[Side::Right], right);
         // The texts are the lists' own, not copies of them.
-        if (rows.leftLine(row) >= 1)
-            QCOMPARE(rows.leftText(row).constData(), kLeft[rows.leftLine(row) - 1].constData());
-        QCOMPARE(rows.rightText(row).constData(), kRight[rows.rightLine(row) - 1].constData());
-        QVERIFY(rows.leftText(3).isNull());
+        if (rows.line(row, Side::Left) >= 1)
+            QCOMPARE(rows.text(row, Side::Left).constData(), kLeft[rows.line(row, Side::Left) - 1].constData());
+        QCOMPARE(rows.text(row, Side::Right).constData(), kRight[rows.line(row, Side::Right) - 1].constData());
+        QVERIFY(rows.text(3, Side::Left).isNull());
         QCOMPARE(describe(rows.value(rows.size())), describe(DiffLine()));
     }
 
@@ -124,7 +124,7 @@ private slots:
         rows.setRow(1, DiffLine{DiffLineKind::Equal, {QStringLiteral("2"), QStringLiteral("2")}, {2, 2}});
         rows.setRow(3, DiffLine{DiffLineKind::Equal, {QStringLiteral("four"), QStringLiteral("four")}, {4, 4}});
         rows.setKind(2, DiffLineKind::Modified);
-        rows.setLines(0, 1, 1);
+        rows.setLines(0, {1, 1});
         QCOMPARE(describeEach(rows), (QStringList{before[0], QStringLiteral("0 2:2 2|2"), QStringLiteral("3 3:3 three|three"),
                                                   QStringLiteral("0 4:4 four|four")}));
         QCOMPARE(describe(rows.toList()), describeEach(rows));
@@ -135,7 +135,7 @@ private slots:
     void renumberedRowsReadTheirNewLines()
     {
         DiffRows rows = rowsOfLines();
-        rows.setLines(1, 3, 3);
+        rows.setLines(1, {3, 3});
         QCOMPARE(describe(rows.at(1)), QStringLiteral("3 3:3 three|three"));
         QVERIFY(!rows.textsByRow());
     }

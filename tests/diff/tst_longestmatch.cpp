@@ -40,13 +40,13 @@ Ids fibonacciWord(int length)
 
 QString describe(const CommonRun& run)
 {
-    return QStringLiteral("(%1, %2, %3)").arg(run.leftStart).arg(run.rightStart).arg(run.size);
+    return QStringLiteral("(%1, %2, %3)").arg(run.start[Side::Left]).arg(run.start[Side::Right]).arg(run.size);
 }
 
 
 bool sameRun(const CommonRun& x, const CommonRun& y)
 {
-    return x.leftStart == y.leftStart && x.rightStart == y.rightStart && x.size == y.size;
+    return x.start == y.start && x.size == y.size;
 }
 
 // Searches a random tree of rectangles: each one inside its parent, siblings sharing no left
@@ -109,10 +109,10 @@ void splitAtRuns(Find& find, int alo, int ahi, int blo, int bhi, int limit, QLis
         runs.append(run);
         if (run.size == 0)
             return;
-        if (alo < run.leftStart && blo < run.rightStart)
-            splitAtRuns(find, alo, run.leftStart, blo, run.rightStart, run.size - 1, runs);
-        alo = run.leftStart + run.size;
-        blo = run.rightStart + run.size;
+        if (alo < run.start[Side::Left] && blo < run.start[Side::Right])
+            splitAtRuns(find, alo, run.start[Side::Left], blo, run.start[Side::Right], run.size - 1, runs);
+        alo = run.start[Side::Left] + run.size;
+        blo = run.start[Side::Right] + run.size;
         limit = run.size;
         if (alo >= ahi || blo >= bhi)
             return;
@@ -290,7 +290,7 @@ private slots:
         const Ids a(left.begin(), left.end());
         const Ids b(right.begin(), right.end());
         const CommonRun run = LongestMatchSearch(a, b).find(0, int(a.size()), 0, int(b.size()));
-        QCOMPARE(describe(run), describe(CommonRun{leftStart, rightStart, size}));
+        QCOMPARE(describe(run), describe(CommonRun{{leftStart, rightStart}, size}));
         QCOMPARE(describe(plainLongestMatch(a, 0, int(a.size()), b, 0, int(b.size()))),
                  describe(run));
     }

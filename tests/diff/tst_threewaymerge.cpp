@@ -13,8 +13,8 @@ QString blockText(const ConflictBlock& block)
     return QStringLiteral("%1-%2 L[%3] B[%4] R[%5]")
         .arg(block.startLine)
         .arg(block.endLine)
-        .arg(block.left.join(QLatin1Char('/')), block.base.join(QLatin1Char('/')),
-             block.right.join(QLatin1Char('/')));
+        .arg(block.branches[Side::Left].join(QLatin1Char('/')), block.base.join(QLatin1Char('/')),
+             block.branches[Side::Right].join(QLatin1Char('/')));
 }
 
 QStringList blockTexts(const QList<ConflictBlock>& blocks)
@@ -204,8 +204,8 @@ void ThreeWayMergeTest::merge()
     const QStringList mirrored = mergeThreeWay(base, right, left, &swapped);
     QCOMPARE(swapped.size(), blocks.size());
     for (int i = 0; i < blocks.size(); ++i) {
-        QCOMPARE(swapped[i].left, blocks[i].right);
-        QCOMPARE(swapped[i].right, blocks[i].left);
+        QCOMPARE(swapped[i].branches[Side::Left], blocks[i].branches[Side::Right]);
+        QCOMPARE(swapped[i].branches[Side::Right], blocks[i].branches[Side::Left]);
     }
     if (blocks.isEmpty())
         QCOMPARE(mirrored, merged);

@@ -326,7 +326,7 @@ TextCompareController::BlockCopy TextCompareController::copyBlock(int row, Side 
         }
         if (number >= 1)
             lastNumber = number;
-        m_rows.setLines(i, current.line[Side::Left], current.line[Side::Right]);
+        m_rows.setLines(i, current.line);
     }
 
     takeLinesFromRows(target, endings);
@@ -367,8 +367,8 @@ QString TextCompareController::summary() const
         added += kind == DiffLineKind::Added;
         removed += kind == DiffLineKind::Removed;
         modified += kind == DiffLineKind::Modified;
-        leftLines += m_rows.leftLine(row) >= 1;
-        rightLines += m_rows.rightLine(row) >= 1;
+        leftLines += m_rows.line(row, Side::Left) >= 1;
+        rightLines += m_rows.line(row, Side::Right) >= 1;
     }
     QString summary =
         trText("Compare done: %1 diffs (added %2, removed %3, modified %4) | Left: %5 lines, "

@@ -44,8 +44,7 @@ void ThreeWayMergeController::finishRun(quint64 generation, const ThreeWayMergeP
     m_inputPaths = {QFileInfo(paths.base).absoluteFilePath(), QFileInfo(paths.branches[Side::Left]).absoluteFilePath(),
                     rightInfo.absoluteFilePath()};
     m_base = std::move(outcome.base);
-    m_branches[Side::Left] = std::move(outcome.left);
-    m_branches[Side::Right] = std::move(outcome.right);
+    m_branches = std::move(outcome.branches);
     m_format = mergedFileFormat(m_base, m_branches[Side::Left], m_branches[Side::Right]);
     m_shownConflict = -1;
     m_shownConflictStart = -1;
@@ -118,7 +117,7 @@ int ThreeWayMergeController::baseStartOf(int index) const
 int ThreeWayMergeController::madeConflictOf(int index) const
 {
     const auto same = [](const ConflictBlock& a, const ConflictBlock& b) {
-        return a.base == b.base && a.left == b.left && a.right == b.right;
+        return a.base == b.base && a.branches == b.branches;
     };
     int next = 0;
     for (int i = 0; i <= index; ++i) {
