@@ -25,10 +25,10 @@ struct FolderTreeEntry {
     {
         depth = int(QStringView(row.name).count(QLatin1Char('/')));
         status = row.status;
-        leftSize = row.leftSize;
-        rightSize = row.rightSize;
-        leftModified = row.leftModified;
-        rightModified = row.rightModified;
+        leftSize = row.size[Side::Left];
+        rightSize = row.size[Side::Right];
+        leftModified = row.modified[Side::Left];
+        rightModified = row.modified[Side::Right];
         isDir = row.isDir;
     }
 };

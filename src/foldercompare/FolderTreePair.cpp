@@ -105,46 +105,42 @@ void FolderTreePair::fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* right,
                                   const QString& displayName)
 {
     const QString relative = QDir::fromNativeSeparators(row.name);
-    for (QTreeWidgetItem* item : {left, right}) {
-        item->setData(0, FolderRole::LeftPath, row.leftPath);
-        item->setData(0, FolderRole::RightPath, row.rightPath);
+    const PerSide<QTreeWidgetItem*> items{left, right};
+    for (QTreeWidgetItem* item : items) {
+        item->setData(0, FolderRole::LeftPath, row.path[Side::Left]);
+        item->setData(0, FolderRole::RightPath, row.path[Side::Right]);
         item->setData(0, FolderRole::IsDir, row.isDir);
         item->setData(0, FolderRole::Status, int(row.status));
         item->setData(0, FolderRole::RelativeName, relative);
         item->setData(0, FolderRole::Compared, false);
-        item->setData(0, FolderRole::Unreadable, !row.leftError.isEmpty() || !row.rightError.isEmpty());
+        item->setData(0, FolderRole::Unreadable, row.hasListingError());
     }
-    left->setData(0, FolderRole::SideSize, row.leftSize);
-    right->setData(0, FolderRole::SideSize, row.rightSize);
+    for (Side side : kBothSides)
+        items[side]->setData(0, FolderRole::SideSize, row.size[side]);
     left->setData(0, FolderRole::Partner, QVariant::fromValue(right));
     right->setData(0, FolderRole::Partner, QVariant::fromValue(left));
     // A pair aligned across two names shows each side's own: the other side has no such entry.
-    const QString leftName = QFileInfo(row.leftPath).fileName();
-    const QString rightName = QFileInfo(row.rightPath).fileName();
-    const bool aligned = !leftName.isEmpty() && !rightName.isEmpty() && leftName != rightName;
-    if (row.status != FolderItemStatus::RightOnly) {
-        left->setIcon(0, statusIcon(row.status, row.isDir, Side::Left));
-        left->setText(0, aligned ? leftName : displayName);
-        left->setText(1, folderSizeText(row.leftSize));
-        left->setText(2, folderTimeText(row.leftModified));
-    }
-    if (row.status != FolderItemStatus::LeftOnly) {
-        right->setIcon(0, statusIcon(row.status, row.isDir, Side::Right));
-        right->setText(0, aligned ? rightName : displayName);
-        right->setText(1, folderSizeText(row.rightSize));
-        right->setText(2, folderTimeText(row.rightModified));
-    }
-    applyItemStatusColors(left, Side::Left, row.status);
-    applyItemStatusColors(right, Side::Right, row.status);
-    // A folder that exists but could not be listed shows its error in place of a size: what it
-    // holds is unknown, not missing.
-    const std::pair<QTreeWidgetItem*, const QString*> errors[] = {{left, &row.leftError}, {right, &row.rightError}};
-    for (const auto& [item, error] : errors) {
-        if (error->isEmpty())
-            continue;
-        item->setText(1, trText("Cannot be read"));
-        item->setToolTip(0, trText("This folder cannot be listed: %1").arg(*error));
-        item->setToolTip(1, item->toolTip(0));
+    const PerSide<QString> names{QFileInfo(row.path[Side::Left]).fileName(),
+                                 QFileInfo(row.path[Side::Right]).fileName()};
+    const bool aligned = !names[Side::Left].isEmpty() && !names[Side::Right].isEmpty()
+                         && names[Side::Left] != names[Side::Right];
+    const PerSide<FolderItemStatus> onlyOnOtherSide{FolderItemStatus::RightOnly, FolderItemStatus::LeftOnly};
+    for (Side side : kBothSides) {
+        QTreeWidgetItem* item = items[side];
+        if (row.status != onlyOnOtherSide[side]) {
+            item->setIcon(0, statusIcon(row.status, row.isDir, side));
+            item->setText(0, aligned ? names[side] : displayName);
+            item->setText(1, folderSizeText(row.size[side]));
+            item->setText(2, folderTimeText(row.modified[side]));
+        }
+        applyItemStatusColors(item, side, row.status);
+        // A folder that exists but could not be listed shows its error in place of a size: what
+        // it holds is unknown, not missing.
+        if (!row.error[side].isEmpty()) {
+            item->setText(1, trText("Cannot be read"));
+            item->setToolTip(0, trText("This folder cannot be listed: %1").arg(row.error[side]));
+            item->setToolTip(1, item->toolTip(0));
+        }
     }
     if (rowHeight == 0)
         rowHeight = std::max(QFontMetrics(views[Side::Left]->font()).height(), 16) + 4;
@@ -445,22 +441,18 @@ void FolderTreePair::markPairSynced(QTreeWidgetItem* item, FolderItemStatus stat
         return;
     FolderDiffItem row = controller.rows().at(rowIndex);
     row.status = status;
-    const std::pair<Side, QString*> sides[] = {{Side::Left, &row.leftPath}, {Side::Right, &row.rightPath}};
-    for (const auto& [side, path] : sides) {
-        const bool left = side == Side::Left;
+    for (Side side : kBothSides) {
         ListedEntry found;
         const bool present = listedEntryAt(resolvedSidePath(entry.leftItem, side), &found);
-        *path = present ? found.path : QString();
-        const QDateTime modified = present && found.modifiedMs != kNoModifiedTime
-                                       ? QDateTime::fromMSecsSinceEpoch(found.modifiedMs)
-                                       : QDateTime();
-        (left ? row.leftModified : row.rightModified) = modified;
+        row.path[side] = present ? found.path : QString();
+        row.modified[side] = present && found.modifiedMs != kNoModifiedTime
+                                 ? QDateTime::fromMSecsSinceEpoch(found.modifiedMs)
+                                 : QDateTime();
         if (!row.isDir)
-            (left ? row.leftSize : row.rightSize) = present ? found.size : 0;
-        (left ? row.leftFootprint : row.rightFootprint) = present ? found.footprint : DiskFootprint{};
+            row.size[side] = present ? found.size : 0;
+        row.footprint[side] = present ? found.footprint : DiskFootprint{};
+        row.error[side].clear();
     }
-    row.leftError.clear();
-    row.rightError.clear();
     controller.replaceRow(rowIndex, row);
     QTreeWidgetItem* left = entry.leftItem;
     showPairRow(index, row);
@@ -484,29 +476,28 @@ void FolderTreePair::alignEntries(int first, int second)
         return item ? item->data(0, which).toString() : QString();
     };
     FolderDiffItem d;
-    d.leftPath = role(a.leftItem, FolderRole::LeftPath);
-    if (d.leftPath.isEmpty())
-        d.leftPath = role(b.leftItem, FolderRole::LeftPath);
-    d.rightPath = role(a.rightItem, FolderRole::RightPath);
-    if (d.rightPath.isEmpty())
-        d.rightPath = role(b.rightItem, FolderRole::RightPath);
+    d.path[Side::Left] = role(a.leftItem, FolderRole::LeftPath);
+    if (d.path[Side::Left].isEmpty())
+        d.path[Side::Left] = role(b.leftItem, FolderRole::LeftPath);
+    d.path[Side::Right] = role(a.rightItem, FolderRole::RightPath);
+    if (d.path[Side::Right].isEmpty())
+        d.path[Side::Right] = role(b.rightItem, FolderRole::RightPath);
     d.name = role(a.leftItem, FolderRole::RelativeName);
     if (d.name.isEmpty())
         d.name = role(b.leftItem, FolderRole::RelativeName);
-    const std::pair<const QString*, bool> sides[] = {{&d.leftPath, true}, {&d.rightPath, false}};
-    for (const auto& [path, left] : sides) {
+    for (Side side : kBothSides) {
         ListedEntry found;
-        if (!listedEntryAt(*path, &found))
+        if (!listedEntryAt(d.path[side], &found))
             continue;
         d.isDir = d.isDir || found.isDir;
-        (left ? d.leftSize : d.rightSize) = found.isDir ? 0 : found.size;
-        (left ? d.leftFootprint : d.rightFootprint) = found.footprint;
+        d.size[side] = found.isDir ? 0 : found.size;
+        d.footprint[side] = found.footprint;
         if (found.modifiedMs != kNoModifiedTime)
-            (left ? d.leftModified : d.rightModified) = QDateTime::fromMSecsSinceEpoch(found.modifiedMs);
+            d.modified[side] = QDateTime::fromMSecsSinceEpoch(found.modifiedMs);
     }
     d.status = FolderItemStatus::Different;
-    const QString leftName = QFileInfo(d.leftPath).fileName();
-    const QString rightName = QFileInfo(d.rightPath).fileName();
+    const QString leftName = QFileInfo(d.path[Side::Left]).fileName();
+    const QString rightName = QFileInfo(d.path[Side::Right]).fileName();
 
     // The pair's level is listed again below.
     QTreeWidgetItem* pairItem = mergePairs(first, second, d);
@@ -520,7 +511,7 @@ void FolderTreePair::alignEntries(int first, int second)
         expandFolderLazily(pairItem, true);
     }
     const int treesAtStart = generation();
-    controller.recheckPair(d.leftPath, d.rightPath, [this, pairItem, treesAtStart](FolderItemStatus status) {
+    controller.recheckPair(d.path[Side::Left], d.path[Side::Right], [this, pairItem, treesAtStart](FolderItemStatus status) {
         if (treesAtStart == generation() && entryIndexOf(pairItem) >= 0)
             markPairSynced(pairItem, status);
     });
@@ -592,8 +583,8 @@ QTreeWidgetItem* FolderTreePair::mergePairs(int first, int second, const FolderD
 {
     const FolderTreeEntry a = pairs.at(first);
     const FolderTreeEntry b = pairs.at(second);
-    const QString leftName = QFileInfo(row.leftPath).fileName();
-    const QString rightName = QFileInfo(row.rightPath).fileName();
+    const QString leftName = QFileInfo(row.path[Side::Left]).fileName();
+    const QString rightName = QFileInfo(row.path[Side::Right]).fileName();
     // What lay below either row belonged to one side only.
     removeChildPairs(a.leftItem, a.rightItem);
     removeChildPairs(b.leftItem, b.rightItem);
