@@ -101,11 +101,10 @@ void FolderTreePair::clear()
     rowOfItem.clear();
 }
 
-void FolderTreePair::fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* right, const FolderDiffItem& row,
+void FolderTreePair::fillItemPair(const PerSide<QTreeWidgetItem*>& items, const FolderDiffItem& row,
                                   const QString& displayName)
 {
     const QString relative = QDir::fromNativeSeparators(row.name);
-    const PerSide<QTreeWidgetItem*> items{left, right};
     for (QTreeWidgetItem* item : items) {
         item->setData(0, FolderRole::LeftPath, row.path[Side::Left]);
         item->setData(0, FolderRole::RightPath, row.path[Side::Right]);
@@ -115,10 +114,10 @@ void FolderTreePair::fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* right,
         item->setData(0, FolderRole::Compared, false);
         item->setData(0, FolderRole::Unreadable, row.hasListingError());
     }
-    for (Side side : kBothSides)
+    for (Side side : kBothSides) {
         items[side]->setData(0, FolderRole::SideSize, row.size[side]);
-    left->setData(0, FolderRole::Partner, QVariant::fromValue(right));
-    right->setData(0, FolderRole::Partner, QVariant::fromValue(left));
+        items[side]->setData(0, FolderRole::Partner, QVariant::fromValue(items[otherSide(side)]));
+    }
     // A pair aligned across two names shows each side's own: the other side has no such entry.
     const PerSide<QString> names{QFileInfo(row.path[Side::Left]).fileName(),
                                  QFileInfo(row.path[Side::Right]).fileName()};
@@ -145,11 +144,10 @@ void FolderTreePair::fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* right,
     if (rowHeight == 0)
         rowHeight = std::max(QFontMetrics(views[Side::Left]->font()).height(), 16) + 4;
     const QSize hint(1, rowHeight);
-    left->setSizeHint(0, hint);
-    right->setSizeHint(0, hint);
-    if (row.isDir) {
-        left->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        right->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    for (QTreeWidgetItem* item : items) {
+        item->setSizeHint(0, hint);
+        if (row.isDir)
+            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
 }
 
@@ -157,39 +155,35 @@ void FolderTreePair::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem* righ
                               const QVector<int>& rowIndexes)
 {
     // The items go in with one insertion per tree, so the view lays out once, not per row.
-    QList<QTreeWidgetItem*> leftItems;
-    QList<QTreeWidgetItem*> rightItems;
-    leftItems.reserve(rowIndexes.size());
-    rightItems.reserve(rowIndexes.size());
+    PerSide<QList<QTreeWidgetItem*>> made;
+    for (QList<QTreeWidgetItem*>& items : made)
+        items.reserve(rowIndexes.size());
     const int firstEntry = int(pairs.size());
     for (int index : rowIndexes) {
         const FolderDiffItem& row = controller.rows().at(index);
-        auto* left = new QTreeWidgetItem;
-        auto* right = new QTreeWidgetItem;
         FolderTreeEntry entry = entryOfRow(row);
-        fillItemPair(left, right, row, entry.name);
-        leftItems.append(left);
-        rightItems.append(right);
-        rowOfItem.insert(left, index);
-        rowOfItem.insert(right, index);
-        entry.leftItem = left;
-        entry.rightItem = right;
+        for (Side side : kBothSides) {
+            entry.items[side] = new QTreeWidgetItem;
+            made[side].append(entry.items[side]);
+            rowOfItem.insert(entry.items[side], index);
+        }
+        fillItemPair(entry.items, row, entry.name);
         pairs.append(entry);
     }
-    if (leftParent) {
-        leftParent->addChildren(leftItems);
-        rightParent->addChildren(rightItems);
-    } else {
-        views[Side::Left]->addTopLevelItems(leftItems);
-        views[Side::Right]->addTopLevelItems(rightItems);
+    const PerSide<QTreeWidgetItem*> parents{leftParent, rightParent};
+    for (Side side : kBothSides) {
+        if (parents[side])
+            parents[side]->addChildren(made[side]);
+        else
+            views[side]->addTopLevelItems(made[side]);
     }
     for (int i = firstEntry; i < pairs.size(); ++i) {
         const FolderTreeEntry& entry = pairs.at(i);
-        const bool visible = controller.rowVisible(rowOfItem.value(entry.leftItem));
-        entry.leftItem->setHidden(!visible);
-        entry.rightItem->setHidden(!visible);
+        const bool visible = controller.rowVisible(rowOfItem.value(entry.items[Side::Left]));
+        for (QTreeWidgetItem* item : entry.items)
+            item->setHidden(!visible);
         if (visible)
-            showAncestors(entry.leftItem);
+            showAncestors(entry.items[Side::Left]);
     }
 }
 
@@ -277,7 +271,7 @@ QList<FolderTreeEntry> FolderTreePair::everyEntryInOrder() const
     QHash<const QTreeWidgetItem*, int> entryOfItem;
     entryOfItem.reserve(pairs.size());
     for (int index = 0; index < pairs.size(); ++index)
-        entryOfItem.insert(pairs.at(index).leftItem, index);
+        entryOfItem.insert(pairs.at(index).items[Side::Left], index);
     QList<FolderTreeEntry> ordered;
     ordered.reserve(controller.rows().size());
     // Rows below a folder whose items are not made yet wait in pendingChildren, in display order.
@@ -327,13 +321,13 @@ void FolderTreePair::showAncestors(QTreeWidgetItem* item)
 void FolderTreePair::applyViewFilter()
 {
     for (const FolderTreeEntry& entry : std::as_const(pairs)) {
-        const bool visible = controller.rowVisible(rowOfItem.value(entry.leftItem));
-        entry.leftItem->setHidden(!visible);
-        entry.rightItem->setHidden(!visible);
+        const bool visible = controller.rowVisible(rowOfItem.value(entry.items[Side::Left]));
+        for (QTreeWidgetItem* item : entry.items)
+            item->setHidden(!visible);
     }
     for (const FolderTreeEntry& entry : std::as_const(pairs)) {
-        if (!entry.leftItem->isHidden())
-            showAncestors(entry.leftItem);
+        if (!entry.items[Side::Left]->isHidden())
+            showAncestors(entry.items[Side::Left]);
     }
     statusBar->update();
 }
@@ -436,14 +430,14 @@ void FolderTreePair::markPairSynced(QTreeWidgetItem* item, FolderItemStatus stat
     if (index < 0)
         return;
     const FolderTreeEntry& entry = entries().at(index);
-    const int rowIndex = rowOf(entry.leftItem);
+    const int rowIndex = rowOf(entry.items[Side::Left]);
     if (rowIndex < 0)
         return;
     FolderDiffItem row = controller.rows().at(rowIndex);
     row.status = status;
     for (Side side : kBothSides) {
         ListedEntry found;
-        const bool present = listedEntryAt(resolvedSidePath(entry.leftItem, side), &found);
+        const bool present = listedEntryAt(resolvedSidePath(entry.items[Side::Left], side), &found);
         row.path[side] = present ? found.path : QString();
         row.modified[side] = present && found.modifiedMs != kNoModifiedTime
                                  ? QDateTime::fromMSecsSinceEpoch(found.modifiedMs)
@@ -454,7 +448,7 @@ void FolderTreePair::markPairSynced(QTreeWidgetItem* item, FolderItemStatus stat
         row.error[side].clear();
     }
     controller.replaceRow(rowIndex, row);
-    QTreeWidgetItem* left = entry.leftItem;
+    QTreeWidgetItem* left = entry.items[Side::Left];
     showPairRow(index, row);
     if (row.isDir && listAgain) {
         // What lies below was copied too: its level is listed again rather than shown as it was.
@@ -476,15 +470,15 @@ void FolderTreePair::alignEntries(int first, int second)
         return item ? item->data(0, which).toString() : QString();
     };
     FolderDiffItem d;
-    d.path[Side::Left] = role(a.leftItem, FolderRole::LeftPath);
+    d.path[Side::Left] = role(a.items[Side::Left], FolderRole::LeftPath);
     if (d.path[Side::Left].isEmpty())
-        d.path[Side::Left] = role(b.leftItem, FolderRole::LeftPath);
-    d.path[Side::Right] = role(a.rightItem, FolderRole::RightPath);
+        d.path[Side::Left] = role(b.items[Side::Left], FolderRole::LeftPath);
+    d.path[Side::Right] = role(a.items[Side::Right], FolderRole::RightPath);
     if (d.path[Side::Right].isEmpty())
-        d.path[Side::Right] = role(b.rightItem, FolderRole::RightPath);
-    d.name = role(a.leftItem, FolderRole::RelativeName);
+        d.path[Side::Right] = role(b.items[Side::Right], FolderRole::RightPath);
+    d.name = role(a.items[Side::Left], FolderRole::RelativeName);
     if (d.name.isEmpty())
-        d.name = role(b.leftItem, FolderRole::RelativeName);
+        d.name = role(b.items[Side::Left], FolderRole::RelativeName);
     for (Side side : kBothSides) {
         ListedEntry found;
         if (!listedEntryAt(d.path[side], &found))
@@ -554,9 +548,8 @@ void FolderTreePair::removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidgetItem
     };
     collect(leftItem);
     collect(rightItem);
-    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
-                                 [&gone](const FolderTreeEntry& entry) { return gone.contains(entry.leftItem); }),
-                  pairs.end());
+    const auto isGone = [&gone](const FolderTreeEntry& entry) { return gone.contains(entry.items[Side::Left]); };
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(), isGone), pairs.end());
     for (const QTreeWidgetItem* item : std::as_const(gone))
         rowOfItem.remove(item);
     qDeleteAll(leftItem->takeChildren());
@@ -567,15 +560,13 @@ void FolderTreePair::showPairRow(int entryIndex, const FolderDiffItem& row)
 {
     FolderTreeEntry& entry = pairs[entryIndex];
     // A hand-aligned pair shows a different name on each side; those stay.
-    const QString leftText = entry.leftItem->text(0);
-    const QString rightText = entry.rightItem->text(0);
-    fillItemPair(entry.leftItem, entry.rightItem, row, entry.name);
-    if (!leftText.isEmpty())
-        entry.leftItem->setText(0, leftText);
-    if (!rightText.isEmpty())
-        entry.rightItem->setText(0, rightText);
-    entry.leftItem->setData(0, FolderRole::Compared, true);
-    entry.rightItem->setData(0, FolderRole::Compared, true);
+    const PerSide<QString> texts{entry.items[Side::Left]->text(0), entry.items[Side::Right]->text(0)};
+    fillItemPair(entry.items, row, entry.name);
+    for (Side side : kBothSides) {
+        if (!texts[side].isEmpty())
+            entry.items[side]->setText(0, texts[side]);
+        entry.items[side]->setData(0, FolderRole::Compared, true);
+    }
     entry.takeRow(row);
 }
 
@@ -583,31 +574,30 @@ QTreeWidgetItem* FolderTreePair::mergePairs(int first, int second, const FolderD
 {
     const FolderTreeEntry a = pairs.at(first);
     const FolderTreeEntry b = pairs.at(second);
-    const QString leftName = QFileInfo(row.path[Side::Left]).fileName();
-    const QString rightName = QFileInfo(row.path[Side::Right]).fileName();
+    const PerSide<QString> names{QFileInfo(row.path[Side::Left]).fileName(),
+                                 QFileInfo(row.path[Side::Right]).fileName()};
     // What lay below either row belonged to one side only.
-    removeChildPairs(a.leftItem, a.rightItem);
-    removeChildPairs(b.leftItem, b.rightItem);
-    fillItemPair(a.leftItem, a.rightItem, row, leftName.isEmpty() ? rightName : leftName);
-    if (!leftName.isEmpty())
-        a.leftItem->setText(0, leftName);
-    if (!rightName.isEmpty())
-        a.rightItem->setText(0, rightName);
-    const int rowA = rowOfItem.value(a.leftItem, -1);
-    const int rowB = rowOfItem.value(b.leftItem, -1);
+    removeChildPairs(a.items[Side::Left], a.items[Side::Right]);
+    removeChildPairs(b.items[Side::Left], b.items[Side::Right]);
+    fillItemPair(a.items, row, names[Side::Left].isEmpty() ? names[Side::Right] : names[Side::Left]);
+    for (Side side : kBothSides) {
+        if (!names[side].isEmpty())
+            a.items[side]->setText(0, names[side]);
+    }
+    const int rowA = rowOfItem.value(a.items[Side::Left], -1);
+    const int rowB = rowOfItem.value(b.items[Side::Left], -1);
     if (rowA >= 0)
         controller.replaceRow(rowA, row);
     if (rowB >= 0)
         controller.retireRow(rowB);
 
-    FolderTreeEntry& merged = pairs[entryIndexOf(a.leftItem)];
+    FolderTreeEntry& merged = pairs[entryIndexOf(a.items[Side::Left])];
     merged.takeRow(row);
-    merged.name = a.leftItem->text(0);
+    merged.name = a.items[Side::Left]->text(0);
 
-    rowOfItem.remove(b.leftItem);
-    rowOfItem.remove(b.rightItem);
-    pairs.removeAt(entryIndexOf(b.leftItem));
-    for (QTreeWidgetItem* gone : {b.leftItem, b.rightItem}) {
+    pairs.removeAt(entryIndexOf(b.items[Side::Left]));
+    for (QTreeWidgetItem* gone : b.items) {
+        rowOfItem.remove(gone);
         QTreeWidget* tree = gone->treeWidget();
         if (QTreeWidgetItem* parent = gone->parent())
             parent->removeChild(gone);
@@ -616,7 +606,7 @@ QTreeWidgetItem* FolderTreePair::mergePairs(int first, int second, const FolderD
         delete gone;
     }
     statusBar->update();
-    return a.leftItem;
+    return a.items[Side::Left];
 }
 
 int FolderTreePair::entryIndexOf(const QTreeWidgetItem* item) const
@@ -624,7 +614,8 @@ int FolderTreePair::entryIndexOf(const QTreeWidgetItem* item) const
     if (!item)
         return -1;
     for (int index = 0; index < pairs.size(); ++index) {
-        if (pairs.at(index).leftItem == item || pairs.at(index).rightItem == item)
+        const PerSide<QTreeWidgetItem*>& items = pairs.at(index).items;
+        if (items[Side::Left] == item || items[Side::Right] == item)
             return index;
     }
     return -1;
