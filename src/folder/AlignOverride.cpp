@@ -14,7 +14,7 @@ QRegularExpression alignMaskToRegex(const QString& mask)
 CompiledAlignOverrides::CompiledAlignOverrides(const QList<AlignOverride>& overrides)
 {
     for (const AlignOverride& override : overrides)
-        pairs.append({alignMaskToRegex(override.left), alignMaskToRegex(override.right)});
+        pairs.append({alignMaskToRegex(override.mask[Side::Left]), alignMaskToRegex(override.mask[Side::Right])});
 }
 
 static QStringList matchingNames(const QMap<QString, ListedEntry>& side,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Side.h"
 #include "folder/FolderListing.h"
 
 #include <QList>
@@ -9,14 +10,10 @@
 #include <QString>
 
 // A pair of wildcard masks by which a folder comparison pairs differently named entries: a left
-// entry matching `left` meets a right entry matching `right`.
+// entry matching the left mask meets a right entry matching the right mask.
 struct AlignOverride {
-    QString left;
-    QString right;
-    bool operator==(const AlignOverride& other) const
-    {
-        return left == other.left && right == other.right;
-    }
+    PerSide<QString> mask;
+    bool operator==(const AlignOverride& other) const { return mask == other.mask; }
 };
 
 // The anchored, case-insensitive expression of a wildcard mask: "*" any run, "?" one character,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Side.h"
 #include "folder/DiskFootprint.h"
 
 #include <QDateTime>
@@ -25,27 +26,29 @@ enum class CompareMethod : int {
 // an invalid time. Folder rows of a whole tree carry the total size of the files below them and the
 // latest time found below them.
 struct FolderDiffItem {
-    QString name;      // relative to the compared roots, "/" between the components
-    QString leftPath;  // absolute, "/" separators
-    QString rightPath; // absolute, "/" separators
+    QString name;          // relative to the compared roots, "/" between the components
+    PerSide<QString> path; // absolute, "/" separators
     FolderItemStatus status = FolderItemStatus::Same;
-    qint64 leftSize = 0;
-    qint64 rightSize = 0;
-    QDateTime leftModified; // local time
-    QDateTime rightModified;
+    PerSide<qint64> size{};
+    PerSide<QDateTime> modified; // local time
     bool isDir = false;
     // The entry of that side is a symbolic link; the other fields describe what it points to, and
     // the rows below a link to a folder are what lies in that folder.
-    bool leftIsLink = false;
-    bool rightIsLink = false;
+    PerSide<bool> isLink{};
     // Why a folder of this row that exists could not be listed; empty when it was. Such a row is
     // Different and has nothing below it: its contents are unknown, not one-sided.
-    QString leftError;
-    QString rightError;
+    PerSide<QString> error;
     // What each side's entry itself takes on the disk, for totals that count every file once.
-    DiskFootprint leftFootprint;
-    DiskFootprint rightFootprint;
+    PerSide<DiskFootprint> footprint;
+
+    bool hasListingError() const { return !error[Side::Left].isEmpty() || !error[Side::Right].isEmpty(); }
 };
+
+// A tree holds a row per compared name: keeping the sides in a PerSide adds nothing to a row.
+static_assert(sizeof(PerSide<QString>) == 2 * sizeof(QString) && sizeof(PerSide<qint64>) == 2 * sizeof(qint64)
+                  && sizeof(PerSide<QDateTime>) == 2 * sizeof(QDateTime) && sizeof(PerSide<bool>) == 2 * sizeof(bool)
+                  && sizeof(PerSide<DiskFootprint>) == 2 * sizeof(DiskFootprint),
+              "a side pair is its two values and nothing else");
 
 // Every member moves by a plain copy of its bytes, so a growing list of rows is moved by
 // reallocation instead of by constructing each row again in new memory.

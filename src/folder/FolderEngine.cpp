@@ -58,8 +58,8 @@ public:
     Level(const QString& leftDir, const QString& rightDir, const CompiledAlignOverrides& overrides,
           TreeLister* leftLister = nullptr, TreeLister* rightLister = nullptr, FolderChain* leftChain = nullptr,
           FolderChain* rightChain = nullptr)
-        : m_leftChain(listOnChain(leftDir, &m_left, leftLister, leftChain, &leftFailed)),
-          m_rightChain(listOnChain(rightDir, &m_right, rightLister, rightChain, &rightFailed))
+        : m_leftChain(listOnChain(leftDir, &m_left, leftLister, leftChain, &failed[Side::Left])),
+          m_rightChain(listOnChain(rightDir, &m_right, rightLister, rightChain, &failed[Side::Right]))
     {
         if (overrides.pairs.isEmpty())
             pairByName();
@@ -77,8 +77,7 @@ public:
     Level& operator=(const Level&) = delete;
 
     QList<NamePair> pairs;
-    bool leftFailed = false;
-    bool rightFailed = false;
+    PerSide<bool> failed{false, false};
 
 private:
     // Exact names: both sides sorted, then merged.
@@ -151,19 +150,15 @@ FolderDiffItem makeRow(const QString& name, const ListedEntry* left, const Liste
     row.name = name;
     row.status = status;
     row.isDir = isDir;
-    if (left) {
-        row.leftPath = left->path;
-        row.leftSize = left->size;
-        row.leftModified = times.at(left->modifiedMs);
-        row.leftIsLink = left->isLink;
-        row.leftFootprint = left->footprint;
-    }
-    if (right) {
-        row.rightPath = right->path;
-        row.rightSize = right->size;
-        row.rightModified = times.at(right->modifiedMs);
-        row.rightIsLink = right->isLink;
-        row.rightFootprint = right->footprint;
+    const PerSide<const ListedEntry*> entries{left, right};
+    for (Side side : kBothSides) {
+        if (const ListedEntry* entry = entries[side]) {
+            row.path[side] = entry->path;
+            row.size[side] = entry->size;
+            row.modified[side] = times.at(entry->modifiedMs);
+            row.isLink[side] = entry->isLink;
+            row.footprint[side] = entry->footprint;
+        }
     }
     return row;
 }
@@ -175,10 +170,8 @@ struct Subtree {
     bool allLeftOnly = true;
     bool allRightOnly = true;
     bool anyNotSame = false;
-    qint64 leftSize = 0;
-    qint64 rightSize = 0;
-    QDateTime leftLatest;
-    QDateTime rightLatest;
+    PerSide<qint64> size{0, 0};
+    PerSide<QDateTime> latest;
 
     static void takeLater(QDateTime& latest, const QDateTime& time)
     {
@@ -197,10 +190,10 @@ struct Subtree {
     void addDirectChild(const FolderDiffItem& row)
     {
         addStatus(row.status);
-        leftSize += row.leftSize;
-        rightSize += row.rightSize;
-        takeLater(leftLatest, row.leftModified);
-        takeLater(rightLatest, row.rightModified);
+        for (Side side : kBothSides) {
+            size[side] += row.size[side];
+            takeLater(latest[side], row.modified[side]);
+        }
     }
 
     void addDeeperRows(const Subtree& below)
@@ -224,10 +217,10 @@ struct Subtree {
 
     void aggregateInto(FolderDiffItem& row) const
     {
-        row.leftSize += leftSize;
-        row.rightSize += rightSize;
-        takeLater(row.leftModified, leftLatest);
-        takeLater(row.rightModified, rightLatest);
+        for (Side side : kBothSides) {
+            row.size[side] += size[side];
+            takeLater(row.modified[side], latest[side]);
+        }
     }
 };
 
@@ -299,7 +292,7 @@ public:
                     tree(left ? left->path : joinFolderPath(leftDir, pair.name),
                          right ? right->path : joinFolderPath(rightDir, pair.name), rel, reads, slot);
                 FolderDiffItem& row = rows[slot];
-                if (folderPair && row.leftError.isEmpty() && row.rightError.isEmpty())
+                if (folderPair && !row.hasListingError())
                     row.status = below.status();
                 below.aggregateInto(row);
                 here.addDirectChild(row);
@@ -367,14 +360,15 @@ private:
     // otherwise read as one-sided. The roots have no row; an unreadable root lists as empty.
     bool markUnreadable(const Level& level, const QString& leftDir, const QString& rightDir, int folderSlot)
     {
-        if (folderSlot < 0 || (!level.leftFailed && !level.rightFailed))
+        if (folderSlot < 0 || (!level.failed[Side::Left] && !level.failed[Side::Right]))
             return false;
         FolderDiffItem& row = rows[folderSlot];
-        if (level.leftFailed && !row.leftPath.isEmpty())
-            row.leftError = folderListingError(leftDir);
-        if (level.rightFailed && !row.rightPath.isEmpty())
-            row.rightError = folderListingError(rightDir);
-        if (row.leftError.isEmpty() && row.rightError.isEmpty())
+        const PerSide<QString> dirs{leftDir, rightDir};
+        for (Side side : kBothSides) {
+            if (level.failed[side] && !row.path[side].isEmpty())
+                row.error[side] = folderListingError(dirs[side]);
+        }
+        if (!row.hasListingError())
             return false;
         row.status = FolderItemStatus::Different;
         return true;

@@ -41,12 +41,12 @@ bool FolderNameFilter::passes(const QString& fileName) const
 
 bool FolderRangeFilter::passes(const FolderDiffItem& row) const
 {
-    const qint64 size = std::max(row.leftSize, row.rightSize);
+    const qint64 size = std::max(row.size[Side::Left], row.size[Side::Right]);
     if ((minSize > 0 && size < minSize) || (maxSize > 0 && size > maxSize))
         return false;
     if (!dateFrom.isValid() && !dateTo.isValid())
         return true;
-    const QDateTime time = row.leftModified.isValid() ? row.leftModified : row.rightModified;
+    const QDateTime time = row.modified[Side::Left].isValid() ? row.modified[Side::Left] : row.modified[Side::Right];
     if (!time.isValid())
         return false;
     return !(dateFrom.isValid() && time < dateFrom) && !(dateTo.isValid() && time > dateTo);

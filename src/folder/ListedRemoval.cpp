@@ -150,10 +150,8 @@ bool removeAsListed(const QString& path, const ListedEntries& listed,
 
 std::optional<ListedState> listedOnSide(const FolderDiffItem& row, Side side)
 {
-    const bool left = side == Side::Left;
-    return listedEntry(left ? row.leftPath : row.rightPath, row.isDir, left ? row.leftIsLink : row.rightIsLink,
-                       left ? row.leftSize : row.rightSize, left ? row.leftModified : row.rightModified,
-                       left ? row.leftFootprint : row.rightFootprint);
+    return listedEntry(row.path[side], row.isDir, row.isLink[side], row.size[side], row.modified[side],
+                       row.footprint[side]);
 }
 
 std::optional<ListedState> listedOnSide(const SyncPlanItem& item, Side side)

@@ -24,7 +24,7 @@ SyncAction plannedAction(const FolderDiffItem& item, SyncDirection direction)
             return SyncAction::CopyToRight;
         if (direction == SyncDirection::RightToLeft)
             return SyncAction::CopyToLeft;
-        const int newer = compareTimes(item.leftModified, item.rightModified);
+        const int newer = compareTimes(item.modified[Side::Left], item.modified[Side::Right]);
         // Equal times give no side to prefer: copying either way could lose the other's change.
         return newer > 0 ? SyncAction::CopyToRight : newer < 0 ? SyncAction::CopyToLeft : SyncAction::Skip;
     }
@@ -45,32 +45,32 @@ QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, SyncDirect
         const bool inside = !link.isEmpty() && item.name.size() > link.size() && item.name.startsWith(link)
                             && item.name.at(link.size()) == QLatin1Char('/');
         if (!inside)
-            link = item.isDir && (item.leftIsLink || item.rightIsLink) ? item.name : QString();
+            link = item.isDir && (item.isLink[Side::Left] || item.isLink[Side::Right]) ? item.name : QString();
         if (item.status == FolderItemStatus::Same)
             continue;
         SyncPlanItem step;
         step.name = item.name;
-        step.path = {item.leftPath, item.rightPath};
+        step.path = item.path;
         step.isDir = item.isDir;
-        step.size = {item.leftSize, item.rightSize};
-        step.modified = {item.leftModified, item.rightModified};
+        step.size = item.size;
+        step.modified = item.modified;
         step.status = item.status;
         // A link meeting a folder or another link is an entry of another kind whatever lies behind
         // it: one side's entry replaces the other's, as for a file meeting a folder.
-        const bool bothSides = !item.leftPath.isEmpty() && !item.rightPath.isEmpty();
+        const bool bothSides = !item.path[Side::Left].isEmpty() && !item.path[Side::Right].isEmpty();
         FolderDiffItem planned = item;
-        if (bothSides && (item.leftIsLink || item.rightIsLink))
+        if (bothSides && (item.isLink[Side::Left] || item.isLink[Side::Right]))
             planned.status = FolderItemStatus::Different;
         step.action = plannedAction(planned, direction);
         // A folder on both sides whose listed contents are all one-sided may still hold hidden
         // or system entries; deleting it whole would take them and the folder with it.
         if (bothSides && (step.action == SyncAction::DeleteLeft || step.action == SyncAction::DeleteRight))
             step.action = SyncAction::Skip;
-        step.error = item.leftError.isEmpty() ? item.rightError : item.leftError;
+        step.error = item.error[Side::Left].isEmpty() ? item.error[Side::Right] : item.error[Side::Left];
         if (!step.error.isEmpty())
             step.action = SyncAction::Skip;
-        step.isLink = {item.leftIsLink, item.rightIsLink};
-        step.footprint = {item.leftFootprint, item.rightFootprint};
+        step.isLink = item.isLink;
+        step.footprint = item.footprint;
         if (inside) {
             step.insideLink = link;
             step.action = SyncAction::Skip;

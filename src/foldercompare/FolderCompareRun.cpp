@@ -134,8 +134,8 @@ void FolderCompareWidget::showRunResult(const FolderTreeIndex& layout, bool canc
     const bool contentCompared = compareController.runKind() == FolderCompareController::RunKind::ContentCompare;
     if (contentCompared) {
         for (const FolderTreeEntry& entry : trees->entries()) {
-            entry.leftItem->setData(0, FolderRole::Compared, true);
-            entry.rightItem->setData(0, FolderRole::Compared, true);
+            for (QTreeWidgetItem* item : entry.items)
+                item->setData(0, FolderRole::Compared, true);
         }
     }
     statusBar->setContentCompared(contentCompared);

@@ -28,7 +28,6 @@ namespace {
 // What the menu knows of its item, copied when it opens: a rebuild of the trees while the menu
 // is open does not change what its entries act on.
 struct MenuTarget {
-    bool clickedLeft = true;
     QString thisRoot;
     QString otherRoot;
     QString thisPath;
@@ -39,10 +38,8 @@ struct MenuTarget {
     QString fileName;
     bool thisExists = false;
     bool otherExists = false;
-    QString pairLeft;
-    QString pairRight;
-    bool leftExists = false;
-    bool rightExists = false;
+    PerSide<QString> pairPaths; // thisPath and otherPath by side
+    PerSide<bool> exists{};     // thisExists and otherExists by side
 };
 
 QString completed(const QString& path, const QString& root, const QString& relative)
@@ -84,14 +81,13 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
     if (!tree || !item || trees->entryIndexOf(item) < 0)
         return nullptr;
     MenuTarget t;
-    t.clickedLeft = tree == sideTrees[Side::Left];
-    const Side clicked = t.clickedLeft ? Side::Left : Side::Right;
+    const Side clicked = tree == sideTrees[Side::Left] ? Side::Left : Side::Right;
     t.thisRoot = compareController.root(clicked);
     t.otherRoot = compareController.root(otherSide(clicked));
-    const QString leftPath = item->data(0, FolderRole::LeftPath).toString();
-    const QString rightPath = item->data(0, FolderRole::RightPath).toString();
-    t.thisPath = t.clickedLeft ? leftPath : rightPath;
-    t.otherPath = t.clickedLeft ? rightPath : leftPath;
+    const PerSide<QString> itemPaths{item->data(0, FolderRole::LeftPath).toString(),
+                                     item->data(0, FolderRole::RightPath).toString()};
+    t.thisPath = itemPaths[clicked];
+    t.otherPath = itemPaths[otherSide(clicked)];
     t.isFolder = item->data(0, FolderRole::IsDir).toBool();
     t.status = FolderItemStatus(item->data(0, FolderRole::Status).toInt());
     t.relative = QDir::fromNativeSeparators(item->data(0, FolderRole::RelativeName).toString());
@@ -100,12 +96,12 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
     t.otherPath = completed(t.otherPath, t.otherRoot, t.relative);
     t.thisExists = existsOnDisk(t.thisPath);
     t.otherExists = existsOnDisk(t.otherPath);
-    t.pairLeft = t.clickedLeft ? t.thisPath : t.otherPath;
-    t.pairRight = t.clickedLeft ? t.otherPath : t.thisPath;
-    t.leftExists = t.clickedLeft ? t.thisExists : t.otherExists;
-    t.rightExists = t.clickedLeft ? t.otherExists : t.thisExists;
-    const QString otherSideName = t.clickedLeft ? trText("Right") : trText("Left");
-    const QIcon arrow(t.clickedLeft ? QStringLiteral(":/icons/arrow_right.png") : QStringLiteral(":/icons/arrow_left.png"));
+    t.pairPaths[clicked] = t.thisPath;
+    t.pairPaths[otherSide(clicked)] = t.otherPath;
+    t.exists[clicked] = t.thisExists;
+    t.exists[otherSide(clicked)] = t.otherExists;
+    const QString otherSideName = clicked == Side::Left ? trText("Right") : trText("Left");
+    const QIcon arrow(clicked == Side::Left ? QStringLiteral(":/icons/arrow_right.png") : QStringLiteral(":/icons/arrow_left.png"));
 
     // The item itself is used only while it still stands for a pair of the view.
     QPointer<QTreeWidget> owner(tree);
@@ -118,9 +114,9 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
     const auto syncTo = [this, t](Side target, bool mirror) {
         return [this, t, target, mirror] {
             if (mirror)
-                fileCommands->mirrorToSide(t.pairLeft, t.pairRight, target);
+                fileCommands->mirrorToSide(t.pairPaths[Side::Left], t.pairPaths[Side::Right], target);
             else
-                fileCommands->updateSide(t.pairLeft, t.pairRight, target);
+                fileCommands->updateSide(t.pairPaths[Side::Left], t.pairPaths[Side::Right], target);
         };
     };
     using E = MenuEntry;
@@ -226,13 +222,18 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
             }
         }).withShortcut(kRefreshSelectionKey),
         E::submenu(trText("Synchronize (&Z)"), {
-            E::action(trText("Update %1 side (&R)...").arg(trText("Right")), syncTo(Side::Right, false), t.leftExists),
-            E::action(trText("Update %1 side (&L)...").arg(trText("Left")), syncTo(Side::Left, false), t.rightExists),
-            E::action(trText("Update both sides (&B)..."), [this, t] { fileCommands->updateBothSides(t.pairLeft, t.pairRight); },
-                      both),
+            E::action(trText("Update %1 side (&R)...").arg(trText("Right")), syncTo(Side::Right, false),
+                      t.exists[Side::Left]),
+            E::action(trText("Update %1 side (&L)...").arg(trText("Left")), syncTo(Side::Left, false),
+                      t.exists[Side::Right]),
+            E::action(trText("Update both sides (&B)..."), [this, t] {
+                fileCommands->updateBothSides(t.pairPaths[Side::Left], t.pairPaths[Side::Right]);
+            }, both),
             E::separator(both),
-            E::action(trText("Mirror to %1 side (&G)...").arg(trText("Right")), syncTo(Side::Right, true), t.leftExists),
-            E::action(trText("Mirror to %1 side (&F)...").arg(trText("Left")), syncTo(Side::Left, true), t.rightExists),
+            E::action(trText("Mirror to %1 side (&G)...").arg(trText("Right")), syncTo(Side::Right, true),
+                      t.exists[Side::Left]),
+            E::action(trText("Mirror to %1 side (&F)...").arg(trText("Left")), syncTo(Side::Left, true),
+                      t.exists[Side::Right]),
         }).withIcon(themedIcon(QStringLiteral("home_folder_sync.png"))),
         E::separator(),
 

@@ -102,8 +102,8 @@ QString FolderCompareWidget::buildHtmlReport() const
         html += pattern.arg(QLatin1String(look.rowClass),
                             entry.isDir ? QStringLiteral(" ") : QStringLiteral("\U0001F4C4 "),
                             readableFileSystemName(entry.name).toHtmlEscaped(), QLatin1String(look.tagClass), trText(look.text),
-                            sizeCell(entry.leftSize), sizeCell(entry.rightSize), timeCell(entry.leftModified),
-                            timeCell(entry.rightModified));
+                            sizeCell(entry.size[Side::Left]), sizeCell(entry.size[Side::Right]),
+                            timeCell(entry.modified[Side::Left]), timeCell(entry.modified[Side::Right]));
     }
     html += QLatin1String("</table>\n");
     html += QStringLiteral("<div class=\"summary\">%1</div>\n")

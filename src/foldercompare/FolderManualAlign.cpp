@@ -25,19 +25,20 @@ void FolderCompareWidget::onManualAlign(QTreeWidgetItem* item)
             trText("Select a left-only or right-only item, then pair it with an item unique on the other side."));
         return;
     }
-    const QTreeWidgetItem* level = row.leftItem ? row.leftItem->parent() : nullptr;
+    const QTreeWidgetItem* level = row.items[Side::Left] ? row.items[Side::Left]->parent() : nullptr;
     const FolderItemStatus wanted = row.status == FolderItemStatus::LeftOnly ? FolderItemStatus::RightOnly : FolderItemStatus::LeftOnly;
     QList<int> candidates;
     QStringList labels;
     for (int index = 0; index < entries.size(); ++index) {
         const FolderTreeEntry& other = entries.at(index);
-        if (index == first || !other.leftItem || other.leftItem->parent() != level || other.status != wanted)
+        if (index == first || !other.items[Side::Left] || other.items[Side::Left]->parent() != level
+            || other.status != wanted)
             continue;
-        const bool right = other.status == FolderItemStatus::RightOnly;
-        const QTreeWidgetItem* shown = right ? other.rightItem : other.leftItem;
+        const Side side = other.status == FolderItemStatus::RightOnly ? Side::Right : Side::Left;
+        const QTreeWidgetItem* shown = other.items[side];
         candidates << index;
-        labels << QStringLiteral("%1  (%2)").arg(
-            shown->text(0), shown->data(0, right ? FolderRole::RightPath : FolderRole::LeftPath).toString());
+        const int pathRole = side == Side::Right ? FolderRole::RightPath : FolderRole::LeftPath;
+        labels << QStringLiteral("%1  (%2)").arg(shown->text(0), shown->data(0, pathRole).toString());
     }
     if (candidates.isEmpty()) {
         QMessageBox::information(this, trText("Manual alignment"),

@@ -193,7 +193,7 @@ QWidget* FolderSessionSettingsDialog::buildComparePage()
     alignList = new QListWidget;
     alignList->setMinimumHeight(90);
     for (const AlignOverride& pair : std::as_const(edited.alignOverrides))
-        alignList->addItem(pair.left + kAlignSeparator + pair.right);
+        alignList->addItem(pair.mask[Side::Left] + kAlignSeparator + pair.mask[Side::Right]);
     layout->addWidget(alignList, 1);
     addPlusMinusRow(layout, QString(), QString(), [this] { addAlignmentOverride(); }, alignList);
 

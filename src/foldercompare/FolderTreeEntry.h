@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Side.h"
 #include "folder/FolderDiffItem.h"
 
 #include <QDateTime>
@@ -9,14 +10,11 @@ class QTreeWidgetItem;
 
 // One item pair of the folder view, in the order the pairs were made.
 struct FolderTreeEntry {
-    QTreeWidgetItem* leftItem = nullptr;  // owned by the left tree
-    QTreeWidgetItem* rightItem = nullptr; // owned by the right tree
+    PerSide<QTreeWidgetItem*> items{}; // each owned by its side's tree
     FolderItemStatus status = FolderItemStatus::Same;
-    QString name;                         // the last component of the relative name
-    qint64 leftSize = 0;
-    qint64 rightSize = 0;
-    QDateTime leftModified;
-    QDateTime rightModified;
+    QString name; // the last component of the relative name
+    PerSide<qint64> size{};
+    PerSide<QDateTime> modified;
     bool isDir = false;
     int depth = 0; // 0 at the top level
 
@@ -25,10 +23,8 @@ struct FolderTreeEntry {
     {
         depth = int(QStringView(row.name).count(QLatin1Char('/')));
         status = row.status;
-        leftSize = row.leftSize;
-        rightSize = row.rightSize;
-        leftModified = row.leftModified;
-        rightModified = row.rightModified;
+        size = row.size;
+        modified = row.modified;
         isDir = row.isDir;
     }
 };

@@ -101,59 +101,53 @@ void FolderTreePair::clear()
     rowOfItem.clear();
 }
 
-void FolderTreePair::fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* right, const FolderDiffItem& row,
+void FolderTreePair::fillItemPair(const PerSide<QTreeWidgetItem*>& items, const FolderDiffItem& row,
                                   const QString& displayName)
 {
     const QString relative = QDir::fromNativeSeparators(row.name);
-    for (QTreeWidgetItem* item : {left, right}) {
-        item->setData(0, FolderRole::LeftPath, row.leftPath);
-        item->setData(0, FolderRole::RightPath, row.rightPath);
+    for (QTreeWidgetItem* item : items) {
+        item->setData(0, FolderRole::LeftPath, row.path[Side::Left]);
+        item->setData(0, FolderRole::RightPath, row.path[Side::Right]);
         item->setData(0, FolderRole::IsDir, row.isDir);
         item->setData(0, FolderRole::Status, int(row.status));
         item->setData(0, FolderRole::RelativeName, relative);
         item->setData(0, FolderRole::Compared, false);
-        item->setData(0, FolderRole::Unreadable, !row.leftError.isEmpty() || !row.rightError.isEmpty());
+        item->setData(0, FolderRole::Unreadable, row.hasListingError());
     }
-    left->setData(0, FolderRole::SideSize, row.leftSize);
-    right->setData(0, FolderRole::SideSize, row.rightSize);
-    left->setData(0, FolderRole::Partner, QVariant::fromValue(right));
-    right->setData(0, FolderRole::Partner, QVariant::fromValue(left));
+    for (Side side : kBothSides) {
+        items[side]->setData(0, FolderRole::SideSize, row.size[side]);
+        items[side]->setData(0, FolderRole::Partner, QVariant::fromValue(items[otherSide(side)]));
+    }
     // A pair aligned across two names shows each side's own: the other side has no such entry.
-    const QString leftName = QFileInfo(row.leftPath).fileName();
-    const QString rightName = QFileInfo(row.rightPath).fileName();
-    const bool aligned = !leftName.isEmpty() && !rightName.isEmpty() && leftName != rightName;
-    if (row.status != FolderItemStatus::RightOnly) {
-        left->setIcon(0, statusIcon(row.status, row.isDir, Side::Left));
-        left->setText(0, aligned ? leftName : displayName);
-        left->setText(1, folderSizeText(row.leftSize));
-        left->setText(2, folderTimeText(row.leftModified));
-    }
-    if (row.status != FolderItemStatus::LeftOnly) {
-        right->setIcon(0, statusIcon(row.status, row.isDir, Side::Right));
-        right->setText(0, aligned ? rightName : displayName);
-        right->setText(1, folderSizeText(row.rightSize));
-        right->setText(2, folderTimeText(row.rightModified));
-    }
-    applyItemStatusColors(left, Side::Left, row.status);
-    applyItemStatusColors(right, Side::Right, row.status);
-    // A folder that exists but could not be listed shows its error in place of a size: what it
-    // holds is unknown, not missing.
-    const std::pair<QTreeWidgetItem*, const QString*> errors[] = {{left, &row.leftError}, {right, &row.rightError}};
-    for (const auto& [item, error] : errors) {
-        if (error->isEmpty())
-            continue;
-        item->setText(1, trText("Cannot be read"));
-        item->setToolTip(0, trText("This folder cannot be listed: %1").arg(*error));
-        item->setToolTip(1, item->toolTip(0));
+    const PerSide<QString> names{QFileInfo(row.path[Side::Left]).fileName(),
+                                 QFileInfo(row.path[Side::Right]).fileName()};
+    const bool aligned = !names[Side::Left].isEmpty() && !names[Side::Right].isEmpty()
+                         && names[Side::Left] != names[Side::Right];
+    const PerSide<FolderItemStatus> onlyOnOtherSide{FolderItemStatus::RightOnly, FolderItemStatus::LeftOnly};
+    for (Side side : kBothSides) {
+        QTreeWidgetItem* item = items[side];
+        if (row.status != onlyOnOtherSide[side]) {
+            item->setIcon(0, statusIcon(row.status, row.isDir, side));
+            item->setText(0, aligned ? names[side] : displayName);
+            item->setText(1, folderSizeText(row.size[side]));
+            item->setText(2, folderTimeText(row.modified[side]));
+        }
+        applyItemStatusColors(item, side, row.status);
+        // A folder that exists but could not be listed shows its error in place of a size: what
+        // it holds is unknown, not missing.
+        if (!row.error[side].isEmpty()) {
+            item->setText(1, trText("Cannot be read"));
+            item->setToolTip(0, trText("This folder cannot be listed: %1").arg(row.error[side]));
+            item->setToolTip(1, item->toolTip(0));
+        }
     }
     if (rowHeight == 0)
         rowHeight = std::max(QFontMetrics(views[Side::Left]->font()).height(), 16) + 4;
     const QSize hint(1, rowHeight);
-    left->setSizeHint(0, hint);
-    right->setSizeHint(0, hint);
-    if (row.isDir) {
-        left->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        right->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    for (QTreeWidgetItem* item : items) {
+        item->setSizeHint(0, hint);
+        if (row.isDir)
+            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
 }
 
@@ -161,39 +155,35 @@ void FolderTreePair::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem* righ
                               const QVector<int>& rowIndexes)
 {
     // The items go in with one insertion per tree, so the view lays out once, not per row.
-    QList<QTreeWidgetItem*> leftItems;
-    QList<QTreeWidgetItem*> rightItems;
-    leftItems.reserve(rowIndexes.size());
-    rightItems.reserve(rowIndexes.size());
+    PerSide<QList<QTreeWidgetItem*>> made;
+    for (QList<QTreeWidgetItem*>& items : made)
+        items.reserve(rowIndexes.size());
     const int firstEntry = int(pairs.size());
     for (int index : rowIndexes) {
         const FolderDiffItem& row = controller.rows().at(index);
-        auto* left = new QTreeWidgetItem;
-        auto* right = new QTreeWidgetItem;
         FolderTreeEntry entry = entryOfRow(row);
-        fillItemPair(left, right, row, entry.name);
-        leftItems.append(left);
-        rightItems.append(right);
-        rowOfItem.insert(left, index);
-        rowOfItem.insert(right, index);
-        entry.leftItem = left;
-        entry.rightItem = right;
+        for (Side side : kBothSides) {
+            entry.items[side] = new QTreeWidgetItem;
+            made[side].append(entry.items[side]);
+            rowOfItem.insert(entry.items[side], index);
+        }
+        fillItemPair(entry.items, row, entry.name);
         pairs.append(entry);
     }
-    if (leftParent) {
-        leftParent->addChildren(leftItems);
-        rightParent->addChildren(rightItems);
-    } else {
-        views[Side::Left]->addTopLevelItems(leftItems);
-        views[Side::Right]->addTopLevelItems(rightItems);
+    const PerSide<QTreeWidgetItem*> parents{leftParent, rightParent};
+    for (Side side : kBothSides) {
+        if (parents[side])
+            parents[side]->addChildren(made[side]);
+        else
+            views[side]->addTopLevelItems(made[side]);
     }
     for (int i = firstEntry; i < pairs.size(); ++i) {
         const FolderTreeEntry& entry = pairs.at(i);
-        const bool visible = controller.rowVisible(rowOfItem.value(entry.leftItem));
-        entry.leftItem->setHidden(!visible);
-        entry.rightItem->setHidden(!visible);
+        const bool visible = controller.rowVisible(rowOfItem.value(entry.items[Side::Left]));
+        for (QTreeWidgetItem* item : entry.items)
+            item->setHidden(!visible);
         if (visible)
-            showAncestors(entry.leftItem);
+            showAncestors(entry.items[Side::Left]);
     }
 }
 
@@ -281,7 +271,7 @@ QList<FolderTreeEntry> FolderTreePair::everyEntryInOrder() const
     QHash<const QTreeWidgetItem*, int> entryOfItem;
     entryOfItem.reserve(pairs.size());
     for (int index = 0; index < pairs.size(); ++index)
-        entryOfItem.insert(pairs.at(index).leftItem, index);
+        entryOfItem.insert(pairs.at(index).items[Side::Left], index);
     QList<FolderTreeEntry> ordered;
     ordered.reserve(controller.rows().size());
     // Rows below a folder whose items are not made yet wait in pendingChildren, in display order.
@@ -331,13 +321,13 @@ void FolderTreePair::showAncestors(QTreeWidgetItem* item)
 void FolderTreePair::applyViewFilter()
 {
     for (const FolderTreeEntry& entry : std::as_const(pairs)) {
-        const bool visible = controller.rowVisible(rowOfItem.value(entry.leftItem));
-        entry.leftItem->setHidden(!visible);
-        entry.rightItem->setHidden(!visible);
+        const bool visible = controller.rowVisible(rowOfItem.value(entry.items[Side::Left]));
+        for (QTreeWidgetItem* item : entry.items)
+            item->setHidden(!visible);
     }
     for (const FolderTreeEntry& entry : std::as_const(pairs)) {
-        if (!entry.leftItem->isHidden())
-            showAncestors(entry.leftItem);
+        if (!entry.items[Side::Left]->isHidden())
+            showAncestors(entry.items[Side::Left]);
     }
     statusBar->update();
 }
@@ -440,29 +430,25 @@ void FolderTreePair::markPairSynced(QTreeWidgetItem* item, FolderItemStatus stat
     if (index < 0)
         return;
     const FolderTreeEntry& entry = entries().at(index);
-    const int rowIndex = rowOf(entry.leftItem);
+    const int rowIndex = rowOf(entry.items[Side::Left]);
     if (rowIndex < 0)
         return;
     FolderDiffItem row = controller.rows().at(rowIndex);
     row.status = status;
-    const std::pair<Side, QString*> sides[] = {{Side::Left, &row.leftPath}, {Side::Right, &row.rightPath}};
-    for (const auto& [side, path] : sides) {
-        const bool left = side == Side::Left;
+    for (Side side : kBothSides) {
         ListedEntry found;
-        const bool present = listedEntryAt(resolvedSidePath(entry.leftItem, side), &found);
-        *path = present ? found.path : QString();
-        const QDateTime modified = present && found.modifiedMs != kNoModifiedTime
-                                       ? QDateTime::fromMSecsSinceEpoch(found.modifiedMs)
-                                       : QDateTime();
-        (left ? row.leftModified : row.rightModified) = modified;
+        const bool present = listedEntryAt(resolvedSidePath(entry.items[Side::Left], side), &found);
+        row.path[side] = present ? found.path : QString();
+        row.modified[side] = present && found.modifiedMs != kNoModifiedTime
+                                 ? QDateTime::fromMSecsSinceEpoch(found.modifiedMs)
+                                 : QDateTime();
         if (!row.isDir)
-            (left ? row.leftSize : row.rightSize) = present ? found.size : 0;
-        (left ? row.leftFootprint : row.rightFootprint) = present ? found.footprint : DiskFootprint{};
+            row.size[side] = present ? found.size : 0;
+        row.footprint[side] = present ? found.footprint : DiskFootprint{};
+        row.error[side].clear();
     }
-    row.leftError.clear();
-    row.rightError.clear();
     controller.replaceRow(rowIndex, row);
-    QTreeWidgetItem* left = entry.leftItem;
+    QTreeWidgetItem* left = entry.items[Side::Left];
     showPairRow(index, row);
     if (row.isDir && listAgain) {
         // What lies below was copied too: its level is listed again rather than shown as it was.
@@ -484,29 +470,28 @@ void FolderTreePair::alignEntries(int first, int second)
         return item ? item->data(0, which).toString() : QString();
     };
     FolderDiffItem d;
-    d.leftPath = role(a.leftItem, FolderRole::LeftPath);
-    if (d.leftPath.isEmpty())
-        d.leftPath = role(b.leftItem, FolderRole::LeftPath);
-    d.rightPath = role(a.rightItem, FolderRole::RightPath);
-    if (d.rightPath.isEmpty())
-        d.rightPath = role(b.rightItem, FolderRole::RightPath);
-    d.name = role(a.leftItem, FolderRole::RelativeName);
+    d.path[Side::Left] = role(a.items[Side::Left], FolderRole::LeftPath);
+    if (d.path[Side::Left].isEmpty())
+        d.path[Side::Left] = role(b.items[Side::Left], FolderRole::LeftPath);
+    d.path[Side::Right] = role(a.items[Side::Right], FolderRole::RightPath);
+    if (d.path[Side::Right].isEmpty())
+        d.path[Side::Right] = role(b.items[Side::Right], FolderRole::RightPath);
+    d.name = role(a.items[Side::Left], FolderRole::RelativeName);
     if (d.name.isEmpty())
-        d.name = role(b.leftItem, FolderRole::RelativeName);
-    const std::pair<const QString*, bool> sides[] = {{&d.leftPath, true}, {&d.rightPath, false}};
-    for (const auto& [path, left] : sides) {
+        d.name = role(b.items[Side::Left], FolderRole::RelativeName);
+    for (Side side : kBothSides) {
         ListedEntry found;
-        if (!listedEntryAt(*path, &found))
+        if (!listedEntryAt(d.path[side], &found))
             continue;
         d.isDir = d.isDir || found.isDir;
-        (left ? d.leftSize : d.rightSize) = found.isDir ? 0 : found.size;
-        (left ? d.leftFootprint : d.rightFootprint) = found.footprint;
+        d.size[side] = found.isDir ? 0 : found.size;
+        d.footprint[side] = found.footprint;
         if (found.modifiedMs != kNoModifiedTime)
-            (left ? d.leftModified : d.rightModified) = QDateTime::fromMSecsSinceEpoch(found.modifiedMs);
+            d.modified[side] = QDateTime::fromMSecsSinceEpoch(found.modifiedMs);
     }
     d.status = FolderItemStatus::Different;
-    const QString leftName = QFileInfo(d.leftPath).fileName();
-    const QString rightName = QFileInfo(d.rightPath).fileName();
+    const QString leftName = QFileInfo(d.path[Side::Left]).fileName();
+    const QString rightName = QFileInfo(d.path[Side::Right]).fileName();
 
     // The pair's level is listed again below.
     QTreeWidgetItem* pairItem = mergePairs(first, second, d);
@@ -520,7 +505,7 @@ void FolderTreePair::alignEntries(int first, int second)
         expandFolderLazily(pairItem, true);
     }
     const int treesAtStart = generation();
-    controller.recheckPair(d.leftPath, d.rightPath, [this, pairItem, treesAtStart](FolderItemStatus status) {
+    controller.recheckPair(d.path[Side::Left], d.path[Side::Right], [this, pairItem, treesAtStart](FolderItemStatus status) {
         if (treesAtStart == generation() && entryIndexOf(pairItem) >= 0)
             markPairSynced(pairItem, status);
     });
@@ -563,9 +548,8 @@ void FolderTreePair::removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidgetItem
     };
     collect(leftItem);
     collect(rightItem);
-    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
-                                 [&gone](const FolderTreeEntry& entry) { return gone.contains(entry.leftItem); }),
-                  pairs.end());
+    const auto isGone = [&gone](const FolderTreeEntry& entry) { return gone.contains(entry.items[Side::Left]); };
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(), isGone), pairs.end());
     for (const QTreeWidgetItem* item : std::as_const(gone))
         rowOfItem.remove(item);
     qDeleteAll(leftItem->takeChildren());
@@ -576,15 +560,13 @@ void FolderTreePair::showPairRow(int entryIndex, const FolderDiffItem& row)
 {
     FolderTreeEntry& entry = pairs[entryIndex];
     // A hand-aligned pair shows a different name on each side; those stay.
-    const QString leftText = entry.leftItem->text(0);
-    const QString rightText = entry.rightItem->text(0);
-    fillItemPair(entry.leftItem, entry.rightItem, row, entry.name);
-    if (!leftText.isEmpty())
-        entry.leftItem->setText(0, leftText);
-    if (!rightText.isEmpty())
-        entry.rightItem->setText(0, rightText);
-    entry.leftItem->setData(0, FolderRole::Compared, true);
-    entry.rightItem->setData(0, FolderRole::Compared, true);
+    const PerSide<QString> texts{entry.items[Side::Left]->text(0), entry.items[Side::Right]->text(0)};
+    fillItemPair(entry.items, row, entry.name);
+    for (Side side : kBothSides) {
+        if (!texts[side].isEmpty())
+            entry.items[side]->setText(0, texts[side]);
+        entry.items[side]->setData(0, FolderRole::Compared, true);
+    }
     entry.takeRow(row);
 }
 
@@ -592,31 +574,30 @@ QTreeWidgetItem* FolderTreePair::mergePairs(int first, int second, const FolderD
 {
     const FolderTreeEntry a = pairs.at(first);
     const FolderTreeEntry b = pairs.at(second);
-    const QString leftName = QFileInfo(row.leftPath).fileName();
-    const QString rightName = QFileInfo(row.rightPath).fileName();
+    const PerSide<QString> names{QFileInfo(row.path[Side::Left]).fileName(),
+                                 QFileInfo(row.path[Side::Right]).fileName()};
     // What lay below either row belonged to one side only.
-    removeChildPairs(a.leftItem, a.rightItem);
-    removeChildPairs(b.leftItem, b.rightItem);
-    fillItemPair(a.leftItem, a.rightItem, row, leftName.isEmpty() ? rightName : leftName);
-    if (!leftName.isEmpty())
-        a.leftItem->setText(0, leftName);
-    if (!rightName.isEmpty())
-        a.rightItem->setText(0, rightName);
-    const int rowA = rowOfItem.value(a.leftItem, -1);
-    const int rowB = rowOfItem.value(b.leftItem, -1);
+    removeChildPairs(a.items[Side::Left], a.items[Side::Right]);
+    removeChildPairs(b.items[Side::Left], b.items[Side::Right]);
+    fillItemPair(a.items, row, names[Side::Left].isEmpty() ? names[Side::Right] : names[Side::Left]);
+    for (Side side : kBothSides) {
+        if (!names[side].isEmpty())
+            a.items[side]->setText(0, names[side]);
+    }
+    const int rowA = rowOfItem.value(a.items[Side::Left], -1);
+    const int rowB = rowOfItem.value(b.items[Side::Left], -1);
     if (rowA >= 0)
         controller.replaceRow(rowA, row);
     if (rowB >= 0)
         controller.retireRow(rowB);
 
-    FolderTreeEntry& merged = pairs[entryIndexOf(a.leftItem)];
+    FolderTreeEntry& merged = pairs[entryIndexOf(a.items[Side::Left])];
     merged.takeRow(row);
-    merged.name = a.leftItem->text(0);
+    merged.name = a.items[Side::Left]->text(0);
 
-    rowOfItem.remove(b.leftItem);
-    rowOfItem.remove(b.rightItem);
-    pairs.removeAt(entryIndexOf(b.leftItem));
-    for (QTreeWidgetItem* gone : {b.leftItem, b.rightItem}) {
+    pairs.removeAt(entryIndexOf(b.items[Side::Left]));
+    for (QTreeWidgetItem* gone : b.items) {
+        rowOfItem.remove(gone);
         QTreeWidget* tree = gone->treeWidget();
         if (QTreeWidgetItem* parent = gone->parent())
             parent->removeChild(gone);
@@ -625,7 +606,7 @@ QTreeWidgetItem* FolderTreePair::mergePairs(int first, int second, const FolderD
         delete gone;
     }
     statusBar->update();
-    return a.leftItem;
+    return a.items[Side::Left];
 }
 
 int FolderTreePair::entryIndexOf(const QTreeWidgetItem* item) const
@@ -633,7 +614,8 @@ int FolderTreePair::entryIndexOf(const QTreeWidgetItem* item) const
     if (!item)
         return -1;
     for (int index = 0; index < pairs.size(); ++index) {
-        if (pairs.at(index).leftItem == item || pairs.at(index).rightItem == item)
+        const PerSide<QTreeWidgetItem*>& items = pairs.at(index).items;
+        if (items[Side::Left] == item || items[Side::Right] == item)
             return index;
     }
     return -1;

@@ -99,8 +99,7 @@ private:
     static constexpr int kTreeSliceMs = 30;
 
     void wire(TreeLineTreeWidget* tree, TreeLineTreeWidget* other);
-    void fillItemPair(QTreeWidgetItem* left, QTreeWidgetItem* right, const FolderDiffItem& row,
-                      const QString& displayName);
+    void fillItemPair(const PerSide<QTreeWidgetItem*>& items, const FolderDiffItem& row, const QString& displayName);
     void openTopLevelSlice();
     void deleteRetiredSlice();
     void scheduleTreeWork();

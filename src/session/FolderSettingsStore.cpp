@@ -133,7 +133,7 @@ void readFolderSettings(QSettings& store, FolderSessionSettings* settings)
     for (qint64 i = 0; i < alignCount; ++i) {
         AlignOverride pair{store.value(alignKey(i, "left")).toString(),
                            store.value(alignKey(i, "right")).toString()};
-        if (!pair.left.isEmpty() || !pair.right.isEmpty())
+        if (!pair.mask[Side::Left].isEmpty() || !pair.mask[Side::Right].isEmpty())
             s.alignOverrides.append(pair);
     }
     store.endGroup();
@@ -170,8 +170,8 @@ bool saveFolderDefaults(const FolderSessionSettings& s, QString* error)
     writeFormats(*store, s.formats);
     store->setValue("alignCount", qint64(s.alignOverrides.size()));
     for (qint64 i = 0; i < s.alignOverrides.size(); ++i) {
-        store->setValue(alignKey(i, "left"), s.alignOverrides.at(i).left);
-        store->setValue(alignKey(i, "right"), s.alignOverrides.at(i).right);
+        store->setValue(alignKey(i, "left"), s.alignOverrides.at(i).mask[Side::Left]);
+        store->setValue(alignKey(i, "right"), s.alignOverrides.at(i).mask[Side::Right]);
     }
     store->endGroup();
     return commitSettings(*store, error);

@@ -228,7 +228,8 @@ QJsonObject folderSessionSettingsToJson(const FolderSessionSettings& settings, c
     writeKeys(kFolderRange, settings, &object);
     QJsonArray overrides;
     for (const AlignOverride& pair : settings.alignOverrides)
-        overrides.append(QJsonObject{{QStringLiteral("left"), pair.left}, {QStringLiteral("right"), pair.right}});
+        overrides.append(QJsonObject{{QStringLiteral("left"), pair.mask[Side::Left]},
+                                     {QStringLiteral("right"), pair.mask[Side::Right]}});
     object.insert(kAlignOverridesKey, overrides);
     if (!excludedNames.isEmpty())
         object.insert(kExcludedNamesKey, toJson(excludedNames));

@@ -17,9 +17,9 @@
 static QString render(const FolderDiffItem& row)
 {
     QString text = row.name + (row.isDir ? "/" : "") + ' ' + QString::number(int(row.status)) + ' '
-                   + (row.leftPath.isEmpty() ? '-' : 'L') + (row.rightPath.isEmpty() ? '-' : 'R');
-    const QString rightName = QFileInfo(row.rightPath).fileName();
-    if (!row.rightPath.isEmpty() && rightName != QFileInfo(row.name).fileName())
+                   + (row.path[Side::Left].isEmpty() ? '-' : 'L') + (row.path[Side::Right].isEmpty() ? '-' : 'R');
+    const QString rightName = QFileInfo(row.path[Side::Right]).fileName();
+    if (!row.path[Side::Right].isEmpty() && rightName != QFileInfo(row.name).fileName())
         text += '>' + rightName;
     return text;
 }
@@ -106,15 +106,15 @@ private slots:
         QCOMPARE(int(byName.value("\\xFE").status), int(FolderItemStatus::RightOnly));
         // The left-only row's path names its own file, not the one named U+FFFD.
         const FolderDiffItem onlyLeft = byName.value("\\xFF");
-        QCOMPARE(fileSystemBytes(onlyLeft.leftPath), left + "/\xff");
+        QCOMPARE(fileSystemBytes(onlyLeft.path[Side::Left]), left + "/\xff");
         ListedEntry entry;
-        QVERIFY(listedEntryAt(onlyLeft.leftPath, &entry));
+        QVERIFY(listedEntryAt(onlyLeft.path[Side::Left], &entry));
         QCOMPARE(entry.size, qint64(19));
         // A file compare reaches both files of the pair.
         ListedEntry leftCafe;
         ListedEntry rightCafe;
-        QVERIFY(listedEntryAt(byName.value("caf\\xE9").leftPath, &leftCafe));
-        QVERIFY(listedEntryAt(byName.value("caf\\xE9").rightPath, &rightCafe));
+        QVERIFY(listedEntryAt(byName.value("caf\\xE9").path[Side::Left], &leftCafe));
+        QVERIFY(listedEntryAt(byName.value("caf\\xE9").path[Side::Right], &rightCafe));
         QVERIFY(compareFilePair(leftCafe, rightCafe, CompareMethod::Binary, nullptr, 0));
     }
 
@@ -138,8 +138,8 @@ private slots:
             }
             QVERIFY(folder);
             QCOMPARE(int(folder->status), int(FolderItemStatus::Different));
-            QVERIFY(folder->leftError.isEmpty());
-            QVERIFY(!folder->rightError.isEmpty());
+            QVERIFY(folder->error[Side::Left].isEmpty());
+            QVERIFY(!folder->error[Side::Right].isEmpty());
         };
         check(scanFolderPair(left, right, nullptr, {}));
         if (QTest::currentTestFailed())
@@ -323,23 +323,23 @@ private slots:
         QCOMPARE(render(rows),
                  QStringList({"d/ 3 LR", "d/a 3 LR", "d/e/ 1 L-", "d/e/b 1 L-", "solo 1 L-"}));
         const FolderDiffItem& d = rows.at(0);
-        QCOMPARE(d.leftPath, leftRoot + "/d");
-        QCOMPARE(d.rightPath, rightRoot + "/d");
-        QCOMPARE(d.leftSize, qint64(2 + 4));
-        QCOMPARE(d.rightSize, qint64(1));
-        QCOMPARE(d.leftModified, kFixtureTime.addMSecs(5000)); // the latest time below
-        QCOMPARE(d.rightModified, kFixtureTime.addMSecs(9000)); // its own, later than below
+        QCOMPARE(d.path[Side::Left], leftRoot + "/d");
+        QCOMPARE(d.path[Side::Right], rightRoot + "/d");
+        QCOMPARE(d.size[Side::Left], qint64(2 + 4));
+        QCOMPARE(d.size[Side::Right], qint64(1));
+        QCOMPARE(d.modified[Side::Left], kFixtureTime.addMSecs(5000)); // the latest time below
+        QCOMPARE(d.modified[Side::Right], kFixtureTime.addMSecs(9000)); // its own, later than below
         const FolderDiffItem& e = rows.at(2);
-        QCOMPARE(e.leftSize, qint64(4));
-        QCOMPARE(e.rightSize, qint64(0));
-        QVERIFY(!e.rightModified.isValid());
-        QVERIFY(e.rightPath.isEmpty());
+        QCOMPARE(e.size[Side::Left], qint64(4));
+        QCOMPARE(e.size[Side::Right], qint64(0));
+        QVERIFY(!e.modified[Side::Right].isValid());
+        QVERIFY(e.path[Side::Right].isEmpty());
         const FolderDiffItem& solo = rows.at(4);
-        QCOMPARE(solo.leftPath, leftRoot + "/solo");
-        QCOMPARE(solo.leftSize, qint64(3));
-        QCOMPARE(solo.leftModified, kFixtureTime.addMSecs(-4000));
-        QCOMPARE(solo.leftModified.timeSpec(), Qt::LocalTime);
-        QVERIFY(!solo.rightModified.isValid());
+        QCOMPARE(solo.path[Side::Left], leftRoot + "/solo");
+        QCOMPARE(solo.size[Side::Left], qint64(3));
+        QCOMPARE(solo.modified[Side::Left], kFixtureTime.addMSecs(-4000));
+        QCOMPARE(solo.modified[Side::Left].timeSpec(), Qt::LocalTime);
+        QVERIFY(!solo.modified[Side::Right].isValid());
     }
 
     // Relative and untidy roots still give absolute, clean paths; an empty path is no folder
@@ -355,8 +355,8 @@ private slots:
             compareFolderTree("", "right", "", CompareMethod::Rules, nullptr, 0, {});
         QDir::setCurrent(oldCurrent);
         QCOMPARE(render(relative), QStringList{"a 0 LR"});
-        QCOMPARE(relative.at(0).leftPath, leftRoot + "/a");
-        QCOMPARE(relative.at(0).rightPath, rightRoot + "/a");
+        QCOMPARE(relative.at(0).path[Side::Left], leftRoot + "/a");
+        QCOMPARE(relative.at(0).path[Side::Right], rightRoot + "/a");
         QCOMPARE(render(emptyLeft), QStringList{"a 2 -R"});
     }
 

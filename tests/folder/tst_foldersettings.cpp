@@ -223,7 +223,7 @@ private slots:
             formatLines << entry.name + '|' + entry.mask + '|' + (entry.on ? "on" : "off");
         QStringList overrideLines;
         for (const AlignOverride& pair : s.alignOverrides)
-            overrideLines << pair.left + '|' + pair.right;
+            overrideLines << pair.mask[Side::Left] + '|' + pair.mask[Side::Right];
         QCOMPARE(formatLines, formats);
         QCOMPARE(overrideLines, overrides);
     }

@@ -130,8 +130,8 @@ private slots:
         QFETCH(qint64, rightSize);
         QFETCH(bool, passes);
         FolderDiffItem row;
-        row.leftSize = leftSize;
-        row.rightSize = rightSize;
+        row.size[Side::Left] = leftSize;
+        row.size[Side::Right] = rightSize;
         const FolderRangeFilter filter{minSize, maxSize, QDateTime(), QDateTime()};
         QCOMPARE(filter.passes(row), passes);
     }
@@ -142,16 +142,16 @@ private slots:
         const QDateTime to(QDate(2024, 12, 31), QTime(23, 59));
         const FolderRangeFilter filter{0, 0, from, to};
         FolderDiffItem rightOnly;
-        rightOnly.rightModified = QDateTime(QDate(2024, 6, 1), QTime(12, 0));
+        rightOnly.modified[Side::Right] = QDateTime(QDate(2024, 6, 1), QTime(12, 0));
         QVERIFY(filter.passes(rightOnly));
         FolderDiffItem leftFirst;
-        leftFirst.leftModified = QDateTime(QDate(2023, 6, 1), QTime(12, 0));
-        leftFirst.rightModified = rightOnly.rightModified;
+        leftFirst.modified[Side::Left] = QDateTime(QDate(2023, 6, 1), QTime(12, 0));
+        leftFirst.modified[Side::Right] = rightOnly.modified[Side::Right];
         QVERIFY(!filter.passes(leftFirst));
         QVERIFY(!filter.passes(FolderDiffItem()));
         QVERIFY(FolderRangeFilter{}.passes(FolderDiffItem()));
         FolderDiffItem atBound;
-        atBound.leftModified = from;
+        atBound.modified[Side::Left] = from;
         QVERIFY(filter.passes(atBound));
     }
 

@@ -14,7 +14,7 @@ static QVariantList overridesOf(const FolderSessionSettings& s)
 {
     QVariantList list;
     for (const AlignOverride& pair : s.alignOverrides)
-        list << QVariant(QStringList{pair.left, pair.right});
+        list << QVariant(QStringList{pair.mask[Side::Left], pair.mask[Side::Right]});
     return list;
 }
 

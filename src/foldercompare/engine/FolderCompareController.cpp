@@ -117,10 +117,10 @@ QString FolderCompareController::resolveEntryPath(const FolderDiffItem& row) con
 {
     // The engine's paths name what it found; a stat per row on every filter change would cost
     // more than the cache saves, so a vanished file is simply not a system file.
-    if (!row.leftPath.isEmpty())
-        return row.leftPath;
-    if (!row.rightPath.isEmpty())
-        return row.rightPath;
+    for (Side side : kBothSides) {
+        if (!row.path[side].isEmpty())
+            return row.path[side];
+    }
     const QString base = QFileInfo::exists(roots[Side::Left]) ? roots[Side::Left] : roots[Side::Right];
     if (base.isEmpty())
         return QString();
@@ -237,9 +237,9 @@ PerSide<FootprintTotal> FolderCompareController::sideTotals() const
         if (row.isDir || retiredRows.contains(index))
             continue;
         if (row.status != FolderItemStatus::RightOnly)
-            totals[Side::Left].add(row.leftFootprint);
+            totals[Side::Left].add(row.footprint[Side::Left]);
         if (row.status != FolderItemStatus::LeftOnly)
-            totals[Side::Right].add(row.rightFootprint);
+            totals[Side::Right].add(row.footprint[Side::Right]);
     }
     return totals;
 }
@@ -270,8 +270,7 @@ ListedEntries FolderCompareController::listedWithin(const QStringList& paths) co
         if (!passesFilters(row))
             continue;
         for (const Side side : kBothSides) {
-            const bool left = side == Side::Left;
-            const QString& path = left ? row.leftPath : row.rightPath;
+            const QString& path = row.path[side];
             if (path.isEmpty()) {
                 // Shown as missing on this side: nothing may be there now.
                 const QString missing = joinFolderPath(roots[side], QDir::fromNativeSeparators(row.name));
