@@ -144,12 +144,16 @@ void TestTextEditController::showsABigFileInPieces()
     QCOMPARE(pieces.size(), 0);
     QCOMPARE(progress.at(0).at(0).toString(), QStringLiteral("Loading big.cpp..."));
     QCOMPARE(locks.at(0).at(0).toBool(), true);
-    // What the pane reports while it is filled is no edit.
-    QTRY_VERIFY_WITH_TIMEOUT(pieces.size() > 0, 30000);
-    controller.noteEdited();
-    QVERIFY(!controller.isModified());
+    // What the pane reports while it is filled is no edit: the pane reports it as each piece
+    // goes in, so that is when it is told here (waiting for a piece could let the whole fill end).
+    bool modifiedWhileFilled = false;
+    connect(&controller, &TextEditController::pieceReady, this, [&controller, &modifiedWhileFilled] {
+        controller.noteEdited();
+        modifiedWhileFilled = modifiedWhileFilled || controller.isModified();
+    });
 
     QTRY_COMPARE_WITH_TIMEOUT(filled.size(), 1, 30000);
+    QVERIFY(!modifiedWhileFilled);
     QVERIFY(pieces.size() > 1);
     // Each piece ends after a line feed, so that no line is coloured twice.
     for (const QList<QVariant>& piece : pieces)
