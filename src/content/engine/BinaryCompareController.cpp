@@ -42,14 +42,12 @@ void BinaryCompareController::run(const PerSide<QString>& paths)
                                .arg(kMaxFileSize / (1024 * 1024 * 1024)));
         return;
     }
-    const int runGeneration = ++m_generation;
     emit runStarted();
     emit statusChanged(trText("Comparing..."));
-    m_cancelRequested = false;
     m_compareRun.startWithProgress(
         this,
-        [left, right, runGeneration](const CancelFlag& cancel, RunProgress& progress) {
-            return binaryCompareWorker(left, right, &cancel, runGeneration, &progress);
+        [left, right](const CancelFlag& cancel, RunProgress& progress) {
+            return binaryCompareWorker(left, right, &cancel, &progress);
         },
         [this](const BinaryCompareOutcome& outcome) { deliver(outcome); },
         [this](int percent) { showProgress(percent); });
@@ -58,7 +56,7 @@ void BinaryCompareController::run(const PerSide<QString>& paths)
 void BinaryCompareController::showProgress(int percent)
 {
     // "Cancelling..." stays until the run ends.
-    if (!m_cancelRequested)
+    if (!m_compareRun.cancelRequested())
         emit statusChanged(trText("Comparing... %1%").arg(percent));
 }
 
@@ -66,7 +64,6 @@ void BinaryCompareController::showProgress(int percent)
 void BinaryCompareController::requestCancel()
 {
     m_compareRun.requestCancel();
-    m_cancelRequested = true;
     emit statusChanged(trText("Cancelling..."));
 }
 
@@ -76,18 +73,12 @@ void BinaryCompareController::deliver(const BinaryCompareOutcome& outcome)
         finish(outcome.result);
         return;
     }
-    if (outcome.generation != m_generation)
-        return;
     emit runEnded();
     emit statusChanged(outcome.failure);
 }
 
 void BinaryCompareController::finish(const BinaryCompareResultPtr& result)
 {
-    if (result->generation != m_generation) {
-        closeSources(result);
-        return;
-    }
     emit runEnded();
     if (result->cancelled) {
         closeSources(result);

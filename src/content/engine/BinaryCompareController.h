@@ -27,10 +27,6 @@ public:
     // earlier result stays.
     void requestCancel();
     bool isRunning() const { return m_compareRun.isRunning(); }
-    int generation() const { return m_generation; }
-    // What a run ends with, on the GUI thread; one of another generation is dropped and its files
-    // closed.
-    void deliver(const BinaryCompareOutcome& outcome);
 
     const BinaryFileSource& source(Side side) const { return m_sources[side]; }
     qint64 rowCount() const { return m_rowCount; }
@@ -54,6 +50,9 @@ signals:
 
 private:
     void showProgress(int percent);
+    // What the current run ends with, on the GUI thread. The run drops the outcome of one made
+    // stale, and its files close with it.
+    void deliver(const BinaryCompareOutcome& outcome);
     void finish(const BinaryCompareResultPtr& result);
     void visitCurrentDiff();
 
@@ -63,8 +62,6 @@ private:
     qint64 m_rowCount = 0;
     QList<qint64> m_diffRows;
     int m_currentDiff = -1;
-    int m_generation = 0;
-    bool m_cancelRequested = false;
     // Last, so that it is destroyed first: it cancels a running compare and waits for it.
     BackgroundRun m_compareRun;
 };
