@@ -1,10 +1,9 @@
 #include "table/TableCompareController.h"
 
+#include "core/DifferenceSteps.h"
 #include "core/Translate.h"
 
 #include <QFileInfo>
-
-#include <algorithm>
 
 TableCompareController::TableCompareController(QObject* parent) : QObject(parent) { }
 
@@ -89,18 +88,18 @@ void TableCompareController::setFilter(TableRowFilter filter)
 
 void TableCompareController::nextDiff()
 {
-    if (!m_diffRows.isEmpty())
-        goToDiff(std::min(m_currentDiff + 1, int(m_diffRows.size()) - 1));
+    goToDiff(nextDifference(m_currentDiff, int(m_diffRows.size())));
 }
 
 void TableCompareController::prevDiff()
 {
-    if (!m_diffRows.isEmpty())
-        goToDiff(std::max(m_currentDiff - 1, 0));
+    goToDiff(previousDifference(m_currentDiff, int(m_diffRows.size())));
 }
 
-void TableCompareController::goToDiff(int position)
+void TableCompareController::goToDiff(std::optional<int> position)
 {
-    m_currentDiff = position;
-    emit diffVisited(m_diffRows.at(position));
+    if (!position)
+        return;
+    m_currentDiff = *position;
+    emit diffVisited(m_diffRows.at(*position));
 }

@@ -1,5 +1,6 @@
 #include "content/engine/BinaryCompareController.h"
 
+#include "core/DifferenceSteps.h"
 #include "core/RegularFile.h"
 #include "core/Translate.h"
 
@@ -104,22 +105,19 @@ QString BinaryCompareController::title() const
 
 void BinaryCompareController::nextDiff()
 {
-    if (m_diffRows.isEmpty())
-        return;
-    m_currentDiff = qMin(m_currentDiff + 1, int(m_diffRows.size()) - 1);
-    visitCurrentDiff();
+    visitDiff(nextDifference(m_currentDiff, int(m_diffRows.size())));
 }
 
 void BinaryCompareController::prevDiff()
 {
-    if (m_diffRows.isEmpty())
-        return;
-    m_currentDiff = qMax(m_currentDiff - 1, 0);
-    visitCurrentDiff();
+    visitDiff(previousDifference(m_currentDiff, int(m_diffRows.size())));
 }
 
-void BinaryCompareController::visitCurrentDiff()
+void BinaryCompareController::visitDiff(std::optional<int> position)
 {
+    if (!position)
+        return;
+    m_currentDiff = *position;
     emit diffVisited(m_diffRows.at(m_currentDiff));
     emit statusChanged(trText("Diff %1/%2").arg(m_currentDiff + 1).arg(m_diffRows.size()));
 }

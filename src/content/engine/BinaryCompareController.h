@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 // The hex compare tool without its widgets: the compare run (a BackgroundRun with its
 // generation and cancel), the files of the last finished compare, which the views read and so
 // stay open, the differing rows and the one the user is at. What the status line says comes from
@@ -54,7 +56,7 @@ private:
     // stale, and its files close with it.
     void deliver(const BinaryCompareOutcome& outcome);
     void finish(const BinaryCompareResultPtr& result);
-    void visitCurrentDiff();
+    void visitDiff(std::optional<int> position);
 
     // The files of the last finished compare, which the views read.
     PerSide<BinaryFileSource> m_sources;
