@@ -13,7 +13,6 @@ void TableCompareController::run(const TableCompareJob& job)
 {
     if (job.paths[Side::Left].isEmpty() || job.paths[Side::Right].isEmpty())
         return;
-    m_cancelRequested = false;
     emit statusChanged(trText("Comparing tables..."));
     m_run.startWithProgress(
         this,
@@ -21,7 +20,7 @@ void TableCompareController::run(const TableCompareJob& job)
         [this, job](TableCompareOutcome outcome) { finish(job, std::move(outcome)); },
         [this](int percent) {
             // "Cancelling..." stays until the run ends.
-            if (!m_cancelRequested)
+            if (!m_run.cancelRequested())
                 emit statusChanged(trText("Comparing tables... %1%").arg(percent));
         });
     emit runStarted();
@@ -30,7 +29,6 @@ void TableCompareController::run(const TableCompareJob& job)
 void TableCompareController::requestCancel()
 {
     m_run.requestCancel();
-    m_cancelRequested = true;
     emit statusChanged(trText("Cancelling..."));
 }
 

@@ -68,6 +68,5 @@ private:
     QList<int> m_diffRows;
     int m_currentDiff = -1;
     TableRowFilter m_filter = TableRowFilter::All;
-    bool m_cancelRequested = false;
     BackgroundRun m_run;
 };
