@@ -38,7 +38,7 @@ int main(int argc, char** argv)
         percents << percent;
     });
     timer.start();
-    const BinaryCompareOutcome outcome = binaryCompareWorker(left, right, nullptr, 1, &progress);
+    const BinaryCompareOutcome outcome = binaryCompareWorker(left, right, nullptr, &progress);
     const qint64 totalMs = timer.elapsed();
     QFile::remove(left);
     QFile::remove(right);

@@ -103,6 +103,9 @@ public:
     void stopAndWait();
 
     bool isRunning() const { return m_state->running; }
+    // Whether the latest run's flag is raised, by requestCancel() or cancel(); a new run starts
+    // with its own flag down.
+    bool cancelRequested() const { return m_cancel && m_cancel->load(); }
     // The thread of the latest run while it exists (it deletes itself when it ends); for a caller
     // that must see a run end after its tool has gone.
     QThread* latestThread() const { return m_threads.empty() ? nullptr : m_threads.back().data(); }

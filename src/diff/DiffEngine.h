@@ -16,7 +16,6 @@
 // The options of one line diff run. The defaults are those the text pipeline derives from
 // the default text options.
 struct DiffOptions {
-    int mode = 0;                     // the alignment choice these options came from; not read here
     double similarityThreshold = 0.35; // least similarity score for pairing two gap lines
     int minWindow = 3;                 // lower bound of the gap search window
     int maxDrift = 2000;               // allowed deviation from the last anchor's offset; caps the window

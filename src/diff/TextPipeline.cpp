@@ -288,7 +288,6 @@ DiffOptions diffOptionsFor(const TextSessionSettings& settings)
 {
     const int mode = settings.alignAlgorithm;
     DiffOptions options;
-    options.mode = mode;
     options.similarityThreshold = settings.neverAlignDifferences || mode == 1 ? 1.0 : mode == 2 ? 0.5 : 0.35;
     options.minWindow = mode == 1 ? 0 : settings.useNearbyMatches ? 3 : 0;
     options.maxDrift = settings.curvatureTolerance > 0 ? settings.curvatureTolerance : 0;

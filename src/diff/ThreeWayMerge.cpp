@@ -195,7 +195,6 @@ QStringList mergeHunks(const QStringList& base, const QStringList& left, const Q
 DiffOptions threeWayMergeDiffOptions()
 {
     DiffOptions options;
-    options.mode = 0;
     options.similarityThreshold = 0.35;
     options.minWindow = 0;
     options.maxDrift = 2000;

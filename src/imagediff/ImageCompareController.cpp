@@ -24,7 +24,6 @@ void ImageCompareController::run(const PerSide<QString>& paths)
     m_diffImage = QImage();
     m_shownDiff = ImageDiff();
     emit picturesChanged();
-    m_cancelRequested = false;
     emit runStarted();
     emit statusChanged(trText("Comparing images..."));
     m_compareRun.startWithProgress(
@@ -34,7 +33,7 @@ void ImageCompareController::run(const PerSide<QString>& paths)
         },
         [this, paths](ImageFileComparison comparison) { finish(paths, std::move(comparison)); },
         [this](int percent) {
-            if (!m_cancelRequested)
+            if (!m_compareRun.cancelRequested())
                 emit statusChanged(trText("Comparing images... %1%").arg(percent));
         });
 }
@@ -42,7 +41,6 @@ void ImageCompareController::run(const PerSide<QString>& paths)
 void ImageCompareController::requestCancel()
 {
     m_compareRun.requestCancel();
-    m_cancelRequested = true;
     emit statusChanged(trText("Cancelling..."));
 }
 

@@ -72,7 +72,6 @@ private:
     QImage m_diffImage;
     ImageDiff m_shownDiff;
     int m_tolerance = 0;
-    bool m_cancelRequested = false;
     BackgroundRun m_compareRun;
     BackgroundRun m_mapRun;
 };

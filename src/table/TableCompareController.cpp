@@ -1,10 +1,9 @@
 #include "table/TableCompareController.h"
 
+#include "core/DifferenceSteps.h"
 #include "core/Translate.h"
 
 #include <QFileInfo>
-
-#include <algorithm>
 
 TableCompareController::TableCompareController(QObject* parent) : QObject(parent) { }
 
@@ -14,7 +13,6 @@ void TableCompareController::run(const TableCompareJob& job)
 {
     if (job.paths[Side::Left].isEmpty() || job.paths[Side::Right].isEmpty())
         return;
-    m_cancelRequested = false;
     emit statusChanged(trText("Comparing tables..."));
     m_run.startWithProgress(
         this,
@@ -22,7 +20,7 @@ void TableCompareController::run(const TableCompareJob& job)
         [this, job](TableCompareOutcome outcome) { finish(job, std::move(outcome)); },
         [this](int percent) {
             // "Cancelling..." stays until the run ends.
-            if (!m_cancelRequested)
+            if (!m_run.cancelRequested())
                 emit statusChanged(trText("Comparing tables... %1%").arg(percent));
         });
     emit runStarted();
@@ -31,7 +29,6 @@ void TableCompareController::run(const TableCompareJob& job)
 void TableCompareController::requestCancel()
 {
     m_run.requestCancel();
-    m_cancelRequested = true;
     emit statusChanged(trText("Cancelling..."));
 }
 
@@ -89,18 +86,18 @@ void TableCompareController::setFilter(TableRowFilter filter)
 
 void TableCompareController::nextDiff()
 {
-    if (!m_diffRows.isEmpty())
-        goToDiff(std::min(m_currentDiff + 1, int(m_diffRows.size()) - 1));
+    goToDiff(nextDifference(m_currentDiff, int(m_diffRows.size())));
 }
 
 void TableCompareController::prevDiff()
 {
-    if (!m_diffRows.isEmpty())
-        goToDiff(std::max(m_currentDiff - 1, 0));
+    goToDiff(previousDifference(m_currentDiff, int(m_diffRows.size())));
 }
 
-void TableCompareController::goToDiff(int position)
+void TableCompareController::goToDiff(std::optional<int> position)
 {
-    m_currentDiff = position;
-    emit diffVisited(m_diffRows.at(position));
+    if (!position)
+        return;
+    m_currentDiff = *position;
+    emit diffVisited(m_diffRows.at(*position));
 }

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 // Which rows of a result the grids show.
 enum class TableRowFilter { All, Differences, Same };
@@ -60,13 +61,12 @@ signals:
 
 private:
     void finish(const TableCompareJob& job, TableCompareOutcome outcome);
-    void goToDiff(int position);
+    void goToDiff(std::optional<int> position);
 
     std::shared_ptr<const TableCompareResult> m_result;
     QStringList m_keyTitles;
     QList<int> m_diffRows;
     int m_currentDiff = -1;
     TableRowFilter m_filter = TableRowFilter::All;
-    bool m_cancelRequested = false;
     BackgroundRun m_run;
 };

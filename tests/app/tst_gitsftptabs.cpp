@@ -5,16 +5,15 @@
 #include "core/FileSystemName.h"
 #include "core/SettingsStores.h"
 #include "foldertools/GitSftpProbes.h"
+#include "foldertools/TestGit.h"
 #include "text/TextCompareWidget.h"
 #include "LoopbackSshd.h"
 #include "TestFiles.h"
 #include "TreeRows.h"
 
 #include <QLineEdit>
-#include <QProcess>
 #include <QSettings>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,15 +26,6 @@ namespace {
 QTabWidget* tabsOf(PallatornCompare& window)
 {
     return window.findChild<QTabWidget*>();
-}
-
-bool git(const QString& folder, const QStringList& args)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral("git"),
-                  QStringList{"-c", "user.name=Tester", "-c", "user.email=t@example.org"} + args);
-    return process.waitForFinished(60000) && process.exitCode() == 0;
 }
 
 QTreeWidgetItem* rowFor(QWidget* tool, const QString& path)
@@ -76,9 +66,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        qputenv("GIT_CONFIG_NOSYSTEM", "1");
-        qputenv("GIT_CEILING_DIRECTORIES",
-                QStandardPaths::writableLocation(QStandardPaths::TempLocation).toLocal8Bit());
+        isolateGit();
     }
 
     // Each test starts from an empty history.
@@ -100,9 +88,7 @@ private slots:
         const QString repo = made + "/repo";
         QVERIFY(QDir().mkpath(repo));
         QVERIFY(git(repo, {"init", "-q"}));
-        QVERIFY(writeFileContent(repo + "/a.txt", "old\n"));
-        QVERIFY(git(repo, {"add", "-A"}));
-        QVERIFY(git(repo, {"commit", "-q", "-m", "a"}));
+        QVERIFY(commitFiles(repo, {{"a.txt", "old\n"}}, "a"));
         QVERIFY(writeFileContent(repo + "/a.txt", "new\n"));
         const QByteArray parentPath = QFile::encodeName(dir.path()) + '/' + parent;
         QCOMPARE(::rename(QFile::encodeName(made).constData(), parentPath.constData()), 0);

@@ -15,7 +15,7 @@ public:
 
     QLineEdit* pathEdit(Side side) const { return w.frame.pathEdit(side); }
     QString status() const { return w.frame.statusLabel()->text(); }
-    // Where a run's outcome arrives, for outcomes the test makes itself.
+    // For runs the test starts one over the other, which the tool's own button cannot do.
     BinaryCompareController& controller() const { return const_cast<BinaryCompareWidget&>(w).controller; }
 
 private:

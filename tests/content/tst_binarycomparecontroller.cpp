@@ -2,9 +2,10 @@
 // its result, stepping through the differing rows, a cancel, and outcomes made stale by a newer
 // run.
 
-#include "TestFiles.h"
+#include "BinaryFixtures.h"
 #include "content/engine/BinaryCompareController.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,25 +13,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-constexpr qint64 GiB = 1024LL * 1024 * 1024;
-
-// 1000 rows of 16 bytes; the right file differs in rows 10, 500 and 990.
-struct ThreeDiffs
-{
-    QTemporaryDir dir;
-    QString left;
-    QString right;
-
-    ThreeDiffs()
-    {
-        QByteArray bytes(16000, 'a');
-        left = writeTestFile(dir, QStringLiteral("x.bin"), bytes);
-        for (int row : {10, 500, 990})
-            bytes[row * 16 + 3] = 'b';
-        right = writeTestFile(dir, QStringLiteral("y.bin"), bytes);
-    }
-};
 
 QString lastStatus(const QSignalSpy& status)
 {
@@ -40,6 +22,14 @@ QString lastStatus(const QSignalSpy& status)
 bool waitForEnd(const BinaryCompareController& controller)
 {
     return QTest::qWaitFor([&] { return !controller.isRunning(); }, 30000);
+}
+
+// The files this process holds open: a dropped outcome must not keep its files open.
+int openFileCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                   .size());
 }
 
 } // namespace
@@ -54,8 +44,8 @@ private slots:
     void runsAndStepsThroughRows();
     void identicalFilesHaveNothingToVisit();
     void cancelKeepsTheEarlierResult();
-    void newerRunMakesTheOlderStale();
-    void staleOutcomesCloseTheirFiles();
+    void newerRunDropsTheOlderOutcome_data();
+    void newerRunDropsTheOlderOutcome();
 };
 
 void TestBinaryCompareController::refusals_data()
@@ -181,49 +171,45 @@ void TestBinaryCompareController::cancelKeepsTheEarlierResult()
     QCOMPARE(lastStatus(statuses), QStringLiteral("Diff 2/3"));
 }
 
-// The older run ends first, and what it delivers is dropped: only the newer one's result arrives.
-void TestBinaryCompareController::newerRunMakesTheOlderStale()
+// A run started while another is going makes the older one stale: whatever the older one ends
+// with (a result with its files open, or a failure) never reaches the controller, and its files
+// are closed; only the newer run's result is taken.
+void TestBinaryCompareController::newerRunDropsTheOlderOutcome_data()
 {
+    QTest::addColumn<QString>("olderLeft");
+    QTest::newRow("an older result") << "x.bin";
+    QTest::newRow("an older failure") << "missing.bin";
+}
+
+void TestBinaryCompareController::newerRunDropsTheOlderOutcome()
+{
+    QFETCH(QString, olderLeft);
     ThreeDiffs files;
-    QTemporaryDir dir;
-    const QString big = sparseTestFile(dir, QStringLiteral("big.bin"), 256 * 1024 * 1024);
+    const QString big = sparseTestFile(files.dir, QStringLiteral("big.bin"), 256 * 1024 * 1024);
     if (big.isEmpty())
         QSKIP("this file system cannot hold sparse files");
+    const int filesBefore = openFileCount();
     BinaryCompareController controller;
+    QSignalSpy statuses(&controller, &BinaryCompareController::statusChanged);
     QSignalSpy finished(&controller, &BinaryCompareController::comparisonFinished);
     QSignalSpy ended(&controller, &BinaryCompareController::runEnded);
-    controller.run({{files.left, files.right}});
-    const int first = controller.generation();
+    QSignalSpy results(&controller, &BinaryCompareController::resultChanged);
+    controller.run({{files.dir.filePath(olderLeft), files.right}});
     controller.run({{big, big}});
-    QVERIFY(controller.generation() > first);
     QVERIFY(waitForEnd(controller));
     QCOMPARE(ended.size(), 1);
+    QCOMPARE(results.size(), 1);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0), QVariantList({big, big}));
     QVERIFY(controller.diffRows().isEmpty());
-}
-
-void TestBinaryCompareController::staleOutcomesCloseTheirFiles()
-{
-    ThreeDiffs files;
-    BinaryCompareController controller;
-    controller.run({{files.left, files.right}});
-    QVERIFY(waitForEnd(controller));
-    QSignalSpy statuses(&controller, &BinaryCompareController::statusChanged);
-    QSignalSpy ended(&controller, &BinaryCompareController::runEnded);
-
-    const BinaryCompareOutcome old = binaryCompareWorker(files.right, files.right, nullptr, 0);
-    QVERIFY(old.result);
-    controller.deliver(old);
-    BinaryCompareOutcome failed;
-    failed.failure = QStringLiteral("Cannot open left file");
-    controller.deliver(failed);
-    QVERIFY(statuses.isEmpty());
-    QVERIFY(ended.isEmpty());
-    QVERIFY(!old.result->sources[Side::Left].isOpen());
-    QVERIFY(!old.result->sources[Side::Right].isOpen());
-    QCOMPARE(controller.diffRows(), QList<qint64>({10, 500, 990}));
-    QVERIFY(controller.source(Side::Left).isOpen());
+    QCOMPARE(controller.source(Side::Left).size(), qint64(256 * 1024 * 1024));
+    for (const QList<QVariant>& status : statuses) {
+        const QString text = status.at(0).toString();
+        QVERIFY2(text.startsWith(QStringLiteral("Comparing...")) || text == QStringLiteral("Compare done: files are identical"),
+                 qPrintable(text));
+    }
+    // The newer result keeps its two files open for the views; the older one's are closed.
+    QTRY_COMPARE(openFileCount(), filesBefore + 2);
 }
 
 QTEST_GUILESS_MAIN(TestBinaryCompareController)

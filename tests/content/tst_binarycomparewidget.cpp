@@ -1,7 +1,7 @@
 #include "BinaryCompareProbe.h"
+#include "BinaryFixtures.h"
 #include "content/BinaryHexView.h"
 #include "kit/ToolBarButtons.h"
-#include "TestFiles.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr qint64 GiB = 1024LL * 1024 * 1024;
-
 QString status(const BinaryCompareWidget& widget)
 {
     return BinaryCompareProbe(widget).status();
@@ -37,23 +35,6 @@ QToolButton* button(const BinaryCompareWidget& widget, const QString& text)
     }
     return nullptr;
 }
-
-// 1000 rows; the right file differs in rows 10, 500 and 990.
-struct ThreeDiffs
-{
-    QTemporaryDir dir;
-    QString left;
-    QString right;
-
-    ThreeDiffs()
-    {
-        QByteArray bytes(16000, 'a');
-        left = writeTestFile(dir, "x.bin", bytes);
-        for (int row : {10, 500, 990})
-            bytes[row * 16 + 3] = 'b';
-        right = writeTestFile(dir, "y.bin", bytes);
-    }
-};
 
 // Two sparse files of zeros, large enough that a compare of them runs long enough to be watched.
 struct BigPair
@@ -380,24 +361,27 @@ private slots:
         QCOMPARE(right->topRow(), row);
     }
 
+    // A run started while another is going: what the older one ends with never shows.
+    void staleOutcomesAreDropped_data()
+    {
+        QTest::addColumn<QString>("olderLeft");
+        QTest::newRow("an older result") << "y.bin";
+        QTest::newRow("an older failure") << "missing.bin";
+    }
+
     void staleOutcomesAreDropped()
     {
+        QFETCH(QString, olderLeft);
         ThreeDiffs files;
         BinaryCompareWidget widget;
-        QVERIFY(compareAndWait(widget, files.left, files.right));
-        const QString shown = status(widget);
         QSignalSpy finished(&widget, &BinaryCompareWidget::comparisonFinished);
-
-        const BinaryCompareOutcome old = binaryCompareWorker(files.right, files.right, nullptr, 0);
-        QVERIFY(old.result);
-        BinaryCompareProbe(widget).controller().deliver(old);
-        BinaryCompareOutcome failed;
-        failed.failure = "Cannot open left file";
-        BinaryCompareProbe(widget).controller().deliver(failed);
-        QCOMPARE(status(widget), shown);
-        QVERIFY(finished.isEmpty());
-        QVERIFY(!old.result->sources[Side::Left].isOpen());
-        QVERIFY(!old.result->sources[Side::Right].isOpen());
+        BinaryCompareController& controller = BinaryCompareProbe(widget).controller();
+        controller.run({{files.dir.filePath(olderLeft), files.right}});
+        controller.run({{files.left, files.right}});
+        QVERIFY(QTest::qWaitFor([&] { return !widget.isComparing(); }, 10000));
+        QCOMPARE(status(widget), "Compare done: left 16000 bytes, right 16000 bytes, 3 diffs | diff rate: 0%");
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0), QVariantList({files.left, files.right}));
         QCOMPARE(widget.hexView(Side::Left)->currentRow(), -1);
     }
 

@@ -128,10 +128,8 @@ private slots:
         const QString rightPath = writeTestFile(dir, "right.bin", right);
         QVERIFY(!leftPath.isEmpty() && !rightPath.isEmpty());
 
-        const BinaryCompareOutcome outcome = binaryCompareWorker(leftPath, rightPath, nullptr, 7);
+        const BinaryCompareOutcome outcome = binaryCompareWorker(leftPath, rightPath, nullptr);
         QVERIFY2(outcome.result, qPrintable(outcome.failure));
-        QCOMPARE(outcome.generation, 7);
-        QCOMPARE(outcome.result->generation, 7);
         QCOMPARE(outcome.result->rowCount, rowCount);
         QCOMPARE(outcome.result->diffRows, diffRows);
         QCOMPARE(outcome.result->summary, summary);
@@ -193,7 +191,7 @@ private slots:
         QCOMPARE(out.rows.first(), 0);
         QCOMPARE(out.rows.last(), qint64(out.rows.size() - 1));
 
-        const BinaryCompareOutcome outcome = binaryCompareWorker(leftPath, rightPath, nullptr, 1);
+        const BinaryCompareOutcome outcome = binaryCompareWorker(leftPath, rightPath, nullptr);
         QVERIFY(outcome.result);
         QCOMPARE(outcome.result->summary.endsWith(" | diff list capped at 2000000 for navigation"), capped);
     }
@@ -258,9 +256,8 @@ private slots:
             QSKIP("this file system cannot hold named pipes");
         CancelFlag cancel(cancelledBefore);
         const BinaryCompareOutcome outcome =
-            binaryCompareWorker(QDir(dir.path()).filePath(left), QDir(dir.path()).filePath(right), &cancel, 3);
+            binaryCompareWorker(QDir(dir.path()).filePath(left), QDir(dir.path()).filePath(right), &cancel);
         QVERIFY(!outcome.result);
-        QCOMPARE(outcome.generation, 3);
         QCOMPARE(outcome.failure, QString(failure).replace("%dir", dir.path()));
     }
 

@@ -16,14 +16,6 @@ QByteArray song(const QByteArray& title)
            + mp3::audioHeader().leftJustified(16000, '\0');
 }
 
-PerSide<QString> sides(const QString& left, const QString& right)
-{
-    PerSide<QString> both;
-    both[Side::Left] = left;
-    both[Side::Right] = right;
-    return both;
-}
-
 // The rows that differ, as "name: left | right".
 QStringList differingRows(const QList<ComparedRow>& rows)
 {
@@ -74,7 +66,7 @@ void Mp3CompareControllerTest::anEmptySideStartsNothing()
     QFETCH(QString, left);
     QFETCH(QString, right);
     Mp3CompareController controller;
-    QVERIFY(!controller.startCompare(sides(left, right)));
+    QVERIFY(!controller.startCompare(PerSide<QString>{{left, right}}));
     QVERIFY(!controller.isComparing());
     QVERIFY(!controller.hasResult());
 }
@@ -109,7 +101,7 @@ void Mp3CompareControllerTest::comparesTwoFiles()
         QVERIFY(writeFileContent(rightPath, right));
     Mp3CompareController controller;
     QSignalSpy finished(&controller, &Mp3CompareController::compareFinished);
-    QVERIFY(controller.startCompare(sides(first, rightPath)));
+    QVERIFY(controller.startCompare(PerSide<QString>{{first, rightPath}}));
     QVERIFY(controller.isComparing());
     QTRY_COMPARE(finished.size(), 1);
     QVERIFY(controller.hasResult());
@@ -127,8 +119,8 @@ void Mp3CompareControllerTest::aNewerCompareDropsTheOlderOne()
     const QString other = writeTestFile(dir, QStringLiteral("b.mp3"), song("Other"));
     Mp3CompareController controller;
     QSignalSpy finished(&controller, &Mp3CompareController::compareFinished);
-    QVERIFY(controller.startCompare(sides(first, other)));
-    QVERIFY(controller.startCompare(sides(first, first)));
+    QVERIFY(controller.startCompare(PerSide<QString>{{first, other}}));
+    QVERIFY(controller.startCompare(PerSide<QString>{{first, first}}));
     QTRY_VERIFY(!controller.isComparing());
     // The first compare's rows are stale once the second starts: only the second's are taken.
     QCOMPARE(finished.size(), 1);

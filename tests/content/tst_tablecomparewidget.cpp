@@ -1,6 +1,6 @@
 #include "TableCompareProbe.h"
 
-#include "TestFiles.h"
+#include "table/TableFixtures.h"
 #include "kit/Theme.h"
 
 #include <QCheckBox>
@@ -11,25 +11,11 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
 #include <QtTest>
 
 namespace {
-
-const QByteArray kLeft = "id,name\n1,ann\n2,bob\n3,cy\n4,dan\n";
-const QByteArray kRight = "id,name\n1,ann\n2,BOB\n4,dan\n5,eve\n";
-
-QString summary(int same, int modified, int leftOnly, int rightOnly)
-{
-    return QStringLiteral("Same: %1  |  Modified: %2  |  Left only: %3  |  Right only: %4  |  Total rows: %5")
-        .arg(same)
-        .arg(modified)
-        .arg(leftOnly)
-        .arg(rightOnly)
-        .arg(same + modified + leftOnly + rightOnly);
-}
 
 // What a grid shows: each shown row as "<row number>:<cell>,<cell>".
 QStringList shownRows(QTableView* grid)
@@ -60,16 +46,6 @@ QToolButton* button(TableCompareWidget& tool, const QString& text)
     return nullptr;
 }
 
-struct Fixture {
-    QTemporaryDir dir;
-    QString left;
-    QString right;
-    Fixture(const QByteArray& leftBytes = kLeft, const QByteArray& rightBytes = kRight,
-            const QString& suffix = QStringLiteral(".csv"))
-        : left(writeTestFile(dir, "left" + suffix, leftBytes)), right(writeTestFile(dir, "right" + suffix, rightBytes))
-    {
-    }
-};
 
 } // namespace
 
@@ -99,7 +75,7 @@ private slots:
 
 void TableCompareWidgetTest::compareShowsSummaryGridsAndSignals()
 {
-    Fixture files;
+    TableFiles files;
     TableCompareWidget tool;
     QSignalSpy titles(&tool, &TableCompareWidget::tabTitleChanged);
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
@@ -147,7 +123,7 @@ void TableCompareWidgetTest::sameAndFillerRowsFollowTheTheme()
     QFETCH(QColor, filler);
     applyTheme(qApp, !dark);
     const auto restoreLight = qScopeGuard([] { applyTheme(qApp, false); });
-    Fixture files;
+    TableFiles files;
     TableCompareWidget tool;
     tool.resize(900, 500);
     tool.show();
@@ -168,7 +144,7 @@ void TableCompareWidgetTest::sameAndFillerRowsFollowTheTheme()
 
 void TableCompareWidgetTest::keyColumnChosenAndComparedAgain()
 {
-    Fixture files;
+    TableFiles files;
     TableCompareWidget tool;
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
     auto* keys = TableCompareProbe(tool).keyColumnCombo();
@@ -194,7 +170,7 @@ void TableCompareWidgetTest::keyColumnChosenAndComparedAgain()
 
 void TableCompareWidgetTest::filterStaysAcrossCompares()
 {
-    Fixture files;
+    TableFiles files;
     TableCompareWidget tool;
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
     tool.setPathsAndCompare(files.left, files.right);
@@ -218,7 +194,7 @@ void TableCompareWidgetTest::filterStaysAcrossCompares()
 
 void TableCompareWidgetTest::navigationStopsAtBothEnds()
 {
-    Fixture files;
+    TableFiles files;
     TableCompareWidget tool;
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
     tool.setPathsAndCompare(files.left, files.right);
@@ -241,7 +217,7 @@ void TableCompareWidgetTest::navigationStopsAtBothEnds()
     }
 
     // Identical files have nothing to go to.
-    Fixture same(kLeft, kLeft);
+    TableFiles same(kLeft, kLeft);
     tool.setPathsAndCompare(same.left, same.right);
     QTRY_COMPARE(finished.count(), 2);
     leftGrid->clearSelection();
@@ -268,7 +244,7 @@ void TableCompareWidgetTest::tsvSuffixPicksTheTab()
     QFETCH(int, delimiter);
     QFETCH(QString, summary);
     const QByteArray text = delimiter == 1 ? "a\tb\n1\t2\n" : "a;b\n1;2\n";
-    Fixture files(text, text, suffix);
+    TableFiles files(text, text, suffix);
     TableCompareWidget tool;
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
     auto* delimiters = TableCompareProbe(tool).delimiterCombo();
@@ -293,7 +269,7 @@ void TableCompareWidgetTest::failuresKeepTheLastResult()
 {
     QFETCH(QString, rightName);
     QFETCH(QString, message);
-    Fixture files;
+    TableFiles files;
     TableCompareWidget tool;
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
     tool.setPathsAndCompare(files.left, files.right);
@@ -316,7 +292,7 @@ void TableCompareWidgetTest::failuresKeepTheLastResult()
 void TableCompareWidgetTest::legacyEncodedCellsDiffer()
 {
     // Two different GBK characters that are both invalid as UTF-8.
-    Fixture files("k,v\n1,\xb0\xa1\n", "k,v\n1,\xb0\xa2\n");
+    TableFiles files("k,v\n1,\xb0\xa1\n", "k,v\n1,\xb0\xa2\n");
     TableCompareWidget tool;
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
     tool.setPathsAndCompare(files.left, files.right);
@@ -328,7 +304,7 @@ void TableCompareWidgetTest::legacyEncodedCellsDiffer()
 void TableCompareWidgetTest::encodingChosenPerSideAndComparedAgain()
 {
     // The same character in GBK on the left and in UTF-8 on the right.
-    Fixture files("k,v\n1,\xb0\xa1\n", "k,v\n1,\xe5\x95\x8a\n");
+    TableFiles files("k,v\n1,\xb0\xa1\n", "k,v\n1,\xe5\x95\x8a\n");
     TableCompareWidget tool;
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
     auto* left = TableCompareProbe(tool).encodingCombo(Side::Left);
@@ -348,7 +324,7 @@ void TableCompareWidgetTest::encodingChosenPerSideAndComparedAgain()
 // and shown as its escape in the cell and in its tooltip.
 void TableCompareWidgetTest::keptBytesShowTheirEscapes()
 {
-    Fixture files("k,v\n1,caf\xc3\xa9 \xe9\n2,na\xc3\xafve\n3,\xc3\xa0\n",
+    TableFiles files("k,v\n1,caf\xc3\xa9 \xe9\n2,na\xc3\xafve\n3,\xc3\xa0\n",
                   "k,v\n1,caf\xc3\xa9 \xe8\n2,na\xc3\xafve\n3,\xc3\xa0\n");
     TableCompareWidget tool;
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
@@ -388,7 +364,7 @@ void TableCompareWidgetTest::multiLineCells()
     QFETCH(QByteArray, rightCell);
     QFETCH(QString, shown);
     QFETCH(bool, changed);
-    Fixture files("id,note\n1,\"line one\nline two\nline three\"\n", "id,note\n1," + rightCell + "\n");
+    TableFiles files("id,note\n1,\"line one\nline two\nline three\"\n", "id,note\n1," + rightCell + "\n");
     TableCompareWidget tool;
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
     tool.setPathsAndCompare(files.left, files.right);
@@ -408,10 +384,8 @@ void TableCompareWidgetTest::multiLineCells()
 // While a compare runs the tab says so and the compare button cancels; the result then replaces it.
 void TableCompareWidgetTest::aRunningCompareShowsItIsWorking()
 {
-    QByteArray big = "id,value\n";
-    for (int i = 0; i < 200000; ++i)
-        big += QByteArray::number(i) + ",v" + QByteArray::number(i * 7) + "\n";
-    Fixture files(big, big);
+    const QByteArray big = bigTable();
+    TableFiles files(big, big);
     TableCompareWidget tool;
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
     auto* status = TableCompareProbe(tool).statusLabel();
@@ -420,7 +394,7 @@ void TableCompareWidgetTest::aRunningCompareShowsItIsWorking()
     QVERIFY(button(tool, "Cancel"));
     QVERIFY(!button(tool, "Table compare"));
     QTRY_COMPARE(finished.count(), 1);
-    QCOMPARE(status->text(), summary(200000, 0, 0, 0));
+    QCOMPARE(status->text(), summary(kBigTableRows, 0, 0, 0));
     QVERIFY(button(tool, "Table compare"));
 
     // Cancelled before it could end: the earlier result stays.
@@ -429,7 +403,7 @@ void TableCompareWidgetTest::aRunningCompareShowsItIsWorking()
     QCOMPARE(status->text(), QStringLiteral("Cancelling..."));
     QTRY_VERIFY(button(tool, "Table compare"));
     QVERIFY(status->text() == QStringLiteral("Compare cancelled") || finished.count() == 2);
-    QCOMPARE(TableCompareProbe(tool).grid(Side::Left)->model()->rowCount(), 200000);
+    QCOMPARE(TableCompareProbe(tool).grid(Side::Left)->model()->rowCount(), kBigTableRows);
 }
 
 void TableCompareWidgetTest::drops_data()

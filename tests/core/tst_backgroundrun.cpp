@@ -102,7 +102,9 @@ private slots:
         FakeTool tool;
         QSignalSpy spy(&tool, &FakeTool::finished);
         const quint64 generation = tool.startCounting(3, closedGate());
+        QVERIFY(!tool.run.cancelRequested());
         tool.run.requestCancel();
+        QVERIFY(tool.run.cancelRequested());
         QVERIFY(tool.run.isRunning());
         QCOMPARE(tool.run.generation(), generation);
         QVERIFY(spy.wait(5000));
@@ -121,9 +123,12 @@ private slots:
         QVERIFY(tool.log->isEmpty());
         QVERIFY(!tool.run.isRunning());
 
-        // A run started after it is delivered as usual.
+        QVERIFY(tool.run.cancelRequested());
+
+        // A run started after it is delivered as usual, its own flag down.
         QSignalSpy spy(&tool, &FakeTool::finished);
         tool.startCounting(4);
+        QVERIFY(!tool.run.cancelRequested());
         QVERIFY(spy.wait(5000));
         QCOMPARE(*tool.log, QList<int>{4});
     }

@@ -234,21 +234,29 @@ private slots:
         QCOMPARE(forms.size(), many.size() - blank);
     }
 
+    // What an alignment choice changes: the options it gives the engine, and so which differing
+    // lines are paired as modified. Of the two changed lines below, one keeps 90% of its text
+    // (prefix and suffix) and the other 40%.
     void engineOptions_data()
     {
         QTest::addColumn<TextSessionSettings>("settings");
         QTest::addColumn<double>("threshold");
         QTest::addColumn<int>("minWindow");
         QTest::addColumn<int>("maxDrift");
-        QTest::newRow("defaults") << TextSessionSettings() << 0.35 << 3 << 2000;
+        QTest::addColumn<QStringList>("rows");
+        const QStringList bothPaired{"=1,1", "~2,2", "=3,3", "~4,4", "=5,5"};
+        const QStringList nonePaired{"=1,1", "-2,-1", "+-1,2", "=3,3", "-4,-1", "+-1,4", "=5,5"};
+        QTest::newRow("defaults") << TextSessionSettings() << 0.35 << 3 << 2000 << bothPaired;
         QTest::newRow("no nearby matches") << with([](TextSessionSettings& s) { s.useNearbyMatches = false; })
-                                           << 0.35 << 0 << 2000;
-        QTest::newRow("Myers") << with([](TextSessionSettings& s) { s.alignAlgorithm = 1; }) << 1.0 << 0 << 2000;
-        QTest::newRow("Patience") << with([](TextSessionSettings& s) { s.alignAlgorithm = 2; }) << 0.5 << 3 << 2000;
+                                           << 0.35 << 0 << 2000 << bothPaired;
+        QTest::newRow("Myers") << with([](TextSessionSettings& s) { s.alignAlgorithm = 1; }) << 1.0 << 0 << 2000
+                               << nonePaired;
+        QTest::newRow("Patience") << with([](TextSessionSettings& s) { s.alignAlgorithm = 2; }) << 0.5 << 3 << 2000
+                                  << QStringList{"=1,1", "~2,2", "=3,3", "-4,-1", "+-1,4", "=5,5"};
         QTest::newRow("never align, negative tolerance") << with([](TextSessionSettings& s) {
             s.neverAlignDifferences = true;
             s.curvatureTolerance = -5;
-        }) << 1.0 << 3 << 0;
+        }) << 1.0 << 3 << 0 << nonePaired;
     }
 
     void engineOptions()
@@ -257,11 +265,14 @@ private slots:
         QFETCH(double, threshold);
         QFETCH(int, minWindow);
         QFETCH(int, maxDrift);
+        QFETCH(QStringList, rows);
         const DiffOptions options = diffOptionsFor(settings);
-        QCOMPARE(options.mode, settings.alignAlgorithm);
         QCOMPARE(options.similarityThreshold, threshold);
         QCOMPARE(options.minWindow, minWindow);
         QCOMPARE(options.maxDrift, maxDrift);
+        const QStringList left{"same", "abcdefghij", "same2", "abcdwxyzuv", "end"};
+        const QStringList right{"same", "abcdefghiX", "same2", "abcdqrstmn", "end"};
+        QCOMPARE(kindsAndNumbers(computeTextDiff(left, right, settings)), rows);
     }
 
     // Long sides are matched without the lines they share at their start and end. The start

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstring>
@@ -51,6 +52,24 @@ inline bool packWith7Zip(const QString& folder, const QString& archive, const QS
 inline bool packWithTar(const QString& folder, const QString& archive, const QStringList& members)
 {
     return runIn(folder, QStringLiteral("tar"), QStringList{QStringLiteral("-caf"), archive, QStringLiteral("--")} + members);
+}
+
+// Makes "<name>.<suffix>" of the given members in a folder of its own below `dir`, with tar for a
+// suffix that starts with "t" and with 7-Zip otherwise; the archive's path, or empty when it
+// could not be made.
+inline QString makeArchive(const QTemporaryDir& dir, const QString& name, const QString& suffix,
+                           const QList<QPair<QString, QByteArray>>& files)
+{
+    const QString folder = dir.filePath(name);
+    if (!writeTree(folder, files))
+        return QString();
+    QStringList members;
+    for (const auto& file : files)
+        members << file.first;
+    const QString archive = folder + QLatin1Char('/') + name + QLatin1Char('.') + suffix;
+    const bool packed = suffix.startsWith(QLatin1String("t")) ? packWithTar(folder, archive, members)
+                                                              : packWith7Zip(folder, archive, members);
+    return packed ? archive : QString();
 }
 
 // One member of a crafted tar archive.

@@ -1,8 +1,16 @@
 #pragma once
 
+#include "TestFiles.h"
+
+#include <QByteArray>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -24,4 +32,24 @@ inline bool git(const QString& folder, const QStringList& args, QByteArray* outp
     if (output)
         *output = process.readAllStandardOutput();
     return true;
+}
+
+// For the whole test: none of the machine's git configuration, and no looking for a repository
+// above the temporary folder, which may lie inside a clone (the build's own).
+inline void isolateGit()
+{
+    qputenv("GIT_CONFIG_NOSYSTEM", "1");
+    qputenv("GIT_CEILING_DIRECTORIES", QStandardPaths::writableLocation(QStandardPaths::TempLocation).toLocal8Bit());
+}
+
+// Writes the files (relative name -> content, folders made) into the repository's working tree
+// and commits the whole tree as `message`.
+inline bool commitFiles(const QString& repo, const QList<QPair<QString, QByteArray>>& files, const QString& message)
+{
+    for (const auto& [name, content] : files) {
+        const QString path = repo + QLatin1Char('/') + name;
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !writeFileContent(path, content))
+            return false;
+    }
+    return git(repo, {"add", "-A"}) && git(repo, {"commit", "-q", "-m", message});
 }

@@ -13,14 +13,6 @@ Q_DECLARE_METATYPE(ArchiveSidesCheck)
 
 namespace {
 
-PerSide<QString> sides(const QString& left, const QString& right)
-{
-    PerSide<QString> both;
-    both[Side::Left] = left;
-    both[Side::Right] = right;
-    return both;
-}
-
 // The quick list as "status|path|left size|right size" rows.
 QStringList manifestRows(const ArchiveManifest& manifest)
 {
@@ -52,7 +44,6 @@ private slots:
     void aNewCompareDropsTheRunBefore();
 
 private:
-    QString makeArchive(const QString& name, const QString& suffix, const QList<QPair<QString, QByteArray>>& files);
     // A path where 7-Zip is a program that never answers, and an archive only it would read.
     QString slowSevenZipFolder();
     QString unreadableArchive();
@@ -66,21 +57,6 @@ void ArchiveCompareControllerTest::initTestCase()
     QVERIFY(dir.isValid());
     tarAloneFolder = dir.filePath(QStringLiteral("path-tar"));
     QVERIFY(makeProgramFolder(tarAloneFolder, {"tar", "gzip", "xz", "bzip2"}));
-}
-
-QString ArchiveCompareControllerTest::makeArchive(const QString& name, const QString& suffix,
-                                                  const QList<QPair<QString, QByteArray>>& files)
-{
-    const QString folder = dir.filePath(name);
-    if (!writeTree(folder, files))
-        return QString();
-    QStringList members;
-    for (const auto& file : files)
-        members << file.first;
-    const QString archive = folder + QLatin1Char('/') + name + QLatin1Char('.') + suffix;
-    const bool packed = suffix.startsWith(QLatin1String("t")) ? packWithTar(folder, archive, members)
-                                                              : packWith7Zip(folder, archive, members);
-    return packed ? archive : QString();
 }
 
 QString ArchiveCompareControllerTest::slowSevenZipFolder()
@@ -119,7 +95,7 @@ void ArchiveCompareControllerTest::checksTheFieldsBeforeAnything()
     QFETCH(QString, right);
     QFETCH(ArchiveSidesCheck, check);
     QFETCH(QString, text);
-    QCOMPARE(ArchiveCompareController::checkSides(sides(left, right)), check);
+    QCOMPARE(ArchiveCompareController::checkSides(PerSide<QString>{{left, right}}), check);
     QCOMPARE(ArchiveCompareController::checkText(check), text);
 }
 
@@ -136,8 +112,8 @@ void ArchiveCompareControllerTest::quickListComparesAndOpensAMember()
     QFETCH(QString, suffix);
     QFETCH(bool, tarAlone);
     const QString tag = QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' ')).remove(QLatin1Char(','));
-    const QString left = makeArchive(tag + "-l", suffix, {{"a.txt", "alpha"}, {"b.txt", "bravo"}, {"c.txt", "same"}});
-    const QString right = makeArchive(tag + "-r", suffix, {{"a.txt", "alpha grown"}, {"c.txt", "same"}, {"D.txt", "x"}});
+    const QString left = makeArchive(dir, tag + "-l", suffix, {{"a.txt", "alpha"}, {"b.txt", "bravo"}, {"c.txt", "same"}});
+    const QString right = makeArchive(dir, tag + "-r", suffix, {{"a.txt", "alpha grown"}, {"c.txt", "same"}, {"D.txt", "x"}});
     QVERIFY(!left.isEmpty() && !right.isEmpty());
     std::unique_ptr<ScopedSearchPath> path;
     if (tarAlone)
@@ -145,7 +121,7 @@ void ArchiveCompareControllerTest::quickListComparesAndOpensAMember()
 
     ArchiveCompareController controller;
     QSignalSpy finished(&controller, &ArchiveCompareController::listsFinished);
-    QCOMPARE(controller.startCompare(sides(left, right), ArchiveCompareMode::Manifest),
+    QCOMPARE(controller.startCompare(PerSide<QString>{{left, right}}, ArchiveCompareMode::Manifest),
              "Reading left archive file list…");
     QVERIFY(controller.isRunning());
     QTRY_COMPARE(finished.size(), 1);
@@ -174,15 +150,15 @@ void ArchiveCompareControllerTest::quickListComparesAndOpensAMember()
 
 void ArchiveCompareControllerTest::aListingThatFailsKeepsTheLastList()
 {
-    const QString good = makeArchive("kept", "zip", {{"a.txt", "alpha"}});
+    const QString good = makeArchive(dir, "kept", "zip", {{"a.txt", "alpha"}});
     QVERIFY(!good.isEmpty());
     const QString broken = dir.filePath(QStringLiteral("broken.zip"));
     QVERIFY(writeFileContent(broken, "not an archive"));
     ArchiveCompareController controller;
     QSignalSpy finished(&controller, &ArchiveCompareController::listsFinished);
-    controller.startCompare(sides(good, good), ArchiveCompareMode::Manifest);
+    controller.startCompare(PerSide<QString>{{good, good}}, ArchiveCompareMode::Manifest);
     QTRY_COMPARE(finished.size(), 1);
-    controller.startCompare(sides(broken, good), ArchiveCompareMode::Manifest);
+    controller.startCompare(PerSide<QString>{{broken, good}}, ArchiveCompareMode::Manifest);
     QTRY_COMPARE(finished.size(), 2);
     QCOMPARE(finished.last(), (QVariantList{false, "7-Zip cannot read archive"}));
     QCOMPARE(manifestRows(*controller.manifest()), QStringList{"same|a.txt|5|5"});
@@ -192,21 +168,21 @@ void ArchiveCompareControllerTest::aListingThatFailsKeepsTheLastList()
 
 void ArchiveCompareControllerTest::fullCompareReplacesItsFolders()
 {
-    const QString left = makeArchive("full-l", "zip", {{"a.txt", "alpha"}, {"sub/b.txt", "bravo"}});
-    const QString right = makeArchive("full-r", "tar", {{"a.txt", "alpha!"}});
+    const QString left = makeArchive(dir, "full-l", "zip", {{"a.txt", "alpha"}, {"sub/b.txt", "bravo"}});
+    const QString right = makeArchive(dir, "full-r", "tar", {{"a.txt", "alpha!"}});
     QVERIFY(!left.isEmpty() && !right.isEmpty());
     auto controller = std::make_unique<ArchiveCompareController>();
     QCOMPARE(controller->extractFolder(Side::Left), QString());
     QSignalSpy finished(controller.get(), &ArchiveCompareController::extractFinished);
-    QCOMPARE(controller->startCompare(sides(left, right), ArchiveCompareMode::Full),
+    QCOMPARE(controller->startCompare(PerSide<QString>{{left, right}}, ArchiveCompareMode::Full),
              "Extracting both archives to temporary folders…");
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(finished.first(), (QVariantList{true, "", ""}));
-    const PerSide<QString> first = sides(controller->extractFolder(Side::Left), controller->extractFolder(Side::Right));
+    const PerSide<QString> first = PerSide<QString>{{controller->extractFolder(Side::Left), controller->extractFolder(Side::Right)}};
     QCOMPARE(readTestFile(first[Side::Left] + "/sub/b.txt"), QByteArray("bravo"));
     QCOMPARE(readTestFile(first[Side::Right] + "/a.txt"), QByteArray("alpha!"));
 
-    controller->startCompare(sides(right, left), ArchiveCompareMode::Full);
+    controller->startCompare(PerSide<QString>{{right, left}}, ArchiveCompareMode::Full);
     QTRY_COMPARE(finished.size(), 2);
     for (Side side : kBothSides) {
         QVERIFY(!QFileInfo::exists(first[side]));
@@ -226,7 +202,7 @@ void ArchiveCompareControllerTest::cancelStopsASlowProgram()
     const ScopedSearchPath path(slowPath);
     ArchiveCompareController controller;
     QSignalSpy finished(&controller, &ArchiveCompareController::listsFinished);
-    controller.startCompare(sides(unreadable, unreadable), ArchiveCompareMode::Manifest);
+    controller.startCompare(PerSide<QString>{{unreadable, unreadable}}, ArchiveCompareMode::Manifest);
     controller.requestCancel();
     QVERIFY(controller.isRunning()); // until its outcome comes
     QTRY_COMPARE(finished.size(), 1);
@@ -238,13 +214,13 @@ void ArchiveCompareControllerTest::aNewCompareDropsTheRunBefore()
 {
     const QString slowPath = slowSevenZipFolder();
     const QString unreadable = unreadableArchive();
-    const QString good = makeArchive("after", "zip", {{"a.txt", "alpha"}});
+    const QString good = makeArchive(dir, "after", "zip", {{"a.txt", "alpha"}});
     QVERIFY(!slowPath.isEmpty() && !unreadable.isEmpty() && !good.isEmpty());
     const ScopedSearchPath path(slowPath);
     ArchiveCompareController controller;
     QSignalSpy finished(&controller, &ArchiveCompareController::listsFinished);
-    controller.startCompare(sides(unreadable, unreadable), ArchiveCompareMode::Manifest);
-    controller.startCompare(sides(good, good), ArchiveCompareMode::Manifest);
+    controller.startCompare(PerSide<QString>{{unreadable, unreadable}}, ArchiveCompareMode::Manifest);
+    controller.startCompare(PerSide<QString>{{good, good}}, ArchiveCompareMode::Manifest);
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(finished.first().value(0).toBool(), true);
     // The first run's outcome, a cancel, was queued before the second's and dropped.

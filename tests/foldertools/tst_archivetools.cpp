@@ -52,9 +52,6 @@ private slots:
     void browseListsFilesAsStored();
 
 private:
-    // Makes "<name>.<suffix>" of the given members in a folder of its own.
-    QString makeArchive(const QString& name, const QString& suffix, const QList<QPair<QString, QByteArray>>& files);
-
     QTemporaryDir dir;
     QString tarAloneFolder;
 };
@@ -64,21 +61,6 @@ void ArchiveToolsTest::initTestCase()
     QVERIFY(dir.isValid());
     tarAloneFolder = dir.filePath(QStringLiteral("path-tar"));
     QVERIFY(makeProgramFolder(tarAloneFolder, {"tar", "gzip", "xz", "bzip2"}));
-}
-
-QString ArchiveToolsTest::makeArchive(const QString& name, const QString& suffix,
-                                      const QList<QPair<QString, QByteArray>>& files)
-{
-    const QString folder = dir.filePath(name);
-    if (!writeTree(folder, files))
-        return QString();
-    QStringList members;
-    for (const auto& file : files)
-        members << file.first;
-    const QString archive = folder + QLatin1Char('/') + name + QLatin1Char('.') + suffix;
-    const bool packed = suffix.startsWith(QLatin1String("t")) ? packWithTar(folder, archive, members)
-                                                              : packWith7Zip(folder, archive, members);
-    return packed ? archive : QString();
 }
 
 void ArchiveToolsTest::quickListComparesMembers_data()
@@ -95,9 +77,9 @@ void ArchiveToolsTest::quickListComparesMembers()
     QFETCH(QString, suffix);
     QFETCH(bool, tarAlone);
     const QString tag = QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' ')).remove(QLatin1Char(','));
-    const QString left = makeArchive(tag + "-left", suffix, {{"a.txt", "alpha"}, {"b.txt", "bravo"}, {"c.txt", "same"}});
+    const QString left = makeArchive(dir, tag + "-left", suffix, {{"a.txt", "alpha"}, {"b.txt", "bravo"}, {"c.txt", "same"}});
     const QString right =
-        makeArchive(tag + "-right", suffix, {{"a.txt", "alpha grown"}, {"c.txt", "same"}, {"D.txt", "delta"}});
+        makeArchive(dir, tag + "-right", suffix, {{"a.txt", "alpha grown"}, {"c.txt", "same"}, {"D.txt", "delta"}});
     QVERIFY(!left.isEmpty() && !right.isEmpty());
     std::unique_ptr<ScopedSearchPath> path;
     if (tarAlone)
@@ -168,8 +150,8 @@ void ArchiveToolsTest::quickListRefusesWhatItCannotCompare()
 
 void ArchiveToolsTest::fullCompareReplacesItsFolders()
 {
-    const QString left = makeArchive("full-left", "zip", {{"a.txt", "alpha"}, {"sub/b.txt", "bravo"}});
-    const QString right = makeArchive("full-right", "tar", {{"a.txt", "alpha!"}, {"sub/b.txt", "bravo"}});
+    const QString left = makeArchive(dir, "full-left", "zip", {{"a.txt", "alpha"}, {"sub/b.txt", "bravo"}});
+    const QString right = makeArchive(dir, "full-right", "tar", {{"a.txt", "alpha!"}, {"sub/b.txt", "bravo"}});
     QVERIFY(!left.isEmpty() && !right.isEmpty());
     ArchiveCompareWidget tool;
     const ArchiveCompareProbe probe(tool);
@@ -258,7 +240,7 @@ void ArchiveToolsTest::fullCompareFoldersGoWhateverTheirNames()
 
 void ArchiveToolsTest::fullCompareWaitsForABusyFolderCompare()
 {
-    const QString left = makeArchive("busy-left", "zip", {{"a.txt", "alpha"}});
+    const QString left = makeArchive(dir, "busy-left", "zip", {{"a.txt", "alpha"}});
     QVERIFY(!left.isEmpty());
     ArchiveCompareWidget tool;
     const ArchiveCompareProbe probe(tool);
@@ -287,7 +269,7 @@ void ArchiveToolsTest::fullCompareWaitsForABusyFolderCompare()
 void ArchiveToolsTest::browseOpensMembersAsTextOrHex()
 {
     QByteArray logo(1536, '\x89');
-    const QString archive = makeArchive("browse", "zip",
+    const QString archive = makeArchive(dir, "browse", "zip",
                                         {{"data/config.JSON", "{}"}, {"logo.png", logo}, {"LICENSE", "text"}});
     QVERIFY(!archive.isEmpty());
     ArchiveBrowseWidget tool;
@@ -327,7 +309,7 @@ void ArchiveToolsTest::browseOpensMembersAsTextOrHex()
 
 void ArchiveToolsTest::browseKeepsTheLastListingOnFailure()
 {
-    const QString archive = makeArchive("kept", "tar", {{"a.txt", "alpha"}});
+    const QString archive = makeArchive(dir, "kept", "tar", {{"a.txt", "alpha"}});
     QVERIFY(!archive.isEmpty());
     ArchiveBrowseWidget tool;
     const ArchiveBrowseProbe probe(tool);

@@ -11,14 +11,6 @@ Q_DECLARE_METATYPE(DigestMatch)
 
 namespace {
 
-PerSide<QString> sides(const QString& left, const QString& right)
-{
-    PerSide<QString> both;
-    both[Side::Left] = left;
-    both[Side::Right] = right;
-    return both;
-}
-
 // Each side as its caption and what it shows.
 QString shown(const ChecksumController& controller, Side side)
 {
@@ -108,7 +100,7 @@ void ChecksumControllerTest::digestsOfOneOrTwoFiles()
     ChecksumController controller;
     QSignalSpy computed(&controller, &ChecksumController::computed);
     const QString name = ChecksumController::algorithmNames().at(int(algorithm));
-    QCOMPARE(computeAndWait(controller, sides(abc, rightPath), algorithm), "Computed " + name);
+    QCOMPARE(computeAndWait(controller, PerSide<QString>{{abc, rightPath}}, algorithm), "Computed " + name);
     QCOMPARE(shown(controller, Side::Left), left);
     QCOMPARE(controller.match(), match);
     if (rightPath.isEmpty())
@@ -147,7 +139,7 @@ void ChecksumControllerTest::aFailedSideShowsAnErrorAndStopsTheRest()
     auto path = [&](const QString& name) { return name == "missing" ? missing : dir.filePath(name + ".txt"); };
     ChecksumController controller;
     QSignalSpy computed(&controller, &ChecksumController::computed);
-    const QString status = computeAndWait(controller, sides(path(left), path(right)));
+    const QString status = computeAndWait(controller, PerSide<QString>{{path(left), path(right)}});
     QVERIFY2(status.contains(missing), qPrintable(status));
     QCOMPARE(shown(controller, Side::Left), shownLeft);
     QCOMPARE(shown(controller, Side::Right), shownRight);
@@ -158,7 +150,7 @@ void ChecksumControllerTest::aFailedSideShowsAnErrorAndStopsTheRest()
 void ChecksumControllerTest::nothingToComputeStartsNothing()
 {
     ChecksumController controller;
-    QCOMPARE(controller.startCompute(sides("", ""), ChecksumAlgorithm::Md5), "Select at least one file");
+    QCOMPARE(controller.startCompute(PerSide<QString>{{"", ""}}, ChecksumAlgorithm::Md5), "Select at least one file");
     QVERIFY(!controller.isComputing());
     QCOMPARE(controller.requestCancel(), QString());
     QVERIFY(!controller.abandonRun());
@@ -170,13 +162,13 @@ void ChecksumControllerTest::cancelKeepsWhatWasShown()
     if (big.isEmpty())
         QSKIP("this file system cannot hold sparse files");
     ChecksumController controller;
-    computeAndWait(controller, sides(abc, abd));
+    computeAndWait(controller, PerSide<QString>{{abc, abd}});
     QCOMPARE(controller.match(), DigestMatch::Differ);
     const QString before = shown(controller, Side::Left);
 
     QSignalSpy status(&controller, &ChecksumController::statusChanged);
     QSignalSpy computed(&controller, &ChecksumController::computed);
-    QCOMPARE(controller.startCompute(sides(big, abd), ChecksumAlgorithm::Sha256), "Computing SHA-256...");
+    QCOMPARE(controller.startCompute(PerSide<QString>{{big, abd}}, ChecksumAlgorithm::Sha256), "Computing SHA-256...");
     QTRY_VERIFY(!status.isEmpty() && status.last().first().toString().endsWith("%"));
     QCOMPARE(controller.requestCancel(), "Cancelling...");
     const qsizetype progressSoFar = status.size();
@@ -196,11 +188,11 @@ void ChecksumControllerTest::anAbandonedRunDeliversNothing()
         QSKIP("this file system cannot hold sparse files");
     ChecksumController controller;
     QSignalSpy sidesChanged(&controller, &ChecksumController::sidesChanged);
-    controller.startCompute(sides(big, QString()), ChecksumAlgorithm::Md5);
+    controller.startCompute(PerSide<QString>{{big, QString()}}, ChecksumAlgorithm::Md5);
     QVERIFY(controller.abandonRun());
     QVERIFY(!controller.isComputing());
     // A new run after it is the one that is taken.
-    QCOMPARE(computeAndWait(controller, sides(abc, QString()), ChecksumAlgorithm::Md5), "Computed MD5");
+    QCOMPARE(computeAndWait(controller, PerSide<QString>{{abc, QString()}}, ChecksumAlgorithm::Md5), "Computed MD5");
     QCOMPARE(sidesChanged.size(), 1);
     QCOMPARE(shown(controller, Side::Left), "Left (MD5): 900150983CD24FB0D6963F7D28E17F72");
 }

@@ -124,24 +124,22 @@ private:
 void GitCompareTest::initTestCase()
 {
     QVERIFY(dir.isValid());
-    qputenv("GIT_CONFIG_NOSYSTEM", "1");
-    // The temporary folder may lie inside a clone (the build's own): git must not look above it.
-    qputenv("GIT_CEILING_DIRECTORIES", QStandardPaths::writableLocation(QStandardPaths::TempLocation).toLocal8Bit());
+    isolateGit();
     repo = dir.filePath("repo");
-    QVERIFY(QDir().mkpath(repo + "/sub"));
+    QVERIFY(QDir().mkpath(repo));
     QVERIFY(git(repo, {"init", "-q"}));
-    const QList<std::pair<const char*, QByteArray>> committed{
-        {"mod.txt", "one\n"},   {"staged.txt", "staged\n"}, {"del.txt", "gone\n"},  {"gone-too.txt", "x\n"},
-        {"old.txt", "moved\n"}, {"ü名.txt", "unicode\n"},    {" spaced .txt", "sp\n"}, {"sub/inner.txt", "in\n"},
-        {"later.txt", "v1\n"}};
-    for (const auto& [name, bytes] : committed)
-        QVERIFY(writeFileContent(repo + '/' + QString::fromUtf8(name), bytes));
-    QVERIFY(git(repo, {"add", "-A"}));
-    QVERIFY(git(repo, {"commit", "-q", "-m", "first"}));
-    QVERIFY(writeFileContent(repo + "/later.txt", "v2\n"));
-    QVERIFY(writeFileContent(repo + "/between.txt", "new between\n"));
-    QVERIFY(git(repo, {"add", "-A"}));
-    QVERIFY(git(repo, {"commit", "-q", "-m", "second"}));
+    QVERIFY(commitFiles(repo,
+                        {{"mod.txt", "one\n"},
+                         {"staged.txt", "staged\n"},
+                         {"del.txt", "gone\n"},
+                         {"gone-too.txt", "x\n"},
+                         {"old.txt", "moved\n"},
+                         {"ü名.txt", "unicode\n"},
+                         {" spaced .txt", "sp\n"},
+                         {"sub/inner.txt", "in\n"},
+                         {"later.txt", "v1\n"}},
+                        "first"));
+    QVERIFY(commitFiles(repo, {{"later.txt", "v2\n"}, {"between.txt", "new between\n"}}, "second"));
 
     // The working tree: modified, staged, added, deleted (from the index too, or from disk only),
     // renamed, and names git would quote.
@@ -564,11 +562,7 @@ void GitCompareTest::theRepositoryRunsNoProgramOfItsOwn()
     QVERIFY(writeFileContent(program, QString("#!/bin/sh\ntouch '%1'\ncat \"$@\" 2>/dev/null\n").arg(mark).toUtf8()));
     QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(git(other, {"init", "-q"}));
-    QVERIFY(writeFileContent(other + "/a.txt", "a\n"));
-    QVERIFY(writeFileContent(other + "/same.txt", "same\n"));
-    QVERIFY(writeFileContent(other + "/.gitattributes", attributes));
-    QVERIFY(git(other, {"add", "-A"}));
-    QVERIFY(git(other, {"commit", "-q", "-m", "a"}));
+    QVERIFY(commitFiles(other, {{"a.txt", "a\n"}, {"same.txt", "same\n"}, {".gitattributes", attributes}}, "a"));
 
     const QByteArray configText = QByteArray(config).replace("%1", QFile::encodeName(program));
     QFile configFile(other + "/.git/config");
@@ -612,9 +606,7 @@ void GitCompareTest::aMissingObjectIsNeverFetched()
     const QString mark = scratch.filePath("fetched");
     QVERIFY(QDir().mkpath(source));
     QVERIFY(git(source, {"init", "-q"}));
-    QVERIFY(writeFileContent(source + "/a.txt", "a\n"));
-    QVERIFY(git(source, {"add", "-A"}));
-    QVERIFY(git(source, {"commit", "-q", "-m", "a"}));
+    QVERIFY(commitFiles(source, {{"a.txt", "a\n"}}, "a"));
     QVERIFY(git(source, {"config", "uploadpack.allowFilter", "true"}));
     QVERIFY(git(scratch.path(), {"clone", "-q", "--no-local", "--no-checkout", "--filter=blob:none",
                                  QUrl::fromLocalFile(source).toString(), clone}));
@@ -739,11 +731,8 @@ void GitCompareTest::aRepositoryUnderANameThatIsNotUtf8Works()
     const QString plainRepo = made + "/repo";
     QVERIFY(QDir().mkpath(plainRepo));
     QVERIFY(git(plainRepo, {"init", "-q"}));
-    for (const char* content : {"one\n", "two\n"}) {
-        QVERIFY(writeFileContent(plainRepo + "/a.txt", content));
-        QVERIFY(git(plainRepo, {"add", "-A"}));
-        QVERIFY(git(plainRepo, {"commit", "-q", "-m", content}));
-    }
+    for (const char* content : {"one\n", "two\n"})
+        QVERIFY(commitFiles(plainRepo, {{"a.txt", content}}, content));
     QVERIFY(writeFileContent(plainRepo + "/a.txt", "three\n"));
     const QByteArray parent = QFile::encodeName(scratch.path()) + "/par\xe9nt";
     QCOMPARE(::rename(QFile::encodeName(made).constData(), parent.constData()), 0);

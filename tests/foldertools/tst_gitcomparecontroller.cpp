@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,21 +41,12 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        qputenv("GIT_CONFIG_NOSYSTEM", "1");
-        // The temporary folder may lie inside a clone (the build's own): git must not look above it.
-        qputenv("GIT_CEILING_DIRECTORIES",
-                QStandardPaths::writableLocation(QStandardPaths::TempLocation).toLocal8Bit());
+        isolateGit();
         repo = dir.filePath("repo");
         QVERIFY(QDir().mkpath(repo));
         QVERIFY(git(repo, {"init", "-q"}));
-        QVERIFY(writeFileContent(repo + "/kept.txt", "v1\n"));
-        QVERIFY(writeFileContent(repo + "/dropped.txt", "old\n"));
-        QVERIFY(git(repo, {"add", "-A"}));
-        QVERIFY(git(repo, {"commit", "-q", "-m", "first"}));
-        QVERIFY(writeFileContent(repo + "/kept.txt", "v2\n"));
-        QVERIFY(writeFileContent(repo + "/between.txt", "new\n"));
-        QVERIFY(git(repo, {"add", "-A"}));
-        QVERIFY(git(repo, {"commit", "-q", "-m", "second"}));
+        QVERIFY(commitFiles(repo, {{"kept.txt", "v1\n"}, {"dropped.txt", "old\n"}}, "first"));
+        QVERIFY(commitFiles(repo, {{"kept.txt", "v2\n"}, {"between.txt", "new\n"}}, "second"));
         // The working tree: one file changed, one deleted.
         QVERIFY(writeFileContent(repo + "/kept.txt", "v3\n"));
         QVERIFY(QFile::remove(repo + "/dropped.txt"));

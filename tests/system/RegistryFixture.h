@@ -8,10 +8,13 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QStringList>
 #include <QtEndian>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -63,6 +66,12 @@ inline bool writeBytes(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// Writes `key` as a hive snapshot at `path`.
+inline bool writeSnapshot(const QString& path, const RegKey& key)
+{
+    return writeBytes(path, JsonRegistryBackend::hiveDocument(key));
+}
+
 // The temporary copies of loaded snapshots that are still on disk.
 inline QStringList hiveCopies()
 {
@@ -92,4 +101,25 @@ public:
         backupPrivilege = enabled;
         privilegeChanges << enabled;
     }
+};
+
+// Holds a run at its first open of one path until the test releases it (ten seconds at the
+// most), so that the test can act while the run is going. The hold outlives this object, as a
+// run's thread may.
+class OpenGate
+{
+public:
+    void holdAt(FixtureRegistry& registry, const QString& path)
+    {
+        registry.onOpen = [gate = m_gate, entered = m_entered, path](const QString& opened) {
+            if (opened == path && !entered->exchange(true))
+                gate->tryAcquire(1, 10000);
+        };
+    }
+    bool reached() const { return m_entered->load(); }
+    void release() { m_gate->release(); }
+
+private:
+    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+    std::shared_ptr<std::atomic<bool>> m_entered = std::make_shared<std::atomic<bool>>(false);
 };

@@ -94,7 +94,7 @@ void RegistryTest::init()
                               {{"Empty", regKey({})}, {"Sub", regKey({sz("Deep", "x")}, {{"Leaf", regKey({})}})}});
     QVERIFY(writeBytes(store, storeDocument({{"HKEY_CURRENT_USER", regKey({}, {{"Software", regKey({}, {{"App", app}})}})}})));
     snapshot = dir.filePath("app.hiv");
-    QVERIFY(writeBytes(snapshot, JsonRegistryBackend::hiveDocument(app)));
+    QVERIFY(writeSnapshot(snapshot, app));
 }
 
 void RegistryTest::cleanup()

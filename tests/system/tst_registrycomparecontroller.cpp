@@ -3,12 +3,10 @@
 #include "system/engine/RegistryCompareController.h"
 
 #include <QFile>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <atomic>
 #include <memory>
 
 namespace {
@@ -17,14 +15,6 @@ QString readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString("<unreadable>");
-}
-
-PerSide<QString> sides(const QString& left, const QString& right)
-{
-    PerSide<QString> both;
-    both[Side::Left] = left;
-    both[Side::Right] = right;
-    return both;
 }
 
 // The listed tree as lines "path [key status] value value…", the listed values of each key by
@@ -106,7 +96,7 @@ void RegistryCompareControllerTest::writeStore(const RegKey& app)
 QList<QVariant> RegistryCompareControllerTest::compareAndWait(const QString& left, const QString& right)
 {
     QSignalSpy finished(controller.get(), &RegistryCompareController::compareFinished);
-    controller->startCompare(sides(left, right));
+    controller->startCompare(PerSide<QString>{{left, right}});
     if (!finished.wait(20000) || finished.size() != 1)
         return {};
     return finished.first();
@@ -124,7 +114,7 @@ void RegistryCompareControllerTest::anEmptySideStartsNothing()
 {
     QFETCH(QString, left);
     QFETCH(QString, right);
-    QCOMPARE(controller->startCompare(sides(left, right)), "Enter both paths (registry path or .hiv snapshot file)");
+    QCOMPARE(controller->startCompare(PerSide<QString>{{left, right}}), "Enter both paths (registry path or .hiv snapshot file)");
     QVERIFY(!controller->isComparing());
 }
 
@@ -147,9 +137,8 @@ void RegistryCompareControllerTest::countsAndListsALiveKeyAgainstASnapshot()
     QFETCH(RegistryFilter, filter);
     QFETCH(QStringList, listed);
     const QString snapshot = dir.filePath("snap.hiv");
-    QVERIFY(writeBytes(snapshot, JsonRegistryBackend::hiveDocument(regKey(
-                                     {sz("", "default"), sz("Path", "a"), dword("Count", 42)},
-                                     {{"Sub", regKey({sz("Deep", "x")})}}))));
+    QVERIFY(writeSnapshot(snapshot, regKey({sz("", "default"), sz("Path", "a"), dword("Count", 42)},
+                                           {{"Sub", regKey({sz("Deep", "x")})}})));
     writeStore(regKey({sz("", "default"), sz("Path", "b"), sz("New", "n")},
                       {{"Sub", regKey({sz("Deep", "x")})}, {"Extra", regKey({dword("e", 1)})}}));
 
@@ -162,7 +151,7 @@ void RegistryCompareControllerTest::countsAndListsALiveKeyAgainstASnapshot()
 
     controller->setFilter(filter);
     QCOMPARE(listedLines(*controller), listed);
-    QCOMPARE(RegistryCompareController::tabTitle(sides("HKCU\\Software\\App", snapshot)), "App <-> snap.hiv");
+    QCOMPARE(RegistryCompareController::tabTitle(PerSide<QString>{{"HKCU\\Software\\App", snapshot}}), "App <-> snap.hiv");
 }
 
 void RegistryCompareControllerTest::aMissingSnapshotGivesItsMessage()
@@ -182,20 +171,16 @@ void RegistryCompareControllerTest::aMissingSnapshotGivesItsMessage()
 void RegistryCompareControllerTest::cancelEndsTheRunAsAFailure()
 {
     const QString snapshot = dir.filePath("app.hiv");
-    QVERIFY(writeBytes(snapshot, JsonRegistryBackend::hiveDocument(regKey({sz("a", "b")}))));
-    auto gate = std::make_shared<QSemaphore>();
-    auto entered = std::make_shared<std::atomic<bool>>(false);
-    registry->onOpen = [gate, entered](const QString& path) {
-        if (path == "Software\\App" && !entered->exchange(true))
-            gate->tryAcquire(1, 10000);
-    };
+    QVERIFY(writeSnapshot(snapshot, regKey({sz("a", "b")})));
+    OpenGate gate;
+    gate.holdAt(*registry, "Software\\App");
     QSignalSpy finished(controller.get(), &RegistryCompareController::compareFinished);
-    QCOMPARE(controller->startCompare(sides(snapshot, "HKCU\\Software\\App")), "Reading and comparing…");
+    QCOMPARE(controller->startCompare(PerSide<QString>{{snapshot, "HKCU\\Software\\App"}}), "Reading and comparing…");
     QVERIFY(controller->isComparing());
-    QTRY_VERIFY(entered->load());
+    QTRY_VERIFY(gate.reached());
     controller->requestCancel();
     QVERIFY(controller->isComparing()); // until its outcome comes
-    gate->release();
+    gate.release();
     QTRY_COMPARE(finished.size(), 1);
     QVERIFY(!controller->isComparing());
     QCOMPARE(finished.first().value(0).toBool(), false);
@@ -210,19 +195,15 @@ void RegistryCompareControllerTest::aNewerRunDropsTheOlderResult()
 {
     // The first run holds two loaded snapshots: were its result taken, they would stay loaded.
     const QString snapshot = dir.filePath("app.hiv");
-    QVERIFY(writeBytes(snapshot, JsonRegistryBackend::hiveDocument(regKey({}, {{"k", regKey({})}}))));
-    auto gate = std::make_shared<QSemaphore>();
-    auto entered = std::make_shared<std::atomic<bool>>(false);
-    registry->onOpen = [gate, entered](const QString& path) {
-        if (path == "k" && !entered->exchange(true))
-            gate->tryAcquire(1, 10000);
-    };
+    QVERIFY(writeSnapshot(snapshot, regKey({}, {{"k", regKey({})}})));
+    OpenGate gate;
+    gate.holdAt(*registry, "k");
     QSignalSpy finished(controller.get(), &RegistryCompareController::compareFinished);
-    controller->startCompare(sides(snapshot, snapshot));
-    QTRY_VERIFY(entered->load());
+    controller->startCompare(PerSide<QString>{{snapshot, snapshot}});
+    QTRY_VERIFY(gate.reached());
     QCOMPARE(hiveCopies().size(), 2);
-    controller->startCompare(sides("HKCU\\Software\\App\\Sub", "HKCU\\Software\\App\\Sub"));
-    gate->release();
+    controller->startCompare(PerSide<QString>{{"HKCU\\Software\\App\\Sub", "HKCU\\Software\\App\\Sub"}});
+    gate.release();
     QTRY_COMPARE(hiveCopies(), QStringList());
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(finished.first().value(1).toString(), "1 value(s): 1 same, 0 different, 0 left only, 0 right only");
@@ -237,7 +218,7 @@ void RegistryCompareControllerTest::exportsEveryRowAndSaysWhyItCannot()
     controller->setFilter(RegistryFilter::RightOnly); // the export ignores the filter
     const QString out = dir.filePath("out.txt");
     QString error;
-    QVERIFY(controller->exportResult(out, sides(" left ", "right"), &error));
+    QVERIFY(controller->exportResult(out, PerSide<QString>{{" left ", "right"}}, &error));
     QCOMPARE(readAll(out), QStringList({"Registry comparison results", "Left:  left ", "Right: right", "",
                                         "[Different] (root)",
                                         "  Right only | Deep | L:-=- | R:REG_DWORD=0x00000007 (7)",
@@ -247,7 +228,7 @@ void RegistryCompareControllerTest::exportsEveryRowAndSaysWhyItCannot()
                                .join("\r\n"));
 
     const QString nowhere = dir.filePath("missing/out.txt");
-    QVERIFY(!controller->exportResult(nowhere, sides("a", "b"), &error));
+    QVERIFY(!controller->exportResult(nowhere, PerSide<QString>{{"a", "b"}}, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(nowhere));
 }

@@ -14,14 +14,12 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
 
-#include <atomic>
 #include <memory>
 
 namespace {
@@ -284,22 +282,18 @@ void RegistryCompareWidgetTest::leftOnlyFilterKeepsBareParents()
 void RegistryCompareWidgetTest::cancelDuringTheRightWalk()
 {
     const QString snapshot = dir.filePath("app.hiv");
-    QVERIFY(writeBytes(snapshot, JsonRegistryBackend::hiveDocument(regKey({sz("a", "b")}))));
-    auto gate = std::make_shared<QSemaphore>();
-    auto entered = std::make_shared<std::atomic<bool>>(false);
-    registry->onOpen = [gate, entered](const QString& path) {
-        if (path == "Software\\App" && !entered->exchange(true))
-            gate->tryAcquire(1, 10000);
-    };
+    QVERIFY(writeSnapshot(snapshot, regKey({sz("a", "b")})));
+    OpenGate gate;
+    gate.holdAt(*registry, "Software\\App");
     probe().pathEdit(Side::Left)->setText(snapshot);
     probe().pathEdit(Side::Right)->setText("HKCU\\Software\\App");
     tool->onCompare();
     QVERIFY(!probe().pathEdit(Side::Left)->isEnabled());
     QVERIFY(probe().cancelButton()->isVisibleTo(tool.get()));
-    QTRY_VERIFY(entered->load());
+    QTRY_VERIFY(gate.reached());
     tool->onCancel();
     QCOMPARE(status()->text(), "Cancelling…");
-    gate->release();
+    gate.release();
     QTRY_VERIFY(!tool->isComparing());
     QCOMPARE(status()->text(), "Failed to read right side or cancelled");
     QCOMPARE(tree()->topLevelItemCount(), 0);
@@ -314,21 +308,17 @@ void RegistryCompareWidgetTest::cancelDuringTheRightWalk()
 void RegistryCompareWidgetTest::closingDuringARunLeavesNoCopy()
 {
     const QString snapshot = dir.filePath("app.hiv");
-    QVERIFY(writeBytes(snapshot, JsonRegistryBackend::hiveDocument(regKey({}, {{"k", regKey({})}}))));
-    auto gate = std::make_shared<QSemaphore>();
-    auto entered = std::make_shared<std::atomic<bool>>(false);
-    registry->onOpen = [gate, entered](const QString& path) {
-        if (path == "k" && !entered->exchange(true))
-            gate->tryAcquire(1, 10000);
-    };
+    QVERIFY(writeSnapshot(snapshot, regKey({}, {{"k", regKey({})}})));
+    OpenGate gate;
+    gate.holdAt(*registry, "k");
     compareAndWait("HKCU", "HKCU"); // a result first, so that the cursor is known to come back
     probe().pathEdit(Side::Left)->setText(snapshot);
     probe().pathEdit(Side::Right)->setText(snapshot);
     tool->onCompare();
     QVERIFY(QGuiApplication::overrideCursor());
-    QTRY_VERIFY(entered->load());
+    QTRY_VERIFY(gate.reached());
     QCOMPARE(hiveCopies().size(), 2);
-    gate->release();
+    gate.release();
     tool.reset();
     QVERIFY(!QGuiApplication::overrideCursor());
     QTRY_COMPARE(hiveCopies(), QStringList());

@@ -127,7 +127,7 @@ void RegistryStoreTest::writesKeysAndValues()
     QVERIFY(!QFileInfo::exists(store));
 
     // Snapshots are read-only, and so is a path that starts with a backslash.
-    QVERIFY(writeBytes(dir.filePath("s.hiv"), JsonRegistryBackend::hiveDocument(regKey({}))));
+    QVERIFY(writeSnapshot(dir.filePath("s.hiv"), regKey({})));
     HiveHandle hive;
     QVERIFY(loadHiveSnapshot(dir.filePath("s.hiv"), &hive));
     QVERIFY(!registry->setValue(hive.key(), "x", {"a", RegistryTypes::Dword, dwordBytes(1)}));

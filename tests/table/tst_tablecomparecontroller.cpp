@@ -2,36 +2,13 @@
 // through the differing rows, the row filter, a failure and a cancel that keep the earlier result,
 // and a run made stale by a newer one.
 
-#include "TestFiles.h"
+#include "TableFixtures.h"
 #include "table/TableCompareController.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-const QByteArray kLeft = "id,name\n1,ann\n2,bob\n3,cy\n4,dan\n";
-const QByteArray kRight = "id,name\n1,ann\n2,BOB\n4,dan\n5,eve\n";
-
-QString summary(int same, int modified, int leftOnly, int rightOnly)
-{
-    return QStringLiteral("Same: %1  |  Modified: %2  |  Left only: %3  |  Right only: %4  |  Total rows: %5")
-        .arg(same)
-        .arg(modified)
-        .arg(leftOnly)
-        .arg(rightOnly)
-        .arg(same + modified + leftOnly + rightOnly);
-}
-
-// Enough rows that a compare is still going when the test acts on it.
-QByteArray bigTable()
-{
-    QByteArray big = "id,value\n";
-    for (int i = 0; i < 200000; ++i)
-        big += QByteArray::number(i) + ",v" + QByteArray::number(i * 7) + "\n";
-    return big;
-}
 
 TableCompareJob keyedJob(const QString& left, const QString& right)
 {
@@ -51,13 +28,6 @@ bool waitForEnd(const TableCompareController& controller)
     return QTest::qWaitFor([&] { return !controller.isRunning(); }, 30000);
 }
 
-struct Fixture
-{
-    QTemporaryDir dir;
-    QString left = writeTestFile(dir, QStringLiteral("left.csv"), kLeft);
-    QString right = writeTestFile(dir, QStringLiteral("right.csv"), kRight);
-};
-
 } // namespace
 
 class TestTableCompareController : public QObject
@@ -76,7 +46,7 @@ private slots:
 
 void TestTableCompareController::runsToAResultAndSteps()
 {
-    Fixture files;
+    TableFiles files;
     TableCompareController controller;
     QSignalSpy statuses(&controller, &TableCompareController::statusChanged);
     QSignalSpy titles(&controller, &TableCompareController::titleChanged);
@@ -110,7 +80,7 @@ void TestTableCompareController::runsToAResultAndSteps()
 
 void TestTableCompareController::nothingRunsWithoutBothPaths()
 {
-    Fixture files;
+    TableFiles files;
     TableCompareController controller;
     QSignalSpy statuses(&controller, &TableCompareController::statusChanged);
     QSignalSpy started(&controller, &TableCompareController::runStarted);
@@ -136,7 +106,7 @@ void TestTableCompareController::filterChoosesTheRows()
 {
     QFETCH(TableRowFilter, filter);
     QFETCH(int, shown);
-    Fixture files;
+    TableFiles files;
     TableCompareController controller;
     QSignalSpy changed(&controller, &TableCompareController::filterChanged);
     controller.setFilter(filter);
@@ -158,7 +128,7 @@ void TestTableCompareController::filterChoosesTheRows()
 
 void TestTableCompareController::failureKeepsTheEarlierResult()
 {
-    Fixture files;
+    TableFiles files;
     TableCompareController controller;
     controller.run(keyedJob(files.left, files.right));
     QVERIFY(waitForEnd(controller));
@@ -180,11 +150,8 @@ void TestTableCompareController::failureKeepsTheEarlierResult()
 // earlier result.
 void TestTableCompareController::cancelKeepsTheEarlierResult()
 {
-    Fixture files;
-    QTemporaryDir dir;
-    const QByteArray big = bigTable();
-    const QString left = writeTestFile(dir, QStringLiteral("big-left.csv"), big);
-    const QString right = writeTestFile(dir, QStringLiteral("big-right.csv"), big);
+    TableFiles files;
+    const TableFiles big(bigTable(), bigTable());
     TableCompareController controller;
     controller.run(keyedJob(files.left, files.right));
     QVERIFY(waitForEnd(controller));
@@ -192,7 +159,7 @@ void TestTableCompareController::cancelKeepsTheEarlierResult()
 
     QSignalSpy statuses(&controller, &TableCompareController::statusChanged);
     QSignalSpy finished(&controller, &TableCompareController::comparisonFinished);
-    controller.run(keyedJob(left, right));
+    controller.run(keyedJob(big.left, big.right));
     controller.requestCancel();
     QCOMPARE(lastStatus(statuses), QStringLiteral("Cancelling..."));
     QVERIFY(controller.isRunning());
@@ -203,28 +170,25 @@ void TestTableCompareController::cancelKeepsTheEarlierResult()
         QCOMPARE(statuses.at(statuses.size() - 2).at(0).toString(), QStringLiteral("Cancelling..."));
         QCOMPARE(controller.result(), shown);
     } else {
-        QCOMPARE(lastStatus(statuses), summary(200000, 0, 0, 0));
+        QCOMPARE(lastStatus(statuses), summary(kBigTableRows, 0, 0, 0));
     }
 }
 
 // The older run ends first, and what it delivers is dropped: only the newer one's result arrives.
 void TestTableCompareController::newerRunMakesTheOlderStale()
 {
-    Fixture files;
-    QTemporaryDir dir;
-    const QByteArray big = bigTable();
-    const QString left = writeTestFile(dir, QStringLiteral("big-left.csv"), big);
-    const QString right = writeTestFile(dir, QStringLiteral("big-right.csv"), big);
+    TableFiles files;
+    const TableFiles big(bigTable(), bigTable());
     TableCompareController controller;
     QSignalSpy finished(&controller, &TableCompareController::comparisonFinished);
     QSignalSpy ended(&controller, &TableCompareController::runEnded);
     controller.run(keyedJob(files.left, files.right));
-    controller.run(keyedJob(left, right));
+    controller.run(keyedJob(big.left, big.right));
     QVERIFY(waitForEnd(controller));
     QCOMPARE(ended.size(), 1);
     QCOMPARE(finished.size(), 1);
-    QCOMPARE(finished.at(0), QVariantList({left, right}));
-    QCOMPARE(controller.result()->rows.size(), 200000);
+    QCOMPARE(finished.at(0), QVariantList({big.left, big.right}));
+    QCOMPARE(controller.result()->rows.size(), kBigTableRows);
 }
 
 QTEST_GUILESS_MAIN(TestTableCompareController)

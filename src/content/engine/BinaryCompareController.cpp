@@ -1,5 +1,6 @@
 #include "content/engine/BinaryCompareController.h"
 
+#include "core/DifferenceSteps.h"
 #include "core/RegularFile.h"
 #include "core/Translate.h"
 
@@ -42,14 +43,12 @@ void BinaryCompareController::run(const PerSide<QString>& paths)
                                .arg(kMaxFileSize / (1024 * 1024 * 1024)));
         return;
     }
-    const int runGeneration = ++m_generation;
     emit runStarted();
     emit statusChanged(trText("Comparing..."));
-    m_cancelRequested = false;
     m_compareRun.startWithProgress(
         this,
-        [left, right, runGeneration](const CancelFlag& cancel, RunProgress& progress) {
-            return binaryCompareWorker(left, right, &cancel, runGeneration, &progress);
+        [left, right](const CancelFlag& cancel, RunProgress& progress) {
+            return binaryCompareWorker(left, right, &cancel, &progress);
         },
         [this](const BinaryCompareOutcome& outcome) { deliver(outcome); },
         [this](int percent) { showProgress(percent); });
@@ -58,7 +57,7 @@ void BinaryCompareController::run(const PerSide<QString>& paths)
 void BinaryCompareController::showProgress(int percent)
 {
     // "Cancelling..." stays until the run ends.
-    if (!m_cancelRequested)
+    if (!m_compareRun.cancelRequested())
         emit statusChanged(trText("Comparing... %1%").arg(percent));
 }
 
@@ -66,7 +65,6 @@ void BinaryCompareController::showProgress(int percent)
 void BinaryCompareController::requestCancel()
 {
     m_compareRun.requestCancel();
-    m_cancelRequested = true;
     emit statusChanged(trText("Cancelling..."));
 }
 
@@ -76,18 +74,12 @@ void BinaryCompareController::deliver(const BinaryCompareOutcome& outcome)
         finish(outcome.result);
         return;
     }
-    if (outcome.generation != m_generation)
-        return;
     emit runEnded();
     emit statusChanged(outcome.failure);
 }
 
 void BinaryCompareController::finish(const BinaryCompareResultPtr& result)
 {
-    if (result->generation != m_generation) {
-        closeSources(result);
-        return;
-    }
     emit runEnded();
     if (result->cancelled) {
         closeSources(result);
@@ -113,22 +105,19 @@ QString BinaryCompareController::title() const
 
 void BinaryCompareController::nextDiff()
 {
-    if (m_diffRows.isEmpty())
-        return;
-    m_currentDiff = qMin(m_currentDiff + 1, int(m_diffRows.size()) - 1);
-    visitCurrentDiff();
+    visitDiff(nextDifference(m_currentDiff, int(m_diffRows.size())));
 }
 
 void BinaryCompareController::prevDiff()
 {
-    if (m_diffRows.isEmpty())
-        return;
-    m_currentDiff = qMax(m_currentDiff - 1, 0);
-    visitCurrentDiff();
+    visitDiff(previousDifference(m_currentDiff, int(m_diffRows.size())));
 }
 
-void BinaryCompareController::visitCurrentDiff()
+void BinaryCompareController::visitDiff(std::optional<int> position)
 {
+    if (!position)
+        return;
+    m_currentDiff = *position;
     emit diffVisited(m_diffRows.at(m_currentDiff));
     emit statusChanged(trText("Diff %1/%2").arg(m_currentDiff + 1).arg(m_diffRows.size()));
 }

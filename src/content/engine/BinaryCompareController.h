@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 // The hex compare tool without its widgets: the compare run (a BackgroundRun with its
 // generation and cancel), the files of the last finished compare, which the views read and so
 // stay open, the differing rows and the one the user is at. What the status line says comes from
@@ -27,10 +29,6 @@ public:
     // earlier result stays.
     void requestCancel();
     bool isRunning() const { return m_compareRun.isRunning(); }
-    int generation() const { return m_generation; }
-    // What a run ends with, on the GUI thread; one of another generation is dropped and its files
-    // closed.
-    void deliver(const BinaryCompareOutcome& outcome);
 
     const BinaryFileSource& source(Side side) const { return m_sources[side]; }
     qint64 rowCount() const { return m_rowCount; }
@@ -54,8 +52,11 @@ signals:
 
 private:
     void showProgress(int percent);
+    // What the current run ends with, on the GUI thread. The run drops the outcome of one made
+    // stale, and its files close with it.
+    void deliver(const BinaryCompareOutcome& outcome);
     void finish(const BinaryCompareResultPtr& result);
-    void visitCurrentDiff();
+    void visitDiff(std::optional<int> position);
 
     // The files of the last finished compare, which the views read.
     PerSide<BinaryFileSource> m_sources;
@@ -63,8 +64,6 @@ private:
     qint64 m_rowCount = 0;
     QList<qint64> m_diffRows;
     int m_currentDiff = -1;
-    int m_generation = 0;
-    bool m_cancelRequested = false;
     // Last, so that it is destroyed first: it cancels a running compare and waits for it.
     BackgroundRun m_compareRun;
 };

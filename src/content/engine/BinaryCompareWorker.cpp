@@ -22,10 +22,9 @@ QString summaryText(qint64 leftSize, qint64 rightSize, qint64 diffCount, bool ca
     return text;
 }
 
-BinaryCompareOutcome failed(int generation, const QString& text)
+BinaryCompareOutcome failed(const QString& text)
 {
     BinaryCompareOutcome outcome;
-    outcome.generation = generation;
     outcome.failure = text;
     return outcome;
 }
@@ -33,35 +32,33 @@ BinaryCompareOutcome failed(int generation, const QString& text)
 } // namespace
 
 BinaryCompareOutcome binaryCompareWorker(const QString& leftPath, const QString& rightPath,
-                                         const CancelFlag* cancel, int generation, RunProgress* progress)
+                                         const CancelFlag* cancel, RunProgress* progress)
 {
     if (isCancelled(cancel))
-        return failed(generation, trText("Compare cancelled"));
+        return failed(trText("Compare cancelled"));
     const QString refusal = firstNonRegularFileRefusal({leftPath, rightPath});
     if (!refusal.isEmpty())
-        return failed(generation, refusal);
+        return failed(refusal);
     auto result = std::make_shared<BinaryCompareResult>();
     BinaryFileSource& left = result->sources[Side::Left];
     BinaryFileSource& right = result->sources[Side::Right];
     if (!left.open(leftPath))
-        return failed(generation, trText("Cannot open left file"));
+        return failed(trText("Cannot open left file"));
     if (!right.open(rightPath))
-        return failed(generation, trText("Cannot open right file"));
+        return failed(trText("Cannot open right file"));
 
     qint64 diffCount = 0;
     bool capped = false;
     scanDiffRows(left, right, result->diffRows, diffCount, capped, cancel, progress);
     if (isCancelled(cancel))
-        return failed(generation, trText("Compare cancelled"));
+        return failed(trText("Compare cancelled"));
 
-    result->generation = generation;
     result->rowCount = binaryRowCount(left.size(), right.size());
     result->summary = summaryText(left.size(), right.size(), diffCount, capped);
     result->paths = {{leftPath, rightPath}};
     result->cancelled = isCancelled(cancel);
 
     BinaryCompareOutcome outcome;
-    outcome.generation = generation;
     outcome.result = std::move(result);
     return outcome;
 }

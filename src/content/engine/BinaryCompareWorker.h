@@ -14,7 +14,6 @@
 // them open for its views.
 struct BinaryCompareResult
 {
-    int generation = 0;
     PerSide<BinaryFileSource> sources;
     qint64 rowCount = 0;
     QList<qint64> diffRows;
@@ -29,7 +28,6 @@ using BinaryCompareResultPtr = std::shared_ptr<BinaryCompareResult>;
 // What one run ends with: a result, or else a failure text for the status line.
 struct BinaryCompareOutcome
 {
-    int generation = 0;
     BinaryCompareResultPtr result;
     QString failure;
 };
@@ -39,5 +37,4 @@ struct BinaryCompareOutcome
 // the bytes scanned) and builds the summary. Runs on a worker thread; touches nothing shared but
 // the cancel flag.
 BinaryCompareOutcome binaryCompareWorker(const QString& leftPath, const QString& rightPath,
-                                         const CancelFlag* cancel, int generation,
-                                         RunProgress* progress = nullptr);
+                                         const CancelFlag* cancel, RunProgress* progress = nullptr);

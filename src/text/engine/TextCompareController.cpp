@@ -1,5 +1,6 @@
 #include "text/engine/TextCompareController.h"
 
+#include "core/DifferenceSteps.h"
 #include "core/FileStamp.h"
 #include "core/FileSystemName.h"
 #include "core/RegularFile.h"
@@ -237,17 +238,19 @@ void TextCompareController::rebuildBlockIndex(int preferred)
 
 void TextCompareController::onNextDiff()
 {
-    if (m_blockStarts.isEmpty())
-        return;
-    m_currentBlock = std::min(m_currentBlock + 1, int(m_blockStarts.size()) - 1);
-    emit blockVisited(m_blockStarts[m_currentBlock], m_currentBlock, int(m_blockStarts.size()));
+    visitBlock(nextDifference(m_currentBlock, int(m_blockStarts.size())));
 }
 
 void TextCompareController::onPrevDiff()
 {
-    if (m_blockStarts.isEmpty())
+    visitBlock(previousDifference(m_currentBlock, int(m_blockStarts.size())));
+}
+
+void TextCompareController::visitBlock(std::optional<int> position)
+{
+    if (!position)
         return;
-    m_currentBlock = std::max(m_currentBlock - 1, 0);
+    m_currentBlock = *position;
     emit blockVisited(m_blockStarts[m_currentBlock], m_currentBlock, int(m_blockStarts.size()));
 }
 

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // A side's file apart from what the views show and what the pipeline compares.
 struct TextSideFile {
     TextLines text;     // the user's lines, which this side's line numbers in the rows index
@@ -216,6 +218,8 @@ signals:
 
 private:
     void adoptFiles(PerSide<DecodedFile> files);
+    // Makes the block at `position` current and tells the views; nothing without one.
+    void visitBlock(std::optional<int> position);
     void queueRerunIfPending();
 
     TextSessionSettings m_settings;

@@ -1,5 +1,6 @@
 #include "text/engine/ThreeWayMergeController.h"
 
+#include "core/DifferenceSteps.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 
@@ -81,20 +82,12 @@ bool ThreeWayMergeController::setCursorLine(int line)
 
 int ThreeWayMergeController::nextConflict() const
 {
-    const int n = int(m_conflicts.size());
-    if (n == 0)
-        return -1;
-    const int next = m_current + 1;
-    return next >= n ? 0 : next;
+    return nextDifference(m_current, int(m_conflicts.size()), DifferenceEnds::Wrap).value_or(-1);
 }
 
 int ThreeWayMergeController::previousConflict() const
 {
-    const int n = int(m_conflicts.size());
-    if (n == 0)
-        return -1;
-    const int previous = m_current - 1;
-    return previous < 0 ? n - 1 : previous;
+    return previousDifference(m_current, int(m_conflicts.size()), DifferenceEnds::Wrap).value_or(-1);
 }
 
 int ThreeWayMergeController::takeFirstConflictLine()
