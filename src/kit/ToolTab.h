@@ -7,6 +7,7 @@
 
 class QMimeData;
 class QObject;
+struct ComparePaths;
 struct SessionCapture;
 struct SessionTabEntry;
 
@@ -27,8 +28,11 @@ public:
     // session it was tagged with alone.
     virtual bool captureSession(SessionCapture* capture) const = 0;
 
-    // Fills the tool from a record and starts it, as a reopened session or a compare asked for on
-    // the command line does.
+    // Fills the tool's path fields and starts it with its options as they are, as a compare asked
+    // for on the command line, by another tool or by a file manager does.
+    virtual void startWithPaths(const ComparePaths& paths) = 0;
+    // Fills the tool from a record and starts it, as a reopened session does: the record's
+    // options, where the tool keeps any, then its paths as startWithPaths takes them.
     virtual void restoreSession(const SessionTabEntry& record) = 0;
     // For a record read from a file: a tool whose start would run an outside program or read the
     // live system fills itself from the record and waits for the user; true when it did so (it
