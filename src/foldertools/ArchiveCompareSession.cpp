@@ -35,7 +35,7 @@ bool ArchiveCompareWidget::captureSession(SessionCapture* capture) const
     return true;
 }
 
-// Under the mode it shows.
+// In the mode its combo shows.
 void ArchiveCompareWidget::startWithPaths(const ComparePaths& paths)
 {
     frame.setPaths(paths.path[Side::Left], paths.path[Side::Right]);
