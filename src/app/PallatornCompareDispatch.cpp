@@ -6,13 +6,12 @@
 
 #include "app/ArgumentPath.h"
 #include "app/CommandLineRequest.h"
-#include "app/TabSession.h"
 #include "app/ToolKinds.h"
 #include "app/WorkspaceFiles.h"
 #include "folder/FolderListing.h"
+#include "core/ComparePaths.h"
 #include "core/Translate.h"
 #include "kit/ToolTab.h"
-#include "session/SessionTabEntry.h"
 
 #include <QStatusBar>
 
@@ -123,7 +122,7 @@ void PallatornCompare::openCompare(const ToolKind* kind, const QString& left, co
     takeReport(tool);
     const std::optional<QString> opened = kind->pairLeftPath ? kind->pairLeftPath(left) : left;
     if (opened)
-        fillAndStartTool(tool, {QString(), type, *opened, right, QString(), {}, {}});
+        toolTabOf(tool)->startWithPaths({{*opened, right}, QString()});
     if (recordedHere)
         addSessionHistory(type, title, left, right, QString(), nullptr);
 }

@@ -5,10 +5,11 @@
 
 #include "app/PallatornCompare.h"
 
-#include "app/TabSession.h"
 #include "app/ToolKinds.h"
+#include "core/ComparePaths.h"
 #include "core/PathNames.h"
 #include "core/Translate.h"
+#include "kit/ToolTab.h"
 #include "session/SessionTypes.h"
 
 #include <QFileInfo>
@@ -50,7 +51,7 @@ void PallatornCompare::openTextCompareTab(const QString& leftPath, const QString
     QWidget* tool = openToolTab(SessionType::Text, title);
     if (recorded)
         registerTab(tool, QLatin1String(SessionType::Text));
-    fillAndStartTool(tool, pathsEntry(QString(), leftPath, rightPath));
+    toolTabOf(tool)->startWithPaths({{leftPath, rightPath}, QString()});
 }
 
 // An archive browser shows a member as hex with its one copy on both sides.
@@ -58,7 +59,7 @@ void PallatornCompare::onOpenBinaryCompare(const QString& leftPath, const QStrin
 {
     QWidget* tool = openToolTab(SessionType::Binary, fileNameOf(leftPath));
     registerTab(tool, QLatin1String(SessionType::Binary));
-    fillAndStartTool(tool, pathsEntry(QString(), leftPath, rightPath.isEmpty() ? leftPath : rightPath));
+    toolTabOf(tool)->startWithPaths({{leftPath, rightPath.isEmpty() ? leftPath : rightPath}, QString()});
 }
 
 void PallatornCompare::onOpenFolderCompare(const QString& leftPath, const QString& rightPath)
@@ -67,8 +68,8 @@ void PallatornCompare::onOpenFolderCompare(const QString& leftPath, const QStrin
     QWidget* tool = openToolTab(SessionType::Folder, title);
     tabTags.tag(tool, QLatin1String(SessionType::Folder), leftPath, rightPath, QString());
     // A folder with nothing beside it is compared with itself.
-    fillAndStartTool(tool, pathsEntry(QString(), leftPath.isEmpty() ? rightPath : leftPath,
-                                      rightPath.isEmpty() ? leftPath : rightPath));
+    toolTabOf(tool)->startWithPaths(
+        {{leftPath.isEmpty() ? rightPath : leftPath, rightPath.isEmpty() ? leftPath : rightPath}, QString()});
 }
 
 void PallatornCompare::onOpenFolderSync(const QString& leftPath, const QString& rightPath)
@@ -79,7 +80,7 @@ void PallatornCompare::onOpenFolderSync(const QString& leftPath, const QString& 
     const QString title = toolKindOf(QLatin1String(SessionType::Sync))->pairTitle(leftPath, rightPath);
     QWidget* tool = openToolTab(SessionType::Sync, title);
     registerTab(tool, QLatin1String(SessionType::Sync));
-    fillAndStartTool(tool, pathsEntry(QString(), leftPath, rightPath));
+    toolTabOf(tool)->startWithPaths({{leftPath, rightPath}, QString()});
 }
 
 // The merge of one file of a folder merge is not a session of its own: it is neither tagged nor
@@ -88,5 +89,5 @@ void PallatornCompare::onOpenThreeWayMerge(const QString& basePath, const QStrin
                                            const QString& rightPath)
 {
     QWidget* tool = openToolTab(SessionType::Merge, trText("Merge: %1").arg(fileNameOf(leftPath)));
-    fillAndStartTool(tool, pathsEntry(QString(), leftPath, rightPath, basePath));
+    toolTabOf(tool)->startWithPaths({{leftPath, rightPath}, basePath});
 }

@@ -30,12 +30,6 @@ bool sessionRecordOpensATab(const SessionTabEntry& record)
     return restoreKindFor(record) != nullptr;
 }
 
-void fillAndStartTool(QWidget* tool, const SessionTabEntry& record)
-{
-    if (ToolTab* tab = toolTabOf(tool))
-        tab->restoreSession(record);
-}
-
 void PallatornCompare::openSessionRecord(const SessionTabEntry& entry)
 {
     openRecordTab(entry, false);

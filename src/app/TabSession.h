@@ -46,9 +46,6 @@ private:
     QHash<const QWidget*, TabSessionTag> tags;
 };
 
-// Puts the record's paths into a tool of the record's type and starts it, as a restored session
-// does; nothing for a widget that is no tool.
-void fillAndStartTool(QWidget* tool, const SessionTabEntry& record);
 // Whether a session of this type can be reopened; a later version's type cannot.
 bool isRestorableSessionType(const QString& type);
 // Whether reopening the record opens a tab: its type is known and it holds the paths it needs.

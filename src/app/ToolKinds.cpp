@@ -9,6 +9,7 @@
 #include "content/Mp3CompareWidget.h"
 #include "content/TableCompareWidget.h"
 #include "content/VersionCompareWidget.h"
+#include "core/ComparePaths.h"
 #include "core/FileSystemName.h"
 #include "core/PathNames.h"
 #include "core/Translate.h"
@@ -473,7 +474,7 @@ void openOnePath(const ToolKind* kind, PallatornCompare* window, const QString& 
     case OnePath::NamedTab: {
         QWidget* tool = window->openToolTab(kind->keyword, fileNameOf(path));
         window->registerTab(tool, type);
-        fillAndStartTool(tool, {QString(), type, path, QString(), QString(), {}, {}});
+        toolTabOf(tool)->startWithPaths({{path, QString()}, QString()});
         return;
     }
     case OnePath::FolderRecord:

@@ -2,6 +2,7 @@
 
 #include "content/BinaryCompareWidget.h"
 
+#include "core/ComparePaths.h"
 #include "core/PathNames.h"
 #include "kit/SessionCapture.h"
 #include "kit/TwoPathCapture.h"
@@ -19,10 +20,15 @@ bool BinaryCompareWidget::captureSession(SessionCapture* capture) const
     return true;
 }
 
+void BinaryCompareWidget::startWithPaths(const ComparePaths& paths)
+{
+    frame.setPaths(paths.path[Side::Left], paths.path[Side::Right]);
+    onCompare();
+}
+
 void BinaryCompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    frame.setPaths(record.leftPath, record.rightPath);
-    onCompare();
+    startWithPaths(comparePathsOf(record));
 }
 
 void BinaryCompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

@@ -2,6 +2,7 @@
 
 #include "content/ImageCompareWidget.h"
 
+#include "core/ComparePaths.h"
 #include "core/PathNames.h"
 #include "kit/SessionCapture.h"
 #include "kit/TwoPathCapture.h"
@@ -19,11 +20,15 @@ bool ImageCompareWidget::captureSession(SessionCapture* capture) const
     return true;
 }
 
+void ImageCompareWidget::startWithPaths(const ComparePaths& paths)
+{
+    frame.setPaths(paths.path[Side::Left], paths.path[Side::Right]);
+    onCompare();
+}
+
 void ImageCompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    frame.pathEdit(Side::Left)->setText(record.leftPath);
-    frame.pathEdit(Side::Right)->setText(record.rightPath);
-    onCompare();
+    startWithPaths(comparePathsOf(record));
 }
 
 void ImageCompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

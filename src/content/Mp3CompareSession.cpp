@@ -2,6 +2,7 @@
 
 #include "content/Mp3CompareWidget.h"
 
+#include "core/ComparePaths.h"
 #include "core/PathNames.h"
 #include "kit/SessionCapture.h"
 #include "kit/TwoPathCapture.h"
@@ -19,10 +20,15 @@ bool Mp3CompareWidget::captureSession(SessionCapture* capture) const
     return true;
 }
 
+void Mp3CompareWidget::startWithPaths(const ComparePaths& paths)
+{
+    frame.setPaths(paths.path[Side::Left], paths.path[Side::Right]);
+    tryCompare();
+}
+
 void Mp3CompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    frame.setPaths(record.leftPath, record.rightPath);
-    tryCompare();
+    startWithPaths(comparePathsOf(record));
 }
 
 void Mp3CompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

@@ -2,6 +2,7 @@
 
 #include "content/TableCompareWidget.h"
 
+#include "core/ComparePaths.h"
 #include "core/PathNames.h"
 #include "kit/SessionCapture.h"
 #include "kit/TwoPathCapture.h"
@@ -19,9 +20,14 @@ bool TableCompareWidget::captureSession(SessionCapture* capture) const
     return true;
 }
 
+void TableCompareWidget::startWithPaths(const ComparePaths& paths)
+{
+    setPathsAndCompare(paths.path[Side::Left], paths.path[Side::Right]);
+}
+
 void TableCompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    setPathsAndCompare(record.leftPath, record.rightPath);
+    startWithPaths(comparePathsOf(record));
 }
 
 void TableCompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

@@ -3,6 +3,7 @@
 
 #include "content/VersionCompareWidget.h"
 
+#include "core/ComparePaths.h"
 #include "kit/SessionCapture.h"
 #include "kit/TwoPathCapture.h"
 #include "session/SessionTabEntry.h"
@@ -19,7 +20,12 @@ bool VersionCompareWidget::captureSession(SessionCapture* capture) const
     return true;
 }
 
+void VersionCompareWidget::startWithPaths(const ComparePaths& paths)
+{
+    setPathsAndCompare(paths.path[Side::Left], paths.path[Side::Right]);
+}
+
 void VersionCompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    setPathsAndCompare(record.leftPath, record.rightPath);
+    startWithPaths(comparePathsOf(record));
 }

@@ -7,6 +7,7 @@
 
 #include "foldercompare/FolderDropRouter.h"
 
+#include "core/ComparePaths.h"
 #include "kit/TwoPathCapture.h"
 #include "session/OptionsJson.h"
 #include "session/SessionTabEntry.h"
@@ -37,12 +38,16 @@ bool FolderCompareWidget::captureSession(SessionCapture* capture) const
     return true;
 }
 
+void FolderCompareWidget::startWithPaths(const ComparePaths& paths)
+{
+    frame.setPaths(paths.path[Side::Left], paths.path[Side::Right]);
+    applyPathsAndLoad();
+}
+
 void FolderCompareWidget::restoreSession(const SessionTabEntry& record)
 {
     applySessionJson(record.options);
-    pathEdit(Side::Left)->setText(record.leftPath);
-    pathEdit(Side::Right)->setText(record.rightPath);
-    applyPathsAndLoad();
+    startWithPaths(comparePathsOf(record));
 }
 
 // A listing decides nothing about contents: the report waits for the compare that the tab's own

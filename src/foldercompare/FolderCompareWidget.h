@@ -45,6 +45,7 @@ public:
     // What the main window knows of the tool (ToolTab).
     QString toolKind() const override;
     bool captureSession(SessionCapture* capture) const override;
+    void startWithPaths(const ComparePaths& paths) override;
     void restoreSession(const SessionTabEntry& record) override;
     bool writeReportWhenDone(QObject* context, const QString& path, const ReportDone& done) override;
     bool takesRoutedDrops() const override { return true; }

@@ -2,6 +2,7 @@
 
 #include "foldertools/ArchiveBrowseWidget.h"
 
+#include "core/ComparePaths.h"
 #include "core/PathNames.h"
 #include "core/Translate.h"
 #include "kit/FieldText.h"
@@ -22,9 +23,14 @@ bool ArchiveBrowseWidget::captureSession(SessionCapture* capture) const
     return true;
 }
 
+void ArchiveBrowseWidget::startWithPaths(const ComparePaths& paths)
+{
+    setArchive(paths.path[Side::Left]);
+}
+
 void ArchiveBrowseWidget::restoreSession(const SessionTabEntry& record)
 {
-    setArchive(record.leftPath);
+    startWithPaths(comparePathsOf(record));
 }
 
 // Running an archive program on a file's say-so is left to the user.

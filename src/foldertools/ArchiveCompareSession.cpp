@@ -4,6 +4,7 @@
 
 #include "foldertools/ArchiveCompareWidget.h"
 
+#include "core/ComparePaths.h"
 #include "core/PathNames.h"
 #include "foldertools/DropLineEdit.h"
 #include "kit/SessionCapture.h"
@@ -34,21 +35,33 @@ bool ArchiveCompareWidget::captureSession(SessionCapture* capture) const
     return true;
 }
 
+// In the mode its combo shows.
+void ArchiveCompareWidget::startWithPaths(const ComparePaths& paths)
+{
+    frame.setPaths(paths.path[Side::Left], paths.path[Side::Right]);
+    onCompare();
+}
+
 void ArchiveCompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    fillWithoutStarting(record);
-    onCompare();
+    selectRecordedMode(record.basePath);
+    startWithPaths(comparePathsOf(record));
 }
 
 // Running an archive program on a file's say-so is left to the user.
 bool ArchiveCompareWidget::fillWithoutStarting(const SessionTabEntry& record)
 {
-    // A mode the combo does not offer leaves the tool's own.
-    const int index = modeCombo && !record.basePath.isEmpty() ? modeCombo->findData(record.basePath) : -1;
-    if (index >= 0)
-        modeCombo->setCurrentIndex(index);
+    selectRecordedMode(record.basePath);
     frame.setPaths(record.leftPath, record.rightPath);
     return true;
+}
+
+// A mode the combo does not offer leaves the tool's own.
+void ArchiveCompareWidget::selectRecordedMode(const QString& mode)
+{
+    const int index = modeCombo && !mode.isEmpty() ? modeCombo->findData(mode) : -1;
+    if (index >= 0)
+        modeCombo->setCurrentIndex(index);
 }
 
 const char* ArchiveCompareWidget::startButtonText() const

@@ -30,6 +30,7 @@ public:
     // What the main window knows of the tool (ToolTab).
     QString toolKind() const override;
     bool captureSession(SessionCapture* capture) const override;
+    void startWithPaths(const ComparePaths& paths) override;
     void restoreSession(const SessionTabEntry& record) override;
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
     bool fillWithoutStarting(const SessionTabEntry& record) override;
@@ -61,6 +62,8 @@ private:
     void showMemberFailure(const QString& error);
     void fillArchiveManifest();
     void updateButtons();
+    // The mode a session recorded ("manifest" or "full").
+    void selectRecordedMode(const QString& mode);
 
     // A session restores the mode by its data ("manifest" or "full") and records it.
     QComboBox* modeCombo = nullptr;

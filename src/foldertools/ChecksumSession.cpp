@@ -3,6 +3,7 @@
 
 #include "foldertools/ChecksumWidget.h"
 
+#include "core/ComparePaths.h"
 #include "core/PathNames.h"
 #include "foldertools/DropLineEdit.h"
 #include "kit/SessionCapture.h"
@@ -21,10 +22,15 @@ bool ChecksumWidget::captureSession(SessionCapture* capture) const
     return true;
 }
 
+void ChecksumWidget::startWithPaths(const ComparePaths& paths)
+{
+    frame.setPaths(paths.path[Side::Left], paths.path[Side::Right]);
+    onCompute();
+}
+
 void ChecksumWidget::restoreSession(const SessionTabEntry& record)
 {
-    frame.setPaths(record.leftPath, record.rightPath);
-    onCompute();
+    startWithPaths(comparePathsOf(record));
 }
 
 void ChecksumWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

@@ -3,6 +3,7 @@
 
 #include "foldertools/DiskUsageWidget.h"
 
+#include "core/ComparePaths.h"
 #include "core/PathNames.h"
 #include "core/Translate.h"
 #include "kit/FieldText.h"
@@ -21,9 +22,14 @@ bool DiskUsageWidget::captureSession(SessionCapture* capture) const
     return true;
 }
 
+void DiskUsageWidget::startWithPaths(const ComparePaths& paths)
+{
+    setPath(paths.path[Side::Left]);
+}
+
 void DiskUsageWidget::restoreSession(const SessionTabEntry& record)
 {
-    setPath(record.leftPath);
+    startWithPaths(comparePathsOf(record));
 }
 
 void DiskUsageWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

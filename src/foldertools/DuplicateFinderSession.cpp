@@ -3,6 +3,7 @@
 
 #include "foldertools/DuplicateFinderWidget.h"
 
+#include "core/ComparePaths.h"
 #include "core/PathNames.h"
 #include "core/Translate.h"
 #include "kit/FieldText.h"
@@ -21,10 +22,15 @@ bool DuplicateFinderWidget::captureSession(SessionCapture* capture) const
     return true;
 }
 
+void DuplicateFinderWidget::startWithPaths(const ComparePaths& paths)
+{
+    folderEdit->setText(paths.path[Side::Left]);
+    onScan();
+}
+
 void DuplicateFinderWidget::restoreSession(const SessionTabEntry& record)
 {
-    folderEdit->setText(record.leftPath);
-    onScan();
+    startWithPaths(comparePathsOf(record));
 }
 
 void DuplicateFinderWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

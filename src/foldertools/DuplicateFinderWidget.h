@@ -26,6 +26,7 @@ public:
     // What the main window knows of the tool (ToolTab).
     QString toolKind() const override;
     bool captureSession(SessionCapture* capture) const override;
+    void startWithPaths(const ComparePaths& paths) override;
     void restoreSession(const SessionTabEntry& record) override;
     void recordFinishedRuns(QObject* context, const RunRecorder& record) override;
 

@@ -2,6 +2,7 @@
 
 #include "foldertools/FolderMergeWidget.h"
 
+#include "core/ComparePaths.h"
 #include "core/PathNames.h"
 #include "core/Translate.h"
 #include "kit/FieldText.h"
@@ -21,14 +22,19 @@ bool FolderMergeWidget::captureSession(SessionCapture* capture) const
     return true;
 }
 
-// A record that names neither the base nor the left side opens the tool empty.
+// Paths that name neither the base nor the left side leave the tool empty.
+void FolderMergeWidget::startWithPaths(const ComparePaths& paths)
+{
+    if (paths.base.isEmpty() && paths.path[Side::Left].isEmpty())
+        return;
+    baseField->setText(paths.base);
+    frame.setPaths(paths.path[Side::Left], paths.path[Side::Right]);
+    onCompare();
+}
+
 void FolderMergeWidget::restoreSession(const SessionTabEntry& record)
 {
-    if (record.basePath.isEmpty() && record.leftPath.isEmpty())
-        return;
-    baseField->setText(record.basePath);
-    frame.setPaths(record.leftPath, record.rightPath);
-    onCompare();
+    startWithPaths(comparePathsOf(record));
 }
 
 // Named after the base, which the run signals first.

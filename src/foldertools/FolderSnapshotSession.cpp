@@ -2,6 +2,7 @@
 
 #include "foldertools/FolderSnapshotWidget.h"
 
+#include "core/ComparePaths.h"
 #include "core/Translate.h"
 #include "kit/SessionCapture.h"
 #include "kit/TwoPathCapture.h"
@@ -19,10 +20,15 @@ bool FolderSnapshotWidget::captureSession(SessionCapture* capture) const
     return true;
 }
 
+void FolderSnapshotWidget::startWithPaths(const ComparePaths& paths)
+{
+    frame.setPaths(paths.path[Side::Left], paths.path[Side::Right]);
+    onCompare();
+}
+
 void FolderSnapshotWidget::restoreSession(const SessionTabEntry& record)
 {
-    frame.setPaths(record.leftPath, record.rightPath);
-    onCompare();
+    startWithPaths(comparePathsOf(record));
 }
 
 void FolderSnapshotWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

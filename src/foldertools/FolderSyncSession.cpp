@@ -2,6 +2,7 @@
 
 #include "foldertools/FolderSyncWidget.h"
 
+#include "core/ComparePaths.h"
 #include "core/PathNames.h"
 #include "core/Translate.h"
 #include "kit/SessionCapture.h"
@@ -22,10 +23,15 @@ bool FolderSyncWidget::captureSession(SessionCapture* capture) const
     return true;
 }
 
+void FolderSyncWidget::startWithPaths(const ComparePaths& paths)
+{
+    frame.setPaths(paths.path[Side::Left], paths.path[Side::Right]);
+    onAnalyze();
+}
+
 void FolderSyncWidget::restoreSession(const SessionTabEntry& record)
 {
-    frame.setPaths(record.leftPath, record.rightPath);
-    onAnalyze();
+    startWithPaths(comparePathsOf(record));
 }
 
 void FolderSyncWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

@@ -3,6 +3,7 @@
 
 #include "foldertools/GitCompareWidget.h"
 
+#include "core/ComparePaths.h"
 #include "core/PathNames.h"
 #include "kit/FieldText.h"
 #include "kit/SessionCapture.h"
@@ -22,9 +23,14 @@ bool GitCompareWidget::captureSession(SessionCapture* capture) const
     return true;
 }
 
+void GitCompareWidget::startWithPaths(const ComparePaths& paths)
+{
+    setRepository(paths.path[Side::Left], paths.path[Side::Right]);
+}
+
 void GitCompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    setRepository(record.leftPath, record.rightPath);
+    startWithPaths(comparePathsOf(record));
 }
 
 // Running git on a file's say-so is left to the user; the mode the refs name is selected, so

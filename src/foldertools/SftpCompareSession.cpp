@@ -3,6 +3,7 @@
 
 #include "foldertools/SftpCompareWidget.h"
 
+#include "core/ComparePaths.h"
 #include "kit/FieldText.h"
 #include "kit/SessionCapture.h"
 #include "session/SessionTabEntry.h"
@@ -24,10 +25,16 @@ bool SftpCompareWidget::captureSession(SessionCapture* capture) const
     return true;
 }
 
-// Connecting is left to the user, whatever the record comes from: it may ask for a password.
+// Connecting is left to the user, whoever asks: it may ask for a password. The right side is
+// "user@host:folder".
+void SftpCompareWidget::startWithPaths(const ComparePaths& paths)
+{
+    setPaths(paths.path[Side::Left], paths.path[Side::Right]);
+}
+
 void SftpCompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    setPaths(record.leftPath, record.rightPath);
+    startWithPaths(comparePathsOf(record));
 }
 
 bool SftpCompareWidget::fillWithoutStarting(const SessionTabEntry& record)

@@ -7,12 +7,14 @@
 
 class QMimeData;
 class QObject;
+struct ComparePaths;
 struct SessionCapture;
 struct SessionTabEntry;
 
-// What the main window knows of a tool in one of its tabs: its kind, its session (read back,
-// reopened, recorded when a run finishes), its report, its unsaved edits and its Edit menu. The
-// window opens, saves, reopens and closes the tools through this, not through their widgets.
+// What the main window knows of a tool in one of its tabs: its kind, its start on given paths,
+// its session (read back, reopened, recorded when a run finishes), its report, its unsaved edits
+// and its Edit menu. The window opens, starts, saves, reopens and closes the tools through this,
+// not through their widgets.
 // Each tool implements it in a file of its own beside the tool.
 class ToolTab
 {
@@ -27,8 +29,12 @@ public:
     // session it was tagged with alone.
     virtual bool captureSession(SessionCapture* capture) const = 0;
 
-    // Fills the tool from a record and starts it, as a reopened session or a compare asked for on
-    // the command line does.
+    // Fills the tool's path fields and starts it with its options as they are, as a compare asked
+    // for on the command line, by another tool or by a file manager does.
+    virtual void startWithPaths(const ComparePaths& paths) = 0;
+    // Fills the tool from a record and starts it, as a reopened session does: what the record
+    // sets beyond its paths (the options, the archive compare's mode), then its paths as
+    // startWithPaths takes them.
     virtual void restoreSession(const SessionTabEntry& record) = 0;
     // For a record read from a file: a tool whose start would run an outside program or read the
     // live system fills itself from the record and waits for the user; true when it did so (it

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ComparePaths.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
@@ -26,7 +28,7 @@ QJsonObject sessionEntryToJson(const SessionTabEntry& entry);
 bool sessionEntryFromJson(const QJsonObject& object, SessionTabEntry* entry, QString* error = nullptr);
 
 // An entry of a name and up to three paths, the rest empty: a finished run as a tool reports it
-// (the type and the time are the shell's), or the paths a tool is asked to open.
+// (the type and the time are the shell's).
 inline SessionTabEntry pathsEntry(const QString& name, const QString& left, const QString& right = QString(),
                                   const QString& base = QString())
 {
@@ -36,4 +38,10 @@ inline SessionTabEntry pathsEntry(const QString& name, const QString& left, cons
     entry.rightPath = right;
     entry.basePath = base;
     return entry;
+}
+
+// The record's paths, as its tool starts on them.
+inline ComparePaths comparePathsOf(const SessionTabEntry& entry)
+{
+    return {{entry.leftPath, entry.rightPath}, entry.basePath};
 }

@@ -3,6 +3,7 @@
 
 #include "system/RegistryCompareWidget.h"
 
+#include "core/ComparePaths.h"
 #include "kit/SessionCapture.h"
 #include "kit/TwoPathCapture.h"
 #include "session/SessionTabEntry.h"
@@ -19,9 +20,13 @@ bool RegistryCompareWidget::captureSession(SessionCapture* capture) const
     return true;
 }
 
+void RegistryCompareWidget::startWithPaths(const ComparePaths& paths)
+{
+    frame.setPaths(paths.path[Side::Left], paths.path[Side::Right]);
+    onCompare();
+}
+
 void RegistryCompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    frame.pathEdit(Side::Left)->setText(record.leftPath);
-    frame.pathEdit(Side::Right)->setText(record.rightPath);
-    onCompare();
+    startWithPaths(comparePathsOf(record));
 }

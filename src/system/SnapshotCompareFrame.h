@@ -51,6 +51,7 @@ public:
 
     // What the main window knows of the tool (ToolTab).
     bool captureSession(SessionCapture* capture) const override;
+    void startWithPaths(const ComparePaths& paths) override;
     void restoreSession(const SessionTabEntry& record) override;
     bool fillWithoutStarting(const SessionTabEntry& record) override;
 

@@ -3,6 +3,7 @@
 
 #include "system/SnapshotCompareFrame.h"
 
+#include "core/ComparePaths.h"
 #include "kit/SessionCapture.h"
 #include "kit/TwoPathCapture.h"
 #include "session/SessionTabEntry.h"
@@ -15,11 +16,16 @@ bool SnapshotCompareFrame::captureSession(SessionCapture* capture) const
     return true;
 }
 
-// A record that names neither side opens the tool empty.
+// Paths that name neither side leave the tool empty.
+void SnapshotCompareFrame::startWithPaths(const ComparePaths& paths)
+{
+    if (!paths.path[Side::Left].isEmpty() || !paths.path[Side::Right].isEmpty())
+        setPathsAndCompare(paths.path[Side::Left], paths.path[Side::Right]);
+}
+
 void SnapshotCompareFrame::restoreSession(const SessionTabEntry& record)
 {
-    if (!record.leftPath.isEmpty() || !record.rightPath.isEmpty())
-        setPathsAndCompare(record.leftPath, record.rightPath);
+    startWithPaths(comparePathsOf(record));
 }
 
 // Reading the live system on a file's say-so is left to the user.

@@ -3,6 +3,7 @@
 
 #include "text/TextCompareWidget.h"
 
+#include "core/ComparePaths.h"
 #include "core/PathNames.h"
 #include "kit/TwoPathCapture.h"
 #include "session/OptionsJson.h"
@@ -20,13 +21,17 @@ bool TextCompareWidget::captureSession(SessionCapture* capture) const
     return true;
 }
 
+void TextCompareWidget::startWithPaths(const ComparePaths& paths)
+{
+    frame.setPaths(paths.path[Side::Left], paths.path[Side::Right]);
+    onCompare();
+}
+
 void TextCompareWidget::restoreSession(const SessionTabEntry& record)
 {
     // Before the compare starts, so that it runs under them.
     applySessionJson(record.options);
-    pathEdit(Side::Left)->setText(record.leftPath);
-    pathEdit(Side::Right)->setText(record.rightPath);
-    onCompare();
+    startWithPaths(comparePathsOf(record));
 }
 
 void TextCompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

@@ -3,6 +3,7 @@
 
 #include "text/TextEditWidget.h"
 
+#include "core/ComparePaths.h"
 #include "core/PathNames.h"
 #include "kit/SessionCapture.h"
 #include "session/SessionTabEntry.h"
@@ -20,9 +21,14 @@ bool TextEditWidget::captureSession(SessionCapture* capture) const
     return !controller->filePath().isEmpty();
 }
 
+void TextEditWidget::startWithPaths(const ComparePaths& paths)
+{
+    loadFile(paths.path[Side::Left]);
+}
+
 void TextEditWidget::restoreSession(const SessionTabEntry& record)
 {
-    loadFile(record.leftPath);
+    startWithPaths(comparePathsOf(record));
 }
 
 // A saved file is the editor's finished run.

@@ -2,6 +2,7 @@
 
 #include "text/ThreeWayMergeWidget.h"
 
+#include "core/ComparePaths.h"
 #include "core/PathNames.h"
 #include "core/Translate.h"
 #include "kit/FieldText.h"
@@ -21,11 +22,16 @@ bool ThreeWayMergeWidget::captureSession(SessionCapture* capture) const
     return true;
 }
 
+void ThreeWayMergeWidget::startWithPaths(const ComparePaths& paths)
+{
+    basePathEdit->setText(paths.base);
+    frame.setPaths(paths.path[Side::Left], paths.path[Side::Right]);
+    onMerge();
+}
+
 void ThreeWayMergeWidget::restoreSession(const SessionTabEntry& record)
 {
-    basePathEdit->setText(record.basePath);
-    frame.setPaths(record.leftPath, record.rightPath);
-    onMerge();
+    startWithPaths(comparePathsOf(record));
 }
 
 // Named after the base, which the run signals first.

@@ -570,6 +570,11 @@ private slots:
         const QString theirs = dir.filePath(QStringLiteral("right.txt"));
         QTest::newRow("merge of one file") << "merge" << QStringList{mine, mine, theirs} << "Merge: left.txt"
                                            << QStringList{"", "", "", ""} << QStringList{mine, theirs, mine} << 0;
+        // Three files apart, so that a path on the wrong field shows.
+        const QString base = writeTestFile(dir, QStringLiteral("base.txt"), "one\ntwo\n");
+        QTest::newRow("merge with a base of its own") << "merge" << QStringList{base, mine, theirs}
+                                                      << "Merge: left.txt" << QStringList{"", "", "", ""}
+                                                      << QStringList{mine, theirs, base} << 0;
     }
     void folderAndMergeRequests()
     {
@@ -595,6 +600,53 @@ private slots:
         QCOMPARE(tagsOf(window, currentTool(window)), tags);
         QCOMPARE(pathsShown(currentTool(window)), fields);
         QCOMPARE(window.sessionHistoryEntries().size(), entries);
+    }
+
+    // Compares opened from paths on the command line or by a file manager's verbs: each call is
+    // one command line, "left", "right" and "dir" standing for the fixture's paths.
+    void pathOpenedComparesFillTheirSides_data()
+    {
+        QTest::addColumn<QList<QStringList>>("calls");
+        QTest::addColumn<QStringList>("fields");
+        const QStringList pair{"left", "right"};
+        QTest::newRow("two files") << QList<QStringList>{{"left", "right"}} << pair;
+        QTest::newRow("two files the other way") << QList<QStringList>{{"right", "left"}}
+                                                 << QStringList{"right", "left"};
+        for (const char* flag : {"--binary", "--table", "--image", "--checksum", "--version-compare"})
+            QTest::addRow("%s of two files", flag) << QList<QStringList>{{flag, "left", "right"}} << pair;
+        QTest::newRow("folder of two paths") << QList<QStringList>{{"--folder", "left", "right"}} << pair;
+        QTest::newRow("sync of two paths") << QList<QStringList>{{"--sync", "left", "right"}} << pair;
+        QTest::newRow("checksum of one file") << QList<QStringList>{{"--checksum", "left"}}
+                                              << QStringList{"left", ""};
+        QTest::newRow("browse of one file") << QList<QStringList>{{"--browse", "left"}} << QStringList{"left"};
+        QTest::newRow("duplicates of one folder") << QList<QStringList>{{"--duplicate", "dir"}}
+                                                  << QStringList{"dir"};
+        QTest::newRow("verbs, left then right") << QList<QStringList>{{"--as-left", "left"}, {"--as-right", "right"}}
+                                                << pair;
+        QTest::newRow("verbs, a right side alone becomes the left")
+            << QList<QStringList>{{"--as-right", "right"}, {"--as-right", "left"}} << QStringList{"right", "left"};
+    }
+    void pathOpenedComparesFillTheirSides()
+    {
+        QFETCH(QList<QStringList>, calls);
+        QFETCH(QStringList, fields);
+        const auto resolve = [this](QStringList words) {
+            for (QString& word : words) {
+                if (word == QLatin1String("left"))
+                    word = left;
+                else if (word == QLatin1String("right"))
+                    word = right;
+                else if (word == QLatin1String("dir"))
+                    word = dir.path();
+            }
+            return words;
+        };
+        PallatornCompare window;
+        for (const QStringList& call : calls)
+            window.handleArguments(QStringList{QStringLiteral("ombrelayne")} + resolve(call));
+        QCOMPARE(tabsOf(window)->count(), 2);
+        QCOMPARE(pathsShown(currentTool(window)), resolve(fields));
+        QVERIFY(waitUntilIdle(currentTool(window)));
     }
 
     void aRequestedCompareIsStartedAndRecorded()
