@@ -77,11 +77,10 @@ SnapshotCompareFrame::~SnapshotCompareFrame()
 
 void SnapshotCompareFrame::addSideRow(Side side)
 {
-    const bool left = side == Side::Left;
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(left ? texts.leftCaption : texts.rightCaption, this));
+    row->addWidget(new QLabel(texts.captions[side], this));
     auto* edit = new QLineEdit(this);
-    edit->setPlaceholderText(left ? texts.leftPlaceholder : texts.rightPlaceholder);
+    edit->setPlaceholderText(texts.placeholders[side]);
     row->addWidget(edit, 1);
     frame.setPathEdit(side, edit);
     row->addWidget(makeIconButton(this, trText("Capture"), ":/icons/capture.png", [this, side] { captureSide(side); }));

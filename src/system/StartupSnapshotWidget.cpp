@@ -11,8 +11,8 @@ namespace {
 SnapshotToolTexts startupTexts()
 {
     SnapshotToolTexts texts;
-    texts.leftCaption = trText("Left (.sqstartup):");
-    texts.rightCaption = trText("Right(.sqstartup):");
+    texts.captions[Side::Left] = trText("Left (.sqstartup):");
+    texts.captions[Side::Right] = trText("Right(.sqstartup):");
     texts.headers = QStringList{trText("Status"), trText("Item"), trText("Left"), trText("Right")};
     texts.intro = trText("Captures the autostart entries of the user ($XDG_CONFIG_HOME/autostart) and of the "
                          "system ($XDG_CONFIG_DIRS/autostart).");
