@@ -207,7 +207,7 @@ void Mp3CompareWidget::showRows()
             section = row.group;
             addSectionRows(section, row.groupIcon);
         }
-        addPropertyRows(row.name, row.left, row.right);
+        addPropertyRows(row.name, row.values);
     }
     for (QTreeWidget* tree : trees)
         tree->expandAll();
@@ -232,12 +232,12 @@ void Mp3CompareWidget::addSectionRows(const QString& title, const QString& iconP
     }
 }
 
-void Mp3CompareWidget::addPropertyRows(const QString& name, const QString& left, const QString& right)
+void Mp3CompareWidget::addPropertyRows(const QString& name, const PerSide<QString>& values)
 {
     // Every row is a top-level item, so that row i of one tree always faces row i of the other.
     for (const Side side : kBothSides) {
-        auto* item = new QTreeWidgetItem(trees[side], {name, side == Side::Left ? left : right});
-        if (left != right)
+        auto* item = new QTreeWidgetItem(trees[side], {name, values[side]});
+        if (values[Side::Left] != values[Side::Right])
             tintRow(item);
     }
 }

@@ -55,7 +55,7 @@ private:
     QTreeWidget* makeTree();
     void showRows();
     void addSectionRows(const QString& title, const QString& iconPath);
-    void addPropertyRows(const QString& name, const QString& left, const QString& right);
+    void addPropertyRows(const QString& name, const PerSide<QString>& values);
     void browse(Side side);
     void showContextMenu(QTreeWidget* tree, const QPoint& position);
 
