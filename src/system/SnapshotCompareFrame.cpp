@@ -198,7 +198,8 @@ void SnapshotCompareFrame::fillList(const SnapshotValues& left, const SnapshotVa
     for (const SnapshotRow& row : rows) {
         const QString key = shownKey(row);
         auto* item = new QTreeWidgetItem(
-            QStringList{statusText(row.status), key, shownValue(row.key, row.left), shownValue(row.key, row.right)});
+            QStringList{statusText(row.status), key, shownValue(row.key, row.values[Side::Left]),
+                        shownValue(row.key, row.values[Side::Right])});
         // Where the list shows a name, the key it stands for is a hover away.
         if (key != row.key)
             item->setToolTip(KeyColumn, row.key);

@@ -62,8 +62,8 @@ QString StartupSnapshotWidget::shownKey(const SnapshotRow& row) const
 {
     const qsizetype prefixEnd = row.key.indexOf(QLatin1Char('\\'));
     const QString file = row.key.mid(prefixEnd + 1);
-    QString name = startupEntryParts(row.left).name;
+    QString name = startupEntryParts(row.values[Side::Left]).name;
     if (name.isEmpty())
-        name = startupEntryParts(row.right).name;
+        name = startupEntryParts(row.values[Side::Right]).name;
     return name.isEmpty() ? file : QStringLiteral("%1 (%2)").arg(name, file);
 }
