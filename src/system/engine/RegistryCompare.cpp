@@ -146,8 +146,7 @@ struct PathPair
 {
     const QString* path;
     bool ascii;
-    const QList<RegistryValue>* left;
-    const QList<RegistryValue>* right;
+    PerSide<const QList<RegistryValue>*> values;
 };
 
 bool lessIgnoringCase(const PathPair& a, const PathPair& b)
@@ -172,14 +171,14 @@ void compareRegistryTrees(const RegistryTree& left, const RegistryTree& right, R
     auto r = right.cbegin();
     while (l != left.cend() || r != right.cend()) {
         const int order = l == left.cend() ? 1 : r == right.cend() ? -1 : l.key().compare(r.key());
-        PathPair pair{order <= 0 ? &l.key() : &r.key(), false, nullptr, nullptr};
+        PathPair pair{order <= 0 ? &l.key() : &r.key(), false, {nullptr, nullptr}};
         pair.ascii = QtPrivate::isAscii(*pair.path);
         if (order <= 0) {
-            pair.left = &l.value();
+            pair.values[Side::Left] = &l.value();
             leftCount += (l++).value().size();
         }
         if (order >= 0) {
-            pair.right = &r.value();
+            pair.values[Side::Right] = &r.value();
             rightCount += (r++).value().size();
         }
         paths.push_back(pair);
@@ -191,7 +190,7 @@ void compareRegistryTrees(const RegistryTree& left, const RegistryTree& right, R
     result->values.reserve(qMax(leftCount, rightCount));
     KeyScratch scratch;
     for (const PathPair& pair : paths)
-        compareKey(*pair.path, pair.left, pair.right, &scratch, result);
+        compareKey(*pair.path, pair.values[Side::Left], pair.values[Side::Right], &scratch, result);
 }
 
 RegistryCompareResult registryCompareWorker(const QString& leftText, const QString& rightText,
