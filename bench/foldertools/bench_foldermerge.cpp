@@ -144,8 +144,8 @@ int main(int argc, char** argv)
     widget.show();
     FolderMergeProbe probe(widget);
     widget.basePathEdit()->setText(roots.base);
-    widget.pathEdit(Side::Left)->setText(roots.left);
-    widget.pathEdit(Side::Right)->setText(roots.right);
+    widget.pathEdit(Side::Left)->setText(roots.branches[Side::Left]);
+    widget.pathEdit(Side::Right)->setText(roots.branches[Side::Right]);
     QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
     const CpuUse widgetStart = CpuUse::now();
     const qint64 widgetMs = bestOfMs(kRuns, [&] {

@@ -49,11 +49,11 @@ Mp3CompareWidget::Mp3CompareWidget(QWidget* parent)
     connect(&controller, &Mp3CompareController::compareFinished, this, &Mp3CompareWidget::showRows);
     // Every drop lands in dropEvent here, wherever on the tool it is let go.
     setAcceptDrops(true);
-    for (QWidget* refusing : {static_cast<QWidget*>(frame.pathEdit(Side::Left)),
-                              static_cast<QWidget*>(frame.pathEdit(Side::Right)),
-                              static_cast<QWidget*>(leftTree), static_cast<QWidget*>(rightTree),
-                              leftTree->viewport(), rightTree->viewport()})
-        refusing->setAcceptDrops(false);
+    for (const Side side : kBothSides) {
+        for (QWidget* refusing : {static_cast<QWidget*>(frame.pathEdit(side)), static_cast<QWidget*>(trees[side]),
+                                  trees[side]->viewport()})
+            refusing->setAcceptDrops(false);
+    }
 }
 
 Mp3CompareWidget::~Mp3CompareWidget()
@@ -76,18 +76,18 @@ void Mp3CompareWidget::setupUI()
     connect(&frame, &TwoSidedFrame::browseRequested, this, &Mp3CompareWidget::browse);
     layout->addLayout(paths);
 
-    leftTree = makeTree();
-    leftTree->setObjectName(QStringLiteral("leftTree"));
-    rightTree = makeTree();
-    rightTree->setObjectName(QStringLiteral("rightTree"));
+    for (const Side side : kBothSides) {
+        trees[side] = makeTree();
+        trees[side]->setObjectName(side == Side::Left ? QStringLiteral("leftTree") : QStringLiteral("rightTree"));
+    }
     auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(makeTreePane(trText("←Left"), "stop:0 #eef3fb", "#5b8def", leftTree));
-    splitter->addWidget(makeTreePane(trText("Right→"), "stop:0 #fff3ef", "#ef7a5b", rightTree));
+    splitter->addWidget(makeTreePane(trText("←Left"), "stop:0 #eef3fb", "#5b8def", trees[Side::Left]));
+    splitter->addWidget(makeTreePane(trText("Right→"), "stop:0 #fff3ef", "#ef7a5b", trees[Side::Right]));
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({420, 420});
     layout->addWidget(splitter, 1);
-    pairScrollBars(this, &syncingScroll, leftTree, rightTree);
+    pairScrollBars(this, &syncingScroll, trees[Side::Left], trees[Side::Right]);
 
     summaryLabel = new QLabel(this);
     summaryLabel->setObjectName(QStringLiteral("summaryLabel"));
@@ -195,8 +195,8 @@ void Mp3CompareWidget::onCompare()
         files[side] = fieldText(frame.pathEdit(side));
     if (!controller.startCompare(files))
         return;
-    leftTree->clear();
-    rightTree->clear();
+    for (QTreeWidget* tree : trees)
+        tree->clear();
 }
 
 void Mp3CompareWidget::showRows()
@@ -207,10 +207,10 @@ void Mp3CompareWidget::showRows()
             section = row.group;
             addSectionRows(section, row.groupIcon);
         }
-        addPropertyRows(row.name, row.left, row.right);
+        addPropertyRows(row.name, row.values);
     }
-    leftTree->expandAll();
-    rightTree->expandAll();
+    for (QTreeWidget* tree : trees)
+        tree->expandAll();
     refreshTheme();
     emit tabTitleChanged(controller.titleText());
     emit comparisonFinished(controller.file(Side::Left), controller.file(Side::Right));
@@ -219,7 +219,7 @@ void Mp3CompareWidget::showRows()
 void Mp3CompareWidget::addSectionRows(const QString& title, const QString& iconPath)
 {
     const QIcon icon = iconPath.isEmpty() ? QIcon() : QIcon(iconPath);
-    for (QTreeWidget* tree : {leftTree, rightTree}) {
+    for (QTreeWidget* tree : trees) {
         auto* item = new QTreeWidgetItem(tree, {title, QString()});
         item->setIcon(PropertyColumn, icon);
         item->setFlags(item->flags() | Qt::ItemIsEnabled);
@@ -232,14 +232,13 @@ void Mp3CompareWidget::addSectionRows(const QString& title, const QString& iconP
     }
 }
 
-void Mp3CompareWidget::addPropertyRows(const QString& name, const QString& left, const QString& right)
+void Mp3CompareWidget::addPropertyRows(const QString& name, const PerSide<QString>& values)
 {
     // Every row is a top-level item, so that row i of one tree always faces row i of the other.
-    auto* leftItem = new QTreeWidgetItem(leftTree, {name, left});
-    auto* rightItem = new QTreeWidgetItem(rightTree, {name, right});
-    if (left != right) {
-        tintRow(leftItem);
-        tintRow(rightItem);
+    for (const Side side : kBothSides) {
+        auto* item = new QTreeWidgetItem(trees[side], {name, values[side]});
+        if (values[Side::Left] != values[Side::Right])
+            tintRow(item);
     }
 }
 

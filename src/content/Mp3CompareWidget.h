@@ -56,15 +56,14 @@ private:
     QTreeWidget* makeTree();
     void showRows();
     void addSectionRows(const QString& title, const QString& iconPath);
-    void addPropertyRows(const QString& name, const QString& left, const QString& right);
+    void addPropertyRows(const QString& name, const PerSide<QString>& values);
     void browse(Side side);
     void showContextMenu(QTreeWidget* tree, const QPoint& position);
 
     // Both sides' shared parts: the paths as the user types them or a session restores them,
     // with their browse buttons.
     TwoSidedFrame frame;
-    QTreeWidget* leftTree = nullptr;
-    QTreeWidget* rightTree = nullptr;
+    PerSide<QTreeWidget*> trees{};
     QLabel* summaryLabel = nullptr;
     QList<QLabel*> sideHeaders; // the "Left" and "Right" bars over the two trees
     // Set while one tree's scroll position is copied to the other, so that the copy does not

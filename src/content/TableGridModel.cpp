@@ -61,12 +61,10 @@ QString singleLineText(QStringView text)
 
 QString cellToolTip(const TableCompareResult& result, int row, int column, Side side)
 {
-    const QString own = withKeptBytesEscaped(side == Side::Left ? result.leftText(row, column)
-                                                                          : result.rightText(row, column));
+    const QString own = withKeptBytesEscaped(result.text(side, row, column));
     if (result.cellStatus(row, column) != TableCellStatus::Changed)
         return own;
-    const QString other = withKeptBytesEscaped(side == Side::Left ? result.rightText(row, column)
-                                                                            : result.leftText(row, column));
+    const QString other = withKeptBytesEscaped(result.text(otherSide(side), row, column));
     return side == Side::Left ? trText("Left:\n%1\n\nRight:\n%2").arg(own, other)
                                         : trText("Right:\n%1\n\nLeft:\n%2").arg(own, other);
 }
@@ -119,8 +117,7 @@ QVariant TableGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || !m_result)
         return QVariant();
     const int row = m_shownRows.at(index.row());
-    const QStringView text = m_side == Side::Left ? m_result->leftText(row, index.column())
-                                            : m_result->rightText(row, index.column());
+    const QStringView text = m_result->text(m_side, row, index.column());
     switch (role) {
     case Qt::DisplayRole:
         return singleLineText(text);
@@ -148,6 +145,6 @@ QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, in
     if (resultRow < 0)
         return QVariant();
     const TableRowDiff& row = m_result->rows.at(resultRow);
-    const int record = m_side == Side::Left ? row.leftRow : row.rightRow;
+    const int record = row.record[m_side];
     return record < 0 ? QString() : QString::number(record + 1);
 }

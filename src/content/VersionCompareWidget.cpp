@@ -163,7 +163,7 @@ void VersionCompareWidget::onCompare()
             for (const ComparedRow& row : rows) {
                 if (!group || group->text(NameColumn) != row.group)
                     group = addGroupItem(row.group);
-                addCompareRow(group, row.name, row.left, row.right);
+                addCompareRow(group, row.name, row.values[Side::Left], row.values[Side::Right]);
             }
             summaryLabel->setText(trText("Important differences: %1").arg(differingRowCount(rows)));
             loadTimeLabel->setText(trText("Load time: %1 s").arg(loadClock.elapsed() / 1000.0, 0, 'f', 2));

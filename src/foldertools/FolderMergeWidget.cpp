@@ -161,7 +161,7 @@ void FolderMergeWidget::onCompared(const FolderMergeRoots& roots)
 {
     onFilterChanged();
     emit tabTitleChanged(trText("Three-way merge: %1").arg(QDir(roots.base).dirName()));
-    emit comparisonFinished(roots.base, roots.left, roots.right);
+    emit comparisonFinished(roots.base, roots.branches[Side::Left], roots.branches[Side::Right]);
 }
 
 void FolderMergeWidget::onFilterChanged()
@@ -178,5 +178,5 @@ void FolderMergeWidget::onItemDoubleClicked(QTreeWidgetItem* item)
     const QVariant index = item->data(FolderMergeTree::PathColumn, Qt::UserRole);
     FolderMergeRoots paths;
     if (index.isValid() && controller.threeWayPaths(index.toInt(), &paths))
-        emit openThreeWayMerge(paths.base, paths.left, paths.right);
+        emit openThreeWayMerge(paths.base, paths.branches[Side::Left], paths.branches[Side::Right]);
 }

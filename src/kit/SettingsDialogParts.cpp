@@ -158,7 +158,7 @@ PathPairControls addPathPairBlock(QBoxLayout* layout, const PathPairTexts& texts
                                   const std::function<QWidget*(QComboBox** combo, Side side)>& pathRow)
 {
     PathPairControls c;
-    layout->addWidget(new QLabel(texts.leftLabel));
+    layout->addWidget(new QLabel(texts.labels[Side::Left]));
     layout->addWidget(pathRow(&c.paths[Side::Left], Side::Left));
     auto* leftRow = new QHBoxLayout;
     c.readOnly[Side::Left] = new QCheckBox(texts.readOnly);
@@ -171,7 +171,7 @@ PathPairControls addPathPairBlock(QBoxLayout* layout, const PathPairTexts& texts
     leftRow->addWidget(swap);
     layout->addLayout(leftRow);
 
-    layout->addWidget(new QLabel(texts.rightLabel));
+    layout->addWidget(new QLabel(texts.labels[Side::Right]));
     layout->addWidget(pathRow(&c.paths[Side::Right], Side::Right));
     c.readOnly[Side::Right] = new QCheckBox(texts.readOnly);
     c.readOnly[Side::Right]->setToolTip(trText("Prevent editing the right path in the main window"));

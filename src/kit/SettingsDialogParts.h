@@ -62,8 +62,7 @@ QWidget* pathComboRow(QComboBox** combo, const QString& path, const QStringList&
 // copy (left to right) and swap buttons, the right path row and its check, the description and
 // the "Last modified:" line, which follows every change of either path.
 struct PathPairTexts {
-    QString leftLabel;
-    QString rightLabel;
+    PerSide<QString> labels;
     QString readOnly;
     QString descriptionLabel;
     int descriptionHeight = 100;

@@ -10,9 +10,9 @@ namespace {
 SnapshotToolTexts envTexts()
 {
     SnapshotToolTexts texts;
-    texts.leftCaption = trText("Left (.sqenv or current environment):");
-    texts.rightCaption = trText("Right (.sqenv or current environment):");
-    texts.leftPlaceholder = trText("Leave empty for current process environment");
+    texts.captions[Side::Left] = trText("Left (.sqenv or current environment):");
+    texts.captions[Side::Right] = trText("Right (.sqenv or current environment):");
+    texts.placeholders[Side::Left] = trText("Leave empty for current process environment");
     texts.headers = QStringList{trText("Status"), trText("Variable"), trText("Left"), trText("Right")};
     texts.intro = trText("Capture or load both sides, then click Compare.");
     texts.liveLabel = trText("[Current environment]");

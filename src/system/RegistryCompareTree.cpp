@@ -117,13 +117,13 @@ void RegistryCompareWidget::fillKeyItem(QTreeWidgetItem* item)
                 continue;
             auto* valueItem = new QTreeWidgetItem;
             valueItem->setText(0, registryValueNameText(value.valueName));
-            if (value.leftPresent) {
-                valueItem->setText(1, registryTypeName(value.leftType));
-                valueItem->setText(2, registryValueDataText(value, Side::Left));
-            }
-            if (value.rightPresent) {
-                valueItem->setText(3, registryTypeName(value.rightType));
-                valueItem->setText(4, registryValueDataText(value, Side::Right));
+            for (const Side side : kBothSides) {
+                if (!value.present[side])
+                    continue;
+                // Each side's type column is followed by its data column.
+                const int typeColumn = side == Side::Left ? 1 : 3;
+                valueItem->setText(typeColumn, registryTypeName(value.type[side]));
+                valueItem->setText(typeColumn + 1, registryValueDataText(value, side));
             }
             valueItem->setText(5, registryStatusName(value.status));
             valueItem->setData(0, kKindRole, QStringLiteral("value"));

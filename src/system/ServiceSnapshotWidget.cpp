@@ -8,10 +8,10 @@ namespace {
 SnapshotToolTexts serviceTexts()
 {
     SnapshotToolTexts texts;
-    texts.leftCaption = trText("Left (.sqsvc):");
-    texts.rightCaption = trText("Right(.sqsvc):");
-    texts.leftPlaceholder = trText("[Current system services]");
-    texts.rightPlaceholder = texts.leftPlaceholder;
+    texts.captions[Side::Left] = trText("Left (.sqsvc):");
+    texts.captions[Side::Right] = trText("Right(.sqsvc):");
+    texts.placeholders[Side::Left] = trText("[Current system services]");
+    texts.placeholders[Side::Right] = texts.placeholders[Side::Left];
     texts.headers = QStringList{trText("Status"), trText("Service name"), trText("Left"), trText("Right")};
     texts.intro = trText("Capture or load service snapshots (systemd units, read with systemctl), then compare.");
     texts.liveLabel = trText("[Current services]");

@@ -77,11 +77,10 @@ SnapshotCompareFrame::~SnapshotCompareFrame()
 
 void SnapshotCompareFrame::addSideRow(Side side)
 {
-    const bool left = side == Side::Left;
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(left ? texts.leftCaption : texts.rightCaption, this));
+    row->addWidget(new QLabel(texts.captions[side], this));
     auto* edit = new QLineEdit(this);
-    edit->setPlaceholderText(left ? texts.leftPlaceholder : texts.rightPlaceholder);
+    edit->setPlaceholderText(texts.placeholders[side]);
     row->addWidget(edit, 1);
     frame.setPathEdit(side, edit);
     row->addWidget(makeIconButton(this, trText("Capture"), ":/icons/capture.png", [this, side] { captureSide(side); }));
@@ -199,7 +198,8 @@ void SnapshotCompareFrame::fillList(const SnapshotValues& left, const SnapshotVa
     for (const SnapshotRow& row : rows) {
         const QString key = shownKey(row);
         auto* item = new QTreeWidgetItem(
-            QStringList{statusText(row.status), key, shownValue(row.key, row.left), shownValue(row.key, row.right)});
+            QStringList{statusText(row.status), key, shownValue(row.key, row.values[Side::Left]),
+                        shownValue(row.key, row.values[Side::Right])});
         // Where the list shows a name, the key it stands for is a hover away.
         if (key != row.key)
             item->setToolTip(KeyColumn, row.key);

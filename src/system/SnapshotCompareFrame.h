@@ -16,10 +16,8 @@ class QTreeWidget;
 // The texts and the few layout choices by which the snapshot compare tools differ.
 struct SnapshotToolTexts
 {
-    QString leftCaption;
-    QString rightCaption;
-    QString leftPlaceholder;
-    QString rightPlaceholder;
+    PerSide<QString> captions;
+    PerSide<QString> placeholders;
     QStringList headers;
     QString intro;
     // What a side's field shows after a live capture; the fixed labels mean a live side too,

@@ -11,8 +11,8 @@ namespace {
 SnapshotToolTexts startupTexts()
 {
     SnapshotToolTexts texts;
-    texts.leftCaption = trText("Left (.sqstartup):");
-    texts.rightCaption = trText("Right(.sqstartup):");
+    texts.captions[Side::Left] = trText("Left (.sqstartup):");
+    texts.captions[Side::Right] = trText("Right(.sqstartup):");
     texts.headers = QStringList{trText("Status"), trText("Item"), trText("Left"), trText("Right")};
     texts.intro = trText("Captures the autostart entries of the user ($XDG_CONFIG_HOME/autostart) and of the "
                          "system ($XDG_CONFIG_DIRS/autostart).");
@@ -62,8 +62,8 @@ QString StartupSnapshotWidget::shownKey(const SnapshotRow& row) const
 {
     const qsizetype prefixEnd = row.key.indexOf(QLatin1Char('\\'));
     const QString file = row.key.mid(prefixEnd + 1);
-    QString name = startupEntryParts(row.left).name;
+    QString name = startupEntryParts(row.values[Side::Left]).name;
     if (name.isEmpty())
-        name = startupEntryParts(row.right).name;
+        name = startupEntryParts(row.values[Side::Right]).name;
     return name.isEmpty() ? file : QStringLiteral("%1 (%2)").arg(name, file);
 }

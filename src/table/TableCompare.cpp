@@ -16,41 +16,44 @@ constexpr int kCancelCheckRows = 1 << 16;
 // One row of the result before its cells are compared: data indexes (after the header) of both
 // sides, -1 for none, and whether the two records were paired as equal.
 struct PlannedRow {
-    int left;
-    int right;
+    PerSide<int> index;
     bool matched;
 };
 
-QStringList columnsOf(const TableRecords& left, const TableRecords& right, bool hasHeader, int* leftStart,
-                      int* rightStart)
+QStringList columnsOf(const PerSide<const TableRecords*>& records, bool hasHeader, PerSide<int>* start)
 {
     QStringList columns;
     if (!hasHeader) {
         int count = 0;
-        for (const TableRecords* side : {&left, &right}) {
-            for (qsizetype i = 0; i < side->size(); ++i)
-                count = std::max(count, side->fieldCount(i));
+        for (const Side side : kBothSides) {
+            for (qsizetype i = 0; i < records[side]->size(); ++i)
+                count = std::max(count, records[side]->fieldCount(i));
         }
         for (int c = 0; c < count; ++c)
             columns << QStringLiteral("Col%1").arg(c + 1);
         return columns;
     }
-    if (!left.isEmpty()) {
-        columns = left.record(0);
-        *leftStart = 1;
-    }
-    if (!right.isEmpty()) {
-        *rightStart = 1;
+    for (const Side side : kBothSides) {
+        const TableRecords& own = *records[side];
+        if (own.isEmpty())
+            continue;
+        (*start)[side] = 1;
         if (columns.isEmpty()) {
-            columns = right.record(0);
+            columns = own.record(0);
         } else {
-            for (const QString& title : right.record(0)) {
+            for (const QString& title : own.record(0)) {
                 if (!columns.contains(title))
                     columns << title;
             }
         }
     }
     return columns;
+}
+
+// The number of data records of one side, the header left out.
+int dataCount(const TableCompareInput& input, Side side)
+{
+    return int(input.records[side]->size()) - input.start[side];
 }
 
 void countRow(TableCompareResult& result, TableRowStatus status)
@@ -108,11 +111,12 @@ std::vector<PlannedRow> planByKey(const TableCompareInput& input, int keyColumn)
     std::vector<int> leftIds;
     std::vector<int> rightIds;
     {
-        const auto keysOf = [keyColumn](const TableRecords& records, int start) {
-            return borrowedTexts(start, records.size(),
+        const auto keysOf = [&input, keyColumn](Side side) {
+            const TableRecords& records = *input.records[side];
+            return borrowedTexts(input.start[side], records.size(),
                                  [&](qsizetype i) { return records.field(i, keyColumn); });
         };
-        internLines(keysOf(input.left, input.leftStart), keysOf(input.right, input.rightStart), leftIds, rightIds);
+        internLines(keysOf(Side::Left), keysOf(Side::Right), leftIds, rightIds);
     }
     int keyCount = 0;
     for (const std::vector<int>* ids : {&leftIds, &rightIds}) {
@@ -133,11 +137,11 @@ std::vector<PlannedRow> planByKey(const TableCompareInput& input, int keyColumn)
         const int leftSurplus = leftCount - pairs;
         const int rightSurplus = rightCount - pairs;
         for (int i = 0; i < leftSurplus; ++i)
-            plan.push_back({left[i], -1, true});
+            plan.push_back({{left[i], -1}, true});
         for (int i = 0; i < rightSurplus; ++i)
-            plan.push_back({-1, right[i], true});
+            plan.push_back({{-1, right[i]}, true});
         for (int i = 0; i < pairs; ++i)
-            plan.push_back({left[leftSurplus + i], right[rightSurplus + i], true});
+            plan.push_back({{left[leftSurplus + i], right[rightSurplus + i]}, true});
     }
     return plan;
 }
@@ -148,13 +152,14 @@ std::vector<PlannedRow> planByOrder(const TableCompareInput& input)
 {
     QList<QPair<int, int>> anchors;
     {
-        const auto joinedOf = [](const TableRecords& records, int start) {
-            return borrowedTexts(start, records.size(), [&](qsizetype i) { return records.joined(i); });
+        const auto joinedOf = [&input](Side side) {
+            const TableRecords& records = *input.records[side];
+            return borrowedTexts(input.start[side], records.size(), [&](qsizetype i) { return records.joined(i); });
         };
-        anchors = matchLines(joinedOf(input.left, input.leftStart), joinedOf(input.right, input.rightStart));
+        anchors = matchLines(joinedOf(Side::Left), joinedOf(Side::Right));
     }
-    const int n = int(input.left.size()) - input.leftStart;
-    const int m = int(input.right.size()) - input.rightStart;
+    const int n = dataCount(input, Side::Left);
+    const int m = dataCount(input, Side::Right);
     std::vector<PlannedRow> plan;
     plan.reserve(std::size_t(std::max(n, m)));
     int l = 0;
@@ -162,43 +167,43 @@ std::vector<PlannedRow> planByOrder(const TableCompareInput& input)
     for (const auto& [a, b] : std::as_const(anchors)) {
         while (l < a) {
             if (r < b) {
-                plan.push_back({l++, r++, false});
+                plan.push_back({{l++, r++}, false});
             } else {
                 while (l < a)
-                    plan.push_back({l++, -1, false});
+                    plan.push_back({{l++, -1}, false});
             }
         }
         while (r < b)
-            plan.push_back({-1, r++, false});
-        plan.push_back({a, b, true});
+            plan.push_back({{-1, r++}, false});
+        plan.push_back({{a, b}, true});
         l = a + 1;
         r = b + 1;
     }
     while (l < n && r < m)
-        plan.push_back({l++, r++, false});
+        plan.push_back({{l++, r++}, false});
     while (l < n)
-        plan.push_back({l++, -1, false});
+        plan.push_back({{l++, -1}, false});
     while (r < m)
-        plan.push_back({-1, r++, false});
+        plan.push_back({{-1, r++}, false});
     return plan;
 }
 
 } // namespace
 
-void compareTableRow(const TableCompareInput& input, TableCompareResult& result, int leftIndex, int rightIndex,
-                     bool matched)
+void compareTableRow(const TableCompareInput& input, TableCompareResult& result, PerSide<int> index, bool matched)
 {
     TableRowDiff row;
-    row.leftRow = leftIndex < 0 ? -1 : input.leftStart + leftIndex;
-    row.rightRow = rightIndex < 0 ? -1 : input.rightStart + rightIndex;
-    if (row.rightRow < 0) {
+    for (const Side side : kBothSides)
+        row.record[side] = index[side] < 0 ? -1 : input.start[side] + index[side];
+    if (row.record[Side::Right] < 0) {
         row.status = TableRowStatus::LeftOnly;
-    } else if (row.leftRow < 0) {
+    } else if (row.record[Side::Left] < 0) {
         row.status = TableRowStatus::RightOnly;
     } else {
         bool allSame = matched;
         for (int c = 0; allSame && c < input.columnCount; ++c)
-            allSame = input.left.field(row.leftRow, c) == input.right.field(row.rightRow, c);
+            allSame = input.records[Side::Left]->field(row.record[Side::Left], c)
+                      == input.records[Side::Right]->field(row.record[Side::Right], c);
         row.status = allSame ? TableRowStatus::Same : TableRowStatus::Modified;
     }
     countRow(result, row.status);
@@ -217,10 +222,10 @@ TableCompareResult compareTableRecords(const TableRecords& left, const TableReco
     TableCompareResult result;
     if (left.isEmpty() && right.isEmpty())
         return result;
-    int leftStart = 0;
-    int rightStart = 0;
-    result.columns = columnsOf(left, right, hasHeader, &leftStart, &rightStart);
-    const TableCompareInput input{left, right, leftStart, rightStart, int(result.columns.size())};
+    const PerSide<const TableRecords*> records{&left, &right};
+    PerSide<int> start{0, 0};
+    result.columns = columnsOf(records, hasHeader, &start);
+    const TableCompareInput input{records, start, int(result.columns.size())};
     if (isCancelled(cancel))
         return TableCompareResult();
     const std::vector<PlannedRow> plan = keyColumn >= 0 && keyColumn < input.columnCount
@@ -233,17 +238,19 @@ TableCompareResult compareTableRecords(const TableRecords& left, const TableReco
                 return TableCompareResult();
             reportProgress(progress, qint64(i), qint64(plan.size()));
         }
-        compareTableRow(input, result, plan[i].left, plan[i].right, plan[i].matched);
+        compareTableRow(input, result, plan[i].index, plan[i].matched);
     }
-    result.left = left;
-    result.right = right;
+    result.records[Side::Left] = left;
+    result.records[Side::Right] = right;
     return result;
 }
 
 TableCellDiff TableCompareResult::cell(qsizetype row, int column) const
 {
-    return TableCellDiff{cellStatus(row, column), leftText(row, column).toString(),
-                         rightText(row, column).toString()};
+    TableCellDiff cell{cellStatus(row, column), {}};
+    for (const Side side : kBothSides)
+        cell.text[side] = text(side, row, column).toString();
+    return cell;
 }
 
 TableCellStatus TableCompareResult::cellStatus(qsizetype row, int column) const
@@ -252,18 +259,14 @@ TableCellStatus TableCompareResult::cellStatus(qsizetype row, int column) const
     case TableRowStatus::Same: return TableCellStatus::Same;
     case TableRowStatus::LeftOnly: return TableCellStatus::LeftOnly;
     case TableRowStatus::RightOnly: return TableCellStatus::RightOnly;
-    default: return leftText(row, column) == rightText(row, column) ? TableCellStatus::Same : TableCellStatus::Changed;
+    default:
+        return text(Side::Left, row, column) == text(Side::Right, row, column) ? TableCellStatus::Same
+                                                                                : TableCellStatus::Changed;
     }
 }
 
-QStringView TableCompareResult::leftText(qsizetype row, int column) const
+QStringView TableCompareResult::text(Side side, qsizetype row, int column) const
 {
-    const int record = rows.at(row).leftRow;
-    return record < 0 ? QStringView() : left.field(record, column);
-}
-
-QStringView TableCompareResult::rightText(qsizetype row, int column) const
-{
-    const int record = rows.at(row).rightRow;
-    return record < 0 ? QStringView() : right.field(record, column);
+    const int record = rows.at(row).record[side];
+    return record < 0 ? QStringView() : records[side].field(record, column);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CancelFlag.h"
+#include "core/Side.h"
 #include "table/TableRecords.h"
 
 #include <QList>
@@ -20,14 +21,13 @@ enum class TableCellStatus { Same = 0, Changed = 1, RightOnly = 2, LeftOnly = 3 
 
 struct TableCellDiff {
     TableCellStatus status = TableCellStatus::Same;
-    QString left;  // empty when the left record is shorter or absent
-    QString right;
+    PerSide<QString> text; // empty where that side's record is shorter or absent
 };
 
 struct TableRowDiff {
     TableRowStatus status = TableRowStatus::Same;
-    int leftRow = -1;  // index into the whole left record list, the header included; -1: no record
-    int rightRow = -1;
+    // Index into the whole record list of each side, the header included; -1: no record.
+    PerSide<int> record{-1, -1};
 };
 
 // The rows keep no cells of their own: a table of millions of cells would hold every text twice
@@ -39,23 +39,19 @@ struct TableCompareResult {
     int modifiedCount = 0;
     int leftOnlyCount = 0;
     int rightOnlyCount = 0;
-    TableRecords left; // the records the rows point into, the headers included
-    TableRecords right;
+    PerSide<TableRecords> records; // the records the rows point into, the headers included
 
     // Cell `column` of result row `row`: its status and the texts of both sides.
     TableCellDiff cell(qsizetype row, int column) const;
     TableCellStatus cellStatus(qsizetype row, int column) const;
-    QStringView leftText(qsizetype row, int column) const;
-    QStringView rightText(qsizetype row, int column) const;
+    QStringView text(Side side, qsizetype row, int column) const;
 };
 
 // What one row of a compare is built from: the records of both sides, where their data begins
 // (after the header) and how many columns are compared.
 struct TableCompareInput {
-    const TableRecords& left;
-    const TableRecords& right;
-    int leftStart = 0;
-    int rightStart = 0;
+    PerSide<const TableRecords*> records;
+    PerSide<int> start{0, 0};
     int columnCount = 0;
 };
 
@@ -71,8 +67,7 @@ TableCompareResult compareTableRecords(const TableRecords& left, const TableReco
                                        bool hasHeader, const CancelFlag* cancel = nullptr,
                                        RunProgress* progress = nullptr);
 
-// Appends the row of left data record `leftIndex` and right data record `rightIndex` (counted
-// after the header; -1 for no record) and raises its counter. A pair the row matcher did not
-// match is Modified even when every compared cell is equal.
-void compareTableRow(const TableCompareInput& input, TableCompareResult& result, int leftIndex, int rightIndex,
-                     bool matched);
+// Appends the row of each side's data record `index` (counted after the header; -1 for no record)
+// and raises its counter. A pair the row matcher did not match is Modified even when every
+// compared cell is equal.
+void compareTableRow(const TableCompareInput& input, TableCompareResult& result, PerSide<int> index, bool matched);

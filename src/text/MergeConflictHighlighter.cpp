@@ -35,26 +35,25 @@ QTextCharFormat sectionFormat(const QColor& background)
 MergeConflictHighlighter::MergeConflictHighlighter(QTextDocument* document)
     : QObject(document)
     , document(document)
-    , leftMarkerFormat(markerFormat(QColor(255, 190, 200), QColor(140, 0, 40)))
+    , markerFormats{markerFormat(QColor(255, 190, 200), QColor(140, 0, 40)),
+                    markerFormat(QColor(190, 240, 195), QColor(0, 100, 30))}
     , baseMarkerFormat(markerFormat(QColor(255, 240, 170), QColor(110, 80, 0)))
     , separatorFormat(markerFormat(QColor(210, 215, 225), QColor(40, 45, 60)))
-    , rightMarkerFormat(markerFormat(QColor(190, 240, 195), QColor(0, 100, 30)))
-    , leftTextFormat(sectionFormat(QColor(255, 235, 240)))
+    , textFormats{sectionFormat(QColor(255, 235, 240)), sectionFormat(QColor(235, 252, 235))}
     , baseTextFormat(sectionFormat(QColor(255, 250, 220)))
-    , rightTextFormat(sectionFormat(QColor(235, 252, 235)))
 {
 }
 
 const QTextCharFormat* MergeConflictHighlighter::formatOf(MergeLineState state) const
 {
     switch (state) {
-    case MergeLineState::LeftMarker: return &leftMarkerFormat;
-    case MergeLineState::LeftText: return &leftTextFormat;
+    case MergeLineState::LeftMarker: return &markerFormats[Side::Left];
+    case MergeLineState::LeftText: return &textFormats[Side::Left];
     case MergeLineState::BaseMarker: return &baseMarkerFormat;
     case MergeLineState::BaseText: return &baseTextFormat;
     case MergeLineState::Separator: return &separatorFormat;
-    case MergeLineState::RightText: return &rightTextFormat;
-    case MergeLineState::RightMarker: return &rightMarkerFormat;
+    case MergeLineState::RightText: return &textFormats[Side::Right];
+    case MergeLineState::RightMarker: return &markerFormats[Side::Right];
     default: return nullptr;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Side.h"
+
 #include <QObject>
 #include <QTextCharFormat>
 
@@ -27,11 +29,9 @@ private:
     const QTextCharFormat* formatOf(MergeLineState state) const;
 
     QTextDocument* document = nullptr;
-    QTextCharFormat leftMarkerFormat;
+    PerSide<QTextCharFormat> markerFormats;
     QTextCharFormat baseMarkerFormat;
     QTextCharFormat separatorFormat;
-    QTextCharFormat rightMarkerFormat;
-    QTextCharFormat leftTextFormat;
+    PerSide<QTextCharFormat> textFormats;
     QTextCharFormat baseTextFormat;
-    QTextCharFormat rightTextFormat;
 };

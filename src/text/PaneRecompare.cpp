@@ -33,16 +33,16 @@ TextLines paneLines(const PaneSnapshot& pane, const DiffRows& rows, const TextLi
 PaneRecompareResult recomparePanes(const PaneRecompareJob& job, const CancelFlag* cancel)
 {
     PaneRecompareResult result;
-    result.leftLines = paneLines(job.left.pane, job.rows, job.left.lines);
-    result.rightLines = paneLines(job.right.pane, job.rows, job.right.lines);
+    for (const Side side : kBothSides)
+        result.lines[side] = paneLines(job.panes[side].pane, job.rows, job.panes[side].lines);
     if (isCancelled(cancel))
         return result;
-    result.rows = compareWithinRuleBudget(result.leftLines.lines, result.rightLines.lines, job.settings,
-                                          cancel, &result.rulesLeftOut);
+    result.rows = compareWithinRuleBudget(result.lines[Side::Left].lines, result.lines[Side::Right].lines,
+                                          job.settings, cancel, &result.rulesLeftOut);
     if (isCancelled(cancel))
         return result;
     const QList<DiffLine> paneRows = result.rows.toList();
-    result.leftUpdate = planPaneUpdate(job.left.pane, paneRows);
-    result.rightUpdate = planPaneUpdate(job.right.pane, paneRows);
+    for (const Side side : kBothSides)
+        result.updates[side] = planPaneUpdate(job.panes[side].pane, paneRows);
     return result;
 }

@@ -25,18 +25,15 @@ struct EditedPane {
 };
 
 struct PaneRecompareJob {
-    EditedPane left;
-    EditedPane right;
+    PerSide<EditedPane> panes;
     DiffRows rows; // what both panes were last brought to
     TextSessionSettings settings;
 };
 
 struct PaneRecompareResult {
-    TextLines leftLines;
-    TextLines rightLines;
-    DiffRows rows; // reading their texts from leftLines and rightLines
-    PaneUpdate leftUpdate;
-    PaneUpdate rightUpdate;
+    PerSide<TextLines> lines;
+    DiffRows rows; // reading their texts from `lines`
+    PerSide<PaneUpdate> updates;
     // The unimportant-text rules took too long and the rows were made without them.
     bool rulesLeftOut = false;
 };

@@ -72,8 +72,8 @@ TextLines TextCompareLiveEdit::sideLines(Side side) const
 PaneRecompareJob TextCompareLiveEdit::job() const
 {
     PaneRecompareJob job;
-    job.left = {m_panes.pane(Side::Left)->snapshot(), m_controller.side(Side::Left).file.text};
-    job.right = {m_panes.pane(Side::Right)->snapshot(), m_controller.side(Side::Right).file.text};
+    for (const Side side : kBothSides)
+        job.panes[side] = {m_panes.pane(side)->snapshot(), m_controller.side(side).file.text};
     job.rows = m_controller.rows();
     job.settings = m_controller.settings();
     return job;
@@ -83,15 +83,13 @@ void TextCompareLiveEdit::apply(PaneRecompareResult result)
 {
     // Every change to a pane makes a re-compare in flight stale; this is a last guard, as rows
     // applied to other text than they were made from would overwrite the user's lines.
-    if (!m_panes.pane(Side::Left)->canApply(result.leftUpdate)
-        || !m_panes.pane(Side::Right)->canApply(result.rightUpdate)) {
-        m_timer->start();
-        return;
+    for (const Side side : kBothSides) {
+        if (!m_panes.pane(side)->canApply(result.updates[side])) {
+            m_timer->start();
+            return;
+        }
     }
-    PerSide<TextLines> lines;
-    lines[Side::Left] = std::move(result.leftLines);
-    lines[Side::Right] = std::move(result.rightLines);
-    m_controller.adoptRecompare(std::move(lines), std::move(result.rows), result.rulesLeftOut);
-    m_panes.applyUpdates(result.leftUpdate, result.rightUpdate);
+    m_controller.adoptRecompare(std::move(result.lines), std::move(result.rows), result.rulesLeftOut);
+    m_panes.applyUpdates(result.updates);
     emit recompared();
 }

@@ -70,14 +70,14 @@ void TextComparePanes::goToRow(int row)
         shown(side)->goToLine(row);
 }
 
-void TextComparePanes::applyUpdates(const PaneUpdate& left, const PaneUpdate& right)
+void TextComparePanes::applyUpdates(const PerSide<PaneUpdate>& updates)
 {
     {
         // Each pane keeps the row at its top on its text. Keeping them in step meanwhile would
         // move the second pane by the first one's new row numbers.
         const QScopedValueRollback<bool> syncing(m_syncingScroll, true);
-        m_panes[Side::Left]->applyUpdate(left);
-        m_panes[Side::Right]->applyUpdate(right);
+        for (const Side side : kBothSides)
+            m_panes[side]->applyUpdate(updates[side]);
     }
     alignPaneRows(m_panes[Side::Left], m_panes[Side::Right]);
 }

@@ -35,7 +35,7 @@ public:
     void setHighlightRange(int first, int last);
     void goToRow(int row);
     // Brings both panes to new rows worked out from their snapshots, each keeping its top row.
-    void applyUpdates(const PaneUpdate& left, const PaneUpdate& right);
+    void applyUpdates(const PerSide<PaneUpdate>& updates);
 
     void setLanguage(Side side, const QString& id);
     void refreshTheme();

@@ -15,8 +15,8 @@ public:
     explicit Mp3CompareProbe(const Mp3CompareWidget& widget) : w(widget) { }
 
     QLineEdit* pathEdit(Side side) const { return w.frame.pathEdit(side); }
-    QTreeWidget* leftTree() const { return w.leftTree; }
-    QTreeWidget* rightTree() const { return w.rightTree; }
+    QTreeWidget* leftTree() const { return w.trees[Side::Left]; }
+    QTreeWidget* rightTree() const { return w.trees[Side::Right]; }
     QLabel* summaryLabel() const { return w.summaryLabel; }
     // Whether one tree's scroll position is being copied to the other.
     bool syncingScroll() const { return w.syncingScroll; }

@@ -21,8 +21,8 @@ QStringList differingRows(const QList<ComparedRow>& rows)
 {
     QStringList shown;
     for (const ComparedRow& row : rows) {
-        if (row.left != row.right)
-            shown << QStringLiteral("%1: %2 | %3").arg(row.name, row.left, row.right);
+        if (row.values[Side::Left] != row.values[Side::Right])
+            shown << QStringLiteral("%1: %2 | %3").arg(row.name, row.values[Side::Left], row.values[Side::Right]);
     }
     return shown;
 }

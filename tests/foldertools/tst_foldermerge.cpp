@@ -139,8 +139,8 @@ QPushButton* pushButton(const QWidget& widget, const QString& text)
 void startCompare(FolderMergeWidget& widget, const FolderMergeRoots& roots)
 {
     widget.basePathEdit()->setText(roots.base);
-    widget.pathEdit(Side::Left)->setText(roots.left);
-    widget.pathEdit(Side::Right)->setText(roots.right);
+    widget.pathEdit(Side::Left)->setText(roots.branches[Side::Left]);
+    widget.pathEdit(Side::Right)->setText(roots.branches[Side::Right]);
     FolderMergeProbe(widget).compare();
 }
 
@@ -355,8 +355,8 @@ void FolderMergeTest::unreadableFileHasNoDigest()
     QVERIFY(other.isValid());
     const QString seen = other.run([root = other.folder()] {
         const FolderMergeRoots roots{root + "/base", root + "/left", root + "/right"};
-        if (!putFile(roots.base + "/locked.txt", "hidden bytes") || !putFile(roots.left + "/locked.txt", "x")
-            || !putFile(roots.right + "/locked.txt", "x"))
+        if (!putFile(roots.base + "/locked.txt", "hidden bytes") || !putFile(roots.branches[Side::Left] + "/locked.txt", "x")
+            || !putFile(roots.branches[Side::Right] + "/locked.txt", "x"))
             return QStringLiteral("<no trees>");
         QFile::setPermissions(roots.base + "/locked.txt", QFileDevice::Permissions());
         const FolderHashes hashes = scanFolderHashes(roots.base);

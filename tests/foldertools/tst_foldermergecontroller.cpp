@@ -18,8 +18,8 @@ struct ThreeTrees {
     bool build()
     {
         return buildTree(roots.base, {"same.txt=s", "mine.txt=b", "theirs.txt=b", "clash.txt=b", "gone.txt=g"})
-               && buildTree(roots.left, {"same.txt=s", "mine.txt=L", "theirs.txt=b", "clash.txt=L", "new.txt=n"})
-               && buildTree(roots.right, {"same.txt=s", "mine.txt=b", "theirs.txt=R", "clash.txt=R", "gone.txt=g"});
+               && buildTree(roots.branches[Side::Left], {"same.txt=s", "mine.txt=L", "theirs.txt=b", "clash.txt=L", "new.txt=n"})
+               && buildTree(roots.branches[Side::Right], {"same.txt=s", "mine.txt=b", "theirs.txt=R", "clash.txt=R", "gone.txt=g"});
     }
 };
 
@@ -112,7 +112,7 @@ void FolderMergeControllerTest::aCompareNeedsAllThreeFolders()
     QVERIFY(compareNow(controller, trees.roots));
     Summaries summaries(controller);
     FolderMergeRoots roots = trees.roots;
-    QString* const paths[] = {&roots.base, &roots.left, &roots.right};
+    QString* const paths[] = {&roots.base, &roots.branches[Side::Left], &roots.branches[Side::Right]};
     paths[missing]->clear();
     QVERIFY(!controller.compare(roots));
     QVERIFY(!controller.isBusy());
@@ -167,8 +167,8 @@ void FolderMergeControllerTest::changedEntriesOpenInAThreeWayMerge()
             continue;
         const QString name = controller.entries().at(index).relativePath;
         QCOMPARE(paths.base, QDir(trees.roots.base).filePath(name));
-        QCOMPARE(paths.left, QDir(trees.roots.left).filePath(name));
-        QCOMPARE(paths.right, QDir(trees.roots.right).filePath(name));
+        QCOMPARE(paths.branches[Side::Left], QDir(trees.roots.branches[Side::Left]).filePath(name));
+        QCOMPARE(paths.branches[Side::Right], QDir(trees.roots.branches[Side::Right]).filePath(name));
         opening << name;
     }
     QCOMPARE(opening, (QStringList{"clash.txt", "mine.txt", "theirs.txt"}));
@@ -211,7 +211,7 @@ void FolderMergeControllerTest::aMergeWritesWhatDidNotChangeSinceTheCompare()
     FolderMergeController controller;
     QVERIFY(!controller.startMerge(trees.dir.filePath("out")));
     QVERIFY(compareNow(controller, trees.roots));
-    QVERIFY(writeFileContent(QDir(trees.roots.right).filePath("theirs.txt"), "changed meanwhile"));
+    QVERIFY(writeFileContent(QDir(trees.roots.branches[Side::Right]).filePath("theirs.txt"), "changed meanwhile"));
     Summaries summaries(controller);
     QList<MergedFolderOutcome> outcomes;
     connect(&controller, &FolderMergeController::mergeFinished, this,
@@ -254,7 +254,7 @@ void FolderMergeControllerTest::onlyTheLatestCompareIsShown()
     ThreeTrees slow;
     ThreeTrees quick;
     QVERIFY(slow.build() && quick.build());
-    if (!putEndlessFile(slow.dir, slow.roots.left))
+    if (!putEndlessFile(slow.dir, slow.roots.branches[Side::Left]))
         QSKIP("this file system cannot hold sparse files");
     FolderMergeController controller;
     QSignalSpy compared(&controller, &FolderMergeController::compared);
@@ -264,7 +264,7 @@ void FolderMergeControllerTest::onlyTheLatestCompareIsShown()
     // Time for the dropped result to arrive, were it delivered.
     QTest::qWait(200);
     QCOMPARE(compared.count(), 1);
-    QCOMPARE(controller.comparedRoots().left, quick.roots.left);
+    QCOMPARE(controller.comparedRoots().branches[Side::Left], quick.roots.branches[Side::Left]);
     QVERIFY(!controller.isBusy());
 }
 

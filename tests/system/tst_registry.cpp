@@ -472,7 +472,7 @@ void RegistryTest::workerStopsAtEachStep()
     cancel = true;
     RegistryCompareResult stopped = registryCompareWorker(snapshot, "HKCU", &cancel);
     QCOMPARE(stopped.error, "Compare cancelled");
-    QVERIFY(!stopped.left.isEmpty());
+    QVERIFY(!stopped.hives[Side::Left].isEmpty());
 }
 
 void RegistryTest::staleRunClosesItsHives()

@@ -262,7 +262,7 @@ void SnapshotFormatsTest::compareRule()
     static const char* const kStatus[] = {"Same", "Changed", "LeftOnly", "RightOnly"};
     QStringList got;
     for (const SnapshotRow& row : compareSnapshots(left, right))
-        got << QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(kStatus[int(row.status)]), row.key, row.left, row.right);
+        got << QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(kStatus[int(row.status)]), row.key, row.values[Side::Left], row.values[Side::Right]);
     QCOMPARE(got, rows);
 }
 

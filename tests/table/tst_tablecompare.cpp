@@ -10,7 +10,7 @@
 
 namespace {
 
-// One row as "<status> <leftRow> <rightRow>: <cell>|<cell>", each cell "<status>:<left>/<right>",
+// One row as "<status> <left record> <right record>: <cell>|<cell>", each cell "<status>:<left>/<right>",
 // so a failing case prints the whole table.
 QString rowText(const TableCompareResult& result, int row)
 {
@@ -18,13 +18,13 @@ QString rowText(const TableCompareResult& result, int row)
     QStringList cells;
     for (int c = 0; c < result.columns.size(); ++c) {
         const TableCellDiff cell = result.cell(row, c);
-        cells << QStringLiteral("%1:%2/%3").arg(int(cell.status)).arg(cell.left, cell.right);
+        cells << QStringLiteral("%1:%2/%3").arg(int(cell.status)).arg(cell.text[Side::Left], cell.text[Side::Right]);
     }
     const TableRowDiff& diff = result.rows.at(row);
     return QStringLiteral("%1 %2 %3: %4")
         .arg(QLatin1String(names[int(diff.status)]))
-        .arg(diff.leftRow)
-        .arg(diff.rightRow)
+        .arg(diff.record[Side::Left])
+        .arg(diff.record[Side::Right])
         .arg(cells.join(u'|'));
 }
 
@@ -192,8 +192,8 @@ void TableCompareTest::largeTablesKeepOrderAndStatuses()
                                                               : row.status == TableRowStatus::Modified ? "Modified"
                                                               : row.status == TableRowStatus::LeftOnly ? "LeftOnly"
                                                                                               : "RightOnly"))
-                   .arg(row.leftRow)
-                   .arg(row.rightRow);
+                   .arg(row.record[Side::Left])
+                   .arg(row.record[Side::Right]);
     QCOMPARE(got, expected);
 
     // By order: one row in a hundred changed in place and another, away from it, left out on the
@@ -217,7 +217,7 @@ void TableCompareTest::largeTablesKeepOrderAndStatuses()
     QCOMPARE(byOrder.sameCount, count - changed - dropped);
     for (int i = 0; i < byOrder.rows.size(); ++i) {
         const TableRowDiff& row = byOrder.rows.at(i);
-        QCOMPARE(row.leftRow, i + 1);
+        QCOMPARE(row.record[Side::Left], i + 1);
         const TableRowStatus expectedStatus = i % 100 == 70 ? TableRowStatus::LeftOnly : (i % 100 == 40 ? TableRowStatus::Modified : TableRowStatus::Same);
         QCOMPARE(row.status, expectedStatus);
     }

@@ -3,6 +3,7 @@
 #include "content/engine/BinaryFileSource.h"
 #include "content/engine/MappedReadGuard.h"
 #include "core/Concurrently.h"
+#include "core/Side.h"
 
 #include <QVarLengthArray>
 
@@ -121,8 +122,7 @@ int differingRowsOfStride(const BlockBytes& a, const BlockBytes& b, qint64 first
 // One scanning thread's buffers, kept from batch to batch.
 struct ScanBuffers
 {
-    std::vector<uchar> left;
-    std::vector<uchar> right;
+    PerSide<std::vector<uchar>> bytes;
 };
 
 // Appends the differing rows of the `rows` rows from `blockRow`, counted from `blockRow`.
@@ -131,8 +131,8 @@ void scanBlock(const BinaryFileSource& left, const BinaryFileSource& right, qint
 {
     const qint64 offset = blockRow * kBinaryRowBytes;
     const qint64 len = rows * kBinaryRowBytes;
-    const BlockBytes a = fetchBlock(left, offset, len, buffers.left);
-    const BlockBytes b = fetchBlock(right, offset, len, buffers.right);
+    const BlockBytes a = fetchBlock(left, offset, len, buffers.bytes[Side::Left]);
+    const BlockBytes b = fetchBlock(right, offset, len, buffers.bytes[Side::Right]);
     quint16 found[kCancelPollRows];
     for (qint64 stride = 0; stride < rows; stride += kCancelPollRows) {
         const int count = differingRowsOfStride(a, b, stride, int(qMin<qint64>(kCancelPollRows, rows - stride)), found);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Side.h"
+
 #include <QList>
 #include <QString>
 
@@ -9,8 +11,7 @@ struct ComparedRow
 {
     QString group;
     QString name;
-    QString left;
-    QString right;
+    PerSide<QString> values;
     QString groupIcon; // the resource path of the group's icon; empty for none
 };
 
@@ -19,7 +20,7 @@ inline int differingRowCount(const QList<ComparedRow>& rows)
 {
     int count = 0;
     for (const ComparedRow& row : rows) {
-        if (row.left != row.right)
+        if (row.values[Side::Left] != row.values[Side::Right])
             ++count;
     }
     return count;

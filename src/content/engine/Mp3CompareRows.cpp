@@ -28,7 +28,7 @@ QList<ComparedRow> mp3CompareRows(const Mp3Info& left, const Mp3Info& right)
         groupIcon = QLatin1String(icon);
     };
     const auto property = [&](const QString& name, const QString& leftValue, const QString& rightValue) {
-        rows.append({group, name, leftValue, rightValue, groupIcon});
+        rows.append({group, name, {leftValue, rightValue}, groupIcon});
     };
 
     section(trText("File"), ":/icons/page.png");

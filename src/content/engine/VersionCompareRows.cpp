@@ -40,7 +40,7 @@ QList<ComparedRow> versionCompareRows(const FileVersionInfo& left, const FileVer
     QList<ComparedRow> rows;
     QString group;
     const auto add = [&](const QString& name, const QString& leftValue, const QString& rightValue) {
-        rows.append({group, name, leftValue, rightValue, QString()});
+        rows.append({group, name, {leftValue, rightValue}, QString()});
     };
 
     group = trText("Code");

@@ -215,11 +215,11 @@ QList<FolderMergeEntry> classifyFolderTrees(const FolderHashes& base, const Fold
 FolderMergeResult compareFolderTrees(const FolderMergeRoots& roots, const CancelFlag* cancel, RunProgress* progress)
 {
     FolderMergeResult result;
-    const QList<FolderTreeScan> scans = scanFolderTrees({roots.base, roots.left, roots.right}, cancel, progress);
+    const QList<FolderTreeScan> scans = scanFolderTrees(roots.all(), cancel, progress);
     result.cancelled = isCancelled(cancel);
     if (result.cancelled)
         return result;
-    const QStringList names{roots.base, roots.left, roots.right};
+    const QStringList names = roots.all();
     for (int tree = 0; tree < scans.size(); ++tree) {
         if (!scans[tree].rootListed && result.unreadableRoot.isEmpty())
             result.unreadableRoot = names[tree];

@@ -67,8 +67,10 @@ struct FolderMergeEntry {
 // The three folders of one compare, as the user gave them.
 struct FolderMergeRoots {
     QString base;
-    QString left;
-    QString right;
+    PerSide<QString> branches;
+
+    // The base first, then the left and the right folder: the order the trees are numbered in.
+    QStringList all() const { return {base, branches[Side::Left], branches[Side::Right]}; }
 };
 
 // One tree as scanned.

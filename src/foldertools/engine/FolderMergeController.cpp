@@ -41,7 +41,7 @@ bool FolderMergeController::compare(const FolderMergeRoots& given)
     mergeEntries.clear();
     conflicts = 0;
     roots = {};
-    if (given.base.isEmpty() || given.left.isEmpty() || given.right.isEmpty()) {
+    if (given.all().contains(QString())) {
         compareRun.cancel();
         emit runningChanged();
         emit summaryChanged(trText("Enter paths for all three folders"));
@@ -101,14 +101,15 @@ bool FolderMergeController::threeWayPaths(int index, FolderMergeRoots* paths) co
     const FolderMergeEntry& entry = mergeEntries.at(index);
     if (!opensThreeWayMerge(entry.status))
         return false;
-    *paths = {QDir(roots.base).filePath(entry.relativePath), QDir(roots.left).filePath(entry.relativePath),
-              QDir(roots.right).filePath(entry.relativePath)};
+    paths->base = QDir(roots.base).filePath(entry.relativePath);
+    for (const Side side : kBothSides)
+        paths->branches[side] = QDir(roots.branches[side]).filePath(entry.relativePath);
     return true;
 }
 
 QString FolderMergeController::overlappingRoot(const QString& output) const
 {
-    for (const QString& root : {roots.base, roots.left, roots.right}) {
+    for (const QString& root : roots.all()) {
         if (pathsOverlap(output, root))
             return root;
     }

@@ -33,9 +33,9 @@ QString mergeSourceFolder(const FolderMergeRoots& roots, FolderMergeStatus statu
     case 0:
         return roots.base;
     case 1:
-        return roots.left;
+        return roots.branches[Side::Left];
     case 2:
-        return roots.right;
+        return roots.branches[Side::Right];
     default:
         return {};
     }
@@ -93,7 +93,7 @@ QString changedText(int tree)
 // they all are.
 QString changeSinceCompare(const FolderMergeRoots& roots, const FolderMergeEntry& entry, const CancelFlag* cancel)
 {
-    const QString folders[] = {roots.base, roots.left, roots.right};
+    const QStringList folders = roots.all();
     const qint64 sizes[] = {entry.baseSize, entry.size[Side::Left], entry.size[Side::Right]};
     const QByteArray* digests[] = {&entry.baseMd5, &entry.md5[Side::Left], &entry.md5[Side::Right]};
     const FolderFileStamp* stamps[] = {&entry.baseStamp, &entry.stamp[Side::Left], &entry.stamp[Side::Right]};

@@ -31,32 +31,32 @@ class HeldSnapshots final : public SnapshotStore
 public:
     explicit HeldSnapshots(SnapshotFormat<Snapshot> format) : format(format) { }
 
-    bool holds(Side side) const override { return !held(side).isEmpty(); }
-    int count(Side side) const override { return int(held(side).size()); }
+    bool holds(Side side) const override { return !held[side].isEmpty(); }
+    int count(Side side) const override { return int(held[side].size()); }
     void dropAll() override
     {
-        leftSnapshot.clear();
-        rightSnapshot.clear();
+        for (const Side side : kBothSides)
+            held[side].clear();
     }
     bool capture(Side side, QString* error) override
     {
-        if (format.capture(&held(side), error))
+        if (format.capture(&held[side], error))
             return true;
-        held(side).clear();
+        held[side].clear();
         return false;
     }
     bool load(Side side, const QString& path, QString* error) override
     {
-        return format.load(path, &held(side), error);
+        return format.load(path, &held[side], error);
     }
     bool save(Side side, const QString& path, QString* error) const override
     {
-        return format.save(path, held(side), error);
+        return format.save(path, held[side], error);
     }
     bool resolve(Side side, const QString& path, SnapshotValues* values, QString* error) const override
     {
         if (holds(side)) {
-            *values = format.values(held(side));
+            *values = format.values(held[side]);
             return true;
         }
         Snapshot now;
@@ -67,10 +67,6 @@ public:
     }
 
 private:
-    Snapshot& held(Side side) { return side == Side::Left ? leftSnapshot : rightSnapshot; }
-    const Snapshot& held(Side side) const { return side == Side::Left ? leftSnapshot : rightSnapshot; }
-
     SnapshotFormat<Snapshot> format;
-    Snapshot leftSnapshot;
-    Snapshot rightSnapshot;
+    PerSide<Snapshot> held;
 };

@@ -68,24 +68,30 @@ void byLowerName(const QList<RegistryValue>* values, std::vector<NamedValue>* na
 // Scratch space of one compare, reused for every key.
 struct KeyScratch
 {
-    std::vector<NamedValue> left;
-    std::vector<NamedValue> right;
+    PerSide<std::vector<NamedValue>> names;
 };
+
+void takeValue(RegistryValueDiff* row, Side side, const RegistryValue& value)
+{
+    row->present[side] = true;
+    row->type[side] = value.type;
+    row->data[side] = value.data;
+}
 
 // Value names are taken in the order of their lower-cased forms, which is the case-insensitive
 // order for every name whose letters fold to their lower case.
 void compareKey(const QString& path, const QList<RegistryValue>* left, const QList<RegistryValue>* right,
                 KeyScratch* scratch, RegistryCompareResult* result)
 {
-    byLowerName(left, &scratch->left);
+    byLowerName(left, &scratch->names[Side::Left]);
     // Most keys hold the same names in the same order on both sides: the left order serves both.
     const bool sameNames = left && right && left->size() == right->size()
                            && std::equal(left->cbegin(), left->cend(), right->cbegin(),
                                          [](const RegistryValue& a, const RegistryValue& b) { return a.name == b.name; });
     if (!sameNames)
-        byLowerName(right, &scratch->right);
-    const std::vector<NamedValue>& leftNames = scratch->left;
-    const std::vector<NamedValue>& rightNames = sameNames ? scratch->left : scratch->right;
+        byLowerName(right, &scratch->names[Side::Right]);
+    const std::vector<NamedValue>& leftNames = scratch->names[Side::Left];
+    const std::vector<NamedValue>& rightNames = scratch->names[sameNames ? Side::Left : Side::Right];
     RegistryKeyDiff key;
     key.keyPath = path;
     key.valueRows.reserve(qsizetype(qMax(leftNames.size(), rightNames.size())));
@@ -101,27 +107,23 @@ void compareKey(const QString& path, const QList<RegistryValue>* left, const QLi
         if (order <= 0) {
             const RegistryValue& value = left->at((l++)->index);
             row.valueName = value.name;
-            row.leftPresent = true;
-            row.leftType = value.type;
-            row.leftData = value.data;
+            takeValue(&row, Side::Left, value);
         }
         if (order >= 0) {
             const RegistryValue& value = right->at((r++)->index);
-            if (!row.leftPresent)
+            if (!row.present[Side::Left])
                 row.valueName = value.name;
-            row.rightPresent = true;
-            row.rightType = value.type;
-            row.rightData = value.data;
+            takeValue(&row, Side::Right, value);
         }
-        if (!row.rightPresent) {
+        if (!row.present[Side::Right]) {
             row.status = RegistryDiffStatus::LeftOnly;
             ++result->leftOnlyCount;
             changed = true;
-        } else if (!row.leftPresent) {
+        } else if (!row.present[Side::Left]) {
             row.status = RegistryDiffStatus::RightOnly;
             ++result->rightOnlyCount;
             changed = true;
-        } else if (row.leftType == row.rightType && row.leftData == row.rightData) {
+        } else if (row.type[Side::Left] == row.type[Side::Right] && row.data[Side::Left] == row.data[Side::Right]) {
             row.status = RegistryDiffStatus::Same;
             ++result->sameCount;
         } else {
@@ -144,8 +146,7 @@ struct PathPair
 {
     const QString* path;
     bool ascii;
-    const QList<RegistryValue>* left;
-    const QList<RegistryValue>* right;
+    PerSide<const QList<RegistryValue>*> values;
 };
 
 bool lessIgnoringCase(const PathPair& a, const PathPair& b)
@@ -170,14 +171,14 @@ void compareRegistryTrees(const RegistryTree& left, const RegistryTree& right, R
     auto r = right.cbegin();
     while (l != left.cend() || r != right.cend()) {
         const int order = l == left.cend() ? 1 : r == right.cend() ? -1 : l.key().compare(r.key());
-        PathPair pair{order <= 0 ? &l.key() : &r.key(), false, nullptr, nullptr};
+        PathPair pair{order <= 0 ? &l.key() : &r.key(), false, {nullptr, nullptr}};
         pair.ascii = QtPrivate::isAscii(*pair.path);
         if (order <= 0) {
-            pair.left = &l.value();
+            pair.values[Side::Left] = &l.value();
             leftCount += (l++).value().size();
         }
         if (order >= 0) {
-            pair.right = &r.value();
+            pair.values[Side::Right] = &r.value();
             rightCount += (r++).value().size();
         }
         paths.push_back(pair);
@@ -189,7 +190,7 @@ void compareRegistryTrees(const RegistryTree& left, const RegistryTree& right, R
     result->values.reserve(qMax(leftCount, rightCount));
     KeyScratch scratch;
     for (const PathPair& pair : paths)
-        compareKey(*pair.path, pair.left, pair.right, &scratch, result);
+        compareKey(*pair.path, pair.values[Side::Left], pair.values[Side::Right], &scratch, result);
 }
 
 RegistryCompareResult registryCompareWorker(const QString& leftText, const QString& rightText,
@@ -209,39 +210,30 @@ RegistryCompareResult registryCompareWorker(const QString& leftText, const QStri
         if (result.notice.isEmpty())
             result.notice = registryBackend().damagedRegistry();
     }
-    RegistryKey leftRoot = kNoRegistryKey;
-    RegistryKey rightRoot = kNoRegistryKey;
-    QString leftSubkey;
-    QString rightSubkey;
-    QString error;
+    const PerSide<QString> texts{leftText, rightText};
+    PerSide<RegistryKey> roots{kNoRegistryKey, kNoRegistryKey};
+    PerSide<QString> subkeys;
     // The hives go into the result at once, so that every way out hands them on.
-    if (!openRegistrySide(leftText, &leftRoot, &leftSubkey, &result.left, &error)) {
-        result.error = trText("Left error: %1").arg(error);
-        return result;
+    for (const Side side : kBothSides) {
+        QString error;
+        if (!openRegistrySide(texts[side], &roots[side], &subkeys[side], &result.hives[side], &error)) {
+            result.error = (side == Side::Left ? trText("Left error: %1") : trText("Right error: %1")).arg(error);
+            return result;
+        }
+        if (isCancelled(cancel)) {
+            result.error = trText("Compare cancelled");
+            return result;
+        }
     }
-    if (isCancelled(cancel)) {
-        result.error = trText("Compare cancelled");
-        return result;
+    PerSide<RegistryTree> trees;
+    for (const Side side : kBothSides) {
+        if (!readRegistryTree(roots[side], subkeys[side], &trees[side], cancel)) {
+            result.error = side == Side::Left ? trText("Failed to read left side or cancelled")
+                                              : trText("Failed to read right side or cancelled");
+            return result;
+        }
     }
-    if (!openRegistrySide(rightText, &rightRoot, &rightSubkey, &result.right, &error)) {
-        result.error = trText("Right error: %1").arg(error);
-        return result;
-    }
-    if (isCancelled(cancel)) {
-        result.error = trText("Compare cancelled");
-        return result;
-    }
-    RegistryTree leftTree;
-    if (!readRegistryTree(leftRoot, leftSubkey, &leftTree, cancel)) {
-        result.error = trText("Failed to read left side or cancelled");
-        return result;
-    }
-    RegistryTree rightTree;
-    if (!readRegistryTree(rightRoot, rightSubkey, &rightTree, cancel)) {
-        result.error = trText("Failed to read right side or cancelled");
-        return result;
-    }
-    compareRegistryTrees(leftTree, rightTree, &result);
+    compareRegistryTrees(trees[Side::Left], trees[Side::Right], &result);
     result.ok = true;
     return result;
 }

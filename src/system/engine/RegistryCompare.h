@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CancelFlag.h"
+#include "core/Side.h"
 #include "system/engine/HiveHandle.h"
 #include "system/engine/RegistryTree.h"
 
@@ -15,12 +16,9 @@ struct RegistryValueDiff
 {
     QString keyPath;
     QString valueName;
-    bool leftPresent = false;
-    quint32 leftType = 0;
-    QByteArray leftData;
-    bool rightPresent = false;
-    quint32 rightType = 0;
-    QByteArray rightData;
+    PerSide<bool> present{false, false};
+    PerSide<quint32> type{0, 0};
+    PerSide<QByteArray> data;
     RegistryDiffStatus status = RegistryDiffStatus::Same;
 };
 
@@ -53,8 +51,7 @@ struct RegistryCompareResult
     int sameCount = 0;
     int leftOnlyCount = 0;
     int rightOnlyCount = 0;
-    HiveHandle left;
-    HiveHandle right;
+    PerSide<HiveHandle> hives;
 };
 
 // Matches two walks: keys by their exact path, in case-insensitive order; values of a key by

@@ -101,8 +101,7 @@ void RegistryCompareController::requestCancel()
 
 void RegistryCompareController::takeResult(RegistryCompareResult result)
 {
-    hives[Side::Left] = std::move(result.left);
-    hives[Side::Right] = std::move(result.right);
+    hives = std::move(result.hives);
     if (!result.ok) {
         resultKeys.clear();
         resultValues.clear();
@@ -201,10 +200,10 @@ QString RegistryCompareController::valueDetails(int row) const
         keyPathText(value.keyPath).toHtmlEscaped(),
         registryValueNameText(value.valueName).toHtmlEscaped(),
         registryStatusName(value.status),
-        value.leftPresent ? registryTypeName(value.leftType) : missing,
-        value.leftPresent ? registryValueDataText(value, Side::Left).toHtmlEscaped() : missing,
-        value.rightPresent ? registryTypeName(value.rightType) : missing,
-        value.rightPresent ? registryValueDataText(value, Side::Right).toHtmlEscaped() : missing,
+        value.present[Side::Left] ? registryTypeName(value.type[Side::Left]) : missing,
+        value.present[Side::Left] ? registryValueDataText(value, Side::Left).toHtmlEscaped() : missing,
+        value.present[Side::Right] ? registryTypeName(value.type[Side::Right]) : missing,
+        value.present[Side::Right] ? registryValueDataText(value, Side::Right).toHtmlEscaped() : missing,
     };
     const QString text = trText("<b>Key path:</b> %1<br><b>Value name:</b> %2<br><b>Status:</b> %3<br><br>"
                                 "<b>Left:</b> %4 = %5<br><b>Right:</b> %6 = %7");
@@ -233,10 +232,10 @@ bool RegistryCompareController::exportResult(const QString& path, const PerSide<
             const RegistryValueDiff& value = resultValues.at(row);
             chunk += QStringLiteral("  %1 | %2 | L:%3=%4 | R:%5=%6")
                          .arg(registryStatusName(value.status), registryValueNameText(value.valueName),
-                              value.leftPresent ? registryTypeName(value.leftType) : missing,
-                              value.leftPresent ? registryValueDataText(value, Side::Left) : missing,
-                              value.rightPresent ? registryTypeName(value.rightType) : missing,
-                              value.rightPresent ? registryValueDataText(value, Side::Right) : missing)
+                              value.present[Side::Left] ? registryTypeName(value.type[Side::Left]) : missing,
+                              value.present[Side::Left] ? registryValueDataText(value, Side::Left) : missing,
+                              value.present[Side::Right] ? registryTypeName(value.type[Side::Right]) : missing,
+                              value.present[Side::Right] ? registryValueDataText(value, Side::Right) : missing)
                      + newline;
         }
         if (chunk.size() > kExportChunkChars) {

@@ -78,7 +78,5 @@ QString registryValueNameText(const QString& name)
 
 QString registryValueDataText(const RegistryValueDiff& value, Side side)
 {
-    const quint32 type = side == Side::Left ? value.leftType : value.rightType;
-    const QByteArray& data = side == Side::Left ? value.leftData : value.rightData;
-    return shownValueOf(value.valueName, registryDataText(int(type), data));
+    return shownValueOf(value.valueName, registryDataText(int(value.type[side]), value.data[side]));
 }

@@ -23,14 +23,15 @@ QVector<SnapshotRow> compareSnapshots(const SnapshotValues& left, const Snapshot
         row.key = key;
         if (onLeft == left.cend()) {
             row.status = SnapshotStatus::RightOnly;
-            row.right = *onRight;
+            row.values[Side::Right] = *onRight;
         } else if (onRight == right.cend()) {
             row.status = SnapshotStatus::LeftOnly;
-            row.left = *onLeft;
+            row.values[Side::Left] = *onLeft;
         } else {
-            row.left = *onLeft;
-            row.right = *onRight;
-            row.status = row.left == row.right ? SnapshotStatus::Same : SnapshotStatus::Changed;
+            row.values[Side::Left] = *onLeft;
+            row.values[Side::Right] = *onRight;
+            row.status = row.values[Side::Left] == row.values[Side::Right] ? SnapshotStatus::Same
+                                                                          : SnapshotStatus::Changed;
         }
         rows.append(row);
     }

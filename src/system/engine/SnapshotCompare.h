@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Side.h"
+
 #include <QHash>
 #include <QString>
 #include <QVector>
@@ -14,8 +16,7 @@ struct SnapshotRow
 {
     SnapshotStatus status = SnapshotStatus::Same;
     QString key;
-    QString left;  // empty for a key only on the right
-    QString right; // empty for a key only on the left
+    PerSide<QString> values; // empty on the side that lacks the key
 };
 
 // One row per key of either side, "Same" rows included, sorted by key without regard to case;
