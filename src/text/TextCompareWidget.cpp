@@ -239,9 +239,9 @@ QToolBar* TextCompareWidget::buildToolBar()
     showButtons[0]->setChecked(true);
     connect(showButtons[0], &QToolButton::clicked, this, [this]() { compare.setShowMode(ShowMode::All); });
     showButtons[1] = addThemedButton(bar, trText("Diff"), true, QStringLiteral("diff.png"), QString());
-    connect(showButtons[1], &QToolButton::clicked, &compare, &TextCompareController::onShowDifferences);
+    connect(showButtons[1], &QToolButton::clicked, this, [this]() { compare.setShowMode(ShowMode::Differences); });
     showButtons[2] = addThemedButton(bar, trText("Same"), true, QStringLiteral("same.png"), QString());
-    connect(showButtons[2], &QToolButton::clicked, &compare, &TextCompareController::onShowIdentical);
+    connect(showButtons[2], &QToolButton::clicked, this, [this]() { compare.setShowMode(ShowMode::Identical); });
     bar->addSeparator();
 
     minorButton = addThemedButton(

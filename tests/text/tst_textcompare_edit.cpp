@@ -151,10 +151,10 @@ void TestTextCompareEdit::viewFiltersShowTheSameRowsInBothPanes()
             rows += block.isVisible() ? QLatin1Char('+') : QLatin1Char('-');
         return rows;
     };
-    widget.controller().onShowDifferences();
+    widget.controller().setShowMode(ShowMode::Differences);
     QCOMPARE(shown(probe.pane(Side::Left)), QStringLiteral("-+-++-"));
     QCOMPARE(shown(probe.pane(Side::Right)), QStringLiteral("-+-++-"));
-    widget.controller().onShowIdentical();
+    widget.controller().setShowMode(ShowMode::Identical);
     QCOMPARE(shown(probe.pane(Side::Left)), QStringLiteral("+-+--+"));
     QCOMPARE(shown(probe.pane(Side::Right)), QStringLiteral("+-+--+"));
     QVERIFY(!probe.showAllButton()->isChecked());

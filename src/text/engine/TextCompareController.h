@@ -145,12 +145,10 @@ public:
     // The next or previous diff block becomes current: blockVisited tells the views.
     void onNextDiff();
     void onPrevDiff();
-    // Which rows the views show: 0 all, 1 the differences, 2 the identical rows. A new result
-    // shows all again.
+    // Which rows the views show: all, the differences or the identical ones. A new result shows
+    // all again.
     ShowMode showMode() const { return m_showMode; }
     void setShowMode(ShowMode mode);
-    void onShowDifferences() { setShowMode(ShowMode::Differences); }
-    void onShowIdentical() { setShowMode(ShowMode::Identical); }
     // `preferred` is the block to be current, -1 for the one that was, as far as it still exists.
     void rebuildBlockIndex(int preferred);
     // The rows of the diff block that holds `row`; {-1, -1} for an equal row.
