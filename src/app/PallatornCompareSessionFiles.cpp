@@ -66,7 +66,8 @@ bool PallatornCompare::openSessionFile(const QString& path)
                              trText("The session file %1 opens no tab.").arg(readableFileSystemName(path)));
         return false;
     }
-    addSessionHistory(record.type, record.name, record.leftPath, record.rightPath, record.basePath, nullptr);
+    addSessionHistory(record.type, record.name, record.paths.path[Side::Left], record.paths.path[Side::Right],
+                      record.paths.base, nullptr);
     statusBar()->showMessage(trText("Session opened: %1").arg(path), kDoneMessageMs);
     return true;
 }
@@ -111,9 +112,9 @@ void PallatornCompare::onSaveSessionFile()
     auto* nameEdit = new QLineEdit(record.name, &dialog);
     auto* typeEdit = new QLineEdit(record.type, &dialog);
     typeEdit->setReadOnly(true);
-    auto* leftEdit = new QLineEdit(record.leftPath, &dialog);
-    auto* rightEdit = new QLineEdit(record.rightPath, &dialog);
-    auto* baseEdit = new QLineEdit(record.basePath, &dialog);
+    auto* leftEdit = new QLineEdit(record.paths.path[Side::Left], &dialog);
+    auto* rightEdit = new QLineEdit(record.paths.path[Side::Right], &dialog);
+    auto* baseEdit = new QLineEdit(record.paths.base, &dialog);
     form->addRow(trText("Name:"), nameEdit);
     form->addRow(trText("Type:"), typeEdit);
     form->addRow(trText("Left:"), leftEdit);
@@ -122,10 +123,11 @@ void PallatornCompare::onSaveSessionFile()
     if (!runFormDialog(dialog, form, QDialogButtonBox::Save | QDialogButtonBox::Cancel))
         return;
     record.name = nameEdit->text().trimmed();
-    record.leftPath = fieldText(leftEdit);
-    record.rightPath = fieldText(rightEdit);
-    record.basePath = fieldText(baseEdit);
+    record.paths.path[Side::Left] = fieldText(leftEdit);
+    record.paths.path[Side::Right] = fieldText(rightEdit);
+    record.paths.base = fieldText(baseEdit);
 
     if (saveSessionRecordToFile(record))
-        addSessionHistory(record.type, record.name, record.leftPath, record.rightPath, record.basePath, widget);
+        addSessionHistory(record.type, record.name, record.paths.path[Side::Left], record.paths.path[Side::Right],
+                          record.paths.base, widget);
 }
