@@ -112,19 +112,21 @@ void PallatornCompare::onSaveSessionFile()
     auto* nameEdit = new QLineEdit(record.name, &dialog);
     auto* typeEdit = new QLineEdit(record.type, &dialog);
     typeEdit->setReadOnly(true);
-    auto* leftEdit = new QLineEdit(record.paths.path[Side::Left], &dialog);
-    auto* rightEdit = new QLineEdit(record.paths.path[Side::Right], &dialog);
-    auto* baseEdit = new QLineEdit(record.paths.base, &dialog);
     form->addRow(trText("Name:"), nameEdit);
     form->addRow(trText("Type:"), typeEdit);
-    form->addRow(trText("Left:"), leftEdit);
-    form->addRow(trText("Right:"), rightEdit);
+    const PerSide<QString> sideLabels{{trText("Left:"), trText("Right:")}};
+    PerSide<QLineEdit*> pathEdits{};
+    for (const Side side : kBothSides) {
+        pathEdits[side] = new QLineEdit(record.paths.path[side], &dialog);
+        form->addRow(sideLabels[side], pathEdits[side]);
+    }
+    auto* baseEdit = new QLineEdit(record.paths.base, &dialog);
     form->addRow(trText("Base:"), baseEdit);
     if (!runFormDialog(dialog, form, QDialogButtonBox::Save | QDialogButtonBox::Cancel))
         return;
     record.name = nameEdit->text().trimmed();
-    record.paths.path[Side::Left] = fieldText(leftEdit);
-    record.paths.path[Side::Right] = fieldText(rightEdit);
+    for (const Side side : kBothSides)
+        record.paths.path[side] = fieldText(pathEdits[side]);
     record.paths.base = fieldText(baseEdit);
 
     if (saveSessionRecordToFile(record))

@@ -271,11 +271,13 @@ void SessionHistoryPanel::editEntry(int index)
     dialog.resize(520, 220);
     auto* form = new QFormLayout(&dialog);
     auto* nameEdit = new QLineEdit(entry.name, &dialog);
-    auto* leftEdit = new QLineEdit(entry.paths.path[Side::Left], &dialog);
-    auto* rightEdit = new QLineEdit(entry.paths.path[Side::Right], &dialog);
     form->addRow(trText("Name:"), nameEdit);
-    form->addRow(trText("Left:"), leftEdit);
-    form->addRow(trText("Right:"), rightEdit);
+    const PerSide<QString> sideLabels{{trText("Left:"), trText("Right:")}};
+    PerSide<QLineEdit*> pathEdits{};
+    for (const Side side : kBothSides) {
+        pathEdits[side] = new QLineEdit(entry.paths.path[side], &dialog);
+        form->addRow(sideLabels[side], pathEdits[side]);
+    }
     QLineEdit* baseEdit = nullptr;
     if (hasBase) {
         baseEdit = new QLineEdit(entry.paths.base, &dialog);
@@ -285,8 +287,8 @@ void SessionHistoryPanel::editEntry(int index)
         return;
 
     entry.name = nameEdit->text().trimmed();
-    entry.paths.path[Side::Left] = leftEdit->text().trimmed();
-    entry.paths.path[Side::Right] = rightEdit->text().trimmed();
+    for (const Side side : kBothSides)
+        entry.paths.path[side] = pathEdits[side]->text().trimmed();
     if (baseEdit)
         entry.paths.base = baseEdit->text().trimmed();
     entry.timestamp = QDateTime::currentDateTime();
