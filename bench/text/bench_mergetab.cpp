@@ -130,9 +130,9 @@ int main(int argc, char** argv)
     tab.show();
     QApplication::processEvents();
     SessionTabEntry files;
-    files.basePath = dir + QStringLiteral("/base.txt");
-    files.leftPath = dir + QStringLiteral("/left.txt");
-    files.rightPath = dir + QStringLiteral("/right.txt");
+    files.paths.base = dir + QStringLiteral("/base.txt");
+    files.paths.path[Side::Left] = dir + QStringLiteral("/left.txt");
+    files.paths.path[Side::Right] = dir + QStringLiteral("/right.txt");
     auto* merged = tab.findChild<QPlainTextEdit*>(QStringLiteral("mergedEdit"));
     auto* leftPane = tab.findChild<DiffTextEdit*>(QStringLiteral("leftPane"));
     auto* rightPane = tab.findChild<DiffTextEdit*>(QStringLiteral("rightPane"));

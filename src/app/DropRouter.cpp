@@ -99,7 +99,7 @@ void DropRouter::openDroppedOnTool(const QString& keyword, const QStringList& pa
     const QString name = right.isEmpty() ? QFileInfo(left).fileName()
                                          : QStringLiteral("%1 <-> %2").arg(QFileInfo(left).fileName(),
                                                                             QFileInfo(right).fileName());
-    window->openSessionRecord({name, keyword, left, right, base, {}, {}});
+    window->openSessionRecord({name, keyword, {{left, right}, base}, {}, {}});
 }
 
 void DropRouter::routeDropsTo(QWidget* widget)

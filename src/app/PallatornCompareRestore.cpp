@@ -46,7 +46,7 @@ QWidget* PallatornCompare::openRecordTab(const SessionTabEntry& entry, bool from
     if (const ToolKind* kind = restoreKindFor(entry)) {
         const QString title = entry.name.isEmpty() && kind->unnamedTitle ? trText(kind->unnamedTitle) : entry.name;
         widget = openToolTab(kind->keyword, title);
-        tagToolTab(*kind, this, widget, entry.leftPath, entry.rightPath);
+        tagToolTab(*kind, this, widget, entry.paths.path[Side::Left], entry.paths.path[Side::Right]);
         ToolTab* tool = toolTabOf(widget);
         tabTags.setReopenedRun(widget, fromFile);
         if (fromFile && tool->fillWithoutStarting(entry)) {
@@ -58,7 +58,7 @@ QWidget* PallatornCompare::openRecordTab(const SessionTabEntry& entry, bool from
             tool->restoreSession(entry);
         }
     }
-    if (!entry.leftPath.isEmpty())
+    if (!entry.paths.path[Side::Left].isEmpty())
         recentSessionRow->showSession(entry);
     return widget;
 }

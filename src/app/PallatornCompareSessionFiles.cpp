@@ -66,7 +66,8 @@ bool PallatornCompare::openSessionFile(const QString& path)
                              trText("The session file %1 opens no tab.").arg(readableFileSystemName(path)));
         return false;
     }
-    addSessionHistory(record.type, record.name, record.leftPath, record.rightPath, record.basePath, nullptr);
+    addSessionHistory(record.type, record.name, record.paths.path[Side::Left], record.paths.path[Side::Right],
+                      record.paths.base, nullptr);
     statusBar()->showMessage(trText("Session opened: %1").arg(path), kDoneMessageMs);
     return true;
 }
@@ -111,21 +112,24 @@ void PallatornCompare::onSaveSessionFile()
     auto* nameEdit = new QLineEdit(record.name, &dialog);
     auto* typeEdit = new QLineEdit(record.type, &dialog);
     typeEdit->setReadOnly(true);
-    auto* leftEdit = new QLineEdit(record.leftPath, &dialog);
-    auto* rightEdit = new QLineEdit(record.rightPath, &dialog);
-    auto* baseEdit = new QLineEdit(record.basePath, &dialog);
     form->addRow(trText("Name:"), nameEdit);
     form->addRow(trText("Type:"), typeEdit);
-    form->addRow(trText("Left:"), leftEdit);
-    form->addRow(trText("Right:"), rightEdit);
+    const PerSide<QString> sideLabels{{trText("Left:"), trText("Right:")}};
+    PerSide<QLineEdit*> pathEdits{};
+    for (const Side side : kBothSides) {
+        pathEdits[side] = new QLineEdit(record.paths.path[side], &dialog);
+        form->addRow(sideLabels[side], pathEdits[side]);
+    }
+    auto* baseEdit = new QLineEdit(record.paths.base, &dialog);
     form->addRow(trText("Base:"), baseEdit);
     if (!runFormDialog(dialog, form, QDialogButtonBox::Save | QDialogButtonBox::Cancel))
         return;
     record.name = nameEdit->text().trimmed();
-    record.leftPath = fieldText(leftEdit);
-    record.rightPath = fieldText(rightEdit);
-    record.basePath = fieldText(baseEdit);
+    for (const Side side : kBothSides)
+        record.paths.path[side] = fieldText(pathEdits[side]);
+    record.paths.base = fieldText(baseEdit);
 
     if (saveSessionRecordToFile(record))
-        addSessionHistory(record.type, record.name, record.leftPath, record.rightPath, record.basePath, widget);
+        addSessionHistory(record.type, record.name, record.paths.path[Side::Left], record.paths.path[Side::Right],
+                          record.paths.base, widget);
 }

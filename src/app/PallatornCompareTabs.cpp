@@ -67,7 +67,8 @@ void PallatornCompare::registerTab(QWidget* widget, const QString& type)
     if (!tool || tool->toolKind() != type)
         return;
     tool->recordFinishedRuns(this, [this, widget, type](const SessionTabEntry& run) {
-        addSessionHistory(type, run.name, run.leftPath, run.rightPath, run.basePath, widget);
+        addSessionHistory(type, run.name, run.paths.path[Side::Left], run.paths.path[Side::Right], run.paths.base,
+                          widget);
     });
 }
 

@@ -22,13 +22,12 @@ RecentSessionRow::RecentSessionRow(QWidget* parent, const std::function<void()>&
     titleFont.setPointSize(12);
     titleFont.setBold(true);
     titleLabel->setFont(titleFont);
-    leftLabel = new QLabel(this);
-    leftLabel->setObjectName(QStringLiteral("homeHint"));
-    rightLabel = new QLabel(this);
-    rightLabel->setObjectName(QStringLiteral("homeHint"));
     layout->addWidget(titleLabel);
-    layout->addWidget(leftLabel);
-    layout->addWidget(rightLabel);
+    for (const Side side : kBothSides) {
+        pathLabels[side] = new QLabel(this);
+        pathLabels[side]->setObjectName(QStringLiteral("homeHint"));
+        layout->addWidget(pathLabels[side]);
+    }
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 6, 0, 0);
     auto* openButton = new QPushButton(trText("Open"), this);
@@ -47,8 +46,8 @@ RecentSessionRow::RecentSessionRow(QWidget* parent, const std::function<void()>&
 void RecentSessionRow::showSession(const SessionTabEntry& entry)
 {
     titleLabel->setText(entry.name);
-    leftLabel->setText(entry.leftPath);
-    rightLabel->setText(entry.rightPath);
+    for (const Side side : kBothSides)
+        pathLabels[side]->setText(entry.paths.path[side]);
     show();
 }
 

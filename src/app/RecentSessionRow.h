@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Side.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -21,6 +23,5 @@ public:
 
 private:
     QLabel* titleLabel = nullptr;
-    QLabel* leftLabel = nullptr;
-    QLabel* rightLabel = nullptr;
+    PerSide<QLabel*> pathLabels{};
 };

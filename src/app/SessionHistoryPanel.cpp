@@ -28,8 +28,7 @@
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole;
-constexpr int kLeftRole = Qt::UserRole + 1;
-constexpr int kRightRole = Qt::UserRole + 2;
+const PerSide<int> kSideRoles{{Qt::UserRole + 1, Qt::UserRole + 2}};
 constexpr int kBaseRole = Qt::UserRole + 3;
 constexpr int kIndexRole = Qt::UserRole + 4;
 constexpr int kStatusMs = 3000;
@@ -67,9 +66,9 @@ SessionTabEntry recordOfItem(const QTreeWidgetItem* item)
 {
     SessionTabEntry record;
     record.type = item->data(0, kKeyRole).toString();
-    record.leftPath = item->data(0, kLeftRole).toString();
-    record.rightPath = item->data(0, kRightRole).toString();
-    record.basePath = item->data(0, kBaseRole).toString();
+    for (const Side side : kBothSides)
+        record.paths.path[side] = item->data(0, kSideRoles[side]).toString();
+    record.paths.base = item->data(0, kBaseRole).toString();
     record.name = item->text(0);
     return record;
 }
@@ -170,13 +169,14 @@ void SessionHistoryPanel::rebuildTree()
         auto* item = new QTreeWidgetItem(group);
         item->setText(0, entry.name);
         item->setData(0, kKeyRole, entry.type);
-        item->setData(0, kLeftRole, entry.leftPath);
-        item->setData(0, kRightRole, entry.rightPath);
-        item->setData(0, kBaseRole, entry.basePath);
+        for (const Side side : kBothSides)
+            item->setData(0, kSideRoles[side], entry.paths.path[side]);
+        item->setData(0, kBaseRole, entry.paths.base);
         item->setData(0, kIndexRole, i);
-        item->setToolTip(0, entry.basePath.isEmpty()
-                                ? QStringLiteral("%1\n%2").arg(entry.leftPath, entry.rightPath)
-                                : QStringLiteral("%1\n%2\n%3").arg(entry.basePath, entry.leftPath, entry.rightPath));
+        const PerSide<QString>& sides = entry.paths.path;
+        item->setToolTip(0, entry.paths.base.isEmpty()
+                                ? QStringLiteral("%1\n%2").arg(sides[Side::Left], sides[Side::Right])
+                                : QStringLiteral("%1\n%2\n%3").arg(entry.paths.base, sides[Side::Left], sides[Side::Right]));
         const QIcon kindIcon = sessionKindIcon(entry.type);
         item->setIcon(0, kindIcon.isNull() ? fileIcon : kindIcon);
     }
@@ -271,24 +271,26 @@ void SessionHistoryPanel::editEntry(int index)
     dialog.resize(520, 220);
     auto* form = new QFormLayout(&dialog);
     auto* nameEdit = new QLineEdit(entry.name, &dialog);
-    auto* leftEdit = new QLineEdit(entry.leftPath, &dialog);
-    auto* rightEdit = new QLineEdit(entry.rightPath, &dialog);
     form->addRow(trText("Name:"), nameEdit);
-    form->addRow(trText("Left:"), leftEdit);
-    form->addRow(trText("Right:"), rightEdit);
+    const PerSide<QString> sideLabels{{trText("Left:"), trText("Right:")}};
+    PerSide<QLineEdit*> pathEdits{};
+    for (const Side side : kBothSides) {
+        pathEdits[side] = new QLineEdit(entry.paths.path[side], &dialog);
+        form->addRow(sideLabels[side], pathEdits[side]);
+    }
     QLineEdit* baseEdit = nullptr;
     if (hasBase) {
-        baseEdit = new QLineEdit(entry.basePath, &dialog);
+        baseEdit = new QLineEdit(entry.paths.base, &dialog);
         form->addRow(trText("Base:"), baseEdit);
     }
     if (!runFormDialog(dialog, form, QDialogButtonBox::Ok | QDialogButtonBox::Cancel))
         return;
 
     entry.name = nameEdit->text().trimmed();
-    entry.leftPath = leftEdit->text().trimmed();
-    entry.rightPath = rightEdit->text().trimmed();
+    for (const Side side : kBothSides)
+        entry.paths.path[side] = pathEdits[side]->text().trimmed();
     if (baseEdit)
-        entry.basePath = baseEdit->text().trimmed();
+        entry.paths.base = baseEdit->text().trimmed();
     entry.timestamp = QDateTime::currentDateTime();
     history[index] = entry;
     showChanged();

@@ -22,9 +22,7 @@ void TabSessions::tag(QWidget* tab, const QString& type, const QString& left, co
         return;
     TabSessionTag& tagged = tagFor(tab);
     tagged.type = type;
-    tagged.leftPath = left;
-    tagged.rightPath = right;
-    tagged.basePath = base;
+    tagged.paths = {{left, right}, base};
 }
 
 void TabSessions::setReopenedRun(QWidget* tab, bool reopened)
@@ -56,12 +54,7 @@ bool TabSessions::capture(QWidget* tab, const QString& name, SessionTabEntry* ou
     }
     // The live fields win; a tool showing no path at all, or saying nothing of its session, falls
     // back to its latest recorded run.
-    const bool showsNoPath = capture.leftPath.isEmpty() && capture.rightPath.isEmpty() && capture.basePath.isEmpty();
-    if (showsNoPath)
-        capture = {tagged.leftPath, tagged.rightPath, tagged.basePath, capture.options};
-    out->leftPath = capture.leftPath;
-    out->rightPath = capture.rightPath;
-    out->basePath = capture.basePath;
+    out->paths = capture.paths.isEmpty() ? tagged.paths : capture.paths;
     if (!capture.options.isEmpty())
         out->options = capture.options;
     return true;

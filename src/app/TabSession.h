@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ComparePaths.h"
 #include "kit/SessionCapture.h"
 #include "session/SessionTabEntry.h"
 
@@ -16,9 +17,7 @@ class QWidget;
 // What the window keeps of one tool tab.
 struct TabSessionTag {
     QString type;
-    QString leftPath;
-    QString rightPath;
-    QString basePath;
+    ComparePaths paths;
     // Set on a tab reopened from a session or workspace file until its first run is recorded: that
     // run is already in the history the file brought.
     bool reopenedRun = false;

@@ -438,9 +438,9 @@ const char* recordLacksForKind(const ToolKind& kind, const SessionTabEntry& reco
     case RecordNeeds::Nothing:
         return nullptr;
     case RecordNeeds::LeftPath:
-        return record.leftPath.isEmpty() ? QT_TRANSLATE_NOOP("Ombrelayne", "no left path") : nullptr;
+        return record.paths.path[Side::Left].isEmpty() ? QT_TRANSLATE_NOOP("Ombrelayne", "no left path") : nullptr;
     case RecordNeeds::BasePath:
-        return record.basePath.isEmpty() ? QT_TRANSLATE_NOOP("Ombrelayne", "no base path") : nullptr;
+        return record.paths.base.isEmpty() ? QT_TRANSLATE_NOOP("Ombrelayne", "no base path") : nullptr;
     }
     return QT_TRANSLATE_NOOP("Ombrelayne", "no left path");
 }
@@ -479,13 +479,13 @@ void openOnePath(const ToolKind* kind, PallatornCompare* window, const QString& 
     }
     case OnePath::FolderRecord:
         if (info.isDir()) {
-            window->openSessionRecord({trText(kind->onePathTitle).arg(folderNameOf(path)), type, path, {}, {}, {}, {}});
+            window->openSessionRecord({trText(kind->onePathTitle).arg(folderNameOf(path)), type, {{path, {}}, {}}, {}, {}});
             return;
         }
         break;
     case OnePath::FileRecord:
         if (info.isFile()) {
-            window->openSessionRecord({trText(kind->onePathTitle).arg(fileNameOf(path)), type, path, {}, {}, {}, {}});
+            window->openSessionRecord({trText(kind->onePathTitle).arg(fileNameOf(path)), type, {{path, {}}, {}}, {}, {}});
             return;
         }
         break;

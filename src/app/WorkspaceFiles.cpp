@@ -101,7 +101,7 @@ QStringList workspaceDamage(const QJsonObject& top)
 // A saved tab that was never filled in holds no path at all.
 bool holdsNoPath(const SessionTabEntry& record)
 {
-    return record.leftPath.isEmpty() && record.rightPath.isEmpty() && record.basePath.isEmpty();
+    return record.paths.isEmpty();
 }
 
 } // namespace

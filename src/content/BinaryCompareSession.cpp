@@ -28,7 +28,7 @@ void BinaryCompareWidget::startWithPaths(const ComparePaths& paths)
 
 void BinaryCompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    startWithPaths(comparePathsOf(record));
+    startWithPaths(record.paths);
 }
 
 void BinaryCompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

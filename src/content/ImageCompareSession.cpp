@@ -28,7 +28,7 @@ void ImageCompareWidget::startWithPaths(const ComparePaths& paths)
 
 void ImageCompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    startWithPaths(comparePathsOf(record));
+    startWithPaths(record.paths);
 }
 
 void ImageCompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

@@ -28,7 +28,7 @@ void Mp3CompareWidget::startWithPaths(const ComparePaths& paths)
 
 void Mp3CompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    startWithPaths(comparePathsOf(record));
+    startWithPaths(record.paths);
 }
 
 void Mp3CompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

@@ -27,7 +27,7 @@ void TableCompareWidget::startWithPaths(const ComparePaths& paths)
 
 void TableCompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    startWithPaths(comparePathsOf(record));
+    startWithPaths(record.paths);
 }
 
 void TableCompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

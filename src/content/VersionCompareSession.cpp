@@ -27,5 +27,5 @@ void VersionCompareWidget::startWithPaths(const ComparePaths& paths)
 
 void VersionCompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    startWithPaths(comparePathsOf(record));
+    startWithPaths(record.paths);
 }

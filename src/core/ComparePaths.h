@@ -11,4 +11,6 @@
 struct ComparePaths {
     PerSide<QString> path;
     QString base;
+
+    bool isEmpty() const { return path[Side::Left].isEmpty() && path[Side::Right].isEmpty() && base.isEmpty(); }
 };

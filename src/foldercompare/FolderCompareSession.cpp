@@ -47,7 +47,7 @@ void FolderCompareWidget::startWithPaths(const ComparePaths& paths)
 void FolderCompareWidget::restoreSession(const SessionTabEntry& record)
 {
     applySessionJson(record.options);
-    startWithPaths(comparePathsOf(record));
+    startWithPaths(record.paths);
 }
 
 // A listing decides nothing about contents: the report waits for the compare that the tab's own

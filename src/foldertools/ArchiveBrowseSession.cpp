@@ -19,7 +19,7 @@ QString ArchiveBrowseWidget::toolKind() const
 
 bool ArchiveBrowseWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {fieldText(archivePathEdit), QString(), QString(), {}};
+    *capture = {{{fieldText(archivePathEdit), QString()}, QString()}, {}};
     return true;
 }
 
@@ -30,13 +30,13 @@ void ArchiveBrowseWidget::startWithPaths(const ComparePaths& paths)
 
 void ArchiveBrowseWidget::restoreSession(const SessionTabEntry& record)
 {
-    startWithPaths(comparePathsOf(record));
+    startWithPaths(record.paths);
 }
 
 // Running an archive program on a file's say-so is left to the user.
 bool ArchiveBrowseWidget::fillWithoutStarting(const SessionTabEntry& record)
 {
-    archivePathEdit->setText(record.leftPath);
+    archivePathEdit->setText(record.paths.path[Side::Left]);
     return true;
 }
 

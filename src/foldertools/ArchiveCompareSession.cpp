@@ -44,15 +44,15 @@ void ArchiveCompareWidget::startWithPaths(const ComparePaths& paths)
 
 void ArchiveCompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    selectRecordedMode(record.basePath);
-    startWithPaths(comparePathsOf(record));
+    selectRecordedMode(record.paths.base);
+    startWithPaths(record.paths);
 }
 
 // Running an archive program on a file's say-so is left to the user.
 bool ArchiveCompareWidget::fillWithoutStarting(const SessionTabEntry& record)
 {
-    selectRecordedMode(record.basePath);
-    frame.setPaths(record.leftPath, record.rightPath);
+    selectRecordedMode(record.paths.base);
+    frame.setPaths(record.paths.path[Side::Left], record.paths.path[Side::Right]);
     return true;
 }
 

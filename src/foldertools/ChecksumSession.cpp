@@ -30,7 +30,7 @@ void ChecksumWidget::startWithPaths(const ComparePaths& paths)
 
 void ChecksumWidget::restoreSession(const SessionTabEntry& record)
 {
-    startWithPaths(comparePathsOf(record));
+    startWithPaths(record.paths);
 }
 
 void ChecksumWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

@@ -18,7 +18,7 @@ QString DiskUsageWidget::toolKind() const
 
 bool DiskUsageWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {fieldText(folderEdit), QString(), QString(), {}};
+    *capture = {{{fieldText(folderEdit), QString()}, QString()}, {}};
     return true;
 }
 
@@ -29,7 +29,7 @@ void DiskUsageWidget::startWithPaths(const ComparePaths& paths)
 
 void DiskUsageWidget::restoreSession(const SessionTabEntry& record)
 {
-    startWithPaths(comparePathsOf(record));
+    startWithPaths(record.paths);
 }
 
 void DiskUsageWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

@@ -18,7 +18,7 @@ QString DuplicateFinderWidget::toolKind() const
 
 bool DuplicateFinderWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {fieldText(folderEdit), QString(), QString(), {}};
+    *capture = {{{fieldText(folderEdit), QString()}, QString()}, {}};
     return true;
 }
 
@@ -30,7 +30,7 @@ void DuplicateFinderWidget::startWithPaths(const ComparePaths& paths)
 
 void DuplicateFinderWidget::restoreSession(const SessionTabEntry& record)
 {
-    startWithPaths(comparePathsOf(record));
+    startWithPaths(record.paths);
 }
 
 void DuplicateFinderWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

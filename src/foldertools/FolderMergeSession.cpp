@@ -34,7 +34,7 @@ void FolderMergeWidget::startWithPaths(const ComparePaths& paths)
 
 void FolderMergeWidget::restoreSession(const SessionTabEntry& record)
 {
-    startWithPaths(comparePathsOf(record));
+    startWithPaths(record.paths);
 }
 
 // Named after the base, which the run signals first.

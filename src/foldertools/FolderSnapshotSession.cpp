@@ -28,7 +28,7 @@ void FolderSnapshotWidget::startWithPaths(const ComparePaths& paths)
 
 void FolderSnapshotWidget::restoreSession(const SessionTabEntry& record)
 {
-    startWithPaths(comparePathsOf(record));
+    startWithPaths(record.paths);
 }
 
 void FolderSnapshotWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

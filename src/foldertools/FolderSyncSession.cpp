@@ -31,7 +31,7 @@ void FolderSyncWidget::startWithPaths(const ComparePaths& paths)
 
 void FolderSyncWidget::restoreSession(const SessionTabEntry& record)
 {
-    startWithPaths(comparePathsOf(record));
+    startWithPaths(record.paths);
 }
 
 void FolderSyncWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

@@ -19,7 +19,7 @@ QString GitCompareWidget::toolKind() const
 
 bool GitCompareWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {fieldText(repoPathEdit), git.sessionRefs(), QString(), {}};
+    *capture = {{{fieldText(repoPathEdit), git.sessionRefs()}, QString()}, {}};
     return true;
 }
 
@@ -30,15 +30,15 @@ void GitCompareWidget::startWithPaths(const ComparePaths& paths)
 
 void GitCompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    startWithPaths(comparePathsOf(record));
+    startWithPaths(record.paths);
 }
 
 // Running git on a file's say-so is left to the user; the mode the refs name is selected, so
 // that Compare compares them.
 bool GitCompareWidget::fillWithoutStarting(const SessionTabEntry& record)
 {
-    repoPathEdit->setText(record.leftPath);
-    git.selectRefs(record.rightPath);
+    repoPathEdit->setText(record.paths.path[Side::Left]);
+    git.selectRefs(record.paths.path[Side::Right]);
     return true;
 }
 

@@ -18,9 +18,9 @@ QString SftpCompareWidget::toolKind() const
 
 bool SftpCompareWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {fieldText(localDirEdit), QString(), QString(), {}};
+    *capture = {{{fieldText(localDirEdit), QString()}, QString()}, {}};
     if (hostEdit && userEdit && remoteDirEdit)
-        capture->rightPath = QStringLiteral("%1@%2:%3")
+        capture->paths.path[Side::Right] = QStringLiteral("%1@%2:%3")
                                  .arg(fieldText(userEdit), fieldText(hostEdit), fieldText(remoteDirEdit));
     return true;
 }
@@ -34,7 +34,7 @@ void SftpCompareWidget::startWithPaths(const ComparePaths& paths)
 
 void SftpCompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    startWithPaths(comparePathsOf(record));
+    startWithPaths(record.paths);
 }
 
 bool SftpCompareWidget::fillWithoutStarting(const SessionTabEntry& record)

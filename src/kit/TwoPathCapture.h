@@ -12,6 +12,5 @@
 inline SessionCapture twoPathCapture(const TwoSidedFrame& frame, const QString& basePath = QString(),
                                      const QJsonObject& options = QJsonObject())
 {
-    return {fieldText(frame.pathEdit(Side::Left)), fieldText(frame.pathEdit(Side::Right)),
-            basePath, options};
+    return {{{fieldText(frame.pathEdit(Side::Left)), fieldText(frame.pathEdit(Side::Right))}, basePath}, options};
 }

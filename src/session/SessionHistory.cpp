@@ -19,8 +19,7 @@ namespace {
 const QString kSessionsArray = QStringLiteral("sessions");
 const QString kNameKey = QStringLiteral("name");
 const QString kTypeKey = QStringLiteral("type");
-const QString kLeftKey = QStringLiteral("leftPath");
-const QString kRightKey = QStringLiteral("rightPath");
+const PerSide<QString> kSideKeys{{QStringLiteral("leftPath"), QStringLiteral("rightPath")}};
 const QString kBaseKey = QStringLiteral("basePath");
 const QString kTimestampKey = QStringLiteral("timestamp");
 
@@ -29,8 +28,8 @@ const QString kTimestampKey = QStringLiteral("timestamp");
 bool isSameRun(const SessionTabEntry& entry, const QString& type, const QString& leftPath, const QString& rightPath,
                const QString& basePath)
 {
-    return entry.leftPath == leftPath && entry.rightPath == rightPath && entry.basePath == basePath
-           && entry.type == type;
+    return entry.paths.path[Side::Left] == leftPath && entry.paths.path[Side::Right] == rightPath
+           && entry.paths.base == basePath && entry.type == type;
 }
 
 bool appendToSessionHistory(QList<SessionTabEntry>* history, const QString& type, const QString& name,
@@ -44,9 +43,9 @@ bool appendToSessionHistory(QList<SessionTabEntry>* history, const QString& type
     SessionTabEntry entry;
     entry.name = name;
     entry.type = type;
-    entry.leftPath = leftPath;
-    entry.rightPath = rightPath;
-    entry.basePath = basePath;
+    entry.paths.path[Side::Left] = leftPath;
+    entry.paths.path[Side::Right] = rightPath;
+    entry.paths.base = basePath;
     entry.timestamp = when;
     history->append(entry);
     if (history->size() > kMaxSessionHistory)
@@ -58,7 +57,8 @@ QList<SessionTabEntry> mergedSessionHistory(const QList<SessionTabEntry>& ours, 
                                             const QList<SessionTabEntry>& stored, bool* othersAdded)
 {
     const auto sameEntry = [](const SessionTabEntry& a, const SessionTabEntry& b) {
-        return a.timestamp == b.timestamp && a.name == b.name && isSameRun(a, b.type, b.leftPath, b.rightPath, b.basePath);
+        return a.timestamp == b.timestamp && a.name == b.name
+               && isSameRun(a, b.type, b.paths.path[Side::Left], b.paths.path[Side::Right], b.paths.base);
     };
     const auto holds = [&sameEntry](const QList<SessionTabEntry>& list, const SessionTabEntry& entry) {
         return std::any_of(list.cbegin(), list.cend(), [&](const SessionTabEntry& e) { return sameEntry(e, entry); });
@@ -93,9 +93,9 @@ bool storeSessionHistory(const QList<SessionTabEntry>& history, QString* error)
         store.setArrayIndex(int(i));
         store.setValue(kNameKey, settingsValueOfPath(entry.name));
         store.setValue(kTypeKey, entry.type);
-        store.setValue(kLeftKey, settingsValueOfPath(entry.leftPath));
-        store.setValue(kRightKey, settingsValueOfPath(entry.rightPath));
-        store.setValue(kBaseKey, settingsValueOfPath(entry.basePath));
+        for (const Side side : kBothSides)
+            store.setValue(kSideKeys[side], settingsValueOfPath(entry.paths.path[side]));
+        store.setValue(kBaseKey, settingsValueOfPath(entry.paths.base));
         store.setValue(kTimestampKey, entry.timestamp);
     }
     store.endArray();
@@ -110,9 +110,9 @@ SessionTabEntry readEntry(const QSettings& store)
     SessionTabEntry entry;
     entry.name = pathOfSettingsValue(store.value(kNameKey));
     entry.type = store.value(kTypeKey).toString();
-    entry.leftPath = pathOfSettingsValue(store.value(kLeftKey));
-    entry.rightPath = pathOfSettingsValue(store.value(kRightKey));
-    entry.basePath = pathOfSettingsValue(store.value(kBaseKey));
+    for (const Side side : kBothSides)
+        entry.paths.path[side] = pathOfSettingsValue(store.value(kSideKeys[side]));
+    entry.paths.base = pathOfSettingsValue(store.value(kBaseKey));
     entry.timestamp = store.value(kTimestampKey).toDateTime();
     return entry;
 }

@@ -10,9 +10,9 @@ QJsonObject sessionEntryToJson(const SessionTabEntry& entry)
     object.insert(QStringLiteral("version"), entry.options.isEmpty() ? 1 : 2);
     object.insert(QStringLiteral("name"), entry.name);
     object.insert(QStringLiteral("type"), entry.type);
-    object.insert(QStringLiteral("leftPath"), entry.leftPath);
-    object.insert(QStringLiteral("rightPath"), entry.rightPath);
-    object.insert(QStringLiteral("basePath"), entry.basePath);
+    object.insert(QStringLiteral("leftPath"), entry.paths.path[Side::Left]);
+    object.insert(QStringLiteral("rightPath"), entry.paths.path[Side::Right]);
+    object.insert(QStringLiteral("basePath"), entry.paths.base);
     // ISO form of a local time: to the second, without zone suffix or milliseconds.
     object.insert(QStringLiteral("timestamp"),
                   entry.timestamp.isValid() ? entry.timestamp.toLocalTime().toString(Qt::ISODate) : QString());
@@ -50,9 +50,9 @@ bool sessionEntryFromJson(const QJsonObject& object, SessionTabEntry* entry, QSt
     SessionTabEntry read;
     read.name = object.value(QStringLiteral("name")).toString();
     read.type = type;
-    read.leftPath = object.value(QStringLiteral("leftPath")).toString();
-    read.rightPath = object.value(QStringLiteral("rightPath")).toString();
-    read.basePath = object.value(QStringLiteral("basePath")).toString();
+    read.paths.path[Side::Left] = object.value(QStringLiteral("leftPath")).toString();
+    read.paths.path[Side::Right] = object.value(QStringLiteral("rightPath")).toString();
+    read.paths.base = object.value(QStringLiteral("basePath")).toString();
     read.options = object.value(QStringLiteral("options")).toObject();
     const QString stamp = object.value(QStringLiteral("timestamp")).toString();
     if (!stamp.isEmpty()) {

@@ -11,9 +11,7 @@
 struct SessionTabEntry {
     QString name;     // the tab title at capture time, or the name the history or the user gave it
     QString type;     // a session type keyword; an entry without one is never opened
-    QString leftPath; // what the three paths mean depends on the type
-    QString rightPath;
-    QString basePath;
+    ComparePaths paths; // what they mean depends on the type
     QJsonObject options; // empty for every type but "text" and "folder"
     QDateTime timestamp; // local time; null where nobody set it
 };
@@ -34,14 +32,6 @@ inline SessionTabEntry pathsEntry(const QString& name, const QString& left, cons
 {
     SessionTabEntry entry;
     entry.name = name;
-    entry.leftPath = left;
-    entry.rightPath = right;
-    entry.basePath = base;
+    entry.paths = {{left, right}, base};
     return entry;
-}
-
-// The record's paths, as its tool starts on them.
-inline ComparePaths comparePathsOf(const SessionTabEntry& entry)
-{
-    return {{entry.leftPath, entry.rightPath}, entry.basePath};
 }

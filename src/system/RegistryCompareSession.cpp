@@ -28,5 +28,5 @@ void RegistryCompareWidget::startWithPaths(const ComparePaths& paths)
 
 void RegistryCompareWidget::restoreSession(const SessionTabEntry& record)
 {
-    startWithPaths(comparePathsOf(record));
+    startWithPaths(record.paths);
 }

@@ -25,12 +25,12 @@ void SnapshotCompareFrame::startWithPaths(const ComparePaths& paths)
 
 void SnapshotCompareFrame::restoreSession(const SessionTabEntry& record)
 {
-    startWithPaths(comparePathsOf(record));
+    startWithPaths(record.paths);
 }
 
 // Reading the live system on a file's say-so is left to the user.
 bool SnapshotCompareFrame::fillWithoutStarting(const SessionTabEntry& record)
 {
-    frame.setPaths(record.leftPath, record.rightPath);
+    frame.setPaths(record.paths.path[Side::Left], record.paths.path[Side::Right]);
     return true;
 }

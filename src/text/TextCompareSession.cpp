@@ -31,7 +31,7 @@ void TextCompareWidget::restoreSession(const SessionTabEntry& record)
 {
     // Before the compare starts, so that it runs under them.
     applySessionJson(record.options);
-    startWithPaths(comparePathsOf(record));
+    startWithPaths(record.paths);
 }
 
 void TextCompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& record)

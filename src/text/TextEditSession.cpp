@@ -17,7 +17,7 @@ QString TextEditWidget::toolKind() const
 
 bool TextEditWidget::captureSession(SessionCapture* capture) const
 {
-    *capture = {controller->filePath(), QString(), QString(), {}};
+    *capture = {{{controller->filePath(), QString()}, QString()}, {}};
     return !controller->filePath().isEmpty();
 }
 
@@ -28,7 +28,7 @@ void TextEditWidget::startWithPaths(const ComparePaths& paths)
 
 void TextEditWidget::restoreSession(const SessionTabEntry& record)
 {
-    startWithPaths(comparePathsOf(record));
+    startWithPaths(record.paths);
 }
 
 // A saved file is the editor's finished run.

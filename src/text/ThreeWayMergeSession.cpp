@@ -31,7 +31,7 @@ void ThreeWayMergeWidget::startWithPaths(const ComparePaths& paths)
 
 void ThreeWayMergeWidget::restoreSession(const SessionTabEntry& record)
 {
-    startWithPaths(comparePathsOf(record));
+    startWithPaths(record.paths);
 }
 
 // Named after the base, which the run signals first.

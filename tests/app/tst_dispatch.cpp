@@ -316,7 +316,7 @@ private slots:
         QVERIFY2(left.contains(QStringLiteral("padded")), qPrintable(probe.status()));
         SessionTabEntry record;
         QVERIFY(window.tabSessions().capture(tool, QStringLiteral("t"), &record));
-        QCOMPARE(record.leftPath, at(QStringLiteral("pad.txt ")));
+        QCOMPARE(record.paths.path[Side::Left], at(QStringLiteral("pad.txt ")));
     }
 
     // Registry key paths name no file: they reach the registry compare as they were given.
@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(DuplicateFinderProbe(*finder).statusLabel()->text(), QStringLiteral("0 files, 0 duplicate groups (0 files involved)"));
         QStringList recorded;
         for (const SessionTabEntry& entry : window.sessionHistoryEntries())
-            recorded << entry.type + QLatin1Char(' ') + entry.leftPath;
+            recorded << entry.type + QLatin1Char(' ') + entry.paths.path[Side::Left];
         recorded.sort();
         QCOMPARE(recorded, (QStringList{QStringLiteral("diskusage ") + at(QStringLiteral("d1")),
                                         QStringLiteral("duplicate ") + at(QStringLiteral("d2"))}));

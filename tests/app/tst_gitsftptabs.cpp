@@ -102,8 +102,8 @@ private slots:
         QCOMPARE(GitCompareProbe(*tool).repoPathEdit()->text(), opened);
         QTRY_VERIFY_WITH_TIMEOUT(!historyEntry(window, "git").type.isEmpty(), 60000);
         const SessionTabEntry entry = historyEntry(window, "git");
-        QCOMPARE(entry.leftPath, opened);
-        QCOMPARE(entry.rightPath, QString("HEAD|WORKTREE"));
+        QCOMPARE(entry.paths.path[Side::Left], opened);
+        QCOMPARE(entry.paths.path[Side::Right], QString("HEAD|WORKTREE"));
         QCOMPARE(tabsOf(window)->tabText(tabsOf(window)->currentIndex()), QString("Git: repo"));
 
         TextCompareWidget* text = openFromRow(window, tool, "a.txt");
@@ -142,8 +142,8 @@ private slots:
         QMetaObject::invokeMethod(tool, "onCompare");
         QTRY_VERIFY_WITH_TIMEOUT(!historyEntry(window, "sftp").type.isEmpty(), 60000);
         const SessionTabEntry entry = historyEntry(window, "sftp");
-        QCOMPARE(entry.leftPath, local);
-        QCOMPARE(entry.rightPath, sshd.user + "@127.0.0.1:remote");
+        QCOMPARE(entry.paths.path[Side::Left], local);
+        QCOMPARE(entry.paths.path[Side::Right], sshd.user + "@127.0.0.1:remote");
         QCOMPARE(rowFor(tool, "f.txt")->text(0), QString("Different size"));
 
         TextCompareWidget* text = openFromRow(window, tool, "f.txt");

@@ -167,7 +167,7 @@ private slots:
             }
         }
         PallatornCompare window;
-        window.openSessionRecord({QStringLiteral("mine"), type, l, r, {}, withOptions ? folderOptions() : QJsonObject(), {}});
+        window.openSessionRecord({QStringLiteral("mine"), type, {{l, r}, {}}, withOptions ? folderOptions() : QJsonObject(), {}});
         const SessionTabEntry before = captureCurrent(window);
 
         // Typed with the extension in capitals: no second extension.
@@ -187,8 +187,8 @@ private slots:
         QCOMPARE(tabsOf(window)->count(), 3);
         const SessionTabEntry after = captureCurrent(window);
         QCOMPARE(after.type, before.type);
-        QCOMPARE(after.leftPath, l);
-        QCOMPARE(after.rightPath, r);
+        QCOMPARE(after.paths.path[Side::Left], l);
+        QCOMPARE(after.paths.path[Side::Right], r);
         QCOMPARE(after.options, before.options);
     }
 
@@ -372,7 +372,7 @@ private slots:
         const QString path = disk.filePath(QStringLiteral("old.sqsession"));
         writeFile(path, "old");
         PallatornCompare window;
-        window.openSessionRecord({QStringLiteral("mine"), QStringLiteral("folder"), left, right, {}, {}, {}});
+        window.openSessionRecord({QStringLiteral("mine"), QStringLiteral("folder"), {{left, right}, {}}, {}, {}});
         QVERIFY(disk.fill());
         ChooserAnswers chooser(path);
         ModalAnswers answers({pressButton(QDialogButtonBox::Save), ModalAnswers::click(QMessageBox::Cancel)});
@@ -392,7 +392,7 @@ private slots:
         if (!locked.reason().isEmpty())
             QSKIP(qPrintable(locked.reason()));
         PallatornCompare window;
-        window.openSessionRecord({QStringLiteral("mine"), QStringLiteral("folder"), left, right, {}, {}, {}});
+        window.openSessionRecord({QStringLiteral("mine"), QStringLiteral("folder"), {{left, right}, {}}, {}, {}});
         QTRY_COMPARE(tabsOf(window)->tabText(tabsOf(window)->currentIndex()), QStringLiteral("left <--> right"));
         const QString elsewhere = locked.elsewhere(QStringLiteral("kept.sqsession"));
         QStringList chosen{locked.path(), elsewhere};
@@ -438,10 +438,10 @@ private slots:
     void aWorkspaceWithTabsAndNoHistoryReopensItsTabs()
     {
         const QString path = dir.filePath(QStringLiteral("tabs-only.sqworkspace"));
-        QJsonObject folders = sessionEntryToJson({QStringLiteral("folders"), QStringLiteral("folder"), left, right, {}, {}, {}});
+        QJsonObject folders = sessionEntryToJson({QStringLiteral("folders"), QStringLiteral("folder"), {{left, right}, {}}, {}, {}});
         folders.insert(QStringLiteral("tabIndex"), 1);
-        QJsonObject hex = sessionEntryToJson({QStringLiteral("hex"), QStringLiteral("binary"), left + QStringLiteral("/a.txt"),
-                                              right + QStringLiteral("/a.txt"), {}, {}, {}});
+        QJsonObject hex = sessionEntryToJson({QStringLiteral("hex"), QStringLiteral("binary"), {{left + QStringLiteral("/a.txt"),
+                                              right + QStringLiteral("/a.txt")}, {}}, {}, {}});
         hex.insert(QStringLiteral("tabIndex"), 2);
         writeFile(path, QJsonDocument(QJsonObject{{QStringLiteral("version"), 2},
                                                   {QStringLiteral("sessions"), QJsonArray()},
@@ -449,8 +449,8 @@ private slots:
                                                   {QStringLiteral("activeTabIndex"), 1}})
                             .toJson());
 
-        const QList<SessionTabEntry> kept{{QStringLiteral("kept"), QStringLiteral("text"), QStringLiteral("/x"),
-                                           QStringLiteral("/y"), {}, {}, QDateTime::currentDateTime()}};
+        const QList<SessionTabEntry> kept{{QStringLiteral("kept"), QStringLiteral("text"), {{QStringLiteral("/x"),
+                                           QStringLiteral("/y")}, {}}, {}, QDateTime::currentDateTime()}};
         storeSessionHistory(kept);
         PallatornCompare window;
         ChooserAnswers chooser(path);
@@ -474,9 +474,9 @@ private slots:
                               QDateTime(QDate(2019, 3, 3), QTime(9, 0))}});
         {
             PallatornCompare window;
-            window.openSessionRecord({QStringLiteral("folders"), QStringLiteral("folder"), left, right, {}, folderOptions(), {}});
-            window.openSessionRecord({QStringLiteral("hex"), QStringLiteral("binary"), left + QStringLiteral("/a.txt"),
-                                      right + QStringLiteral("/a.txt"), {}, {}, {}});
+            window.openSessionRecord({QStringLiteral("folders"), QStringLiteral("folder"), {{left, right}, {}}, folderOptions(), {}});
+            window.openSessionRecord({QStringLiteral("hex"), QStringLiteral("binary"), {{left + QStringLiteral("/a.txt"),
+                                      right + QStringLiteral("/a.txt")}, {}}, {}, {}});
             tabsOf(window)->setCurrentIndex(1);
             ChooserAnswers chooser(dir.filePath(QStringLiteral("work")));
             window.workspaceFiles().save();
@@ -491,8 +491,8 @@ private slots:
         QCOMPARE(sessions.first().toObject().keys(),
                  (QStringList{"basePath", "leftPath", "name", "rightPath", "timestamp", "type"}));
 
-        storeSessionHistory({{QStringLiteral("other"), QStringLiteral("text"), QStringLiteral("/x"),
-                              QStringLiteral("/y"), {}, {}, QDateTime::currentDateTime()}});
+        storeSessionHistory({{QStringLiteral("other"), QStringLiteral("text"), {{QStringLiteral("/x"),
+                              QStringLiteral("/y")}, {}}, {}, QDateTime::currentDateTime()}});
         PallatornCompare window;
         window.openNewTool("checksum"); // already open: the saved index 1 is this tab now
         ChooserAnswers chooser(path);
@@ -516,7 +516,7 @@ private slots:
             return record;
         }();
         QCOMPARE(hex.type, QStringLiteral("binary"));
-        QCOMPARE(hex.leftPath, left + QStringLiteral("/a.txt"));
+        QCOMPARE(hex.paths.path[Side::Left], left + QStringLiteral("/a.txt"));
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Workspace loaded: %1").arg(path));
         // A reopened tab's run that the workspace's history holds is not recorded again; the
         // hex compare's, which it lacks, is.
@@ -594,10 +594,10 @@ private slots:
         SessionTabEntry record;
         QVERIFY(window.tabSessions().capture(tabs->widget(1), title, &record));
         QCOMPARE(record.type, keyword);
-        QVERIFY(saved.leftPath.isEmpty());
-        QCOMPARE(record.leftPath, saved.leftPath);
-        QCOMPARE(record.rightPath, saved.rightPath);
-        QCOMPARE(record.basePath, saved.basePath);
+        QVERIFY(saved.paths.path[Side::Left].isEmpty());
+        QCOMPARE(record.paths.path[Side::Left], saved.paths.path[Side::Left]);
+        QCOMPARE(record.paths.path[Side::Right], saved.paths.path[Side::Right]);
+        QCOMPARE(record.paths.base, saved.paths.base);
     }
 
     // Saved tabs that cannot come back are named, with why, after the others are restored.
@@ -672,8 +672,8 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("damaged.sqworkspace"));
         writeFile(path, content);
-        const QList<SessionTabEntry> history{{QStringLiteral("kept"), QStringLiteral("text"), QStringLiteral("/x"),
-                                              QStringLiteral("/y"), {}, {}, QDateTime::currentDateTime()}};
+        const QList<SessionTabEntry> history{{QStringLiteral("kept"), QStringLiteral("text"), {{QStringLiteral("/x"),
+                                              QStringLiteral("/y")}, {}}, {}, QDateTime::currentDateTime()}};
         storeSessionHistory(history);
         PallatornCompare window;
         ChooserAnswers chooser(path);

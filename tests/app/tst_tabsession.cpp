@@ -133,7 +133,7 @@ Typing archive(const QString& left, const QString& right, int mode)
 
 QStringList pathsOf(const SessionTabEntry& entry)
 {
-    return {entry.leftPath, entry.rightPath, entry.basePath};
+    return {entry.paths.path[Side::Left], entry.paths.path[Side::Right], entry.paths.base};
 }
 
 } // namespace
@@ -315,7 +315,7 @@ private slots:
         QCOMPARE(sessions.capture(&editor, "file.txt", &entry), captured);
         QCOMPARE(entry.name, QString("file.txt"));
         QCOMPARE(entry.type, captured ? QString("textedit") : type);
-        QCOMPARE(entry.leftPath, left == QLatin1String("shown") ? shown : left);
+        QCOMPARE(entry.paths.path[Side::Left], left == QLatin1String("shown") ? shown : left);
         QVERIFY(!sessions.capture(nullptr, "x", &entry));
         QVERIFY(!sessions.capture(&editor, "x", nullptr));
     }
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(entry.name, title);
         QCOMPARE(pathsOf(entry), (QStringList{left, right, ""}));
         QCOMPARE(window.tabSessions().tagOf(folder).type, QString("folder"));
-        QCOMPARE(window.tabSessions().tagOf(folder).rightPath, right);
+        QCOMPARE(window.tabSessions().tagOf(folder).paths.path[Side::Right], right);
     }
 
     // The main window tags the tool even when the run repeats the newest entry, and its history
@@ -368,7 +368,7 @@ private slots:
             window.tabSessions().tag(&tool, "binary", "", "", "");
             window.addSessionHistory("binary", "again", "/a", "/b", "", &tool);
             QCOMPARE(window.sessionHistoryEntries().size(), 1);
-            QCOMPARE(window.tabSessions().tagOf(&tool).leftPath, QString("/a"));
+            QCOMPARE(window.tabSessions().tagOf(&tool).paths.path[Side::Left], QString("/a"));
             window.addSessionHistory("text", "c <-> d", "/c", "/d", "", nullptr);
         }
         PallatornCompare restarted;

@@ -24,7 +24,7 @@ namespace {
 
 QStringList pathsOf(const SessionTabEntry& entry)
 {
-    return {entry.leftPath, entry.rightPath, entry.basePath};
+    return {entry.paths.path[Side::Left], entry.paths.path[Side::Right], entry.paths.base};
 }
 
 // The session saved from the window's current tab.
@@ -190,7 +190,7 @@ private slots:
         QFETCH(QStringList, paths);
         QVERIFY2(paths.size() == 3, "every tool needs a session here");
         PallatornCompare window;
-        const SessionTabEntry record{QStringLiteral("saved"), keyword, paths.at(0), paths.at(1), paths.at(2), {}, {}};
+        const SessionTabEntry record{QStringLiteral("saved"), keyword, {{paths.at(0), paths.at(1)}, paths.at(2)}, {}, {}};
         QVERIFY(window.openSessionRecordFromFile(record));
         const SessionTabEntry first = capturedCurrentTab(window);
         QCOMPARE(first.type, keyword);

@@ -67,7 +67,7 @@ QWidget* currentTool(PallatornCompare& window)
 QStringList tagsOf(PallatornCompare& window, const QWidget* tool)
 {
     const TabSessionTag tag = window.tabSessions().tagOf(tool);
-    return {tag.type, tag.leftPath, tag.rightPath, tag.basePath};
+    return {tag.type, tag.paths.path[Side::Left], tag.paths.path[Side::Right], tag.paths.base};
 }
 
 // The two path fields of the tools that take two files.
@@ -150,7 +150,7 @@ QStringList pathsShown(QWidget* tool)
 // Name, type and the three paths of a history entry.
 QStringList fieldsOf(const SessionTabEntry& entry)
 {
-    return {entry.name, entry.type, entry.leftPath, entry.rightPath, entry.basePath};
+    return {entry.name, entry.type, entry.paths.path[Side::Left], entry.paths.path[Side::Right], entry.paths.base};
 }
 
 // Whether the tool's compare runs; the checksum tool computes at once.
@@ -198,7 +198,7 @@ private slots:
         window.openNewTool("binary");
         // Tabs opened for a request or a session take no number.
         window.onOpenTextCompare(left, right);
-        window.openSessionRecord({QStringLiteral("kept"), QStringLiteral("checksum"), left, {}, {}, {}, {}});
+        window.openSessionRecord({QStringLiteral("kept"), QStringLiteral("checksum"), {{left, {}}, {}}, {}, {}});
         window.openNewTool("checksum");
         window.openNewTool("text");
         QTRY_VERIFY(!qobject_cast<TextCompareWidget*>(tabsOf(window)->widget(3))->isComparing());
@@ -865,7 +865,7 @@ private slots:
         QVERIFY(waitUntilIdle(tool));
         SessionTabEntry captured;
         QVERIFY(window.tabSessions().capture(tool, tabsOf(window)->tabText(1), &captured));
-        QCOMPARE((QStringList{captured.type, captured.leftPath, captured.rightPath, captured.basePath}), record);
+        QCOMPARE((QStringList{captured.type, captured.paths.path[Side::Left], captured.paths.path[Side::Right], captured.paths.base}), record);
         // A folder compare's start renames its tab, and a capture takes the tab's name.
         QCOMPARE(captured.name, record.at(0) == QLatin1String("folder") ? QStringLiteral("one <--> two") : QStringLiteral("kept"));
     }

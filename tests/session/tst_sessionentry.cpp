@@ -30,7 +30,7 @@ private slots:
         SessionTabEntry entry;
         entry.name = QStringLiteral("a.txt <-> b.txt");
         entry.type = QStringLiteral("text");
-        entry.leftPath = QStringLiteral("/x/a.txt");
+        entry.paths.path[Side::Left] = QStringLiteral("/x/a.txt");
         entry.options = options;
         entry.timestamp = timestamp;
         const QJsonObject json = sessionEntryToJson(entry);
@@ -46,7 +46,7 @@ private slots:
         SessionTabEntry read;
         QVERIFY(sessionEntryFromJson(json, &read));
         QCOMPARE(read.name, entry.name);
-        QCOMPARE(read.leftPath, entry.leftPath);
+        QCOMPARE(read.paths.path[Side::Left], entry.paths.path[Side::Left]);
         QCOMPARE(read.options, options);
         QCOMPARE(read.timestamp.isValid(), timestamp.isValid());
         if (timestamp.isValid())
@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(sessionEntryFromJson(QJsonDocument::fromJson(json).object(), &entry, &error), accepted);
         QCOMPARE(error.isEmpty(), accepted);
         QCOMPARE(entry.name, accepted ? QString() : QStringLiteral("before"));
-        QCOMPARE(entry.leftPath, leftPath);
+        QCOMPARE(entry.paths.path[Side::Left], leftPath);
         QVERIFY(entry.options.isEmpty());
         QVERIFY(!entry.timestamp.isValid());
     }

@@ -11,7 +11,7 @@ static QStringList leftPathsOf(const QList<SessionTabEntry>& history)
 {
     QStringList paths;
     for (const SessionTabEntry& entry : history)
-        paths << entry.leftPath;
+        paths << entry.paths.path[Side::Left];
     return paths;
 }
 
@@ -53,7 +53,7 @@ private slots:
         QCOMPARE(history.size(), added ? 2 : 1);
         QCOMPARE(history.first().name, QString("first"));
         QCOMPARE(history.first().timestamp, then);
-        QCOMPARE(history.last().leftPath, left);
+        QCOMPARE(history.last().paths.path[Side::Left], left);
     }
 
     // Only the newest entry counts as a repeat: a, b, a gives three entries.
@@ -74,15 +74,15 @@ private slots:
             QVERIFY(appendToSessionHistory(&history, "text", QString::number(i), QString::number(i), "r", "",
                                            start.addSecs(i)));
         QCOMPARE(history.size(), kMaxSessionHistory);
-        QCOMPARE(history.first().leftPath, QString("1"));
-        QCOMPARE(history.last().leftPath, QString::number(kMaxSessionHistory));
+        QCOMPARE(history.first().paths.path[Side::Left], QString("1"));
+        QCOMPARE(history.last().paths.path[Side::Left], QString::number(kMaxSessionHistory));
         storeSessionHistory(history);
 
         const QList<SessionTabEntry> stored = storedSessionHistory();
         QCOMPARE(leftPathsOf(stored), leftPathsOf(history));
         QCOMPARE(stored.first().timestamp, start.addSecs(1));
         QCOMPARE(stored.first().type, QString("text"));
-        QCOMPARE(stored.first().rightPath, QString("r"));
+        QCOMPARE(stored.first().paths.path[Side::Right], QString("r"));
         QVERIFY(stored.first().options.isEmpty());
         // The time is kept as a date-time, not as text.
         QSettings store(kShellStoreName, kShellStoreName);
@@ -159,8 +159,8 @@ private slots:
                 SessionTabEntry entry;
                 entry.name = spec.section('@', 0, 0);
                 entry.type = "text";
-                entry.leftPath = "l";
-                entry.rightPath = "r";
+                entry.paths.path[Side::Left] = "l";
+                entry.paths.path[Side::Right] = "r";
                 entry.timestamp = start.addSecs(60 * spec.section('@', 1).toInt());
                 list << entry;
             }
