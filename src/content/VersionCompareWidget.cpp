@@ -6,6 +6,7 @@
 #include "content/ExistingFilePair.h"
 #include "content/ToolCellColours.h"
 #include "content/engine/VersionCompareRows.h"
+#include "core/PathNames.h"
 #include "core/Translate.h"
 #include "kit/Theme.h"
 
@@ -167,7 +168,7 @@ void VersionCompareWidget::onCompare()
             }
             summaryLabel->setText(trText("Important differences: %1").arg(differingRowCount(rows)));
             loadTimeLabel->setText(trText("Load time: %1 s").arg(loadClock.elapsed() / 1000.0, 0, 'f', 2));
-            emit tabTitleChanged(QStringLiteral("%1 <-> %2").arg(QFileInfo(left).fileName(), QFileInfo(right).fileName()));
+            emit tabTitleChanged(filePairName(left, right));
         });
 }
 

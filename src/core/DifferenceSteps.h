@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 
 // The Next and Previous commands of a tool that lists its differences in order: where a step
@@ -24,7 +25,7 @@ inline std::optional<int> previousDifference(int current, int count, DifferenceE
 {
     if (count <= 0)
         return std::nullopt;
-    const int previous = current - 1;
+    const int previous = std::min(current, count) - 1;
     if (previous >= 0)
         return previous;
     return ends == DifferenceEnds::Wrap ? count - 1 : 0;

@@ -39,7 +39,7 @@ public:
     void reserve(qsizetype size) { rows.reserve(size); }
     // A row whose texts are the lines its numbers give (none where a number is below 1). Only for
     // rows that read their texts from lines.
-    void append(DiffLineKind kind, PerSide<int> lines) { rows.append(Row{kind, {lines[Side::Left], lines[Side::Right]}}); }
+    void append(DiffLineKind kind, PerSide<int> lines) { rows.append(Row{kind, lines}); }
 
     qsizetype size() const { return rows.size(); }
     bool isEmpty() const { return rows.isEmpty(); }

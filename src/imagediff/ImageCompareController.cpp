@@ -1,10 +1,10 @@
 #include "imagediff/ImageCompareController.h"
 
+#include "core/PathNames.h"
 #include "core/Translate.h"
 #include "imagediff/ImageDiffSummary.h"
 #include "imagediff/ImageFileCompare.h"
 
-#include <QFileInfo>
 
 #include <memory>
 #include <utility>
@@ -67,8 +67,7 @@ void ImageCompareController::finish(const PerSide<QString>& paths, ImageFileComp
         m_diffImage = std::move(comparison.diff.map);
         remap();
     }
-    emit titleChanged(QStringLiteral("%1 <-> %2").arg(QFileInfo(paths[Side::Left]).fileName(),
-                                                     QFileInfo(paths[Side::Right]).fileName()));
+    emit titleChanged(filePairName(paths[Side::Left], paths[Side::Right]));
     emit comparisonFinished(paths[Side::Left], paths[Side::Right]);
 }
 

@@ -142,7 +142,6 @@ private:
 
     // Block-format property of a pane's text block that stands for a row where this side has no
     // line (a filler row).
-    static constexpr int kNoLineHereProperty = FillerBlocks::kProperty;
 
     // Construction (TextCompareWidget.cpp).
     void setupUI();

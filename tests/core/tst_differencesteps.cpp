@@ -26,8 +26,9 @@ private slots:
             QTest::newRow(qPrintable(name + QStringLiteral("between"))) << ends << 1 << 3 << 2 << 0;
             QTest::newRow(qPrintable(name + QStringLiteral("on the last"))) << ends << 2 << 3 << (wrap ? 0 : 2) << 1;
             QTest::newRow(qPrintable(name + QStringLiteral("on the only one"))) << ends << 0 << 1 << 0 << 0;
-            // A current index left over from a longer list than the one now held.
-            QTest::newRow(qPrintable(name + QStringLiteral("after the last"))) << ends << 5 << 3 << (wrap ? 0 : 2) << 4;
+            // A current index left over from a longer list than the one now held: a step back
+            // lands on the last difference there is, never past it.
+            QTest::newRow(qPrintable(name + QStringLiteral("after the last"))) << ends << 5 << 3 << (wrap ? 0 : 2) << 2;
         }
     }
 

@@ -61,7 +61,7 @@ public:
     bool fillerMarked(DiffTextEdit* pane, int row) const
     {
         return pane->document()->findBlockByNumber(row).blockFormat().boolProperty(
-            TextCompareWidget::kNoLineHereProperty);
+            FillerBlocks::kProperty);
     }
     QString header() const { return w.headerLabel->text(); }
     bool busy() const { return w.isComparing(); }

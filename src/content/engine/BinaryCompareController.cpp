@@ -1,6 +1,7 @@
 #include "content/engine/BinaryCompareController.h"
 
 #include "core/DifferenceSteps.h"
+#include "core/PathNames.h"
 #include "core/RegularFile.h"
 #include "core/Translate.h"
 
@@ -99,8 +100,7 @@ void BinaryCompareController::finish(const BinaryCompareResultPtr& result)
 
 QString BinaryCompareController::title() const
 {
-    return QStringLiteral("%1 <-> %2")
-        .arg(QFileInfo(m_comparedPaths[Side::Left]).fileName(), QFileInfo(m_comparedPaths[Side::Right]).fileName());
+    return filePairName(m_comparedPaths[Side::Left], m_comparedPaths[Side::Right]);
 }
 
 void BinaryCompareController::nextDiff()

@@ -1,6 +1,7 @@
 #include "content/engine/Mp3CompareController.h"
 
 #include "content/engine/Mp3CompareRows.h"
+#include "core/PathNames.h"
 #include "core/Translate.h"
 
 #include <QFileInfo>
@@ -47,5 +48,5 @@ QString Mp3CompareController::summaryText() const
 
 QString Mp3CompareController::titleText() const
 {
-    return QStringLiteral("%1 <-> %2").arg(fileName(Side::Left), fileName(Side::Right));
+    return filePairName(shownFiles[Side::Left], shownFiles[Side::Right]);
 }

@@ -37,10 +37,8 @@ public:
     ~TextEditController() override;
 
     const QString& filePath() const { return m_filePath; } // absolute; empty for a new document
-    const FileStamp& fileStamp() const { return m_fileStamp; }
     const QByteArray& fileBytes() const { return m_fileBytes; }
     const TextLines& fileLines() const { return m_fileLines; }
-    const TextDecodeReport& decodeReport() const { return m_decodeReport; }
     bool isModified() const { return m_modified; }
     // A file is on its way in (read, decoded or still reaching the pane): nothing may be saved or
     // decoded again.
