@@ -3,6 +3,7 @@
 #include "app/PallatornCompare.h"
 #include "app/ToolKinds.h"
 #include "core/DiagnosticLog.h"
+#include "core/PathNames.h"
 #include "kit/SideFileDrops.h"
 #include "kit/ToolTab.h"
 #include "foldercompare/FolderDropData.h"
@@ -96,9 +97,7 @@ void DropRouter::openDroppedOnTool(const QString& keyword, const QStringList& pa
     const QString left = paths.value(0);
     const QString right = paths.value(withBase ? 2 : 1);
     const QString base = withBase ? paths.at(1) : QString();
-    const QString name = right.isEmpty() ? QFileInfo(left).fileName()
-                                         : QStringLiteral("%1 <-> %2").arg(QFileInfo(left).fileName(),
-                                                                            QFileInfo(right).fileName());
+    const QString name = right.isEmpty() ? fileNameOf(left) : filePairName(left, right);
     window->openSessionRecord({name, keyword, {{left, right}, base}, {}, {}});
 }
 

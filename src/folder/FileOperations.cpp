@@ -344,7 +344,7 @@ bool ensureFolder(const QString& destination, FileOperationRun& run)
 
 // Copies one entry of a tree and, for a folder, everything below it. Links are copied as links
 // and never entered, so a walk cannot leave the tree or go round in circles.
-struct TreeWalk
+class TreeWalk
 {
 public:
     TreeWalk(FileOperationRun& run, bool withHidden, bool onlyNewer)

@@ -52,7 +52,7 @@ FolderChain* listOnChain(const QString& dir, QList<ListedEntry>* entries, TreeLi
 
 // Both sides of one folder level, listed and paired. While it lives, its folders are on the
 // walk's chains.
-struct Level
+class Level
 {
 public:
     Level(const QString& leftDir, const QString& rightDir, const CompiledAlignOverrides& overrides,

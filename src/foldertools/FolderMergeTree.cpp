@@ -97,7 +97,7 @@ private:
 };
 
 // A folder node, with the folder whose rows it gets when first expanded.
-struct FolderNode : public QTreeWidgetItem
+class FolderNode : public QTreeWidgetItem
 {
 public:
     static constexpr int Type = UserType + 1;

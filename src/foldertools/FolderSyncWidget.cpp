@@ -58,7 +58,7 @@ const ActionLook& actionLook(SyncAction action)
 const ThemeColour kErrorColour{QColor(200, 60, 60), QColor(255, 125, 125)};
 
 // A plan row takes its colour when it is painted, so that a theme switch recolours it.
-struct PlanRow : public QTreeWidgetItem
+class PlanRow : public QTreeWidgetItem
 {
 public:
     PlanRow() : QTreeWidgetItem(UserType) {}

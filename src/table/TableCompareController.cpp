@@ -1,6 +1,7 @@
 #include "table/TableCompareController.h"
 
 #include "core/DifferenceSteps.h"
+#include "core/PathNames.h"
 #include "core/Translate.h"
 
 #include <QFileInfo>
@@ -58,8 +59,7 @@ void TableCompareController::finish(const TableCompareJob& job, TableCompareOutc
                            .arg(m_result->leftOnlyCount)
                            .arg(m_result->rightOnlyCount)
                            .arg(m_result->rows.size()));
-    emit titleChanged(QStringLiteral("%1 <-> %2").arg(QFileInfo(job.paths[Side::Left]).fileName(),
-                                                     QFileInfo(job.paths[Side::Right]).fileName()));
+    emit titleChanged(filePairName(job.paths[Side::Left], job.paths[Side::Right]));
     emit comparisonFinished(job.paths[Side::Left], job.paths[Side::Right]);
 }
 

@@ -1,5 +1,6 @@
 #include "text/TextCompareWidget.h"
 
+#include "core/PathNames.h"
 #include "core/Translate.h"
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
@@ -481,8 +482,7 @@ void TextCompareWidget::connectParts()
 
         const QString leftPath = compare.side(Side::Left).comparedPath;
         const QString rightPath = compare.side(Side::Right).comparedPath;
-        emit tabTitleChanged(QStringLiteral("%1 <-> %2")
-                                 .arg(QFileInfo(leftPath).fileName(), QFileInfo(rightPath).fileName()));
+        emit tabTitleChanged(filePairName(leftPath, rightPath));
         emit comparisonFinished(leftPath, rightPath);
         statusLabel->setText(compare.summary());
     });

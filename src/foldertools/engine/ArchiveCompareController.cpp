@@ -1,6 +1,7 @@
 #include "foldertools/engine/ArchiveCompareController.h"
 
 #include "core/FileSystemName.h"
+#include "core/PathNames.h"
 #include "core/Translate.h"
 #include "foldertools/engine/ArchiveBackend.h"
 #include "foldertools/engine/ArchiveNames.h"
@@ -44,6 +45,16 @@ QStringList prefixed(const QString& prefix, const QStringList& paths)
     return result;
 }
 
+// A name in one archive only, or in both with equal or different sizes; null: not in that archive.
+ArchiveMemberStatus statusOf(const ArchiveMember* left, const ArchiveMember* right)
+{
+    if (!right)
+        return ArchiveMemberStatus::LeftOnly;
+    if (!left)
+        return ArchiveMemberStatus::RightOnly;
+    return left->size == right->size ? ArchiveMemberStatus::Same : ArchiveMemberStatus::SizeDiff;
+}
+
 std::shared_ptr<const ArchiveManifest> makeManifest(const PerSide<ArchiveMembers>& members, const QStringList& paths)
 {
     auto manifest = std::make_shared<ArchiveManifest>();
@@ -60,10 +71,7 @@ std::shared_ptr<const ArchiveManifest> makeManifest(const PerSide<ArchiveMembers
         const bool inRight = r != right.cend();
         manifest->sizes[Side::Left].push_back(inLeft ? l.value().size : 0);
         manifest->sizes[Side::Right].push_back(inRight ? r.value().size : 0);
-        manifest->statuses.push_back(!inRight ? ArchiveMemberStatus::LeftOnly
-                                     : !inLeft ? ArchiveMemberStatus::RightOnly
-                                     : l.value().size == r.value().size ? ArchiveMemberStatus::Same
-                                                                        : ArchiveMemberStatus::SizeDiff);
+        manifest->statuses.push_back(statusOf(inLeft ? &l.value() : nullptr, inRight ? &r.value() : nullptr));
     }
     return manifest;
 }
@@ -198,15 +206,12 @@ void ArchiveCompareController::takeExtract(const ExtractOutcome& outcome)
 
 ArchiveMemberStatus ArchiveCompareController::memberStatus(const QString& path) const
 {
-    const bool inLeft = members[Side::Left].contains(path);
-    const bool inRight = members[Side::Right].contains(path);
-    if (!inRight)
-        return ArchiveMemberStatus::LeftOnly;
-    if (!inLeft)
-        return ArchiveMemberStatus::RightOnly;
-    return members[Side::Left].value(path).size == members[Side::Right].value(path).size
-               ? ArchiveMemberStatus::Same
-               : ArchiveMemberStatus::SizeDiff;
+    PerSide<const ArchiveMember*> found;
+    for (Side side : kBothSides) {
+        const auto entry = members[side].constFind(path);
+        found[side] = entry == members[side].cend() ? nullptr : &entry.value();
+    }
+    return statusOf(found[Side::Left], found[Side::Right]);
 }
 
 QString ArchiveCompareController::openMember(const QString& path)
@@ -257,6 +262,5 @@ QString ArchiveCompareController::extractFolder(Side side) const
 
 QString ArchiveCompareController::titleText() const
 {
-    return QStringLiteral("%1 <-> %2").arg(QFileInfo(archives[Side::Left]).fileName(),
-                                           QFileInfo(archives[Side::Right]).fileName());
+    return filePairName(archives[Side::Left], archives[Side::Right]);
 }

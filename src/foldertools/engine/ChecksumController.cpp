@@ -1,5 +1,6 @@
 #include "foldertools/engine/ChecksumController.h"
 
+#include "core/PathNames.h"
 #include "core/RegularFile.h"
 #include "core/Translate.h"
 #include "folder/FileDigest.h"
@@ -175,7 +176,7 @@ void ChecksumController::takeOutcome(const Outcome& outcome)
     const QString& left = outcome.sides[Side::Left].path;
     const QString& right = outcome.sides[Side::Right].path;
     const QString title = !left.isEmpty() && !right.isEmpty()
-                              ? QStringLiteral("%1 <-> %2").arg(QFileInfo(left).fileName(), QFileInfo(right).fileName())
+                              ? filePairName(left, right)
                               : QFileInfo(left.isEmpty() ? right : left).fileName();
     emit computed(title, left, right);
     emit statusChanged(trText("Computed %1").arg(name));
