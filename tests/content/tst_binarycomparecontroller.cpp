@@ -2,6 +2,7 @@
 // its result, stepping through the differing rows, a cancel, and outcomes made stale by a newer
 // run.
 
+#include "ControllerRuns.h"
 #include "BinaryFixtures.h"
 #include "content/engine/BinaryCompareController.h"
 
@@ -13,16 +14,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QString lastStatus(const QSignalSpy& status)
-{
-    return status.isEmpty() ? QString() : status.constLast().at(0).toString();
-}
-
-bool waitForEnd(const BinaryCompareController& controller)
-{
-    return QTest::qWaitFor([&] { return !controller.isRunning(); }, 30000);
-}
 
 // The files this process holds open: a dropped outcome must not keep its files open.
 int openFileCount()

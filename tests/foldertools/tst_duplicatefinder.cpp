@@ -1,3 +1,4 @@
+#include "DuplicateFixtures.h"
 #include "DuplicateFinderProbe.h"
 #include "foldertools/engine/DuplicateSearch.h"
 #include "folder/FileDigest.h"
@@ -55,14 +56,6 @@ QList<QStringList> treeNames(const QTreeWidget* tree, const QString& root)
 }
 
 // A tree with one group of three copies and one of two; "other" shares the size of the first.
-bool makeGroups(const QTemporaryDir& dir)
-{
-    return QDir(dir.path()).mkpath("sub") && !writeTestFile(dir, "a1", "alpha").isEmpty()
-           && !writeTestFile(dir, "sub/a2", "alpha").isEmpty() && !writeTestFile(dir, "a3", "alpha").isEmpty()
-           && !writeTestFile(dir, "other", "omega").isEmpty() && !writeTestFile(dir, "b1", "bravo!").isEmpty()
-           && !writeTestFile(dir, "sub/b2", "bravo!").isEmpty();
-}
-
 // Checks the copies of the tree whose names are given.
 void checkCopies(QTreeWidget* tree, const QString& root, const QStringList& names)
 {

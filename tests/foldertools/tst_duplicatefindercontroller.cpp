@@ -1,6 +1,7 @@
 // The duplicate tab's state without its widgets: the folder its field names, the searches and
 // deletions it runs, what it says of them and what it asks before deleting.
 
+#include "DuplicateFixtures.h"
 #include "foldertools/engine/DuplicateFinderController.h"
 #include "TestFiles.h"
 
@@ -15,14 +16,6 @@ Q_DECLARE_METATYPE(DeletionPrompt::Kind)
 namespace {
 
 // One group of three copies and one of two; "other" shares the size of the first.
-bool makeGroups(const QTemporaryDir& dir)
-{
-    return QDir(dir.path()).mkpath("sub") && !writeTestFile(dir, "a1", "alpha").isEmpty()
-           && !writeTestFile(dir, "sub/a2", "alpha").isEmpty() && !writeTestFile(dir, "a3", "alpha").isEmpty()
-           && !writeTestFile(dir, "other", "omega").isEmpty() && !writeTestFile(dir, "b1", "bravo!").isEmpty()
-           && !writeTestFile(dir, "sub/b2", "bravo!").isEmpty();
-}
-
 // A controller with an ear on what it tells the main window.
 struct ListenedController {
     DuplicateFinderController controller;

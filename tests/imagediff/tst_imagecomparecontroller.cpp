@@ -2,6 +2,7 @@
 // (set afterwards, or while the pair loads), pictures that cannot be loaded, a swap, a cancel and
 // a run made stale by a newer one.
 
+#include "ControllerRuns.h"
 #include "TestFiles.h"
 #include "imagediff/ImageCompareController.h"
 
@@ -19,11 +20,7 @@ QImage uniform(int width, int height, QRgb colour)
     return image;
 }
 
-QString lastStatus(const QSignalSpy& status)
-{
-    return status.isEmpty() ? QString() : status.constLast().at(0).toString();
-}
-
+// Its map is made by a run of its own after the compare's.
 bool waitForEnd(const ImageCompareController& controller)
 {
     return QTest::qWaitFor([&] { return !controller.isComparing(); }, 30000);

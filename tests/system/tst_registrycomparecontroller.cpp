@@ -1,4 +1,5 @@
 #include "RegistryFixture.h"
+#include "TestFiles.h"
 
 #include "system/engine/RegistryCompareController.h"
 
@@ -10,12 +11,6 @@
 #include <memory>
 
 namespace {
-
-QString readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString("<unreadable>");
-}
 
 // The listed tree as lines "path [key status] value value…", the listed values of each key by
 // name, parents before their subkeys.
@@ -219,7 +214,7 @@ void RegistryCompareControllerTest::exportsEveryRowAndSaysWhyItCannot()
     const QString out = dir.filePath("out.txt");
     QString error;
     QVERIFY(controller->exportResult(out, PerSide<QString>{{" left ", "right"}}, &error));
-    QCOMPARE(readAll(out), QStringList({"Registry comparison results", "Left:  left ", "Right: right", "",
+    QCOMPARE(QString::fromUtf8(readTestFile(out)), QStringList({"Registry comparison results", "Left:  left ", "Right: right", "",
                                         "[Different] (root)",
                                         "  Right only | Deep | L:-=- | R:REG_DWORD=0x00000007 (7)",
                                         "  Left only | Path | L:REG_SZ=a | R:-=-",

@@ -2,6 +2,7 @@
 // through the differing rows, the row filter, a failure and a cancel that keep the earlier result,
 // and a run made stale by a newer one.
 
+#include "ControllerRuns.h"
 #include "TableFixtures.h"
 #include "table/TableCompareController.h"
 
@@ -16,16 +17,6 @@ TableCompareJob keyedJob(const QString& left, const QString& right)
     job.paths = {{left, right}};
     job.keyColumn = 0;
     return job;
-}
-
-QString lastStatus(const QSignalSpy& status)
-{
-    return status.isEmpty() ? QString() : status.constLast().at(0).toString();
-}
-
-bool waitForEnd(const TableCompareController& controller)
-{
-    return QTest::qWaitFor([&] { return !controller.isRunning(); }, 30000);
 }
 
 } // namespace
