@@ -159,6 +159,11 @@ void FolderSyncControllerTest::theNameFilterPicksWhatIsShownAndRun()
         QCOMPARE(question.hiddenByFilter, 0);
     }
 
+    // A filter whose only mask cannot be read runs no file; the folder still shows.
+    controller.setNameFilter(QStringLiteral("[abc"));
+    QCOMPARE(controller.runQuestion().steps.size(), 1);
+    QCOMPARE(controller.runQuestion().hiddenByFilter, 4);
+
     controller.setNameFilter(QStringLiteral("*.cpp; *.h"));
     QStringList shown;
     for (const SyncPlanItem& item : controller.plan()) {

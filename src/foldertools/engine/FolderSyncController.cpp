@@ -151,8 +151,10 @@ void FolderSyncController::setNameFilter(const QString& filter)
 {
     QStringList refused;
     nameFilter = FolderNameFilter::parse(filter, &refused);
-    // A text that holds no pattern (only separators) has always shown every row here.
-    if (nameFilter.patterns.isEmpty())
+    // A text that holds no mask at all (only separators) has always shown every row here; one
+    // whose every mask is refused shows no file, so that a mistyped filter never lets the sync
+    // run what it was meant to leave out.
+    if (nameFilter.patterns.isEmpty() && refused.isEmpty())
         nameFilter = FolderNameFilter();
 }
 
