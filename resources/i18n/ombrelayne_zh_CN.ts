@@ -5478,8 +5478,8 @@ Conflict blocks use diff3 markers (left/base/right); edit in place or use the Le
         <translation>【基准文件预览: %1】</translation>
     </message>
     <message>
-        <source>The largest difference allowed in each colour channel. 6 to 8 evens out the colour drift of a JPEG saved again.</source>
-        <translation>每个颜色通道允许的最大差值。JPEG 重新保存造成的偏色，设为 6 到 8 即可抹平。</translation>
+        <source>The largest difference allowed in each colour channel, in 8-bit steps (0 to 255). Images of 16 bits a channel are compared at that depth, one step being 257 of theirs, so at 0 any difference counts. 6 to 8 evens out the colour drift of a JPEG saved again.</source>
+        <translation>每个颜色通道允许的最大差值，以 8 位的级数计（0 到 255）。每通道 16 位的图像按其自身位深比较，一级相当于其 257 级，因此为 0 时任何差异都会计入。JPEG 重新保存造成的偏色，设为 6 到 8 即可抹平。</translation>
     </message>
     <message>
         <source>Images (*.png *.jpg *.jpeg *.bmp *.gif *.tiff *.webp);;All files (*)</source>
@@ -5492,6 +5492,10 @@ Conflict blocks use diff3 markers (left/base/right); edit in place or use the Le
     <message>
         <source>Comparing images... %1%</source>
         <translation>正在比较图像... %1%</translation>
+    </message>
+    <message>
+        <source>, compared at %1 bits a channel (the tolerance in 8-bit steps)</source>
+        <translation>，按每通道 %1 位比较（容差以 8 位的级数计）</translation>
     </message>
     <message>
         <source>%1 of %2 pixels differ (%3%), tolerance %4</source>

@@ -195,8 +195,10 @@ QWidget* ImageCompareWidget::makeDetailPanel()
     toleranceSlider->setObjectName(QStringLiteral("toleranceSlider"));
     toleranceSlider->setRange(0, kMaxTolerance);
     toleranceSlider->setValue(0);
-    toleranceSlider->setToolTip(trText("The largest difference allowed in each colour channel. 6 to 8 evens out "
-                                       "the colour drift of a JPEG saved again."));
+    toleranceSlider->setToolTip(trText("The largest difference allowed in each colour channel, in 8-bit steps (0 to "
+                                       "255). Images of 16 bits a channel are compared at that depth, one step "
+                                       "being 257 of theirs, so at 0 any difference counts. 6 to 8 evens out the "
+                                       "colour drift of a JPEG saved again."));
     controls->addWidget(toleranceSlider, 1);
     toleranceValueLabel = new QLabel(QStringLiteral(" 0"), box);
     toleranceValueLabel->setObjectName(QStringLiteral("toleranceValueLabel"));

@@ -15,61 +15,104 @@ constexpr std::size_t kRowsPerPiece = 256;
 // Rows of an image in another format are converted this many at a time.
 constexpr int kBandRows = 64;
 
-bool readInPlace(const QImage& image)
+// The layouts an image can be read in without conversion when the pair is compared in `format`:
+// an opaque layout is the same whether its colours count as premultiplied or not.
+bool readInPlace(const QImage& image, QImage::Format format)
 {
-    return image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32;
+    switch (format) {
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return image.format() == format || image.format() == QImage::Format_RGB32;
+    default:
+        return image.format() == format || image.format() == QImage::Format_RGBX64;
+    }
 }
 
-// Hands out the rows of one image as 32-bit ARGB, each valid until the next call.
+// Hands out the rows of one image in the compared layout, each valid until the next call.
+template <typename Pixel>
 class RowReader
 {
 public:
-    explicit RowReader(const QImage& image)
+    RowReader(const QImage& image, QImage::Format format)
         : m_image(image)
-        , m_inPlace(readInPlace(image))
+        , m_format(format)
+        , m_inPlace(readInPlace(image, format))
     {
     }
 
-    const QRgb* row(int y)
+    const Pixel* row(int y)
     {
         if (m_inPlace)
-            return reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
+            return reinterpret_cast<const Pixel*>(m_image.constScanLine(y));
         if (m_band.isNull() || y < m_bandTop || y >= m_bandTop + m_band.height()) {
             m_bandTop = y;
             const int rows = std::min(kBandRows, m_image.height() - y);
             // A view of the band's rows without a copy; only the conversion allocates.
             QImage view(m_image.constScanLine(y), m_image.width(), rows, m_image.bytesPerLine(), m_image.format());
             view.setColorTable(m_image.colorTable());
-            m_band = view.convertToFormat(QImage::Format_ARGB32);
+            m_band = view.convertToFormat(m_format);
         }
-        return reinterpret_cast<const QRgb*>(m_band.constScanLine(y - m_bandTop));
+        return reinterpret_cast<const Pixel*>(m_band.constScanLine(y - m_bandTop));
     }
 
 private:
     const QImage& m_image;
+    const QImage::Format m_format;
     const bool m_inPlace;
     QImage m_band;
     int m_bandTop = 0;
 };
 
-inline bool pixelsDiffer(QRgb a, QRgb b, int tolerance)
+struct Channels
 {
-    if (std::abs(qAlpha(a) - qAlpha(b)) > tolerance)
-        return true;
-    // Colour under full transparency is never seen, and encoders keep whatever they like there.
-    if (qAlpha(a) == 0 && qAlpha(b) == 0)
-        return false;
-    return std::abs(qRed(a) - qRed(b)) > tolerance || std::abs(qGreen(a) - qGreen(b)) > tolerance
-           || std::abs(qBlue(a) - qBlue(b)) > tolerance;
+    int red;
+    int green;
+    int blue;
+    int alpha;
+};
+
+inline Channels channels(QRgb p)
+{
+    return {qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
 }
 
-inline QRgb comparedPixel(QRgb a, QRgb b, int tolerance)
+inline Channels channels(QRgba64 p)
 {
-    if (pixelsDiffer(a, b, tolerance))
+    return {p.red(), p.green(), p.blue(), p.alpha()};
+}
+
+// The left pixel's straight colour in 8 bits, for the grey of a pixel that agrees: a colour under
+// a low alpha is as light as where it is opaque.
+inline Channels shownChannels(QRgb p, bool premultiplied)
+{
+    return channels(premultiplied ? qUnpremultiply(p) : p);
+}
+
+inline Channels shownChannels(QRgba64 p, bool premultiplied)
+{
+    return channels((premultiplied ? p.unpremultiplied() : p).toArgb32());
+}
+
+inline bool pixelsDiffer(Channels a, Channels b, int tolerance)
+{
+    if (std::abs(a.alpha - b.alpha) > tolerance)
+        return true;
+    // Colour under full transparency is never seen, and encoders keep whatever they like there.
+    if (a.alpha == 0 && b.alpha == 0)
+        return false;
+    return std::abs(a.red - b.red) > tolerance || std::abs(a.green - b.green) > tolerance
+           || std::abs(a.blue - b.blue) > tolerance;
+}
+
+template <typename Pixel>
+inline QRgb comparedPixel(Pixel a, Pixel b, int tolerance, bool premultiplied)
+{
+    if (pixelsDiffer(channels(a), channels(b), tolerance))
         return kDiffDifferent;
     // The weights add up to 32 and the shift is by 6, so the grey never passes 127: the map stays
     // dark where the images agree and the red stands out.
-    const uint grey = uint(11 * qRed(a) + 16 * qGreen(a) + 5 * qBlue(a)) >> 6;
+    const Channels shown = shownChannels(a, premultiplied);
+    const uint grey = uint(11 * shown.red + 16 * shown.green + 5 * shown.blue) >> 6;
     return 0xff000000u | grey << 16 | grey << 8 | grey;
 }
 
@@ -90,12 +133,15 @@ void noteChanged(PieceFindings* findings, int y, int from, int to, qint64 count)
 }
 
 // Fills rows [top, bottom) of the canvas; false when cancelled on the way.
-bool fillRows(const QImage& left, const QImage& right, int tolerance, uchar* canvasBits, qsizetype canvasLine,
-              int width, int top, int bottom, PieceFindings* findings, const CancelFlag* cancel,
-              RunProgress* progress)
+template <typename Pixel>
+bool fillRows(const QImage& left, const QImage& right, QImage::Format format, int tolerance, uchar* canvasBits,
+              qsizetype canvasLine, int width, int top, int bottom, PieceFindings* findings,
+              const CancelFlag* cancel, RunProgress* progress)
 {
-    RowReader leftRows(left);
-    RowReader rightRows(right);
+    RowReader<Pixel> leftRows(left, format);
+    RowReader<Pixel> rightRows(right, format);
+    const bool premultiplied =
+        format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGBA64_Premultiplied;
     for (int y = top; y < bottom; ++y) {
         if (isCancelled(cancel))
             return false;
@@ -106,13 +152,13 @@ bool fillRows(const QImage& left, const QImage& right, int tolerance, uchar* can
         auto* out = reinterpret_cast<QRgb*>(canvasBits + y * canvasLine);
         const int both = std::min(leftWidth, rightWidth);
         if (both > 0) {
-            const QRgb* a = leftRows.row(y);
-            const QRgb* b = rightRows.row(y);
+            const Pixel* a = leftRows.row(y);
+            const Pixel* b = rightRows.row(y);
             int first = -1;
             int last = -1;
             qint64 count = 0;
             for (int x = 0; x < both; ++x) {
-                const QRgb pixel = comparedPixel(a[x], b[x], tolerance);
+                const QRgb pixel = comparedPixel(a[x], b[x], tolerance, premultiplied);
                 out[x] = pixel;
                 if (pixel == kDiffDifferent) {
                     ++count;
@@ -132,7 +178,29 @@ bool fillRows(const QImage& left, const QImage& right, int tolerance, uchar* can
     return true;
 }
 
+bool isWide(const QImage& image)
+{
+    return image.depth() > 32 || image.format() == QImage::Format_Grayscale16;
+}
+
+bool isPremultiplied(const QImage& image)
+{
+    return !image.isNull() && image.pixelFormat().premultiplied() == QPixelFormat::Premultiplied;
+}
+
 } // namespace
+
+QImage::Format comparedFormat(const QImage& left, const QImage& right)
+{
+    const bool premultiplied = isPremultiplied(left) || isPremultiplied(right);
+    // Colours premultiplied in 8 bits hold no more than 8 bits under their alpha, whatever the
+    // other side holds.
+    const bool narrowPremultiplied = (isPremultiplied(left) && !isWide(left))
+                                     || (isPremultiplied(right) && !isWide(right));
+    if ((isWide(left) || isWide(right)) && !narrowPremultiplied)
+        return premultiplied ? QImage::Format_RGBA64_Premultiplied : QImage::Format_RGBA64;
+    return premultiplied ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32;
+}
 
 ImageDiff computeImageDiff(const QImage& left, const QImage& right, int tolerance, QImage reuse,
                            const CancelFlag* cancel, RunProgress* progress)
@@ -152,12 +220,20 @@ ImageDiff computeImageDiff(const QImage& left, const QImage& right, int toleranc
     // The threads write through one pointer taken here: QImage::scanLine would detach per call.
     uchar* bits = canvas.bits();
     const qsizetype line = canvas.bytesPerLine();
+    const QImage::Format format = comparedFormat(left, right);
+    const bool wide = format == QImage::Format_RGBA64 || format == QImage::Format_RGBA64_Premultiplied;
+    diff.bitsPerChannel = wide ? 16 : 8;
+    // The tolerance counts 8-bit steps; one of them is 257 steps of 16 bits (65535 / 255).
+    const int allowed = wide ? tolerance * 257 : tolerance;
     std::array<PieceFindings, kMaxPieces> findings;
     std::array<bool, kMaxPieces> finished{};
     runInPieces(std::size_t(size.height()), kRowsPerPiece, [&](std::size_t piece, std::size_t top, std::size_t bottom) {
         // The first piece speaks for all: they run at one pace.
-        finished[piece] = fillRows(left, right, tolerance, bits, line, size.width(), int(top), int(bottom),
-                                   &findings[piece], cancel, piece == 0 ? progress : nullptr);
+        RunProgress* const told = piece == 0 ? progress : nullptr;
+        finished[piece] = wide ? fillRows<QRgba64>(left, right, format, allowed, bits, line, size.width(), int(top),
+                                                   int(bottom), &findings[piece], cancel, told)
+                               : fillRows<QRgb>(left, right, format, allowed, bits, line, size.width(), int(top),
+                                                int(bottom), &findings[piece], cancel, told);
     });
     for (std::size_t piece = 0; piece < pieceCountFor(std::size_t(size.height()), kRowsPerPiece); ++piece) {
         if (!finished[piece])

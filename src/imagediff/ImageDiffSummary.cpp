@@ -35,6 +35,8 @@ QString imageDiffSummary(const ImageDiff& diff, QSize leftSize, QSize rightSize,
                    .arg(rightSize.height())
                    .arg(text);
     }
+    if (diff.bitsPerChannel > 8)
+        text += trText(", compared at %1 bits a channel (the tolerance in 8-bit steps)").arg(diff.bitsPerChannel);
     if (!diff.changedArea.isNull()) {
         const QRect& area = diff.changedArea;
         text += trText("; changes within %1x%2 at %3,%4")

@@ -92,6 +92,21 @@ bool isWide(QImage::Format format)
     }
 }
 
+// The image in one of the few layouts the views and the map read: 32-bit (A)RGB, or 64-bit RGBA
+// for a picture of more than 8 bits a channel, so that its depth is compared too.
+QImage inComparedLayout(QImage image)
+{
+    if (image.isNull())
+        return image;
+    const bool alpha = image.hasAlphaChannel();
+    const QImage::Format format = isWide(image.format()) || image.format() == QImage::Format_Grayscale16
+                                      ? (alpha ? QImage::Format_RGBA64 : QImage::Format_RGBX64)
+                                      : (alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.format() == format)
+        return image;
+    return image.convertToFormat(format);
+}
+
 PendingImage inspect(const QString& path)
 {
     PendingImage pending{path};
@@ -118,9 +133,7 @@ QImage loadImage(const PendingImage& pending, const CancelFlag* cancel, SharedRe
     QImage image = reader.read();
     if (isCancelled(cancel))
         return QImage();
-    if (image.isNull() || image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32)
-        return image;
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    return inComparedLayout(std::move(image));
 }
 
 // QImageReader's bound is one value for the whole program; it is raised for these two reads only.

@@ -16,15 +16,16 @@ class RunProgress;
 constexpr int kImageAllocationLimitMiB = 1024;
 
 // Pictures decoded in 16 bits or more a channel (16-bit PNG) and larger than this many pixels are
-// loaded one after the other: each is converted to 32 bits after decoding, and two such decoded
-// copies at once would more than double what the pair holds in the end.
+// loaded one after the other: they take twice the memory of 32-bit ones, and one in another wide
+// layout (floating point) is converted after decoding, two copies of it at once.
 constexpr qint64 kParallelWideDecodePixels = qint64(16) << 20;
 
 // Loads both images, each on a thread of its own (one after the other for large pictures of more
 // than 32 bits a pixel), with the format found from the file. A side that is not a regular file,
 // is missing, damaged, of a format without support or larger than the bound above comes back
-// null. Images come back as 32-bit ARGB or RGB32 (those stay as decoded, others are converted and
-// the decoded copy dropped), so the views, the magnifiers and the map all read one layout.
+// null. Images come back as 32-bit ARGB or RGB32, or, when they hold more than 8 bits a channel,
+// as 64-bit RGBA or RGBX (those stay as decoded, others are converted and the decoded copy
+// dropped), so the views, the magnifiers and the map read few layouts and no depth is lost.
 // The decoders read through a device that counts the bytes into `progress` and fails every read
 // once `cancel` is raised, so that a long decode ends early (its image then comes back null).
 std::pair<QImage, QImage> loadImagePair(const QString& leftPath, const QString& rightPath,

@@ -142,13 +142,15 @@ private slots:
         QVERIFY(missing.isNull());
     }
 
-    // Formats with other layouts come back as 32-bit pixels with the same colours.
+    // Formats with other layouts come back as 32-bit pixels, or 64-bit ones when they hold more
+    // than 8 bits a channel, with the same colours.
     void convertsOtherLayouts_data()
     {
         QTest::addColumn<QImage>("image");
         QTest::addColumn<int>("format");
 
-        QTest::newRow("16-bit RGBA") << sample(QImage::Format_RGBA64) << int(QImage::Format_ARGB32);
+        QTest::newRow("16-bit RGBA keeps its depth") << sample(QImage::Format_RGBA64) << int(QImage::Format_RGBA64);
+        QTest::newRow("16-bit grey keeps its depth") << sample(QImage::Format_Grayscale16) << int(QImage::Format_RGBX64);
         QTest::newRow("greyscale") << sample(QImage::Format_Grayscale8) << int(QImage::Format_RGB32);
         QTest::newRow("indexed") << sample(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8)
                                  << int(QImage::Format_RGB32);
