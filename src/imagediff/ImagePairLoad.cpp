@@ -2,6 +2,7 @@
 
 #include "core/Concurrently.h"
 #include "core/RunProgress.h"
+#include "imagediff/TiffStoredAlpha.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -39,15 +41,24 @@ private:
 };
 
 // A file whose reads count towards the progress and fail once the run is cancelled: the decoder
-// then gives up as on a damaged file.
+// then gives up as on a damaged file. The 16-bit values at `cleared` read as 0 (see
+// TiffStoredAlpha.h).
 class WatchedFile : public QFile
 {
 public:
-    WatchedFile(const QString& path, const CancelFlag* cancel, SharedReadProgress* progress)
+    WatchedFile(const QString& path, const CancelFlag* cancel, SharedReadProgress* progress,
+                QList<qint64> cleared)
         : QFile(path)
         , m_cancel(cancel)
         , m_progress(progress)
+        , m_cleared(std::move(cleared))
     {
+    }
+
+    bool open()
+    {
+        // Unbuffered, each read comes here from where pos() says, so the cleared bytes are found.
+        return QFile::open(m_cleared.isEmpty() ? QIODevice::ReadOnly : QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
 
 protected:
@@ -55,14 +66,22 @@ protected:
     {
         if (isCancelled(m_cancel))
             return -1;
+        const qint64 from = pos();
         const qint64 read = QFile::readData(data, maxSize);
         m_progress->add(read);
+        for (const qint64 at : m_cleared) {
+            for (qint64 byte = at; byte < at + 2; ++byte) {
+                if (byte >= from && byte < from + read)
+                    data[byte - from] = 0;
+            }
+        }
         return read;
     }
 
 private:
     const CancelFlag* const m_cancel;
     SharedReadProgress* const m_progress;
+    const QList<qint64> m_cleared;
 };
 
 struct PendingImage
@@ -93,15 +112,22 @@ bool isWide(QImage::Format format)
 }
 
 // The image in one of the few layouts the views and the map read: 32-bit (A)RGB, or 64-bit RGBA
-// for a picture of more than 8 bits a channel, so that its depth is compared too.
+// for a picture of more than 8 bits a channel, so that its depth is compared too; premultiplied
+// when decoded so.
 QImage inComparedLayout(QImage image)
 {
     if (image.isNull())
         return image;
     const bool alpha = image.hasAlphaChannel();
-    const QImage::Format format = isWide(image.format()) || image.format() == QImage::Format_Grayscale16
-                                      ? (alpha ? QImage::Format_RGBA64 : QImage::Format_RGBX64)
-                                      : (alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    // Colours decoded premultiplied stay so: turned back, those under a low alpha would be coarser
+    // still.
+    const bool premultiplied = image.pixelFormat().premultiplied() == QPixelFormat::Premultiplied;
+    QImage::Format format = QImage::Format_RGB32;
+    if (isWide(image.format()) || image.format() == QImage::Format_Grayscale16)
+        format = !alpha ? QImage::Format_RGBX64
+                        : (premultiplied ? QImage::Format_RGBA64_Premultiplied : QImage::Format_RGBA64);
+    else if (alpha)
+        format = premultiplied ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32;
     if (image.format() == format)
         return image;
     return image.convertToFormat(format);
@@ -126,8 +152,8 @@ QImage loadImage(const PendingImage& pending, const CancelFlag* cancel, SharedRe
 {
     if (!pending.regular)
         return QImage();
-    WatchedFile file(pending.path, cancel, progress);
-    if (!file.open(QIODevice::ReadOnly))
+    WatchedFile file(pending.path, cancel, progress, unassociatedAlphaMarks(pending.path));
+    if (!file.open())
         return QImage();
     QImageReader reader(&file);
     QImage image = reader.read();

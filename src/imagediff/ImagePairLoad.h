@@ -24,8 +24,9 @@ constexpr qint64 kParallelWideDecodePixels = qint64(16) << 20;
 // than 32 bits a pixel), with the format found from the file. A side that is not a regular file,
 // is missing, damaged, of a format without support or larger than the bound above comes back
 // null. Images come back as 32-bit ARGB or RGB32, or, when they hold more than 8 bits a channel,
-// as 64-bit RGBA or RGBX (those stay as decoded, others are converted and the decoded copy
-// dropped), so the views, the magnifiers and the map read few layouts and no depth is lost.
+// as 64-bit RGBA or RGBX, premultiplied when decoded so (those stay as decoded, others are
+// converted and the decoded copy dropped), so the views, the magnifiers and the map read few
+// layouts and lose nothing the file held. An 8-bit TIFF's unassociated alpha is decoded as stored.
 // The decoders read through a device that counts the bytes into `progress` and fails every read
 // once `cancel` is raised, so that a long decode ends early (its image then comes back null).
 std::pair<QImage, QImage> loadImagePair(const QString& leftPath, const QString& rightPath,

@@ -100,6 +100,38 @@ private slots:
             << "deep.tiff" << encoded(deep(), "TIFF") << "deep.png" << encoded(deep(), "PNG") << 0 << none
             << deepNote;
 
+        // Transparency as stored: a TIFF's alpha, unassociated (as Qt writes plain ARGB) or
+        // associated (premultiplied), against a PNG of the same pixels, and colours one step apart
+        // in red wherever the alpha is not 0 (all but the 12 fully transparent pixels).
+        const QString underAlpha = QStringLiteral("3060 of 3072 pixels differ");
+        const QImage premultiplied = translucent().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QTest::newRow("semi-transparent TIFF against PNG")
+            << "a.tiff" << encoded(translucent(), "TIFF") << "a.png" << encoded(translucent(), "PNG") << 0 << none
+            << QString();
+        QTest::newRow("premultiplied TIFF against PNG")
+            << "a.tiff" << encoded(premultiplied, "TIFF") << "a.png" << encoded(translucent(), "PNG") << 0 << none
+            << QString();
+        QTest::newRow("TIFFs apart under low alpha")
+            << "a.tiff" << encoded(translucent(), "TIFF") << "b.tiff" << encoded(translucent(1), "TIFF") << 0
+            << underAlpha << QString();
+        QTest::newRow("TIFF and PNG apart under low alpha")
+            << "a.tiff" << encoded(translucent(), "TIFF") << "b.png" << encoded(translucent(1), "PNG") << 0
+            << underAlpha << QString();
+        QImage clear(kWidth, kHeight, QImage::Format_ARGB32);
+        clear.fill(qRgba(10, 20, 30, 0));
+        QImage clearElsewise = clear;
+        clearElsewise.fill(qRgba(200, 0, 90, 0));
+        QTest::newRow("fully transparent in other colours")
+            << "a.png" << encoded(clear, "PNG") << "b.png" << encoded(clearElsewise, "PNG") << 0 << none << QString();
+        QImage alphaStep = translucent();
+        for (int x = 0; x < 50; ++x) {
+            for (int y = 0; y < 2; ++y)
+                alphaStep.setPixel(x, y, alphaStep.pixel(x, y) ^ 0x01000000u);
+        }
+        QTest::newRow("alpha one step apart") << "a.png" << encoded(translucent(), "PNG") << "b.png"
+                                              << encoded(alphaStep, "PNG") << 0
+                                              << QStringLiteral("100 of 3072 pixels differ") << QString();
+
         // Held: pairs that were right and stay so.
         QTest::newRow("identical PNG") << "a.png" << encoded(translucent(), "PNG") << "b.png"
                                        << encoded(translucent(), "PNG") << 0 << none << QString();

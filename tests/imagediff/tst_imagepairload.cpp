@@ -1,6 +1,7 @@
 #include "core/RunProgress.h"
 #include "imagediff/ImageFileCompare.h"
 #include "imagediff/ImagePairLoad.h"
+#include "imagediff/TiffStoredAlpha.h"
 #include "TestFiles.h"
 
 #include <QBuffer>
@@ -185,6 +186,35 @@ private slots:
         QVERIFY(!percents.isEmpty());
         QVERIFY(std::is_sorted(percents.begin(), percents.end()));
         QVERIFY(percents.last() <= 100);
+    }
+
+    // Only an RGB TIFF's mark of unassociated alpha is found, and a directory chain that loops or
+    // breaks off finds none rather than never ending.
+    void findsUnassociatedAlphaMarks_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("marks");
+
+        const QByteArray plain = encoded(sample(QImage::Format_ARGB32), "TIFF");
+        QByteArray looping = plain;
+        // Qt writes the directory after the pixels: its offset is in the header, its link to the
+        // next one after its entries.
+        const quint32 directory = qFromLittleEndian<quint32>(plain.constData() + 4);
+        const quint16 entries = qFromLittleEndian<quint16>(plain.constData() + directory);
+        qToLittleEndian<quint32>(directory, looping.data() + directory + 2 + entries * 12);
+        QTest::newRow("plain ARGB") << plain << 1;
+        QTest::newRow("premultiplied ARGB") << encoded(sample(QImage::Format_ARGB32_Premultiplied), "TIFF") << 0;
+        QTest::newRow("opaque") << encoded(sample(QImage::Format_RGB32), "TIFF") << 0;
+        QTest::newRow("a PNG") << encoded(sample(QImage::Format_ARGB32), "PNG") << 0;
+        QTest::newRow("a looping directory chain") << looping << 0;
+        QTest::newRow("cut in its directory") << plain.left(int(directory) + 20) << 0;
+    }
+
+    void findsUnassociatedAlphaMarks()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, marks);
+        QCOMPARE(unassociatedAlphaMarks(writeTestFile(dir, "marks.tiff", bytes)).size(), marks);
     }
 
     // The bound is raised for the compare's reads only.
