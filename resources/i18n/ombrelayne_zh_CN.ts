@@ -5498,6 +5498,46 @@ Conflict blocks use diff3 markers (left/base/right); edit in place or use the Le
         <translation>，按每通道 %1 位比较（容差以 8 位的级数计）</translation>
     </message>
     <message>
+        <source>  (%1 frames)</source>
+        <translation>  （%1 帧）</translation>
+    </message>
+    <message>
+        <source>; compared frame by frame: %1 of %2 frames differ, frame %3 shown</source>
+        <translation>；已逐帧比较：%2 帧中有 %1 帧不同，显示第 %3 帧</translation>
+    </message>
+    <message>
+        <source>left: first of %1 frames</source>
+        <translation>左侧：%1 帧中的第一帧</translation>
+    </message>
+    <message>
+        <source>right: first of %1 frames</source>
+        <translation>右侧：%1 帧中的第一帧</translation>
+    </message>
+    <message>
+        <source>; only the first frames compared (%1)</source>
+        <translation>；只比较了第一帧（%1）</translation>
+    </message>
+    <message>
+        <source>; the left picture is turned as its orientation tag says</source>
+        <translation>；左侧图片已按其方向标记旋转</translation>
+    </message>
+    <message>
+        <source>; the right picture is turned as its orientation tag says</source>
+        <translation>；右侧图片已按其方向标记旋转</translation>
+    </message>
+    <message>
+        <source>; the left file may be damaged: %1</source>
+        <translation>；左侧文件可能已损坏：%1</translation>
+    </message>
+    <message>
+        <source>; the right file may be damaged: %1</source>
+        <translation>；右侧文件可能已损坏：%1</translation>
+    </message>
+    <message>
+        <source>frame %1 cannot be read</source>
+        <translation>无法读取第 %1 帧</translation>
+    </message>
+    <message>
         <source>%1 of %2 pixels differ (%3%), tolerance %4</source>
         <translation>%2 个像素中有 %1 个不同 (%3%)，容差 %4</translation>
     </message>

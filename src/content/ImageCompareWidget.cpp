@@ -39,14 +39,17 @@ constexpr double kZoomStep = 1.2;
 // The readout before any pixel is hovered, aligned like the filled one.
 const char* const kNoPixelText = "X:  Y:   RGB:  A:";
 
-QString imageInfoText(const QImage& image, const QString& path)
+QString imageInfoText(const QImage& image, const QString& path, int frames)
 {
     if (image.isNull())
         return trText("(not loaded)");
-    return QStringLiteral("%1x%2  %3")
-        .arg(image.width())
-        .arg(image.height())
-        .arg(QDir::toNativeSeparators(QFileInfo(path).fileName()));
+    QString text = QStringLiteral("%1x%2  %3")
+                       .arg(image.width())
+                       .arg(image.height())
+                       .arg(QDir::toNativeSeparators(QFileInfo(path).fileName()));
+    if (frames > 1)
+        text += trText("  (%1 frames)").arg(frames);
+    return text;
 }
 
 QString pixelInfoText(const QImage& image, int x, int y)
@@ -363,10 +366,11 @@ void ImageCompareWidget::showDiff()
 
 void ImageCompareWidget::updateInfoLabels()
 {
-    infoLabels[Side::Left]->setText(
-        trText("Left: %1").arg(imageInfoText(controller.image(Side::Left), frame.pathEdit(Side::Left)->text())));
-    infoLabels[Side::Right]->setText(
-        trText("Right: %1").arg(imageInfoText(controller.image(Side::Right), frame.pathEdit(Side::Right)->text())));
+    auto info = [this](Side side) {
+        return imageInfoText(controller.image(side), frame.pathEdit(side)->text(), controller.facts().images[side]);
+    };
+    infoLabels[Side::Left]->setText(trText("Left: %1").arg(info(Side::Left)));
+    infoLabels[Side::Right]->setText(trText("Right: %1").arg(info(Side::Right)));
 }
 
 void ImageCompareWidget::onSwapSides()

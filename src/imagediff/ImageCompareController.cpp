@@ -17,6 +17,11 @@ void ImageCompareController::run(const PerSide<QString>& paths)
 {
     if (paths[Side::Left].isEmpty() || paths[Side::Right].isEmpty())
         return;
+    start(paths, true);
+}
+
+void ImageCompareController::start(const PerSide<QString>& paths, bool newPair)
+{
     m_mapRun.cancel();
     // The views and the map let go of the earlier pictures first, so that a large pair is never
     // held twice while the next one decodes.
@@ -31,7 +36,7 @@ void ImageCompareController::run(const PerSide<QString>& paths)
         [paths, tolerance = m_tolerance](const CancelFlag& cancel, RunProgress& progress) {
             return compareImageFiles(paths[Side::Left], paths[Side::Right], tolerance, &cancel, &progress);
         },
-        [this, paths](ImageFileComparison comparison) { finish(paths, std::move(comparison)); },
+        [this, paths, newPair](ImageFileComparison comparison) { finish(paths, std::move(comparison), newPair); },
         [this](int percent) {
             if (!m_compareRun.cancelRequested())
                 emit statusChanged(trText("Comparing images... %1%").arg(percent));
@@ -44,7 +49,7 @@ void ImageCompareController::requestCancel()
     emit statusChanged(trText("Cancelling..."));
 }
 
-void ImageCompareController::finish(const PerSide<QString>& paths, ImageFileComparison comparison)
+void ImageCompareController::finish(const PerSide<QString>& paths, ImageFileComparison comparison, bool newPair)
 {
     emit runEnded();
     if (comparison.cancelled) {
@@ -53,12 +58,15 @@ void ImageCompareController::finish(const PerSide<QString>& paths, ImageFileComp
         return;
     }
     m_images = comparison.images;
+    m_facts = comparison.facts;
+    m_paths = paths;
     emit picturesChanged();
     if (m_images[Side::Left].isNull() || m_images[Side::Right].isNull()) {
         emit statusChanged(trText("Cannot load image"));
         return;
     }
-    emit pairLoaded();
+    if (newPair)
+        emit pairLoaded();
     // The slider may have moved while the pair loaded.
     if (comparison.tolerance == m_tolerance) {
         showDiff(std::move(comparison.diff));
@@ -67,14 +75,22 @@ void ImageCompareController::finish(const PerSide<QString>& paths, ImageFileComp
         m_diffImage = std::move(comparison.diff.map);
         remap();
     }
-    emit titleChanged(filePairName(paths[Side::Left], paths[Side::Right]));
-    emit comparisonFinished(paths[Side::Left], paths[Side::Right]);
+    if (newPair) {
+        emit titleChanged(filePairName(paths[Side::Left], paths[Side::Right]));
+        emit comparisonFinished(paths[Side::Left], paths[Side::Right]);
+    }
 }
 
 void ImageCompareController::remap()
 {
     if (m_images[Side::Left].isNull() || m_images[Side::Right].isNull())
         return;
+    if (m_facts.imageByImage()) {
+        // The figures are of every frame, and only the frame shown is held: the files are read
+        // again.
+        start(m_paths, false);
+        return;
+    }
     // The new map is written over the memory of the one shown, which the view lets go of while it
     // keeps painting what it showed: two maps of a large pair at once would pass twice what the
     // pictures hold. The holder lets the run hand that memory on without another reference to it.
@@ -98,7 +114,7 @@ void ImageCompareController::showDiff(ImageDiff diff)
     m_shownDiff = std::move(diff);
     emit diffChanged();
     emit statusChanged(imageDiffSummary(m_shownDiff, m_images[Side::Left].size(), m_images[Side::Right].size(),
-                                        m_tolerance));
+                                        m_tolerance, m_facts));
 }
 
 void ImageCompareController::swapSides(const PerSide<QString>& swappedPaths)
@@ -109,6 +125,8 @@ void ImageCompareController::swapSides(const PerSide<QString>& swappedPaths)
         return;
     }
     std::swap(m_images[Side::Left], m_images[Side::Right]);
+    m_facts.swapSides();
+    m_paths = swappedPaths;
     emit picturesChanged();
     remap();
 }

@@ -3,6 +3,7 @@
 #include "core/BackgroundRun.h"
 #include "core/Side.h"
 #include "imagediff/ImageDiffMap.h"
+#include "imagediff/ImageDiffSummary.h"
 
 #include <QImage>
 #include <QObject>
@@ -44,6 +45,8 @@ public:
     const QImage& diffImage() const { return m_diffImage; }
     // The figures of the map shown (its picture is diffImage()).
     const ImageDiff& shownDiff() const { return m_shownDiff; }
+    // What the files hold besides the pictures shown: frames, orientation, damage.
+    const ImagePairFacts& facts() const { return m_facts; }
 
 signals:
     void statusChanged(QString text);
@@ -64,13 +67,19 @@ signals:
     void comparisonFinished(QString leftPath, QString rightPath);
 
 private:
-    void finish(const PerSide<QString>& paths, ImageFileComparison comparison);
+    // A new pair is fitted to the views and recorded when it ends; a pair read again (its frames
+    // for another tolerance or swapped) is not.
+    void start(const PerSide<QString>& paths, bool newPair);
+    void finish(const PerSide<QString>& paths, ImageFileComparison comparison, bool newPair);
     void remap();
     void showDiff(ImageDiff diff);
 
     PerSide<QImage> m_images;
     QImage m_diffImage;
     ImageDiff m_shownDiff;
+    ImagePairFacts m_facts;
+    // The files of the pictures held.
+    PerSide<QString> m_paths;
     int m_tolerance = 0;
     BackgroundRun m_compareRun;
     BackgroundRun m_mapRun;

@@ -3,6 +3,9 @@
 #include "core/Translate.h"
 
 #include <QLocale>
+#include <QStringList>
+
+#include <utility>
 
 namespace {
 
@@ -21,11 +24,21 @@ QString shareText(qint64 part, qint64 whole)
 
 } // namespace
 
-QString imageDiffSummary(const ImageDiff& diff, QSize leftSize, QSize rightSize, int tolerance)
+void ImagePairFacts::swapSides()
 {
+    std::swap(images[Side::Left], images[Side::Right]);
+    std::swap(turned[Side::Left], turned[Side::Right]);
+    std::swap(damage[Side::Left], damage[Side::Right]);
+}
+
+QString imageDiffSummary(const ImageDiff& diff, QSize leftSize, QSize rightSize, int tolerance,
+                         const ImagePairFacts& facts)
+{
+    const bool imageByImage = facts.imageByImage();
+    const qint64 differing = imageByImage ? facts.differingPixels : diff.differingPixels;
+    const qint64 pixels = imageByImage ? facts.imagePixels : diff.imagePixels;
     QString text = trText("%1 of %2 pixels differ (%3%), tolerance %4")
-                       .arg(QLocale().toString(diff.differingPixels), QLocale().toString(diff.imagePixels),
-                            shareText(diff.differingPixels, diff.imagePixels))
+                       .arg(QLocale().toString(differing), QLocale().toString(pixels), shareText(differing, pixels))
                        .arg(tolerance);
     if (leftSize != rightSize) {
         text = trText("Different sizes: %1x%2 vs %3x%4; %5")
@@ -45,5 +58,26 @@ QString imageDiffSummary(const ImageDiff& diff, QSize leftSize, QSize rightSize,
                     .arg(area.left())
                     .arg(area.top());
     }
+    if (imageByImage) {
+        text += trText("; compared frame by frame: %1 of %2 frames differ, frame %3 shown")
+                    .arg(facts.differingImages)
+                    .arg(facts.images[Side::Left])
+                    .arg(facts.shownImage + 1);
+    } else if (facts.images[Side::Left] > 1 || facts.images[Side::Right] > 1) {
+        QStringList sides;
+        if (facts.images[Side::Left] > 1)
+            sides << trText("left: first of %1 frames").arg(facts.images[Side::Left]);
+        if (facts.images[Side::Right] > 1)
+            sides << trText("right: first of %1 frames").arg(facts.images[Side::Right]);
+        text += trText("; only the first frames compared (%1)").arg(sides.join(QStringLiteral(", ")));
+    }
+    if (facts.turned[Side::Left])
+        text += trText("; the left picture is turned as its orientation tag says");
+    if (facts.turned[Side::Right])
+        text += trText("; the right picture is turned as its orientation tag says");
+    if (!facts.damage[Side::Left].isEmpty())
+        text += trText("; the left file may be damaged: %1").arg(facts.damage[Side::Left]);
+    if (!facts.damage[Side::Right].isEmpty())
+        text += trText("; the right file may be damaged: %1").arg(facts.damage[Side::Right]);
     return text;
 }

@@ -1,11 +1,34 @@
 #pragma once
 
+#include "core/Side.h"
 #include "imagediff/ImageDiffMap.h"
 
 #include <QSize>
 #include <QString>
 
+// What the status line tells of a pair of files besides the map of the images shown.
+struct ImagePairFacts
+{
+    // How many images each file holds (frames, pages, icon entries).
+    PerSide<int> images{{1, 1}};
+    // Turned as the file's orientation tag says.
+    PerSide<bool> turned{{false, false}};
+    // What the decoder warned of; empty when nothing.
+    PerSide<QString> damage;
+    // Files holding the same number of images, more than one, are compared image by image; then
+    // these are the figures of all of them, and the image shown (from 0) is the first that differs.
+    int differingImages = 0;
+    int shownImage = 0;
+    qint64 differingPixels = 0;
+    qint64 imagePixels = 0;
+
+    bool imageByImage() const { return images[Side::Left] == images[Side::Right] && images[Side::Left] > 1; }
+    void swapSides();
+};
+
 // The image compare's result line: the sizes when they differ, how many pixels differ and what
 // share of the pixels that is, the tolerance they were found under and the depth of the compare when
-// it passed 8 bits a channel, and where the changes lie.
-QString imageDiffSummary(const ImageDiff& diff, QSize leftSize, QSize rightSize, int tolerance);
+// it passed 8 bits a channel, and where the changes lie; then, from the facts, how the frames of
+// files holding several were compared, which side was turned and which file may be damaged.
+QString imageDiffSummary(const ImageDiff& diff, QSize leftSize, QSize rightSize, int tolerance,
+                         const ImagePairFacts& facts = ImagePairFacts());

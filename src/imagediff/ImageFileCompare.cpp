@@ -1,22 +1,54 @@
 #include "imagediff/ImageFileCompare.h"
 
 #include "core/RunProgress.h"
+#include "core/Translate.h"
 #include "imagediff/ImagePairLoad.h"
 
-#include <tuple>
+#include <utility>
 
 ImageFileComparison compareImageFiles(const QString& leftPath, const QString& rightPath, int tolerance,
                                       const CancelFlag* cancel, RunProgress* progress)
 {
     ImageFileComparison comparison;
     comparison.tolerance = tolerance;
+    ImagePairFacts& facts = comparison.facts;
     RunProgress loading = progressStretch(progress, 0, kLoadingPercent);
-    QImage& left = comparison.images[Side::Left];
-    QImage& right = comparison.images[Side::Right];
-    std::tie(left, right) = loadImagePair(leftPath, rightPath, cancel, &loading);
-    if (!isCancelled(cancel) && !left.isNull() && !right.isNull()) {
-        RunProgress mapping = progressStretch(progress, kLoadingPercent, 100);
-        comparison.diff = computeImageDiff(left, right, tolerance, QImage(), cancel, &mapping);
+    ImagePairReader reader(leftPath, rightPath, cancel, &loading);
+    for (const Side side : kBothSides)
+        facts.images[side] = reader.imageCount(side);
+    const int count = facts.imageByImage() ? facts.images[Side::Left] : 1;
+    // The map of a frame not shown lends its memory to the next one.
+    QImage spare;
+    for (int index = 0; index < count && !isCancelled(cancel); ++index) {
+        PerSide<LoadedImage> loaded = reader.next();
+        bool missing = false;
+        for (const Side side : kBothSides) {
+            facts.turned[side] = facts.turned[side] || loaded[side].turned;
+            if (facts.damage[side].isEmpty())
+                facts.damage[side] = loaded[side].damage;
+            if (loaded[side].image.isNull() && index > 0 && facts.damage[side].isEmpty())
+                facts.damage[side] = trText("frame %1 cannot be read").arg(index + 1);
+            missing = missing || loaded[side].image.isNull();
+        }
+        if (index == 0)
+            comparison.images = {{loaded[Side::Left].image, loaded[Side::Right].image}};
+        if (missing || isCancelled(cancel))
+            break;
+        RunProgress mapping = progressStretch(count == 1 ? progress : nullptr, kLoadingPercent, 100);
+        ImageDiff diff = computeImageDiff(loaded[Side::Left].image, loaded[Side::Right].image, tolerance,
+                                          std::move(spare), cancel, &mapping);
+        facts.differingPixels += diff.differingPixels;
+        facts.imagePixels += diff.imagePixels;
+        if (diff.differingPixels > 0)
+            ++facts.differingImages;
+        if (index == 0 || (comparison.diff.differingPixels == 0 && diff.differingPixels > 0)) {
+            comparison.images = {{std::move(loaded[Side::Left].image), std::move(loaded[Side::Right].image)}};
+            spare = std::move(comparison.diff.map);
+            comparison.diff = std::move(diff);
+            facts.shownImage = index;
+        } else {
+            spare = std::move(diff.map);
+        }
     }
     if (isCancelled(cancel)) {
         comparison = ImageFileComparison();

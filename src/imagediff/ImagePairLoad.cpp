@@ -2,12 +2,14 @@
 
 #include "core/Concurrently.h"
 #include "core/RunProgress.h"
+#include "imagediff/DecoderWarnings.h"
 #include "imagediff/TiffStoredAlpha.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <utility>
@@ -55,7 +57,7 @@ public:
     {
     }
 
-    bool open()
+    bool openForReading()
     {
         // Unbuffered, each read comes here from where pos() says, so the cleared bytes are found.
         return QFile::open(m_cleared.isEmpty() ? QIODevice::ReadOnly : QIODevice::ReadOnly | QIODevice::Unbuffered);
@@ -91,6 +93,7 @@ struct PendingImage
     bool wide = false;    // decodes to more than 32 bits a pixel
     qint64 pixels = 0;
     qint64 bytes = 0;
+    int images = 1; // frames of an animation, pages, icon entries
 };
 
 bool isWide(QImage::Format format)
@@ -145,22 +148,52 @@ PendingImage inspect(const QString& path)
     const QSize size = reader.size();
     pending.pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
     pending.wide = isWide(reader.imageFormat());
+    pending.images = std::max(1, reader.imageCount());
     return pending;
 }
 
-QImage loadImage(const PendingImage& pending, const CancelFlag* cancel, SharedReadProgress* progress)
+// One file's images, read one after the other.
+class ImageSource
 {
-    if (!pending.regular)
-        return QImage();
-    WatchedFile file(pending.path, cancel, progress, unassociatedAlphaMarks(pending.path));
-    if (!file.open())
-        return QImage();
-    QImageReader reader(&file);
-    QImage image = reader.read();
-    if (isCancelled(cancel))
-        return QImage();
-    return inComparedLayout(std::move(image));
-}
+public:
+    ImageSource(const PendingImage& pending, const CancelFlag* cancel, SharedReadProgress* progress)
+        : m_pending(pending)
+        , m_cancel(cancel)
+        , m_file(pending.path, cancel, progress, pending.regular ? unassociatedAlphaMarks(pending.path) : QList<qint64>())
+    {
+        if (!pending.regular || !m_file.openForReading())
+            return;
+        m_reader.setDevice(&m_file);
+        m_reader.setAutoTransform(true);
+    }
+
+    LoadedImage next()
+    {
+        LoadedImage loaded;
+        if (!m_reader.device() || m_next >= m_pending.images)
+            return loaded;
+        // Icons and TIFF pages stay at the image read until told to move on; animations move on by
+        // themselves and cannot be told.
+        if (m_next > 0)
+            m_reader.jumpToImage(m_next);
+        ++m_next;
+        const DecoderWarnings warnings;
+        QImage image = m_reader.read();
+        if (isCancelled(m_cancel))
+            return loaded;
+        loaded.damage = warnings.first();
+        loaded.turned = m_reader.transformation() != QImageIOHandler::TransformationNone;
+        loaded.image = inComparedLayout(std::move(image));
+        return loaded;
+    }
+
+private:
+    const PendingImage m_pending;
+    const CancelFlag* const m_cancel;
+    WatchedFile m_file;
+    QImageReader m_reader;
+    int m_next = 0;
+};
 
 // QImageReader's bound is one value for the whole program; it is raised for these two reads only.
 class AllocationLimitRaise
@@ -186,16 +219,49 @@ bool largeAndWide(const PendingImage& pending)
 
 } // namespace
 
+struct ImagePairReader::Sources
+{
+    Sources(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel, RunProgress* progress)
+        : pending{{inspect(leftPath), inspect(rightPath)}}
+        , reads(progress, pending[Side::Left].bytes + pending[Side::Right].bytes)
+        , left(pending[Side::Left], cancel, &reads)
+        , right(pending[Side::Right], cancel, &reads)
+    {
+    }
+
+    const AllocationLimitRaise raise;
+    const PerSide<PendingImage> pending;
+    SharedReadProgress reads;
+    ImageSource left;
+    ImageSource right;
+};
+
+ImagePairReader::ImagePairReader(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel,
+                                 RunProgress* progress)
+    : m_sources(std::make_unique<Sources>(leftPath, rightPath, cancel, progress))
+{
+}
+
+ImagePairReader::~ImagePairReader() = default;
+
+int ImagePairReader::imageCount(Side side) const
+{
+    return m_sources->pending[side].images;
+}
+
+PerSide<LoadedImage> ImagePairReader::next()
+{
+    PerSide<LoadedImage> images;
+    const PerSide<PendingImage>& pending = m_sources->pending;
+    runConcurrently(
+        !largeAndWide(pending[Side::Left]) && !largeAndWide(pending[Side::Right]),
+        [&] { images[Side::Left] = m_sources->left.next(); }, [&] { images[Side::Right] = m_sources->right.next(); });
+    return images;
+}
+
 std::pair<QImage, QImage> loadImagePair(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel,
                                         RunProgress* progress)
 {
-    const AllocationLimitRaise raise;
-    const PendingImage left = inspect(leftPath);
-    const PendingImage right = inspect(rightPath);
-    SharedReadProgress reads(progress, left.bytes + right.bytes);
-    std::pair<QImage, QImage> images;
-    runConcurrently(
-        !largeAndWide(left) && !largeAndWide(right), [&] { images.first = loadImage(left, cancel, &reads); },
-        [&] { images.second = loadImage(right, cancel, &reads); });
-    return images;
+    PerSide<LoadedImage> first = ImagePairReader(leftPath, rightPath, cancel, progress).next();
+    return {std::move(first[Side::Left].image), std::move(first[Side::Right].image)};
 }

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTransform>
+#include <QtEndian>
 
 namespace {
 
@@ -60,6 +62,100 @@ QImage deep(int step = 0)
                                                          quint16((x + y) * 600 + 7), 65535));
     }
     return image;
+}
+
+QByteArray littleEndian16(int value)
+{
+    QByteArray bytes(2, Qt::Uninitialized);
+    qToLittleEndian<quint16>(quint16(value), bytes.data());
+    return bytes;
+}
+
+QByteArray littleEndian32(qint64 value)
+{
+    QByteArray bytes(4, Qt::Uninitialized);
+    qToLittleEndian<quint32>(quint32(value), bytes.data());
+    return bytes;
+}
+
+// An animated GIF of kWidth x kHeight frames, each one colour of a four-colour palette (its
+// index): black, red, green, and a red 5 below the other. Each code is 3 bits: a clear code after every two pixels keeps the code table from
+// growing, so no real compression is needed.
+QByteArray gif(const QList<int>& frameColours)
+{
+    QByteArray bytes("GIF89a");
+    bytes += littleEndian16(kWidth) + littleEndian16(kHeight);
+    bytes += char(0xf1); // a global palette of 4 colours
+    bytes += QByteArray(2, '\0');
+    bytes += QByteArray("\x00\x00\x00\xff\x00\x00\x00\xff\x00\xfa\x00\x00", 12);
+    constexpr int kClear = 4;
+    constexpr int kEnd = 5;
+    for (const int colour : frameColours) {
+        bytes += QByteArray("\x21\xf9\x04\x04\x0a\x00\x00\x00", 8); // 1/10 s, kept in place
+        bytes += char(0x2c) + littleEndian16(0) + littleEndian16(0) + littleEndian16(kWidth)
+               + littleEndian16(kHeight) + char(0);
+        bytes += char(2); // the smallest code size
+        QByteArray data;
+        quint32 pending = 0;
+        int pendingBits = 0;
+        auto put = [&](int code) {
+            pending |= quint32(code) << pendingBits;
+            pendingBits += 3;
+            for (; pendingBits >= 8; pendingBits -= 8, pending >>= 8)
+                data += char(pending & 0xff);
+        };
+        put(kClear);
+        for (int pixel = 0; pixel < kWidth * kHeight; ++pixel) {
+            put(colour);
+            if (pixel % 2 == 1)
+                put(kClear);
+        }
+        put(kEnd);
+        if (pendingBits > 0)
+            data += char(pending & 0xff);
+        for (int at = 0; at < data.size(); at += 255) {
+            const QByteArray block = data.mid(at, 255);
+            bytes += char(block.size()) + block;
+        }
+        bytes += char(0);
+    }
+    return bytes + char(0x3b);
+}
+
+// An icon of one square PNG entry per colour, 16, then 48 pixels a side.
+QByteArray icon(const QList<QRgb>& colours)
+{
+    QList<QByteArray> entries;
+    for (int i = 0; i < colours.size(); ++i) {
+        QImage square(16 + 32 * i, 16 + 32 * i, QImage::Format_ARGB32);
+        square.fill(colours.at(i));
+        entries << encoded(square, "PNG");
+    }
+    QByteArray bytes = littleEndian16(0) + littleEndian16(1) + littleEndian16(int(entries.size()));
+    qint64 offset = 6 + 16 * entries.size();
+    for (int i = 0; i < entries.size(); ++i) {
+        const int side = 16 + 32 * i;
+        bytes += QByteArray(2, char(side)) + QByteArray(2, '\0') + littleEndian16(1) + littleEndian16(32)
+               + littleEndian32(entries.at(i).size()) + littleEndian32(offset);
+        offset += entries.at(i).size();
+    }
+    for (const QByteArray& entry : entries)
+        bytes += entry;
+    return bytes;
+}
+
+// A JPEG with an Exif block whose orientation tag says "turn 90 degrees clockwise to show".
+QByteArray withOrientation6(const QByteArray& jpeg)
+{
+    const QByteArray tiff = QByteArray("MM\0*\0\0\0\x08\0\x01"        // header, one entry
+                                       "\x01\x12\0\x03\0\0\0\x01\0\x06\0\0" // Orientation, SHORT, 1, 6
+                                       "\0\0\0\0",                           // no next directory
+                                       26);
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xff\xe1", 2);
+    segment += char((body.size() + 2) >> 8);
+    segment += char((body.size() + 2) & 0xff);
+    return jpeg.left(2) + segment + body + jpeg.mid(2);
 }
 
 } // namespace
@@ -132,6 +228,43 @@ private slots:
                                               << encoded(alphaStep, "PNG") << 0
                                               << QStringLiteral("100 of 3072 pixels differ") << QString();
 
+        // Every frame: compared one by one where both files hold as many, else the first only,
+        // and said.
+        QTest::newRow("GIF with a second frame differing")
+            << "a.gif" << gif({1, 1}) << "b.gif" << gif({1, 2}) << 0 << QStringLiteral("3072 of 6144 pixels differ")
+            << QStringLiteral("compared frame by frame: 1 of 2 frames differ, frame 2 shown");
+        QTest::newRow("GIF of two frames against one of one")
+            << "a.gif" << gif({1, 2}) << "b.gif" << gif({1}) << 0 << none
+            << QStringLiteral("only the first frames compared (left: first of 2 frames)");
+        QTest::newRow("icons differing in their larger entry")
+            << "a.ico" << icon({0xffff0000, 0xff00ff00}) << "b.ico" << icon({0xffff0000, 0xff0000ff}) << 0
+            << QStringLiteral("2304 of 2560 pixels differ")
+            << QStringLiteral("compared frame by frame: 1 of 2 frames differ, frame 2 shown");
+
+        // Orientation: a photo tagged to be turned against the same photo stored upright.
+        const QByteArray stored = encoded(opaque(), "JPEG");
+        const QImage upright = QImage::fromData(stored).transformed(QTransform().rotate(90));
+        QTest::newRow("orientation-tagged JPEG against upright")
+            << "tagged.jpg" << withOrientation6(stored) << "upright.png" << encoded(upright, "PNG") << 0 << none
+            << QStringLiteral("the left picture is turned as its orientation tag says");
+
+        // Damage said: a JPEG cut short or with bytes spoilt in the middle is compared with a
+        // warning naming its side.
+        QImage noisy(kWidth * 4, kHeight * 4, QImage::Format_RGB32);
+        for (int y = 0; y < noisy.height(); ++y) {
+            for (int x = 0; x < noisy.width(); ++x)
+                noisy.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x ^ y) % 256));
+        }
+        const QByteArray whole = encoded(noisy, "JPEG");
+        QByteArray spoilt = whole;
+        spoilt.replace(whole.size() / 2, 40, QByteArray(40, '\xff'));
+        QTest::newRow("truncated JPEG")
+            << "whole.jpg" << whole << "cut.jpg" << whole.left(whole.size() * 3 / 4) << 0 << QString()
+            << QStringLiteral("; the right file may be damaged: ");
+        QTest::newRow("JPEG spoilt in the middle")
+            << "spoilt.jpg" << spoilt << "whole.jpg" << whole << 0 << QString()
+            << QStringLiteral("; the left file may be damaged: ");
+
         // Held: pairs that were right and stay so.
         QTest::newRow("identical PNG") << "a.png" << encoded(translucent(), "PNG") << "b.png"
                                        << encoded(translucent(), "PNG") << 0 << none << QString();
@@ -163,6 +296,39 @@ private slots:
                                          << QString();
     }
 
+    // Frame by frame, another tolerance or a swap reads the frames again: the figures stay those
+    // of every frame, and the pair is neither fitted again nor recorded again.
+    void framesFollowTheToleranceAndTheSwap()
+    {
+        QTemporaryDir pairDir;
+        const QString leftPath = writeTestFile(pairDir, QStringLiteral("a.gif"), gif({1, 1, 1}));
+        const QString rightPath = writeTestFile(pairDir, QStringLiteral("b.gif"), gif({1, 3, 1}));
+        ImageCompareController controller;
+        QSignalSpy statuses(&controller, &ImageCompareController::statusChanged);
+        QSignalSpy loads(&controller, &ImageCompareController::pairLoaded);
+        QSignalSpy finished(&controller, &ImageCompareController::comparisonFinished);
+        auto settle = [&] { return QTest::qWaitFor([&] { return !controller.isComparing(); }, 30000); };
+        controller.run({{leftPath, rightPath}});
+        QVERIFY(settle());
+        QCOMPARE(lastStatus(statuses), QStringLiteral("3072 of 9216 pixels differ (33.33%), tolerance 0; changes "
+                                                      "within 64x48 at 0,0; compared frame by frame: 1 of 3 "
+                                                      "frames differ, frame 2 shown"));
+        controller.setTolerance(5);
+        QVERIFY(settle());
+        QCOMPARE(lastStatus(statuses), QStringLiteral("0 of 9216 pixels differ (0.00%), tolerance 5; compared frame "
+                                                      "by frame: 0 of 3 frames differ, frame 1 shown"));
+        controller.setTolerance(4);
+        QVERIFY(settle());
+        controller.swapSides({{rightPath, leftPath}});
+        QVERIFY(settle());
+        QCOMPARE(lastStatus(statuses), QStringLiteral("3072 of 9216 pixels differ (33.33%), tolerance 4; changes "
+                                                      "within 64x48 at 0,0; compared frame by frame: 1 of 3 "
+                                                      "frames differ, frame 2 shown"));
+        QCOMPARE(qRed(controller.image(Side::Left).pixel(0, 0)), 250);
+        QCOMPARE(loads.size(), 1);
+        QCOMPARE(finished.size(), 1);
+    }
+
     void countsWhatTheFilesHold()
     {
         QFETCH(QString, leftName);
@@ -185,6 +351,10 @@ private slots:
         const QString status = lastStatus(statuses);
         QVERIFY2(status.startsWith(counts), qPrintable(status));
         QVERIFY2(status.contains(note), qPrintable(status));
+        if (note.isEmpty()) {
+            for (const char* unasked : {"frame", "turned", "damaged"})
+                QVERIFY2(!status.contains(QLatin1String(unasked)), qPrintable(status));
+        }
     }
 };
 
