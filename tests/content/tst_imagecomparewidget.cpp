@@ -1,6 +1,7 @@
 #include "ImageCompareProbe.h"
 #include "content/ImageLabel.h"
 #include "content/PixelGrid.h"
+#include "ImageFixtures.h"
 #include "TestFiles.h"
 
 #include <QApplication>
@@ -395,6 +396,27 @@ private slots:
         QCOMPARE(tool.status(), QString(status).replace("40x30 vs 60x10", "60x10 vs 40x30"));
         QCOMPARE(tool.zooms(), zooms);
         QCOMPARE(tool.titles.count(), 1);
+    }
+
+    // Files of several frames say how many; another tolerance reads their frames again and keeps
+    // the zoom, the title and the record.
+    void framesAreCountedAndTheZoomKept()
+    {
+        const QString leftGif = writeTestFile(dir, "a.gif", gif({1, 1}));
+        const QString rightGif = writeTestFile(dir, "b.gif", gif({1, 3}));
+        Tool tool;
+        tool.compare(leftGif, rightGif);
+        QCOMPARE(tool.probe().infoLabel(Side::Left)->text(), QStringLiteral("Left: 64x48  a.gif  (2 frames)"));
+        QVERIFY2(tool.status().endsWith("compared frame by frame: 1 of 2 frames differ, frame 2 shown"),
+                 qPrintable(tool.status()));
+        tool.click("Zoom in");
+        const QList<double> zooms = tool.zooms();
+        tool.setTolerance(5);
+        QVERIFY2(tool.status().startsWith("0 of 6144 pixels differ"), qPrintable(tool.status()));
+        QCOMPARE(tool.zooms(), zooms);
+        QCOMPARE(tool.titles.count(), 1);
+        QCOMPARE(tool.finished.count(), 1);
+        QCOMPARE(tool.probe().infoLabel(Side::Right)->text(), QStringLiteral("Right: 64x48  b.gif  (2 frames)"));
     }
 
     void drops_data()
