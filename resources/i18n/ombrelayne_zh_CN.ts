@@ -5534,8 +5534,28 @@ Conflict blocks use diff3 markers (left/base/right); edit in place or use the Le
         <translation>；右侧文件可能已损坏：%1</translation>
     </message>
     <message>
-        <source>frame %1 cannot be read</source>
-        <translation>无法读取第 %1 帧</translation>
+        <source>frame %1 cannot be read (%2)</source>
+        <translation>无法读取第 %1 帧（%2）</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>没有这个文件</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>不是普通文件</translation>
+    </message>
+    <message>
+        <source>left: %1</source>
+        <translation>左侧：%1</translation>
+    </message>
+    <message>
+        <source>right: %1</source>
+        <translation>右侧：%1</translation>
+    </message>
+    <message>
+        <source>Cannot load image: %1</source>
+        <translation>无法加载图像：%1</translation>
     </message>
     <message>
         <source>%1 of %2 pixels differ (%3%), tolerance %4</source>

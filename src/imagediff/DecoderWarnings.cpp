@@ -34,8 +34,9 @@ void hearMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 void DecoderWarnings::hear(const QString& message)
 {
+    m_last = message.trimmed();
     if (m_first.isEmpty())
-        m_first = message.trimmed();
+        m_first = m_last;
 }
 
 DecoderWarnings::DecoderWarnings()

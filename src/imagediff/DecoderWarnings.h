@@ -16,11 +16,13 @@ public:
     DecoderWarnings(const DecoderWarnings&) = delete;
     DecoderWarnings& operator=(const DecoderWarnings&) = delete;
 
-    // The first warning heard; empty when none was.
+    // The first warning heard, and the last (the error a decoder gave up on); empty when none was.
     const QString& first() const { return m_first; }
+    const QString& last() const { return m_last; }
     // The program's message handler hands this thread's warnings here.
     void hear(const QString& message);
 
 private:
     QString m_first;
+    QString m_last;
 };

@@ -62,7 +62,7 @@ void ImageCompareController::finish(const PerSide<QString>& paths, ImageFileComp
     m_paths = paths;
     emit picturesChanged();
     if (m_images[Side::Left].isNull() || m_images[Side::Right].isNull()) {
-        emit statusChanged(trText("Cannot load image"));
+        emit statusChanged(unreadableSummary(m_facts));
         return;
     }
     if (newPair)

@@ -29,6 +29,7 @@ void ImagePairFacts::swapSides()
     std::swap(images[Side::Left], images[Side::Right]);
     std::swap(turned[Side::Left], turned[Side::Right]);
     std::swap(damage[Side::Left], damage[Side::Right]);
+    std::swap(failure[Side::Left], failure[Side::Right]);
 }
 
 QString imageDiffSummary(const ImageDiff& diff, QSize leftSize, QSize rightSize, int tolerance,
@@ -80,4 +81,16 @@ QString imageDiffSummary(const ImageDiff& diff, QSize leftSize, QSize rightSize,
     if (!facts.damage[Side::Right].isEmpty())
         text += trText("; the right file may be damaged: %1").arg(facts.damage[Side::Right]);
     return text;
+}
+
+QString unreadableSummary(const ImagePairFacts& facts)
+{
+    QStringList sides;
+    if (!facts.failure[Side::Left].isEmpty())
+        sides << trText("left: %1").arg(facts.failure[Side::Left]);
+    if (!facts.failure[Side::Right].isEmpty())
+        sides << trText("right: %1").arg(facts.failure[Side::Right]);
+    if (sides.isEmpty())
+        return trText("Cannot load image");
+    return trText("Cannot load image: %1").arg(sides.join(QStringLiteral("; ")));
 }

@@ -15,6 +15,8 @@ struct ImagePairFacts
     PerSide<bool> turned{{false, false}};
     // What the decoder warned of; empty when nothing.
     PerSide<QString> damage;
+    // Why a side could not be read; empty when it was.
+    PerSide<QString> failure;
     // Files holding the same number of images, more than one, are compared image by image; then
     // these are the figures of all of them, and the image shown (from 0) is the first that differs.
     int differingImages = 0;
@@ -32,3 +34,6 @@ struct ImagePairFacts
 // files holding several were compared, which side was turned and which file may be damaged.
 QString imageDiffSummary(const ImageDiff& diff, QSize leftSize, QSize rightSize, int tolerance,
                          const ImagePairFacts& facts = ImagePairFacts());
+
+// The status of a pair one of whose files could not be read, with the reason for each.
+QString unreadableSummary(const ImagePairFacts& facts);

@@ -26,8 +26,10 @@ ImageFileComparison compareImageFiles(const QString& leftPath, const QString& ri
             facts.turned[side] = facts.turned[side] || loaded[side].turned;
             if (facts.damage[side].isEmpty())
                 facts.damage[side] = loaded[side].damage;
-            if (loaded[side].image.isNull() && index > 0 && facts.damage[side].isEmpty())
-                facts.damage[side] = trText("frame %1 cannot be read").arg(index + 1);
+            if (index == 0)
+                facts.failure[side] = loaded[side].failure;
+            else if (loaded[side].image.isNull() && facts.damage[side].isEmpty())
+                facts.damage[side] = trText("frame %1 cannot be read (%2)").arg(index + 1).arg(loaded[side].failure);
             missing = missing || loaded[side].image.isNull();
         }
         if (index == 0)

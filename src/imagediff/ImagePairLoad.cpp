@@ -2,6 +2,7 @@
 
 #include "core/Concurrently.h"
 #include "core/RunProgress.h"
+#include "core/Translate.h"
 #include "imagediff/DecoderWarnings.h"
 #include "imagediff/TiffStoredAlpha.h"
 
@@ -159,9 +160,16 @@ public:
     ImageSource(const PendingImage& pending, const CancelFlag* cancel, SharedReadProgress* progress)
         : m_pending(pending)
         , m_cancel(cancel)
-        , m_file(pending.path, cancel, progress, pending.regular ? unassociatedAlphaMarks(pending.path) : QList<qint64>())
+        , m_file(pending.path, cancel, progress,
+                 pending.regular ? unassociatedAlphaMarks(pending.path) : QList<qint64>())
     {
-        if (!pending.regular || !m_file.openForReading())
+        if (!QFileInfo::exists(pending.path))
+            m_failure = trText("no such file");
+        else if (!pending.regular)
+            m_failure = trText("not a regular file");
+        else if (!m_file.openForReading())
+            m_failure = m_file.errorString();
+        if (!m_failure.isEmpty())
             return;
         m_reader.setDevice(&m_file);
         m_reader.setAutoTransform(true);
@@ -170,8 +178,10 @@ public:
     LoadedImage next()
     {
         LoadedImage loaded;
-        if (!m_reader.device() || m_next >= m_pending.images)
+        if (!m_reader.device() || m_next >= m_pending.images) {
+            loaded.failure = m_failure;
             return loaded;
+        }
         // Icons and TIFF pages stay at the image read until told to move on; animations move on by
         // themselves and cannot be told.
         if (m_next > 0)
@@ -181,6 +191,11 @@ public:
         QImage image = m_reader.read();
         if (isCancelled(m_cancel))
             return loaded;
+        if (image.isNull()) {
+            // The decoder's own words say more than the reader's summary of them.
+            loaded.failure = warnings.last().isEmpty() ? m_reader.errorString() : warnings.last();
+            return loaded;
+        }
         loaded.damage = warnings.first();
         loaded.turned = m_reader.transformation() != QImageIOHandler::TransformationNone;
         loaded.image = inComparedLayout(std::move(image));
@@ -193,9 +208,10 @@ private:
     WatchedFile m_file;
     QImageReader m_reader;
     int m_next = 0;
+    QString m_failure;
 };
 
-// QImageReader's bound is one value for the whole program; it is raised for these two reads only.
+// QImageReader's bound is one value for the whole program; it is raised while a pair is read only.
 class AllocationLimitRaise
 {
 public:

@@ -31,6 +31,8 @@ struct LoadedImage
     // What the decoder warned of while reading it (damaged or missing data): the picture may be
     // partly made up. Empty when it said nothing.
     QString damage;
+    // Why a null image could not be read; empty when it was read or the run was cancelled.
+    QString failure;
 };
 
 // Reads two image files side by side, each on a thread of its own (one after the other for large

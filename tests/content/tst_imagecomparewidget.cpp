@@ -457,21 +457,23 @@ private slots:
     void failedLoadClearsTheMap_data()
     {
         QTest::addColumn<QString>("badName");
-        QTest::newRow("damaged file") << "broken.png";
-        QTest::newRow("truncated PNG") << "cut.png";
-        QTest::newRow("noise named .jpg") << "noise.jpg";
-        QTest::newRow("missing file") << "missing.png";
-        QTest::newRow("a folder") << ".";
+        QTest::addColumn<QString>("status");
+        QTest::newRow("damaged file") << "broken.png" << "Cannot load image: left: Unable to read image data";
+        QTest::newRow("truncated PNG") << "cut.png" << "Cannot load image: left: Unable to read image data";
+        QTest::newRow("noise named .jpg") << "noise.jpg" << "Cannot load image: left: Unsupported image format";
+        QTest::newRow("missing file") << "missing.png" << "Cannot load image: left: no such file";
+        QTest::newRow("a folder") << "." << "Cannot load image: left: not a regular file";
     }
 
     void failedLoadClearsTheMap()
     {
         QFETCH(QString, badName);
+        QFETCH(QString, status);
         Tool tool;
         tool.compare(leftPath, rightPath);
         QVERIFY(!tool.probe().diffView()->image().isNull());
         tool.compare(dir.filePath(badName), rightPath);
-        QCOMPARE(tool.status(), QStringLiteral("Cannot load image"));
+        QCOMPARE(tool.status(), status);
         QVERIFY(tool.probe().diffView()->image().isNull());
         QCOMPARE(tool.probe().infoLabel(Side::Left)->text(), QStringLiteral("Left: (not loaded)"));
         QCOMPARE(tool.probe().infoLabel(Side::Right)->text(), QStringLiteral("Right: 40x30  right.png"));
@@ -480,7 +482,7 @@ private slots:
         tool.click("Zoom in");
         tool.setTolerance(3);
         QVERIFY(tool.probe().diffView()->image().isNull());
-        QCOMPARE(tool.status(), QStringLiteral("Cannot load image"));
+        QCOMPARE(tool.status(), status);
     }
 
     void toolBarButtonsHaveTheirIcons()

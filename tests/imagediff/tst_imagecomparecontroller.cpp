@@ -131,15 +131,19 @@ void TestImageCompareController::unloadablePictures_data()
 {
     QTest::addColumn<QString>("badName");
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("damaged file") << "broken.png" << QByteArray("\x89PNG\r\n\x1a\n garbage", 17);
-    QTest::newRow("missing file") << "missing.png" << QByteArray();
-    QTest::newRow("a folder") << "." << QByteArray();
+    // The status names the side and the reason.
+    QTest::addColumn<QString>("status");
+    QTest::newRow("damaged file") << "broken.png" << QByteArray("\x89PNG\r\n\x1a\n garbage", 17)
+                                  << "Cannot load image: left: Unable to read image data";
+    QTest::newRow("missing file") << "missing.png" << QByteArray() << "Cannot load image: left: no such file";
+    QTest::newRow("a folder") << "." << QByteArray() << "Cannot load image: left: not a regular file";
 }
 
 void TestImageCompareController::unloadablePictures()
 {
     QFETCH(QString, badName);
     QFETCH(QByteArray, content);
+    QFETCH(QString, status);
     QTemporaryDir bad;
     if (!content.isEmpty())
         QVERIFY(!writeTestFile(bad, badName, content).isEmpty());
@@ -152,7 +156,7 @@ void TestImageCompareController::unloadablePictures()
     QSignalSpy titles(&controller, &ImageCompareController::titleChanged);
     controller.run(pair(bad.filePath(badName), rightPath));
     QVERIFY(waitForEnd(controller));
-    QCOMPARE(lastStatus(statuses), QStringLiteral("Cannot load image"));
+    QCOMPARE(lastStatus(statuses), status);
     QVERIFY(controller.diffImage().isNull());
     QVERIFY(controller.image(Side::Left).isNull());
     QCOMPARE(controller.image(Side::Right).size(), QSize(40, 30));
@@ -160,7 +164,7 @@ void TestImageCompareController::unloadablePictures()
     // Without a pair there is nothing to map for another tolerance.
     controller.setTolerance(3);
     QVERIFY(!controller.isComparing());
-    QCOMPARE(lastStatus(statuses), QStringLiteral("Cannot load image"));
+    QCOMPARE(lastStatus(statuses), status);
 }
 
 void TestImageCompareController::nothingRunsWithoutBothPaths()

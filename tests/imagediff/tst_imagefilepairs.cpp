@@ -168,6 +168,10 @@ private slots:
         QTest::newRow("truncated JPEG")
             << "whole.jpg" << whole << "cut.jpg" << whole.left(whole.size() * 3 / 4) << 0 << QString()
             << QStringLiteral("; the right file may be damaged: ");
+        QTest::newRow("JPEG cut in its header is refused with the reason")
+            << "whole.jpg" << whole << "cut.jpg" << whole.left(300) << 0
+            << QStringLiteral("Cannot load image: right: Invalid JPEG file structure: missing SOS marker")
+            << QString();
         QTest::newRow("JPEG spoilt in the middle")
             << "spoilt.jpg" << spoilt << "whole.jpg" << whole << 0 << QString()
             << QStringLiteral("; the left file may be damaged: ");

@@ -151,7 +151,8 @@ private slots:
         QTest::addColumn<int>("format");
 
         QTest::newRow("16-bit RGBA keeps its depth") << sample(QImage::Format_RGBA64) << int(QImage::Format_RGBA64);
-        QTest::newRow("16-bit grey keeps its depth") << sample(QImage::Format_Grayscale16) << int(QImage::Format_RGBX64);
+        QTest::newRow("16-bit grey keeps its depth")
+            << sample(QImage::Format_Grayscale16) << int(QImage::Format_RGBX64);
         QTest::newRow("greyscale") << sample(QImage::Format_Grayscale8) << int(QImage::Format_RGB32);
         QTest::newRow("indexed") << sample(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8)
                                  << int(QImage::Format_RGB32);
