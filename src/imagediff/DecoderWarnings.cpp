@@ -6,11 +6,22 @@
 
 namespace {
 
+// The logging category Qt's JPEG reader hands libjpeg's warnings to.
+constexpr const char* kDamageCategory = "qt.gui.imageio.jpeg";
+
 // The handler of this thread's decode, if one runs.
 thread_local DecoderWarnings* t_listening = nullptr;
 QtMessageHandler g_previous = nullptr;
 
-void hearMessage(QtMsgType type, const QMessageLogContext& context, const QString& message);
+void hearMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (t_listening && (type == QtWarningMsg || type == QtCriticalMsg)) {
+        t_listening->hear(context.category, message);
+        return;
+    }
+    if (g_previous)
+        g_previous(type, context, message);
+}
 
 // Installed once and never removed: installing and restoring around each decode would race with
 // the other side's decode on its thread and with anyone else's handler.
@@ -20,23 +31,13 @@ void installOnce()
     std::call_once(once, [] { g_previous = qInstallMessageHandler(hearMessage); });
 }
 
-void hearMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (t_listening && (type == QtWarningMsg || type == QtCriticalMsg)) {
-        t_listening->hear(message);
-        return;
-    }
-    if (g_previous)
-        g_previous(type, context, message);
-}
-
 } // namespace
 
-void DecoderWarnings::hear(const QString& message)
+void DecoderWarnings::hear(const char* category, const QString& message)
 {
     m_last = message.trimmed();
-    if (m_first.isEmpty())
-        m_first = m_last;
+    if (m_damage.isEmpty() && category && qstrcmp(category, kDamageCategory) == 0)
+        m_damage = m_last;
 }
 
 DecoderWarnings::DecoderWarnings()

@@ -16,13 +16,16 @@ public:
     DecoderWarnings(const DecoderWarnings&) = delete;
     DecoderWarnings& operator=(const DecoderWarnings&) = delete;
 
-    // The first warning heard, and the last (the error a decoder gave up on); empty when none was.
-    const QString& first() const { return m_first; }
+    // The first warning that tells of damaged or missing data; empty when none did. Only the JPEG
+    // reader's count: every libjpeg warning is about the data, while libtiff also warns of tags it
+    // does not know and the colour code of profiles it cannot use, which harm no pixel.
+    const QString& damage() const { return m_damage; }
+    // The last warning of any kind: the error a decoder gave up on. Empty when none was heard.
     const QString& last() const { return m_last; }
     // The program's message handler hands this thread's warnings here.
-    void hear(const QString& message);
+    void hear(const char* category, const QString& message);
 
 private:
-    QString m_first;
+    QString m_damage;
     QString m_last;
 };

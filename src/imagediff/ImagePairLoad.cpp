@@ -196,7 +196,7 @@ public:
             loaded.failure = warnings.last().isEmpty() ? m_reader.errorString() : warnings.last();
             return loaded;
         }
-        loaded.damage = warnings.first();
+        loaded.damage = warnings.damage();
         loaded.turned = m_reader.transformation() != QImageIOHandler::TransformationNone;
         loaded.image = inComparedLayout(std::move(image));
         return loaded;
