@@ -52,18 +52,19 @@ QString imageInfoText(const QImage& image, const QString& path, int frames)
     return text;
 }
 
+// The values as the picture holds them: 0 to 65535 for one of 16 bits a channel, so that a
+// difference the map marks there shows in the readout too.
 QString pixelInfoText(const QImage& image, int x, int y)
 {
     if (image.isNull() || !image.valid(x, y))
         return QStringLiteral("-");
     const QColor colour = image.pixelColor(x, y);
-    return QStringLiteral("X:%1 Y:%2  RGB:%3,%4,%5  A:%6")
-        .arg(x)
-        .arg(y)
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(colour.alpha());
+    const QString text = QStringLiteral("X:%1 Y:%2  RGB:%3,%4,%5  A:%6").arg(x).arg(y);
+    if (image.depth() > 32) {
+        const QRgba64 deep = colour.rgba64();
+        return text.arg(deep.red()).arg(deep.green()).arg(deep.blue()).arg(deep.alpha());
+    }
+    return text.arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alpha());
 }
 
 QScrollArea* scrollAround(ImageLabel* view, QWidget* parent)

@@ -367,6 +367,25 @@ private slots:
         QCOMPARE(leftGrid->cellMode(), PixelGrid::CellMode::Fit);
     }
 
+    // A picture of 16 bits a channel reads out its own values, so that one step apart shows.
+    void hoverReadsSixteenBits()
+    {
+        QImage deep(4, 4, QImage::Format_RGBA64);
+        deep.fill(QColor::fromRgba64(1000, 2000, 3000, 65535));
+        QImage stepped = deep;
+        stepped.setPixelColor(1, 2, QColor::fromRgba64(1001, 2000, 3000, 65535));
+        const QString leftDeep = savedImage(dir, "deep.png", deep);
+        const QString rightDeep = savedImage(dir, "stepped.png", stepped);
+        Tool tool;
+        tool.compare(leftDeep, rightDeep);
+        QVERIFY2(tool.status().startsWith("1 of 16 pixels differ"), qPrintable(tool.status()));
+        ImageLabel* diff = tool.probe().diffView();
+        diff->setZoom(10);
+        hover(diff, diff->shownRect().topLeft() + QPointF(15, 25));
+        QCOMPARE(tool.probe().pixelLabel(Side::Left)->text(), QStringLiteral("X:1 Y:2  RGB:1000,2000,3000  A:65535"));
+        QCOMPARE(tool.probe().pixelLabel(Side::Right)->text(), QStringLiteral("X:1 Y:2  RGB:1001,2000,3000  A:65535"));
+    }
+
     void swapBeforeAnyCompare()
     {
         Tool tool;
