@@ -694,12 +694,17 @@ void GitCompareTest::aWorkingTreeLinkIsComparedByItsText()
     QSignalSpy opened(&tool, &GitCompareWidget::openTextCompare);
     tool.setRepository(links, QString());
     QTRY_COMPARE(finished.count(), 1);
-    // As git itself lists them.
+    // As git itself lists them, the files it does not track included.
     QByteArray reference;
     QVERIFY(git(links, {"diff", "--name-status", "-z", "HEAD", "--"}, &reference));
     QStringList gitRows;
     for (const GitChange& change : parseGitNameStatus(reference))
         gitRows << QString(change.status) + ' ' + change.path;
+    QVERIFY(git(links, {"ls-files", "--others", "--exclude-standard", "-z"}, &reference));
+    for (const QByteArray& untracked : reference.split('\0')) {
+        if (!untracked.isEmpty())
+            gitRows << "? " + QString::fromUtf8(untracked);
+    }
     gitRows.sort();
     QStringList rows = rowsOf(tool);
     rows.sort();
