@@ -3666,8 +3666,8 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>请安装 7-Zip 以读取此类压缩包。</translation>
     </message>
     <message>
-        <source>Left out %1 member(s) that are not files, folders or links, or lead outside the folder: %2</source>
-        <translation>已略过 %1 个既非文件、文件夹或链接，或会指向文件夹之外的成员：%2</translation>
+        <source>Left out %1 member(s) that are not files, folders or links, lead outside the folder, or could not be written (with the reason): %2</source>
+        <translation>已略过 %1 个成员：它们既非文件、文件夹或链接，或会指向文件夹之外，或无法写入（附原因）：%2</translation>
     </message>
     <message>
         <source>Archives (*.zip *.7z *.rar *.tar *.gz *.tgz *.bz2 *.xz);;All files (*.*)</source>
@@ -5756,6 +5756,14 @@ Continue?</source>
     <message>
         <source>--report: the %1 mode writes no report; only the text and folder compares do</source>
         <translation>--report：%1 模式不生成报告；只有文本比较和文件夹比较会生成</translation>
+    </message>
+    <message>
+        <source>The archive's file names are encrypted: it cannot be listed without its password, and Ombrelayne opens no archive that needs one</source>
+        <translation>该压缩包的文件名已加密：没有密码无法列出其内容，而 Ombrelayne 不打开需要密码的压缩包</translation>
+    </message>
+    <message>
+        <source>The archives hold %1 when extracted, more than the %2 free in the temporary folder %3: nothing was extracted. Free some room there, or compare the lists of members.</source>
+        <translation>两个压缩包解压后共 %1，超过临时文件夹 %3 中剩余的 %2：未解压任何内容。请先腾出空间，或改为比较成员列表。</translation>
     </message>
 </context>
 </TS>

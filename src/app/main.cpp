@@ -8,7 +8,7 @@
 #include "core/SettingsWrite.h"
 #include "core/Translate.h"
 #include "core/UiLanguage.h"
-#include "foldertools/engine/ExtractFolder.h"
+#include "foldertools/engine/KeptTempFile.h"
 #include "kit/Theme.h"
 
 #include <QApplication>
@@ -200,14 +200,21 @@ int main(int argc, char* argv[])
         QApplication::setApplicationDisplayName(trText("Ombrelayne"));
     }
 
-    // Archives extracted by a run that was killed still fill the temporary folder.
-    removeLeftoverExtractFolders();
+    // Archives extracted and members taken out by a run that was killed still fill the
+    // temporary folder.
+    removeLeftoverTempEntries();
 
-    PallatornCompare window;
-    // Listening now: the next start in line hands over to this window.
-    plan.channelLock.reset();
-    window.show();
-    window.showStartNotices(plan.notices);
-    window.handleArguments(plan.arguments);
-    return QApplication::exec();
+    int exitCode = 0;
+    {
+        PallatornCompare window;
+        // Listening now: the next start in line hands over to this window.
+        plan.channelLock.reset();
+        window.show();
+        window.showStartNotices(plan.notices);
+        window.handleArguments(plan.arguments);
+        exitCode = QApplication::exec();
+    }
+    // The tabs are gone and their runs ended: what a run cut off by the quit had made goes too.
+    removeLeftoverTempEntries(QString(), true);
+    return exitCode;
 }

@@ -42,6 +42,7 @@ private slots:
     void initTestCase();
     void quickListComparesMembers_data();
     void quickListComparesMembers();
+    void memberFilesGoWithTheirTab();
     void quickListRefusesWhatItCannotCompare();
     void fullCompareReplacesItsFolders();
     void fullCompareDecidesByContent_data();
@@ -171,6 +172,34 @@ void ArchiveToolsTest::fullCompareDecidesByContent()
     }
     QCOMPARE(different, (QStringList{"m00.txt", "m04.txt", "m08.txt", "m12.txt", "m16.txt"}));
     QCOMPARE(undecided, 0);
+}
+
+// The files a member is taken out into for the text compare go when the tab that made them
+// closes, also when it opened the member more than once.
+void ArchiveToolsTest::memberFilesGoWithTheirTab()
+{
+    const QString left = makeArchive(dir, "taken-left", "zip", {{"big.txt", QByteArray(100000, 'a')}});
+    const QString right = makeArchive(dir, "taken-right", "zip", {{"big.txt", QByteArray(100001, 'b')}});
+    QVERIFY(!left.isEmpty() && !right.isEmpty());
+    auto* tool = new ArchiveCompareWidget;
+    const ArchiveCompareProbe probe(*tool);
+    QSignalSpy finished(tool, &ArchiveCompareWidget::comparisonFinished);
+    QSignalSpy opened(tool, &ArchiveCompareWidget::openTextCompare);
+    probe.pathEdit(Side::Left)->setText(left);
+    probe.pathEdit(Side::Right)->setText(right);
+    tool->onCompare();
+    QTRY_COMPARE(finished.count(), 1);
+    QStringList files;
+    for (int time = 1; time <= 2; ++time) {
+        tool->onManifestItemDoubleClicked(rowNamed(probe.manifestTree(), 1, "big.txt"), 1);
+        QTRY_COMPARE(opened.count(), time);
+        files << opened.last().at(0).toString() << opened.last().at(1).toString();
+    }
+    for (const QString& file : std::as_const(files))
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+    delete tool;
+    for (const QString& file : std::as_const(files))
+        QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
 }
 
 void ArchiveToolsTest::quickListRefusesWhatItCannotCompare()

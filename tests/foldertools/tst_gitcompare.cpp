@@ -198,8 +198,10 @@ void GitCompareTest::tempBlobFilesKeepTheLastSuffix()
     QVERIFY(writeTempBlobFile("content", path, &name));
     QCOMPARE(readTestFile(name), QByteArray("content"));
     const QString fileName = QFileInfo(name).fileName();
-    QVERIFY(fileName.startsWith("ombrelayne-git-"));
-    QCOMPARE(fileName.size(), QString("ombrelayne-git-XXXXXX").size() + suffix.size());
+    // The process id in the name tells the next start whose file it was.
+    const QString start = QString("ombrelayne-git-%1-").arg(QCoreApplication::applicationPid());
+    QVERIFY(fileName.startsWith(start));
+    QCOMPARE(fileName.size(), start.size() + QString("XXXXXX").size() + suffix.size());
     QVERIFY(fileName.endsWith(suffix));
     QVERIFY(writeTempBlobFile(QByteArray(), path, &name));
     QCOMPARE(QFileInfo(name).size(), 0);

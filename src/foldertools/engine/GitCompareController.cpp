@@ -199,6 +199,8 @@ void GitCompareController::openChange(const QString& path, QChar status)
     openRun.start(
         this, [repo, path, status, refs](const CancelFlag& cancel) { return extractPair(repo, path, status, refs, &cancel); },
         [this](const GitFilePair& pair) {
+            for (const QString& file : pair.files)
+                keptFiles.add(file);
             emit busyChanged();
             showStatus(QString());
             if (pair.cancelled) {
