@@ -354,7 +354,10 @@ void SftpCompareTest::hostKeyIsCheckedWhateverTheUserConfig()
     QSignalSpy finished(&tool, &SftpCompareWidget::comparisonFinished);
     compare(&tool, "-it's");
     QString fetchError;
-    const QString fetched = QDir(local.path()).filePath("fetched-with-bad-key");
+    // Outside the compared folder, and new for each row.
+    QTemporaryDir fetchFolder;
+    QVERIFY(fetchFolder.isValid());
+    const QString fetched = fetchFolder.filePath("fetched-with-bad-key");
     const bool fetchedAnyway = fetchRemoteFile("127.0.0.1", sshd.port, sshd.user, "-it's/same.txt", fetched, &fetchError);
     const QByteArray knownAfter = readTestFile(sshd.path("custom_known_hosts"));
     sshd.trustHostKey(true);
