@@ -133,6 +133,29 @@ public:
                 path(trusted ? "config-known_hosts" : "config-no_known_hosts").toLocal8Bit());
     }
 
+    // The user's ssh config names `knownHosts` as its known hosts (written anew) and adds
+    // `settings` (lines such as "StrictHostKeyChecking no"); trustHostKey() goes back.
+    void useUserConfig(const QByteArray& knownHosts, const QString& settings)
+    {
+        writeFileContent(path("custom_known_hosts"), knownHosts);
+        writeFileContent(path("config-custom"),
+                         QString("Host *\n  IdentityFile %1\n  IdentitiesOnly yes\n  UserKnownHostsFile %2\n"
+                                 "  GlobalKnownHostsFile /dev/null\n  ConnectTimeout 10\n%3\n")
+                             .arg(path("user_key"), path("custom_known_hosts"), settings)
+                             .toUtf8());
+        qputenv("OMBRE_TEST_SSH_CONFIG", path("config-custom").toLocal8Bit());
+    }
+
+    // The known-hosts line of this server with its own key, or with another one (a changed key).
+    QByteArray knownHostsLine(bool ownKey)
+    {
+        const QString name = ownKey ? "host_key" : "other_host_key";
+        if (!QFileInfo::exists(path(name + ".pub")))
+            run("ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-C", "throwaway", "-f", path(name)});
+        const QByteArray key = readTestFile(path(name + ".pub")).trimmed();
+        return QString("[127.0.0.1]:%1 ").arg(port).toUtf8() + key.left(key.lastIndexOf(' ')) + "\n";
+    }
+
     QString path(const QString& name) const { return folder.filePath(name); }
 
     QString user;

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Small fixtures for tests that work on files.
@@ -57,4 +58,12 @@ inline bool writeByteNamedFile(const QByteArray& path, const QByteArray& content
         return false;
     const bool written = ::write(handle, content.constData(), content.size()) == content.size();
     return ::close(handle) == 0 && written;
+}
+
+// Gives the entry at `path` (a link itself, not what it points to) the modification time
+// `seconds` after the epoch, so that two sides written moments apart carry one time.
+inline bool setModifiedSeconds(const QByteArray& path, qint64 seconds)
+{
+    const timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
+    return ::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }

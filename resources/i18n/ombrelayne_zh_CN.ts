@@ -3666,8 +3666,8 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>请安装 7-Zip 以读取此类压缩包。</translation>
     </message>
     <message>
-        <source>Left out %1 member(s) that are not files, folders or links, or lead outside the folder: %2</source>
-        <translation>已略过 %1 个既非文件、文件夹或链接，或会指向文件夹之外的成员：%2</translation>
+        <source>Left out %1 member(s) that are not files, folders or links, lead outside the folder, or could not be written (with the reason): %2</source>
+        <translation>已略过 %1 个成员：它们既非文件、文件夹或链接，或会指向文件夹之外，或无法写入（附原因）：%2</translation>
     </message>
     <message>
         <source>Archives (*.zip *.7z *.rar *.tar *.gz *.tgz *.bz2 *.xz);;All files (*.*)</source>
@@ -3970,10 +3970,10 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>部分远程文件夹无法读取，其中的文件未列出。</translation>
     </message>
     <message>
-        <source>The host key of %1 is unknown or has changed. Check it, then connect once with ssh to accept it.
-%2</source>
-        <translation>%1 的主机密钥未知或已更改。请核实后用 ssh 连接一次以接受它。
-%2</translation>
+        <source>The host key of %1 is not in your known hosts. Ask its administrator for the key's fingerprint, then add it, for example with "ssh -p %2 %1" and accepting it after checking the fingerprint, or with "ssh-keyscan -p %2 %1 &gt;&gt; ~/.ssh/known_hosts".
+%3</source>
+        <translation>%1 的主机密钥不在您的已知主机列表中。请向其管理员索取密钥指纹，然后添加它，例如运行 "ssh -p %2 %1" 并在核对指纹后接受，或运行 "ssh-keyscan -p %2 %1 &gt;&gt; ~/.ssh/known_hosts"。
+%3</translation>
     </message>
     <message>
         <source>This Git change is a directory — use folder compare to view it.</source>
@@ -4430,8 +4430,8 @@ Continue?</source>
         <translation>目标文件为只读：%1</translation>
     </message>
     <message>
-        <source>Total: %1 items | Same: %2 | Different: %3 | Left only: %4 | Right only: %5</source>
-        <translation>共 %1 项 | 相同：%2 | 不同：%3 | 仅左侧：%4 | 仅右侧：%5</translation>
+        <source>Total: %1 items | Same: %2 | Different: %3 | Left only: %4 | Right only: %5 | Not compared: %6</source>
+        <translation>共 %1 项 | 相同：%2 | 不同：%3 | 仅左侧：%4 | 仅右侧：%5 | 未比较：%6</translation>
     </message>
     <message>
         <source>Type: %2</source>
@@ -5786,6 +5786,48 @@ Continue?</source>
     <message>
         <source>Show the files in the editable panes; this takes much more memory</source>
         <translation>在可编辑窗格中显示这些文件；这会占用多得多的内存</translation>
+    </message>
+    <message>
+        <source>Not compared</source>
+        <translation>未比较</translation>
+    </message>
+    <message>
+        <source>Files of equal size whose contents were not compared yet</source>
+        <translation>大小相同但尚未比较内容的文件</translation>
+    </message>
+    <message>
+        <source>%1 not compared</source>
+        <translation>%1 个未比较</translation>
+    </message>
+    <message>
+        <source>The host key of %1 has changed since it was accepted: the server may have been reinstalled, or someone may be in the middle of the connection. Ask its administrator for the new key's fingerprint; once it is checked, remove the old entry with "ssh-keygen -R %2" and add the new key.
+%3</source>
+        <translation>%1 的主机密钥自上次接受后已更改：服务器可能已重装，也可能有人在连接中间窃听。请向其管理员索取新密钥的指纹；核对无误后，用 "ssh-keygen -R %2" 删除旧条目，再添加新密钥。
+%3</translation>
+    </message>
+    <message>
+        <source>Same size</source>
+        <translation>大小相同</translation>
+    </message>
+    <message>
+        <source>Same size, different time</source>
+        <translation>大小相同，时间不同</translation>
+    </message>
+    <message>
+        <source>Untracked</source>
+        <translation>未跟踪</translation>
+    </message>
+    <message>
+        <source>--report: the %1 mode writes no report; only the text and folder compares do</source>
+        <translation>--report：%1 模式不生成报告；只有文本比较和文件夹比较会生成</translation>
+    </message>
+    <message>
+        <source>The archive's file names are encrypted: it cannot be listed without its password, and Ombrelayne opens no archive that needs one</source>
+        <translation>该压缩包的文件名已加密：没有密码无法列出其内容，而 Ombrelayne 不打开需要密码的压缩包</translation>
+    </message>
+    <message>
+        <source>The archives hold %1 when extracted, more than the %2 free in the temporary folder %3: nothing was extracted. Free some room there, or compare the lists of members.</source>
+        <translation>两个压缩包解压后共 %1，超过临时文件夹 %3 中剩余的 %2：未解压任何内容。请先腾出空间，或改为比较成员列表。</translation>
     </message>
 </context>
 </TS>

@@ -177,6 +177,11 @@ struct Entry {
         kind.recordHasBase = true;
         return *this;
     }
+    Entry& reports()
+    {
+        kind.writesReport = true;
+        return *this;
+    }
     Entry& commandLine(int place, const char* flag, const char* help,
                        QString (*pairTitle)(const QString& left, const QString& right),
                        OnePath onePath = OnePath::Waits, const char* onePathTitle = nullptr)
@@ -222,6 +227,7 @@ const std::vector<ToolKind> kToolKinds = {
         .menu(11, QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare(&F)"), "FolderCompare")
         .commandLine(2, "folder", QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare mode"), &folderNamesTitle)
         .pairedWithoutMode(AutoPair::TwoFolders)
+        .reports()
         .kind,
     tool<FolderMergeWidget, TitleHook | OpensMerge>(ToolId::FolderMerge)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Folder merge"))
@@ -242,6 +248,7 @@ const std::vector<ToolKind> kToolKinds = {
         .menu(12, QT_TRANSLATE_NOOP("Ombrelayne", "Text compare(&I)"), "TextCompare")
         .commandLine(1, "diff", QT_TRANSLATE_NOOP("Ombrelayne", "Text compare mode"), &filePairName)
         .pairedWithoutMode(AutoPair::Otherwise)
+        .reports()
         .kind,
     tool<TextEditWidget>(ToolId::TextEdit)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Text edit %1"))

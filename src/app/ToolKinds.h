@@ -102,6 +102,9 @@ struct ToolKind {
     AutoPair autoPair = AutoPair::Never;
     // Its records hold a base path beside the two sides, which the user may edit.
     bool recordHasBase = false;
+    // It writes the HTML report that --report asks for; a report asked of any other tool is
+    // refused on the terminal.
+    bool writesReport = false;
 };
 
 inline constexpr int kFlagsAfterSides = 100;

@@ -1,14 +1,16 @@
 #include "app/AppFont.h"
 #include "app/CommandLine.h"
+#include "app/CommandLineRequest.h"
 #include "app/PallatornCompare.h"
 #include "app/SingleInstance.h"
 #include "app/StoreChecks.h"
+#include "app/ToolKinds.h"
 #include "core/AppVersion.h"
 #include "core/SettingsStores.h"
 #include "core/SettingsWrite.h"
 #include "core/Translate.h"
 #include "core/UiLanguage.h"
-#include "foldertools/engine/ExtractFolder.h"
+#include "foldertools/engine/KeptTempFile.h"
 #include "kit/Theme.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QLockFile>
 #include <QSettings>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -98,6 +101,23 @@ int refuseWithoutDisplay(const QString& display)
     return 1;
 }
 
+// Why the command line's --report cannot be met: its mode's tool writes no report, and the
+// compare would open with nothing written and nothing said. Empty when it can.
+QString reportRefusal(const QStringList& arguments)
+{
+    const CommandLineRequest request = commandLineRequest(arguments, QDir::current());
+    const bool reportAsked = std::any_of(request.steps.cbegin(), request.steps.cend(), [](const auto& step) {
+        return step.kind == CommandLineRequest::StepKind::Report;
+    });
+    if (!reportAsked || !request.tool)
+        return QString();
+    const ToolKind* kind = toolKindOf(QLatin1String(toolEntry(*request.tool).keyword));
+    if (!kind || kind->writesReport)
+        return QString();
+    return trText("--report: the %1 mode writes no report; only the text and folder compares do")
+        .arg(QLatin1String(kind->flag ? kind->flag : kind->keyword));
+}
+
 // What the start learnt before the window's application exists.
 struct StartPlan
 {
@@ -130,6 +150,12 @@ StartPlan planStart(int argc, char* argv[])
     if (parser.isSet(QStringLiteral("lang")))
         plan.lang = parser.value(QStringLiteral("lang"));
     plan.arguments = commandLineArguments(coreArgc, withoutWindowOptions.data());
+    if (const QString refusal = reportRefusal(plan.arguments); !refusal.isEmpty()) {
+        std::fputs(qPrintable(refusal + QLatin1Char('\n')), stderr);
+        plan.ends = true;
+        plan.exitCode = 1;
+        return plan;
+    }
 
     Handover handover = forwardToRunningInstance(plan.arguments);
     if (handover == Handover::NoInstance) {
@@ -200,14 +226,21 @@ int main(int argc, char* argv[])
         QApplication::setApplicationDisplayName(trText("Ombrelayne"));
     }
 
-    // Archives extracted by a run that was killed still fill the temporary folder.
-    removeLeftoverExtractFolders();
+    // Archives extracted and members taken out by a run that was killed still fill the
+    // temporary folder.
+    removeLeftoverTempEntries();
 
-    PallatornCompare window;
-    // Listening now: the next start in line hands over to this window.
-    plan.channelLock.reset();
-    window.show();
-    window.showStartNotices(plan.notices);
-    window.handleArguments(plan.arguments);
-    return QApplication::exec();
+    int exitCode = 0;
+    {
+        PallatornCompare window;
+        // Listening now: the next start in line hands over to this window.
+        plan.channelLock.reset();
+        window.show();
+        window.showStartNotices(plan.notices);
+        window.handleArguments(plan.arguments);
+        exitCode = QApplication::exec();
+    }
+    // The tabs are gone and their runs ended: what a run cut off by the quit had made goes too.
+    removeLeftoverTempEntries(QString(), true);
+    return exitCode;
 }

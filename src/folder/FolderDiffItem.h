@@ -9,10 +9,13 @@
 
 // What a folder comparison found for one name.
 enum class FolderItemStatus : int {
-    Same = 0,      // equal, or not decided (a listing without content compare, folder pairs of one level)
+    Same = 0,      // equal as compared; two folders of one level, which are not descended
     LeftOnly = 1,  // only on the left; for a folder row of a whole tree: everything below is left-only
     RightOnly = 2, // only on the right; for a folder row of a whole tree: everything below is right-only
-    Different = 3, // contents differ, a file meets a folder, or something below a folder row differs
+    Different = 3, // contents or sizes differ, a file meets a folder, or something below a folder row differs
+    // Two files of equal size whose contents were not read (a listing), or a folder row with such a
+    // file below it and nothing that differs: neither the same nor different until compared.
+    NotCompared = 4,
 };
 
 // How two files present on both sides are compared. Any other value counts as Rules.

@@ -170,6 +170,7 @@ struct Subtree {
     bool allLeftOnly = true;
     bool allRightOnly = true;
     bool anyNotSame = false;
+    bool anyUndecided = false;
     PerSide<qint64> size{0, 0};
     PerSide<QDateTime> latest;
 
@@ -184,7 +185,8 @@ struct Subtree {
         empty = false;
         allLeftOnly = allLeftOnly && status == FolderItemStatus::LeftOnly;
         allRightOnly = allRightOnly && status == FolderItemStatus::RightOnly;
-        anyNotSame = anyNotSame || status != FolderItemStatus::Same;
+        anyUndecided = anyUndecided || status == FolderItemStatus::NotCompared;
+        anyNotSame = anyNotSame || (status != FolderItemStatus::Same && status != FolderItemStatus::NotCompared);
     }
 
     void addDirectChild(const FolderDiffItem& row)
@@ -202,6 +204,7 @@ struct Subtree {
         allLeftOnly = allLeftOnly && below.allLeftOnly;
         allRightOnly = allRightOnly && below.allRightOnly;
         anyNotSame = anyNotSame || below.anyNotSame;
+        anyUndecided = anyUndecided || below.anyUndecided;
     }
 
     FolderItemStatus status() const
@@ -212,7 +215,9 @@ struct Subtree {
             return FolderItemStatus::LeftOnly;
         if (allRightOnly)
             return FolderItemStatus::RightOnly;
-        return anyNotSame ? FolderItemStatus::Different : FolderItemStatus::Same;
+        if (anyNotSame)
+            return FolderItemStatus::Different;
+        return anyUndecided ? FolderItemStatus::NotCompared : FolderItemStatus::Same;
     }
 
     void aggregateInto(FolderDiffItem& row) const
@@ -238,27 +243,46 @@ public:
 
     QList<FolderDiffItem> rows;
 
-    void scan(const QString& leftDir, const QString& rightDir, const QString& prefix,
-              int folderSlot = -1)
+    // The listing has read every size: two files of different sizes, or a file meeting a folder,
+    // differ already; two files of one size stay NotCompared, as no content was read (two empty
+    // ones excepted). A folder
+    // pair takes its status from the rows below it, as tree() does.
+    Subtree scan(const QString& leftDir, const QString& rightDir, const QString& prefix,
+                 int folderSlot = -1)
     {
+        Subtree here;
         Level level(leftDir, rightDir, m_overrides, &m_leftLister, &m_rightLister, &m_leftChain, &m_rightChain);
-        if (markUnreadable(level, leftDir, rightDir, folderSlot))
-            return;
+        if (markUnreadable(level, leftDir, rightDir, folderSlot)) {
+            here.addStatus(FolderItemStatus::Different);
+            return here;
+        }
         for (const NamePair& pair : std::as_const(level.pairs)) {
             if (isCancelled(m_cancel))
-                return;
+                return here;
             const QString rel = relativeName(prefix, pair.name);
             const bool leftDirEntry = pair.left && pair.left->isDir;
             const bool rightDirEntry = pair.right && pair.right->isDir;
-            const FolderItemStatus status = !pair.left ? FolderItemStatus::RightOnly : !pair.right ? FolderItemStatus::LeftOnly : FolderItemStatus::Same;
+            FolderItemStatus status = !pair.left ? FolderItemStatus::RightOnly : !pair.right ? FolderItemStatus::LeftOnly : FolderItemStatus::Different;
+            // Two empty files hold the same nothing, whatever the method would read.
+            if (pair.left && pair.right && !leftDirEntry && !rightDirEntry && pair.left->size == pair.right->size)
+                status = pair.left->size == 0 ? FolderItemStatus::Same : FolderItemStatus::NotCompared;
+            const int slot = int(rows.size());
             rows.append(makeRow(rel, pair.left, pair.right, status, leftDirEntry || rightDirEntry,
                                 m_times));
-            if (leftDirEntry || rightDirEntry)
+            if (leftDirEntry || rightDirEntry) {
                 // A file side of a file meeting a folder has nothing to list.
-                scan(leftDirEntry ? pair.left->path : pair.left ? QString() : joinFolderPath(leftDir, pair.name),
-                     rightDirEntry ? pair.right->path : pair.right ? QString() : joinFolderPath(rightDir, pair.name),
-                     rel, int(rows.size()) - 1);
+                const Subtree below =
+                    scan(leftDirEntry ? pair.left->path : pair.left ? QString() : joinFolderPath(leftDir, pair.name),
+                         rightDirEntry ? pair.right->path : pair.right ? QString() : joinFolderPath(rightDir, pair.name),
+                         rel, slot);
+                FolderDiffItem& row = rows[slot];
+                if (leftDirEntry && rightDirEntry && !row.hasListingError())
+                    row.status = below.status();
+                here.addDeeperRows(below);
+            }
+            here.addStatus(rows.at(slot).status);
         }
+        return here;
     }
 
     // Rows whose files must be read count as Same until `reads` has read them: settle() then

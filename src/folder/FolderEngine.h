@@ -18,8 +18,10 @@
 // The cancel flag is read before every name; a cancelled call returns the rows made so far, which
 // the caller treats as incomplete.
 
-// Both whole trees without content compare: every pair of entries stays Same (undecided) and
-// folder rows are not aggregated. A file meeting a folder is one row followed by the folder side's
+// Both whole trees without content compare: two files of different sizes are Different, two
+// of one size NotCompared (two empty ones Same); a folder pair takes its status from the rows below it (Different when
+// any differs or is one-sided, else NotCompared when any is, else Same), its sizes and times are
+// not aggregated. A file meeting a folder is one Different row followed by the folder side's
 // contents as one-sided rows.
 QList<FolderDiffItem> scanFolderPair(const QString& leftDir, const QString& rightDir,
                                      const CancelFlag* cancel,

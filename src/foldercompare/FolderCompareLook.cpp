@@ -63,7 +63,8 @@ void FolderCompareWidget::refreshThemeIcons()
     // tool-bar glyph of the same meaning.
     const std::pair<QAbstractButton*, const char*> buttons[] = {
         {showAllButton, "all.png"},         {showDiffButton, "diff.png"},
-        {showSameButton, "same.png"},       {refreshButton, "folder/refresh.png"},
+        {showSameButton, "same.png"},       {showNotComparedButton, "compare.png"},
+        {refreshButton, "folder/refresh.png"},
         {frame.swapButton(), "swap.png"},   {cancelButton, "cancel.png"},
         {actionsButton, "actions.png"},     {rulesButton, "rules.png"},
         {legendButton, "legend.png"},       {expandAllButton, "expand.png"},

@@ -15,6 +15,7 @@ void FolderCompareWidget::showViewMode(ShowMode mode)
     showAllButton->setChecked(mode == ShowMode::All);
     showDiffButton->setChecked(mode == ShowMode::Differences);
     showSameButton->setChecked(mode == ShowMode::Identical);
+    showNotComparedButton->setChecked(mode == ShowMode::NotCompared);
     trees->applyViewFilter();
 }
 

@@ -283,11 +283,14 @@ void FolderCompareWidget::buildToolBar()
     showAllButton->setChecked(true);
     showDiffButton = add(trText("Diff"), true, QString());
     showSameButton = add(trText("Same"), true, QString());
+    showNotComparedButton = add(trText("Not compared"), true, trText("Files of equal size whose contents were not compared yet"));
     connect(showAllButton, &QToolButton::clicked, this, [this] { showViewMode(ShowMode::All); });
     connect(showDiffButton, &QToolButton::clicked, this,
             [this] { showViewMode(ShowMode::Differences); });
     connect(showSameButton, &QToolButton::clicked, this,
             [this] { showViewMode(ShowMode::Identical); });
+    connect(showNotComparedButton, &QToolButton::clicked, this,
+            [this] { showViewMode(ShowMode::NotCompared); });
 
     toolBar->addSeparator();
     refreshButton = add(trText("Refresh"), false, trText("Reload folder listing"));
@@ -389,7 +392,10 @@ void FolderCompareWidget::updateSideSummary()
     const FootprintTotal& right = totals[Side::Right];
     const QString leftText = trText("%1 files, %2").arg(left.files()).arg(formatSizeKB(left.bytes()));
     const QString rightText = trText("%1 files, %2").arg(right.files()).arg(formatSizeKB(right.bytes()));
-    statusLabel->setText(leftText + QString(10, QLatin1Char(' ')) + rightText);
+    QString text = leftText + QString(10, QLatin1Char(' ')) + rightText;
+    if (const int notCompared = compareController.notComparedFiles())
+        text += QString(10, QLatin1Char(' ')) + trText("%1 not compared").arg(notCompared);
+    statusLabel->setText(text);
 }
 
 

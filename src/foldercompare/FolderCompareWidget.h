@@ -169,6 +169,7 @@ private:
     QToolButton* showAllButton = nullptr;
     QToolButton* showDiffButton = nullptr;
     QToolButton* showSameButton = nullptr;
+    QToolButton* showNotComparedButton = nullptr;
     QToolButton* expandAllButton = nullptr;
     QToolButton* collapseAllButton = nullptr;
     FolderStatusBar* statusBar = nullptr;

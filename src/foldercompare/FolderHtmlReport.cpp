@@ -14,6 +14,9 @@
 #include <QLocale>
 #include <QMessageBox>
 
+#include <iterator>
+#include <numeric>
+
 namespace {
 
 const char* const kStyleRules =
@@ -33,7 +36,8 @@ const char* const kStyleRules =
     ".tag-equal { background: #eee; color: #888; }\n"
     ".tag-modified { background: #f0ad4e; color: #fff; }\n"
     ".tag-leftonly { background: #d9534f; color: #fff; }\n"
-    ".tag-rightonly { background: #5cb85c; color: #fff; }\n";
+    ".tag-rightonly { background: #5cb85c; color: #fff; }\n"
+    ".tag-notcompared { background: #fff; color: #555; border: 1px dashed #999; }\n";
 
 struct StatusLook {
     const char* rowClass;
@@ -46,7 +50,9 @@ const StatusLook kLooks[] = {
     {"status-leftonly", "tag-leftonly", QT_TRANSLATE_NOOP("Ombrelayne", "Left only")},
     {"status-rightonly", "tag-rightonly", QT_TRANSLATE_NOOP("Ombrelayne", "Right only")},
     {"status-modified", "tag-modified", QT_TRANSLATE_NOOP("Ombrelayne", "Different")},
+    {"status-notcompared", "tag-notcompared", QT_TRANSLATE_NOOP("Ombrelayne", "Not compared")},
 };
+constexpr int kStatusCount = int(sizeof(kLooks) / sizeof(kLooks[0]));
 
 QString sizeCell(qint64 size)
 {
@@ -74,7 +80,7 @@ QString nameCellStart(int depth)
 
 QString FolderCompareWidget::buildHtmlReport() const
 {
-    int counts[4] = {0, 0, 0, 0};
+    int counts[kStatusCount] = {};
     QString html = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n");
     html += QStringLiteral("<title>%1</title>\n").arg(trText("Ombrelayne — folder diff report"));
     html += QLatin1String("<style>\n") + QLatin1String(kStyleRules) + QLatin1String("</style>\n</head>\n<body>\n");
@@ -90,9 +96,8 @@ QString FolderCompareWidget::buildHtmlReport() const
                      trText("Left modified"), trText("Right modified"));
     const QList<FolderTreeEntry> rows = trees->everyEntryInOrder();
     for (const FolderTreeEntry& entry : rows) {
-        const int status = int(entry.status >= FolderItemStatus::Same && entry.status <= FolderItemStatus::Different
-                                   ? entry.status
-                                   : FolderItemStatus::Different);
+        const int status = int(entry.status) >= 0 && int(entry.status) < kStatusCount ? int(entry.status)
+                                                                                       : int(FolderItemStatus::Different);
         ++counts[status];
         const StatusLook& look = kLooks[status];
         // One pass over all nine markers: a name holding "%1" stays as it is.
@@ -107,12 +112,13 @@ QString FolderCompareWidget::buildHtmlReport() const
     }
     html += QLatin1String("</table>\n");
     html += QStringLiteral("<div class=\"summary\">%1</div>\n")
-                .arg(trText("Total: %1 items | Same: %2 | Different: %3 | Left only: %4 | Right only: %5")
-                         .arg(counts[int(FolderItemStatus::Same)] + counts[int(FolderItemStatus::Different)] + counts[int(FolderItemStatus::LeftOnly)] + counts[int(FolderItemStatus::RightOnly)])
+                .arg(trText("Total: %1 items | Same: %2 | Different: %3 | Left only: %4 | Right only: %5 | Not compared: %6")
+                         .arg(std::accumulate(std::begin(counts), std::end(counts), 0))
                          .arg(counts[int(FolderItemStatus::Same)])
                          .arg(counts[int(FolderItemStatus::Different)])
                          .arg(counts[int(FolderItemStatus::LeftOnly)])
-                         .arg(counts[int(FolderItemStatus::RightOnly)]));
+                         .arg(counts[int(FolderItemStatus::RightOnly)])
+                         .arg(counts[int(FolderItemStatus::NotCompared)]));
     html += QLatin1String("</body>\n</html>\n");
     return html;
 }

@@ -50,16 +50,17 @@ bool FolderStatusBar::paintRow(QPainter& painter, QTreeWidgetItem* item, const Q
         if (y + h >= 0) {
             const auto status = FolderItemStatus(item->data(0, FolderRole::Status).toInt());
             const bool isDir = item->data(0, FolderRole::IsDir).toBool();
-            const bool compared = item->data(0, FolderRole::Compared).toBool();
             const QPixmap* mark = nullptr;
-            if (!isDir && (compared || fromContentCompare || status != FolderItemStatus::Same)) {
-                if (status == FolderItemStatus::Same)
-                    mark = &equal;
-                else if (status == FolderItemStatus::Different)
-                    mark = &notEqual;
-            }
+            if (!isDir && status == FolderItemStatus::Same)
+                mark = &equal;
+            else if (!isDir && status == FolderItemStatus::Different)
+                mark = &notEqual;
             if (mark && !mark->isNull())
                 painter.drawPixmap((width() - mark->width()) / 2, y + (h - mark->height()) / 2, *mark);
+            else if (!isDir && status == FolderItemStatus::NotCompared) {
+                painter.setPen(palette().color(QPalette::WindowText));
+                painter.drawText(QRect(0, y, width(), h), Qt::AlignCenter, QStringLiteral("?"));
+            }
         }
     }
     if (item->isExpanded()) {

@@ -6,8 +6,8 @@ class QPixmap;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// The narrow column between the two trees: an equal or not-equal mark beside each visible row of
-// the left tree, which it reads at paint time.
+// The narrow column between the two trees: an equal or not-equal mark beside each visible file
+// row of the left tree, or "?" for a pair not compared yet, which it reads at paint time.
 class FolderStatusBar : public QWidget
 {
     Q_OBJECT

@@ -525,6 +525,7 @@ void FolderTreePair::setPairStatus(QTreeWidgetItem* item, FolderItemStatus statu
     apply(item, itemSide);
     if (QTreeWidgetItem* partner = partnerItem(item))
         apply(partner, otherSide(itemSide));
+    controller.setRowStatus(rowOf(item), status);
     statusBar->update();
 }
 
@@ -672,6 +673,7 @@ QIcon FolderTreePair::makeStatusIcon(FolderItemStatus status, bool isDir, Side s
         else if (status == FolderItemStatus::Different)
             name = isLeft ? QStringLiteral(":/icons/folder_left_mixed.png") : QStringLiteral(":/icons/folder_right_mixed.png");
     } else {
+        // A pair not compared yet has no picture of its own: the drawn square, neither equal nor modified.
         const char* key = status == FolderItemStatus::Same ? "equal"
                           : (status == FolderItemStatus::LeftOnly || status == FolderItemStatus::RightOnly) ? "unique"
                           : status == FolderItemStatus::Different ? "modified" : "";

@@ -216,7 +216,8 @@ void ArchiveCompareWidget::fillArchiveManifest()
     shared->manifest = compare.manifest();
     shared->statusTexts[int(ArchiveMemberStatus::LeftOnly)] = trText("Left archive only");
     shared->statusTexts[int(ArchiveMemberStatus::RightOnly)] = trText("Right archive only");
-    shared->statusTexts[int(ArchiveMemberStatus::Same)] = trText("Same");
+    // The lists give sizes, not contents: members of one size are only that.
+    shared->statusTexts[int(ArchiveMemberStatus::Same)] = trText("Same size");
     shared->statusTexts[int(ArchiveMemberStatus::SizeDiff)] = trText("Different size");
     // All rows go in at once: one insertion, not one layout per row.
     const int count = int(shared->manifest->paths.size());
@@ -241,6 +242,9 @@ void ArchiveCompareWidget::showExtracted(bool ok, const QString& error, const QS
         statusLabel->setText(trText("The folder compare is still loading; compare again when it has finished"));
         return;
     }
+    // Extracted members carry the archives' times and sizes, which can agree where the contents
+    // do not: the pairs are decided by their bytes.
+    folderCompare->startContentCompare(CompareMethod::Binary);
     resultStack->setCurrentWidget(folderCompare);
     const QString title = compare.titleText();
     emit tabTitleChanged(title);

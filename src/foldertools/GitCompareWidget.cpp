@@ -40,6 +40,8 @@ QString statusText(QChar letter)
         return trText("Modified (Git status)");
     case 'R':
         return trText("Renamed");
+    case '?':
+        return trText("Untracked");
     default:
         return QString(letter);
     }

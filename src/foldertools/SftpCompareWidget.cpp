@@ -29,15 +29,18 @@ QString sizeText(qint64 size)
     return size < 0 ? QStringLiteral("—") : QString::number(size);
 }
 
-QString statusText(SftpCompareRow::Status status)
+QString statusText(const SftpCompareRow& row)
 {
-    switch (status) {
+    switch (row.status) {
     case SftpCompareRow::Status::RemoteOnly:
         return trText("Remote only");
     case SftpCompareRow::Status::LocalOnly:
         return trText("Local only");
     case SftpCompareRow::Status::Same:
-        return trText("Same");
+        // A link is compared by its target text; of a file only the sizes were compared.
+        return row.isLink ? trText("Same") : trText("Same size");
+    case SftpCompareRow::Status::DifferentTime:
+        return trText("Same size, different time");
     case SftpCompareRow::Status::DifferentType:
         return trText("File on one side, link on the other");
     case SftpCompareRow::Status::DifferentTarget:
@@ -163,7 +166,7 @@ void fillSftpCompare(QTreeWidget* tree, const QList<SftpCompareRow>& rows)
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     for (const SftpCompareRow& row : rows) {
-        QStringList columns{statusText(row.status), readableFileSystemName(row.relativePath), QString(), QString()};
+        QStringList columns{statusText(row), readableFileSystemName(row.relativePath), QString(), QString()};
         if (row.status != SftpCompareRow::Status::RemoteOnly)
             columns[LocalSizeColumn] = sizeText(row.localSize);
         if (row.status != SftpCompareRow::Status::LocalOnly)

@@ -96,6 +96,25 @@ private slots:
         QVERIFY(!run.err.isEmpty());
     }
 
+    // A report asked of a tool that writes none is refused on the terminal with a failure code,
+    // before any window opens or a running one is asked.
+    void reportOfAToolWithoutOneFails_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("archive") << QStringLiteral("--archive");
+        QTest::newRow("git") << QStringLiteral("--git");
+        QTest::newRow("binary") << QStringLiteral("--binary");
+    }
+    void reportOfAToolWithoutOneFails()
+    {
+        QFETCH(QString, mode);
+        const Run run = runProgram({mode, QStringLiteral("--report"), QStringLiteral("out.html"), QStringLiteral("a"),
+                                    QStringLiteral("b")},
+                                   QStringLiteral("none"));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("writes no report")), qPrintable(run.err));
+    }
+
     // Without a display, or with one that is set but cannot be reached (no X server answers on
     // display 98 here), the program says so and ends with 1 instead of aborting.
     void answersWithoutADisplay_data()

@@ -270,10 +270,16 @@ private slots:
             QTest::newRow(name) << "scan" << left << right << int(CompareMethod::Rules) << 0 << QStringList()
                                 << expected;
         };
-        scan("scan leaves every pair undecided", {"f=1", "d/x"}, {"f=22", "d/x", "d/y"},
-             {"d/ 0 LR", "d/x 0 LR", "d/y 2 -R", "f 0 LR"});
+        scan("scan marks sizes that differ and leaves equal sizes not compared", {"f=1", "g=ab", "d/x=a"},
+             {"f=22", "g=cd", "d/x=b", "d/y"}, {"d/ 3 LR", "d/x 4 LR", "d/y 2 -R", "f 3 LR", "g 4 LR"});
+        scan("scan: a folder of pairs not compared is not compared", {"d/e/x=ab", "d/y="},
+             {"d/e/x=cd", "d/y="}, {"d/ 4 LR", "d/e/ 4 LR", "d/e/x 4 LR", "d/y 0 LR"});
+        scan("scan: two empty files and an empty folder pair are the same", {"e=", "d/"}, {"e=", "d/"},
+             {"d/ 0 LR", "e 0 LR"});
+        scan("scan: a difference below a folder outweighs pairs not compared", {"d/x=ab", "d/y=1"},
+             {"d/x=ab", "d/y=22"}, {"d/ 3 LR", "d/x 4 LR", "d/y 3 LR"});
         scan("scan lists a folder's contents after a file of its name", {"f"}, {"f/g", "f/h/"},
-             {"f/ 0 LR", "f/g 2 -R", "f/h/ 2 -R"});
+             {"f/ 3 LR", "f/g 2 -R", "f/h/ 2 -R"});
         scan("scan descends into one-sided folders", {"d/e/x"}, {}, {"d/ 1 L-", "d/e/ 1 L-",
                                                                       "d/e/x 1 L-"});
 

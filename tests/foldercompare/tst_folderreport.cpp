@@ -9,11 +9,13 @@
 #include "foldercompare/FolderCompareWidget.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidgetItem>
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -124,8 +126,74 @@ private slots:
         QVERIFY(widget.applyPathsAndLoad());
         QVERIFY(QTest::qWaitFor([&] { return !widget.controller().isBusy(); }, 20000));
         const QString html = widget.buildHtmlReport();
-        QCOMPARE(reportRows(html), (QStringList{"0|lat\\xE9n.txt|status-leftonly", "0|same.txt|status-equal"}));
+        QCOMPARE(reportRows(html), (QStringList{"0|lat\\xE9n.txt|status-leftonly", "0|same.txt|status-notcompared"}));
         QVERIFY2(html.contains(QStringLiteral("Left: %1/left\\xE9<br>").arg(base)), qPrintable(html));
+    }
+
+    // Six pairs listed without reading their contents: the one whose sizes differ is Different
+    // at once, the other five are not compared (four of them differ), and neither the view, its
+    // filters, the status line nor the report calls them the same until a content compare has
+    // decided them.
+    void listedPairsAreNotCalledSame_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("visible");
+        const QStringList undecided{"a.txt", "b.txt", "c.txt", "e.txt", "f.txt"};
+        QTest::newRow("all") << int(ShowMode::All) << (QStringList(undecided) << "d.txt");
+        QTest::newRow("same shows none") << int(ShowMode::Identical) << QStringList();
+        QTest::newRow("diff shows what may differ") << int(ShowMode::Differences) << (QStringList(undecided) << "d.txt");
+        QTest::newRow("not compared") << int(ShowMode::NotCompared) << undecided;
+    }
+    void listedPairsAreNotCalledSame()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, visible);
+        const QString base = dir.filePath(QString::number(++serial));
+        const QString left = base + QStringLiteral("/left");
+        const QString right = base + QStringLiteral("/right");
+        QVERIFY(buildTree(left, {"a.txt=hello", "b.txt=one1", "c.txt=abc", "d.txt=12345", "e.txt=xy", "f.txt=1.2.3"}));
+        QVERIFY(buildTree(right, {"a.txt=hello", "b.txt=one2", "c.txt=abd", "d.txt=1234567", "e.txt=yx", "f.txt=1.2.4"}));
+        FolderCompareWidget widget;
+        widget.pathEdit(Side::Left)->setText(left);
+        widget.pathEdit(Side::Right)->setText(right);
+        QVERIFY(widget.applyPathsAndLoad());
+        QTRY_VERIFY(!widget.controller().isBusy());
+        FolderCompareProbe probe(widget);
+        QCOMPARE(probe.entries().size(), 6);
+        for (const FolderTreeEntry& entry : probe.entries()) {
+            const FolderItemStatus expected = entry.name == QLatin1String("d.txt") ? FolderItemStatus::Different
+                                                                                    : FolderItemStatus::NotCompared;
+            QCOMPARE(int(entry.status), int(expected));
+            const QImage icon = entry.items[Side::Left]->icon(0).pixmap(16, 16).toImage();
+            QVERIFY2(icon != probe.statusIcon(int(FolderItemStatus::Same), false, Side::Left).pixmap(16, 16).toImage(),
+                     qPrintable(entry.name));
+        }
+        QVERIFY2(probe.statusLabel()->text().contains(QStringLiteral("5 not compared")),
+                 qPrintable(probe.statusLabel()->text()));
+
+        widget.showViewMode(ShowMode(mode));
+        QStringList shown;
+        for (const FolderTreeEntry& entry : probe.entries()) {
+            if (!entry.items[Side::Left]->isHidden())
+                shown << entry.name;
+        }
+        shown.sort();
+        visible.sort();
+        QCOMPARE(shown, visible);
+
+        const QString html = widget.buildHtmlReport();
+        QCOMPARE(reportRows(html), (QStringList{"0|a.txt|status-notcompared", "0|b.txt|status-notcompared",
+                                                "0|c.txt|status-notcompared", "0|d.txt|status-modified",
+                                                "0|e.txt|status-notcompared", "0|f.txt|status-notcompared"}));
+        QVERIFY2(html.contains(QStringLiteral(
+                     "Total: 6 items | Same: 0 | Different: 1 | Left only: 0 | Right only: 0 | Not compared: 5")),
+                 qPrintable(html));
+
+        // The content compare decides every pair.
+        QVERIFY(compareContents(widget, CompareMethod::Binary));
+        QVERIFY(widget.buildHtmlReport().contains(QStringLiteral(
+            "Total: 6 items | Same: 1 | Different: 5 | Left only: 0 | Right only: 0 | Not compared: 0")));
+        QVERIFY(!probe.statusLabel()->text().contains(QStringLiteral("not compared")));
     }
 
     // The page as a browser reads it: every row, the nested ones indented.
@@ -180,7 +248,8 @@ private slots:
         QTRY_VERIFY(!widget.controller().isBusy());
         // big.bin once (3000), small.txt (1) and the link (12): 3013 bytes, 3 KB rounded up.
         const QString expected = QStringLiteral("3 files, 3 KB          1 files, 1 KB");
-        QCOMPARE(FolderCompareProbe(widget).statusLabel()->text(), expected);
+        // small.txt is listed, its contents not compared yet.
+        QCOMPARE(FolderCompareProbe(widget).statusLabel()->text(), expected + QStringLiteral("          1 not compared"));
         QVERIFY(compareContents(widget, CompareMethod::Rules));
         QCOMPARE(FolderCompareProbe(widget).statusLabel()->text(), expected);
     }

@@ -7,11 +7,13 @@
 #include "foldertools/engine/ExtractFolder.h"
 #include "core/FileSystemName.h"
 #include "ArchiveFixtures.h"
+#include "FullDisk.h"
 #include "TestFiles.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QLocale>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -142,6 +144,7 @@ std::optional<QList<QByteArray>> namesListedByBsdtar(const QString& archive)
 } // namespace
 
 Q_DECLARE_METATYPE(Programs)
+Q_DECLARE_METATYPE(CraftedMember)
 
 // The columns of a test that reaches the programs one way and opens an archive of one kind.
 static void addProgramsAndArchiveColumns()
@@ -191,10 +194,16 @@ private slots:
     void memberStoredTwiceGivesItsLastCopy();
     void memberPathLeadingOutIsRefused();
     void emptyArchiveSaysSo();
+    void encryptedNamesAskForAPassword();
+    void aFullDiskIsNamedAsTheSystemNamesIt();
+    void aBadMemberCostsOnlyItself_data();
+    void aBadMemberCostsOnlyItself();
     void unwritableTargetIsReported();
     void slowProgramTimesOutOrIsCancelled();
     void tempFilesAreNewEachTime();
     void killedExtractionIsRemovedAtTheNextStart();
+    void leftoversOfEveryNameFormGo_data();
+    void leftoversOfEveryNameFormGo();
     void fullExtractMakesOnlyFilesFoldersAndLinks();
 
 private:
@@ -999,6 +1008,74 @@ void ArchiveBackendTest::emptyArchiveSaysSo()
     }
 }
 
+// A 7z whose names are encrypted cannot be listed without its password: the listing fails at
+// once, without waiting on a question nobody can answer, and says it is the password.
+void ArchiveBackendTest::encryptedNamesAskForAPassword()
+{
+    const QString folder = dir.filePath(QStringLiteral("encrypted-names"));
+    QVERIFY(writeTree(folder, {{"secret.txt", "hidden"}}));
+    const QString archive = folder + QStringLiteral("/names.7z");
+    QVERIFY(runIn(folder, QStringLiteral("7z"),
+                  {QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-pwhisper"), QStringLiteral("-mhe=on"),
+                   QStringLiteral("--"), archive, QStringLiteral("secret.txt")}));
+    Members members;
+    QString error;
+    QVERIFY(!listArchive(archive, &members, &error));
+    QVERIFY(members.isEmpty());
+    QVERIFY2(error.contains(QStringLiteral("password")), qPrintable(error));
+}
+
+// An extraction that runs out of room says why in the system's words, not only "Write failed".
+void ArchiveBackendTest::aFullDiskIsNamedAsTheSystemNamesIt()
+{
+    const QString archive = makeArchive(dir, QStringLiteral("too-big"), QStringLiteral("tar"),
+                                        {{"big.bin", QByteArray(256 * 1024, 'z')}});
+    QVERIFY(!archive.isEmpty());
+    FullDisk disk;
+    if (!disk.reason().isEmpty())
+        QSKIP(qPrintable(disk.reason()));
+    const QString target = disk.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(target));
+    QVERIFY(disk.fill());
+    QString error;
+    const bool extracted = extractArchive(archive, target, &error);
+    disk.release();
+    QVERIFY(!extracted);
+    QVERIFY2(error.contains(disk.writeFailure()), qPrintable(error));
+}
+
+void ArchiveBackendTest::aBadMemberCostsOnlyItself_data()
+{
+    QTest::addColumn<QList<CraftedMember>>("bad");
+    QTest::addColumn<QString>("leftOut");
+    QTest::newRow("a hard link to a file not there")
+        << QList<CraftedMember>{{"orphan.txt", {}, "absent.txt", true}} << QStringLiteral("orphan.txt (");
+    QTest::newRow("a hard link to a link's name")
+        << QList<CraftedMember>{{"pointer", {}, "before.txt"}, {"twin.txt", {}, "pointer/none", true}}
+        << QStringLiteral("twin.txt (");
+}
+
+// A member that cannot be written is left out with its reason, and every other member is still
+// extracted, as bsdtar does.
+void ArchiveBackendTest::aBadMemberCostsOnlyItself()
+{
+    QFETCH(QList<CraftedMember>, bad);
+    QFETCH(QString, leftOut);
+    const QString archive = dir.filePath(QStringLiteral("bad-member-%1.tar").arg(QTest::currentDataTag()).replace(' ', '-'));
+    QList<CraftedMember> members{{"before.txt", "first", {}}};
+    members += bad;
+    members << CraftedMember{"after.txt", "last", {}};
+    QVERIFY(writeFileContent(archive, craftTar(members)));
+    QTemporaryDir whole;
+    QString error;
+    QStringList skipped;
+    QVERIFY2(extractArchive(archive, whole.path(), &error, {}, nullptr, &skipped), qPrintable(error));
+    QCOMPARE(readTestFile(whole.filePath("before.txt")), QByteArray("first"));
+    QCOMPARE(readTestFile(whole.filePath("after.txt")), QByteArray("last"));
+    QCOMPARE(skipped.size(), 1);
+    QVERIFY2(skipped.first().startsWith(leftOut), qPrintable(skipped.first()));
+}
+
 void ArchiveBackendTest::unwritableTargetIsReported()
 {
     const QString source = dir.filePath(QStringLiteral("unwritable"));
@@ -1101,10 +1178,62 @@ void ArchiveBackendTest::killedExtractionIsRemovedAtTheNextStart()
     const QString other = parent + QStringLiteral("/other-extract-%1-abcdef").arg(child.processId());
     QVERIFY(QDir().mkpath(live) && QDir().mkpath(other));
 
-    QCOMPARE(removeLeftoverExtractFolders(parent), 1);
+    QCOMPARE(removeLeftoverTempEntries(parent), 1);
     QVERIFY(!QFileInfo::exists(folder));
     QVERIFY(QFileInfo::exists(live));
     QVERIFY(QFileInfo::exists(other));
+    running.kill();
+    running.waitForFinished();
+}
+
+void ArchiveBackendTest::leftoversOfEveryNameFormGo_data()
+{
+    QTest::addColumn<QString>("form"); // %1: the process id
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("a member of the left archive") << "ombrelayne-arc-left-%1-aB3dE9.txt" << false;
+    QTest::newRow("a member of the right archive") << "ombrelayne-arc-right-%1-aB3dE9" << false;
+    QTest::newRow("a git blob") << "ombrelayne-git-%1-aB3dE9.cpp" << false;
+    QTest::newRow("an SFTP fetch") << "ombrelayne-scp-%1-aB3dE9" << false;
+    QTest::newRow("a link's text") << "ombrelayne-link-remote-%1-aB3dE9" << false;
+    QTest::newRow("a browsed member's folder") << "ombrelayne-member-%1-aB3dE9" << true;
+    QTest::newRow("an extract folder") << "ombrelayne-extract-%1-aB3dE9" << true;
+}
+
+// Every kind of temporary file or folder a tab makes is known by the process id in its name: the
+// start removes those of a process that has ended and keeps those of one still running, and a
+// quitting program removes its own.
+void ArchiveBackendTest::leftoversOfEveryNameFormGo()
+{
+    QFETCH(QString, form);
+    QFETCH(bool, folder);
+    QTemporaryDir parent;
+    QVERIFY(parent.isValid());
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    QVERIFY(ended.waitForStarted(30000));
+    const qint64 endedPid = ended.processId();
+    QVERIFY(ended.waitForFinished(30000));
+    QProcess running;
+    running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(running.waitForStarted());
+    const auto make = [&](qint64 pid) {
+        const QString path = parent.filePath(form.arg(pid));
+        return (folder ? QDir().mkpath(path + QStringLiteral("/inner")) : writeFileContent(path, "x")) ? path : QString();
+    };
+    const QString dead = make(endedPid);
+    const QString live = make(running.processId());
+    const QString own = make(QCoreApplication::applicationPid());
+    const QString stranger = parent.filePath(QStringLiteral("other-scp-%1-aB3dE9").arg(endedPid));
+    QVERIFY(!dead.isEmpty() && !live.isEmpty() && !own.isEmpty() && writeFileContent(stranger, "x"));
+
+    QCOMPARE(removeLeftoverTempEntries(parent.path()), 1);
+    QVERIFY(!QFileInfo::exists(dead));
+    QVERIFY(QFileInfo::exists(live));
+    QVERIFY(QFileInfo::exists(own));
+    QVERIFY(QFileInfo::exists(stranger));
+    QCOMPARE(removeLeftoverTempEntries(parent.path(), true), 1);
+    QVERIFY(!QFileInfo::exists(own));
+    QVERIFY(QFileInfo::exists(live));
     running.kill();
     running.waitForFinished();
 }

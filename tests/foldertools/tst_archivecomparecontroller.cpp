@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/mount.h>
+
 Q_DECLARE_METATYPE(ArchiveSidesCheck)
 
 namespace {
@@ -40,6 +42,8 @@ private slots:
     void quickListComparesAndOpensAMember();
     void aListingThatFailsKeepsTheLastList();
     void fullCompareReplacesItsFolders();
+    void anArchiveLargerThanTheRoomLeftIsNotExtracted_data();
+    void anArchiveLargerThanTheRoomLeftIsNotExtracted();
     void cancelStopsASlowProgram();
     void aNewCompareDropsTheRunBefore();
 
@@ -192,6 +196,43 @@ void ArchiveCompareControllerTest::fullCompareReplacesItsFolders()
     const QString last = controller->extractFolder(Side::Left);
     controller.reset();
     QVERIFY(!QFileInfo::exists(last));
+}
+
+void ArchiveCompareControllerTest::anArchiveLargerThanTheRoomLeftIsNotExtracted_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("zip") << "zip";
+    QTest::newRow("7z") << "7z";
+    QTest::newRow("tar.bz2") << "tar.bz2";
+}
+
+// A small archive holding a megabyte of zeros, against a temporary folder with 64 KiB of room:
+// the compare says both figures and extracts nothing, where it filled the disk before.
+void ArchiveCompareControllerTest::anArchiveLargerThanTheRoomLeftIsNotExtracted()
+{
+    QFETCH(QString, suffix);
+    const QString bomb = makeArchive(dir, "bomb-" + QString(suffix).remove('.'), suffix,
+                                     {{"zero.bin", QByteArray(1024 * 1024, '\0')}});
+    const QString small = makeArchive(dir, "small-" + QString(suffix).remove('.'), suffix, {{"a.txt", "a"}});
+    QVERIFY(!bomb.isEmpty() && !small.isEmpty());
+    QTemporaryDir room;
+    QVERIFY(room.isValid());
+    if (::mount("tmpfs", QFile::encodeName(room.path()).constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("no small file system can be mounted here");
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(room.path()));
+    ArchiveCompareController controller;
+    QSignalSpy finished(&controller, &ArchiveCompareController::extractFinished);
+    controller.startCompare(PerSide<QString>{{small, bomb}}, ArchiveCompareMode::Full);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+    const QStringList left = QDir(room.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    qputenv("TMPDIR", previous);
+    ::umount2(QFile::encodeName(room.path()).constData(), MNT_DETACH);
+    QCOMPARE(finished.first().at(0).toBool(), false);
+    const QString error = finished.first().at(1).toString();
+    QVERIFY2(error.contains("1.00 MB") && error.contains("nothing was extracted"), qPrintable(error));
+    QCOMPARE(left, QStringList());
+    QCOMPARE(controller.extractFolder(Side::Left), QString());
 }
 
 void ArchiveCompareControllerTest::cancelStopsASlowProgram()

@@ -42,8 +42,11 @@ private slots:
     void initTestCase();
     void quickListComparesMembers_data();
     void quickListComparesMembers();
+    void memberFilesGoWithTheirTab();
     void quickListRefusesWhatItCannotCompare();
     void fullCompareReplacesItsFolders();
+    void fullCompareDecidesByContent_data();
+    void fullCompareDecidesByContent();
     void fullCompareWaitsForABusyFolderCompare();
     void fullCompareFoldersGoWhateverTheirNames();
     void browseOpensMembersAsTextOrHex();
@@ -98,7 +101,7 @@ void ArchiveToolsTest::quickListComparesMembers()
     QCOMPARE(titles.first().first().toString(),
              QFileInfo(left).fileName() + " <-> " + QFileInfo(right).fileName());
     QCOMPARE(rowTexts(probe.manifestTree(), "|"), (QStringList{"Different size|a.txt|5|11", "Left archive only|b.txt|5|",
-                                                     "Same|c.txt|4|4", "Right archive only|D.txt||5"}));
+                                                     "Same size|c.txt|4|4", "Right archive only|D.txt||5"}));
     QCOMPARE(probe.resultStack()->currentWidget(), probe.manifestTree());
     QVERIFY(probe.statusLabel()->text().contains(QLatin1String("left 3, right 3 entries")));
 
@@ -118,6 +121,85 @@ void ArchiveToolsTest::quickListComparesMembers()
     QCOMPARE(probe.statusLabel()->text(), QStringLiteral("Cannot text-compare a file that exists on only one side"));
     QVERIFY(!tool.isRunning());
     QCOMPARE(opened.count(), 1);
+}
+
+void ArchiveToolsTest::fullCompareDecidesByContent_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("zip") << "zip";
+    QTest::newRow("7z") << "7z";
+    QTest::newRow("tar") << "tar";
+}
+
+// Twenty members of one size and one time on both sides, five of them changed (1.2.3 to 1.2.4):
+// the extracted folders agree in every time and size, and the compare still finds the five.
+void ArchiveToolsTest::fullCompareDecidesByContent()
+{
+    QFETCH(QString, suffix);
+    PerSide<QString> archives;
+    for (Side side : kBothSides) {
+        const QString name = QStringLiteral("same-size-%1-%2").arg(suffix, side == Side::Left ? "left" : "right");
+        const QString folder = dir.filePath(name);
+        QList<QPair<QString, QByteArray>> files;
+        QStringList members;
+        for (int k = 0; k < 20; ++k) {
+            const QString member = QStringLiteral("m%1.txt").arg(k, 2, 10, QLatin1Char('0'));
+            files.append({member, side == Side::Right && k % 4 == 0 ? "version 1.2.4\n" : "version 1.2.3\n"});
+            members << member;
+        }
+        QVERIFY(writeTree(folder, files));
+        for (const QString& member : members)
+            QVERIFY(setModifiedSeconds(QFile::encodeName(folder + '/' + member), 1700000000));
+        archives[side] = folder + '/' + name + '.' + suffix;
+        QVERIFY(suffix == "tar" ? packWithTar(folder, archives[side], members)
+                                : packWith7Zip(folder, archives[side], members));
+    }
+    ArchiveCompareWidget tool;
+    const ArchiveCompareProbe probe(tool);
+    QSignalSpy finished(&tool, &ArchiveCompareWidget::comparisonFinished);
+    probe.modeCombo()->setCurrentIndex(probe.modeCombo()->findData(QStringLiteral("full")));
+    probe.pathEdit(Side::Left)->setText(archives[Side::Left]);
+    probe.pathEdit(Side::Right)->setText(archives[Side::Right]);
+    tool.onCompare();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+    QTRY_VERIFY(!probe.folderCompare()->controller().isBusy());
+    QStringList different;
+    int undecided = 0;
+    for (const FolderDiffItem& row : probe.folderCompare()->controller().rows()) {
+        if (row.status == FolderItemStatus::Different)
+            different << row.name;
+        undecided += row.status == FolderItemStatus::NotCompared ? 1 : 0;
+    }
+    QCOMPARE(different, (QStringList{"m00.txt", "m04.txt", "m08.txt", "m12.txt", "m16.txt"}));
+    QCOMPARE(undecided, 0);
+}
+
+// The files a member is taken out into for the text compare go when the tab that made them
+// closes, also when it opened the member more than once.
+void ArchiveToolsTest::memberFilesGoWithTheirTab()
+{
+    const QString left = makeArchive(dir, "taken-left", "zip", {{"big.txt", QByteArray(100000, 'a')}});
+    const QString right = makeArchive(dir, "taken-right", "zip", {{"big.txt", QByteArray(100001, 'b')}});
+    QVERIFY(!left.isEmpty() && !right.isEmpty());
+    auto* tool = new ArchiveCompareWidget;
+    const ArchiveCompareProbe probe(*tool);
+    QSignalSpy finished(tool, &ArchiveCompareWidget::comparisonFinished);
+    QSignalSpy opened(tool, &ArchiveCompareWidget::openTextCompare);
+    probe.pathEdit(Side::Left)->setText(left);
+    probe.pathEdit(Side::Right)->setText(right);
+    tool->onCompare();
+    QTRY_COMPARE(finished.count(), 1);
+    QStringList files;
+    for (int time = 1; time <= 2; ++time) {
+        tool->onManifestItemDoubleClicked(rowNamed(probe.manifestTree(), 1, "big.txt"), 1);
+        QTRY_COMPARE(opened.count(), time);
+        files << opened.last().at(0).toString() << opened.last().at(1).toString();
+    }
+    for (const QString& file : std::as_const(files))
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+    delete tool;
+    for (const QString& file : std::as_const(files))
+        QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
 }
 
 void ArchiveToolsTest::quickListRefusesWhatItCannotCompare()

@@ -198,8 +198,10 @@ void GitCompareTest::tempBlobFilesKeepTheLastSuffix()
     QVERIFY(writeTempBlobFile("content", path, &name));
     QCOMPARE(readTestFile(name), QByteArray("content"));
     const QString fileName = QFileInfo(name).fileName();
-    QVERIFY(fileName.startsWith("ombrelayne-git-"));
-    QCOMPARE(fileName.size(), QString("ombrelayne-git-XXXXXX").size() + suffix.size());
+    // The process id in the name tells the next start whose file it was.
+    const QString start = QString("ombrelayne-git-%1-").arg(QCoreApplication::applicationPid());
+    QVERIFY(fileName.startsWith(start));
+    QCOMPARE(fileName.size(), start.size() + QString("XXXXXX").size() + suffix.size());
     QVERIFY(fileName.endsWith(suffix));
     QVERIFY(writeTempBlobFile(QByteArray(), path, &name));
     QCOMPARE(QFileInfo(name).size(), 0);
@@ -694,12 +696,17 @@ void GitCompareTest::aWorkingTreeLinkIsComparedByItsText()
     QSignalSpy opened(&tool, &GitCompareWidget::openTextCompare);
     tool.setRepository(links, QString());
     QTRY_COMPARE(finished.count(), 1);
-    // As git itself lists them.
+    // As git itself lists them, the files it does not track included.
     QByteArray reference;
     QVERIFY(git(links, {"diff", "--name-status", "-z", "HEAD", "--"}, &reference));
     QStringList gitRows;
     for (const GitChange& change : parseGitNameStatus(reference))
         gitRows << QString(change.status) + ' ' + change.path;
+    QVERIFY(git(links, {"ls-files", "--others", "--exclude-standard", "-z"}, &reference));
+    for (const QByteArray& untracked : reference.split('\0')) {
+        if (!untracked.isEmpty())
+            gitRows << "? " + QString::fromUtf8(untracked);
+    }
     gitRows.sort();
     QStringList rows = rowsOf(tool);
     rows.sort();

@@ -247,7 +247,63 @@ private slots:
                  sides);
     }
 
+    // A repository opened at a subfolder, with files of one name at the root and below it: the
+    // user's settings change neither the paths listed (from the root, the whole tree, untracked
+    // files after them) nor the file opened for a path.
+    void userSettingsChangeNothing_data()
+    {
+        QTest::addColumn<QStringList>("settings"); // "key=value", in the repository's configuration
+        QTest::newRow("none") << QStringList();
+        QTest::newRow("diff.relative") << QStringList{"diff.relative=true"};
+        QTest::newRow("diff.noprefix") << QStringList{"diff.noprefix=true"};
+        QTest::newRow("diff.mnemonicPrefix") << QStringList{"diff.mnemonicPrefix=true"};
+        QTest::newRow("core.quotePath") << QStringList{"core.quotePath=true"};
+        QTest::newRow("color.ui=always") << QStringList{"color.ui=always", "color.diff=always"};
+        QTest::newRow("status.relativePaths") << QStringList{"status.relativePaths=true"};
+        QTest::newRow("all of them") << QStringList{"diff.relative=true", "diff.noprefix=true",
+                                                    "diff.mnemonicPrefix=true", "core.quotePath=true",
+                                                    "color.ui=always", "status.relativePaths=true"};
+    }
+
+    void userSettingsChangeNothing()
+    {
+        QFETCH(QStringList, settings);
+        const QString root = dir.filePath(QString("settings-%1").arg(++serial));
+        QVERIFY(QDir().mkpath(root));
+        QVERIFY(git(root, {"init", "-q"}));
+        const QString accented = QString::fromUtf8("sub/café.txt");
+        QVERIFY(commitFiles(root, {{"s.txt", "root\n"}, {"sub/s.txt", "sub v1\n"}, {"top.txt", "t1\n"},
+                                   {accented, "c1\n"}},
+                            "first"));
+        QVERIFY(writeFileContent(root + "/sub/s.txt", "sub v2\n"));
+        QVERIFY(writeFileContent(root + "/top.txt", "t2\n"));
+        QVERIFY(writeFileContent(root + '/' + accented, "c2\n"));
+        QVERIFY(writeFileContent(root + "/sub/new.txt", "untracked\n"));
+        for (const QString& setting : settings) {
+            const qsizetype equals = setting.indexOf('=');
+            QVERIFY(git(root, {"config", setting.left(equals), setting.mid(equals + 1)}));
+        }
+        GitCompareController git;
+        QSignalSpy finished(&git, &GitCompareController::comparisonFinished);
+        QSignalSpy opened(&git, &GitCompareController::openTextCompare);
+        git.setRepository(root + "/sub", QString());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        QCOMPARE(changesOf(git), (QStringList{"M sub/café.txt", "M sub/s.txt", "M top.txt", "? sub/new.txt"}));
+        const QList<std::pair<QString, QByteArrayList>> opens{{"sub/s.txt", {"sub v1\n", "sub v2\n"}},
+                                                              {"sub/new.txt", {"", "untracked\n"}}};
+        for (const auto& [path, sides] : opens) {
+            opened.clear();
+            git.openChange(path, git.changes().at(path == "sub/s.txt" ? 1 : 3).status);
+            QTRY_VERIFY_WITH_TIMEOUT(!git.isBusy(), 30000);
+            QCOMPARE(opened.count(), 1);
+            QCOMPARE((QByteArrayList{readTestFile(opened.first().at(0).toString()),
+                                     readTestFile(opened.first().at(1).toString())}),
+                     sides);
+        }
+    }
+
 private:
+    int serial = 0;
     QTemporaryDir dir;
     QString repo;
 };

@@ -22,6 +22,9 @@
 
 namespace {
 
+// The one modification time of the fixtures on both sides, unless a file is given another.
+constexpr qint64 kFixtureSeconds = 1700000000;
+
 QLabel* statusOf(const SftpCompareWidget& tool)
 {
     return SftpCompareProbe(tool).statusLabel();
@@ -81,7 +84,8 @@ private slots:
     void comparesOverLoopback();
     void fetchesTheRemoteCopyAndRunsNothing_data();
     void fetchesTheRemoteCopyAndRunsNothing();
-    void anUnknownHostKeyFails();
+    void hostKeyIsCheckedWhateverTheUserConfig_data();
+    void hostKeyIsCheckedWhateverTheUserConfig();
     void aMissingRemoteFolderFails();
     void checksBeforeConnecting();
     void namesAndLinksAsRsyncSeesThem();
@@ -118,6 +122,9 @@ void SftpCompareTest::initTestCase()
     for (const auto& [name, bytes] : remoteFiles) {
         QDir().mkpath(QFileInfo(remote + '/' + name).absolutePath());
         QVERIFY(writeFileContent(remote + '/' + name, bytes));
+        // The same bytes a minute later: rsync would copy it, for its time.
+        const qint64 later = name == " spaced name .txt" ? 60 : 0;
+        QVERIFY(setModifiedSeconds(QFile::encodeName(remote + '/' + name), kFixtureSeconds + later));
     }
     const QList<std::pair<QString, QByteArray>> localFiles{
         {"same.txt", "SAME\n"},
@@ -131,6 +138,7 @@ void SftpCompareTest::initTestCase()
     for (const auto& [name, bytes] : localFiles) {
         QDir().mkpath(QFileInfo(local.filePath(name)).absolutePath());
         QVERIFY(writeFileContent(local.filePath(name), bytes));
+        QVERIFY(setModifiedSeconds(QFile::encodeName(local.filePath(name)), kFixtureSeconds));
     }
 }
 
@@ -241,7 +249,7 @@ void SftpCompareTest::rowsSortWithoutRegardToCase()
     tree.setColumnCount(4);
     fillSftpCompare(&tree, sftpCompareRows(localFiles, remoteFiles));
     const QStringList rows = rowTexts(&tree);
-    QCOMPARE(rows, (QStringList{"Local only | A.txt | 2 | ", "Same | a.txt | 5 | 5", "Local only | b.txt | 1 | ",
+    QCOMPARE(rows, (QStringList{"Local only | A.txt | 2 | ", "Same size | a.txt | 5 | 5", "Local only | b.txt | 1 | ",
                                 "Remote only | C.txt |  | 4", "Links to different targets | ln | 4 | 4",
                                 "Different size | same | 3 | 4"}));
 }
@@ -266,12 +274,14 @@ void SftpCompareTest::comparesOverLoopback()
     QSignalSpy finished(&tool, &SftpCompareWidget::comparisonFinished);
     compare(&tool, "-it's");
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(rowsOf(tool), (QStringList{"Same |  spaced name .txt | 2 | 2", "Different size | diff.txt | 6 | 15",
+    // Only sizes and times are compared: same.txt differs in letter case and is the same size.
+    QCOMPARE(rowsOf(tool), (QStringList{"Same size, different time |  spaced name .txt | 2 | 2",
+                                        "Different size | diff.txt | 6 | 15",
                                         "Remote only | evil\n../victim\t1 |  | 5",
                                         "Different size | glob[1]*.txt | 11 | 12", "Local only | local-only.txt | 2 | ",
-                                        "Remote only | remote-only.txt |  | 2", "Same | same.txt | 5 | 5",
+                                        "Remote only | remote-only.txt |  | 2", "Same size | same.txt | 5 | 5",
                                         "Different size | semi;$(touch PWNED).txt | 11 | 12",
-                                        "Same | sub/a b.txt | 3 | 3", QString::fromUtf8("Same | ü名.txt | 2 | 2")}));
+                                        "Same size | sub/a b.txt | 3 | 3", QString::fromUtf8("Same size | ü名.txt | 2 | 2")}));
     QVERIFY(statusOf(tool)->text().startsWith("Compare finished — 8 local file(s), 9 remote file(s)."));
     QCOMPARE(titles.last().at(0).toString(), QString("SFTP 127.0.0.1"));
     QCOMPARE(finished.last(), (QVariantList{local.path(), sshd.user + "@127.0.0.1:-it's"}));
@@ -313,19 +323,55 @@ void SftpCompareTest::fetchesTheRemoteCopyAndRunsNothing()
     QVERIFY(!QFileInfo::exists(remote + "/PWNED"));
 }
 
-void SftpCompareTest::anUnknownHostKeyFails()
+// An unknown or changed host key is refused whatever the user's ssh config lets through, by the
+// listing and by a fetch alike, nothing is written to the known hosts, and the message says what
+// to do about that key.
+void SftpCompareTest::hostKeyIsCheckedWhateverTheUserConfig_data()
+{
+    QTest::addColumn<bool>("changedKey");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("advice");
+    const QString add = "is not in your known hosts";
+    const QString remove = "has changed since it was accepted";
+    QTest::newRow("unknown key, ssh's default") << false << QString() << add;
+    QTest::newRow("unknown key, checking off") << false << "StrictHostKeyChecking no" << add;
+    QTest::newRow("unknown key, new keys accepted") << false << "StrictHostKeyChecking accept-new" << add;
+    QTest::newRow("changed key, ssh's default") << true << QString() << remove;
+    QTest::newRow("changed key, checking off") << true << "StrictHostKeyChecking no" << remove;
+    QTest::newRow("changed key, new keys accepted") << true << "StrictHostKeyChecking accept-new" << remove;
+}
+
+void SftpCompareTest::hostKeyIsCheckedWhateverTheUserConfig()
 {
     if (!sshdProblem.isEmpty())
         QSKIP(qPrintable(sshdProblem));
+    QFETCH(bool, changedKey);
+    QFETCH(QString, settings);
+    QFETCH(QString, advice);
+    const QByteArray knownHosts = changedKey ? sshd.knownHostsLine(false) : QByteArray();
+    sshd.useUserConfig(knownHosts, settings);
     SftpCompareWidget tool;
     QSignalSpy finished(&tool, &SftpCompareWidget::comparisonFinished);
-    sshd.trustHostKey(false);
     compare(&tool, "-it's");
+    QString fetchError;
+    // Outside the compared folder, and new for each row.
+    QTemporaryDir fetchFolder;
+    QVERIFY(fetchFolder.isValid());
+    const QString fetched = fetchFolder.filePath("fetched-with-bad-key");
+    const bool fetchedAnyway = fetchRemoteFile("127.0.0.1", sshd.port, sshd.user, "-it's/same.txt", fetched, &fetchError);
+    const QByteArray knownAfter = readTestFile(sshd.path("custom_known_hosts"));
     sshd.trustHostKey(true);
-    QVERIFY2(statusOf(tool)->text().contains("host key of 127.0.0.1 is unknown or has changed"),
-             qPrintable(statusOf(tool)->text()));
+    const QString text = statusOf(tool)->text();
+    QVERIFY2(text.contains("host key of 127.0.0.1 " + advice), qPrintable(text));
+    if (changedKey)
+        QVERIFY2(text.contains(QString("ssh-keygen -R [127.0.0.1]:%1").arg(sshd.port)), qPrintable(text));
+    QVERIFY(!text.contains("connect once"));
     QCOMPARE(treeOf(tool)->topLevelItemCount(), 0);
     QCOMPARE(finished.count(), 0);
+    QVERIFY2(!fetchedAnyway, qPrintable(fetchError));
+    QVERIFY(fetchError.contains(advice));
+    QVERIFY(!QFileInfo::exists(fetched) || QFileInfo(fetched).size() == 0);
+    QCOMPARE(knownAfter, knownHosts);
 }
 
 void SftpCompareTest::aMissingRemoteFolderFails()
@@ -393,10 +439,14 @@ void SftpCompareTest::namesAndLinksAsRsyncSeesThem()
         {"file-or-link", "same.txt", "same.txt", false, true},
         {"local-only", "l", {}, false, false}};
     for (const Entry& entry : entries) {
-        if (!entry.local.isEmpty())
+        if (!entry.local.isEmpty()) {
             QVERIFY(writeByteNamedFile(localRoot + '/' + entry.name, entry.local, entry.localLink));
-        if (!entry.remote.isEmpty())
+            QVERIFY(setModifiedSeconds(localRoot + '/' + entry.name, kFixtureSeconds));
+        }
+        if (!entry.remote.isEmpty()) {
             QVERIFY(writeByteNamedFile(remoteRoot + '/' + entry.name, entry.remote, entry.remoteLink));
+            QVERIFY(setModifiedSeconds(remoteRoot + '/' + entry.name, kFixtureSeconds));
+        }
     }
 
     SftpCompareWidget tool;
@@ -409,10 +459,10 @@ void SftpCompareTest::namesAndLinksAsRsyncSeesThem()
     QMetaObject::invokeMethod(&tool, "onCompare");
     QTRY_VERIFY_WITH_TIMEOUT(!tool.isBusy(), 60000);
     QCOMPARE(rowsOf(tool),
-             (QStringList{"Different size | .dir/inner.txt | 2 | 3", "Same | .hidden | 2 | 2",
-                          "Same | caf\\xE9.txt | 5 | 5", "File on one side, link on the other | file-or-link | 8 | 8",
+             (QStringList{"Different size | .dir/inner.txt | 2 | 3", "Same size | .hidden | 2 | 2",
+                          "Same size | caf\\xE9.txt | 5 | 5", "File on one side, link on the other | file-or-link | 8 | 8",
                           "Links to different targets | link-moved | 1 | 2", "Same | linked | 8 | 8", "Local only | local-only | 1 | ",
-                          "Different size | new\nline.txt | 5 | 7", "Same | same.txt | 5 | 5",
+                          "Different size | new\nline.txt | 5 | 7", "Same size | same.txt | 5 | 5",
                           "Remote only | zz\nsame.txt |  | 13"}));
 
     // rsync names each entry it would change; a line end in a name it writes as "\#012".
@@ -434,7 +484,7 @@ void SftpCompareTest::namesAndLinksAsRsyncSeesThem()
     QSet<QByteArray> differing;
     QTreeWidget* tree = treeOf(tool);
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        if (tree->topLevelItem(i)->text(0) != "Same")
+        if (!tree->topLevelItem(i)->text(0).startsWith("Same"))
             differing.insert(fileSystemBytes(tree->topLevelItem(i)->data(1, Qt::UserRole).toString()).replace("\n", "\\#012"));
     }
     QCOMPARE(differing, changed);

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The one modification time of the fixtures on both sides.
+constexpr qint64 kFixtureSeconds = 1700000000;
+
 // The rows as "path status", in the order shown.
 QStringList rowsOf(const SftpCompareController& sftp)
 {
@@ -60,6 +63,11 @@ private slots:
             QVERIFY(writeFileContent(remote + '/' + name, bytes));
         QVERIFY(QFile::link("remote-target", remote + "/ln"));
         QVERIFY(QDir().mkpath(sshd.home + "/empty"));
+        // Both sides of a pair carry one time, whatever the seconds the login took between them.
+        for (const QString& folder : {local.path(), remote}) {
+            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::System))
+                QVERIFY(setModifiedSeconds(QFile::encodeName(folder + '/' + name), kFixtureSeconds));
+        }
     }
 
     void remoteSpecNamesUserHostAndFolder_data()

@@ -134,7 +134,11 @@ bool FolderCompareController::rowVisible(int rowIndex) const
         return false;
     switch (mode) {
     case ShowMode::Differences:
+        // A pair not compared yet may differ: it is never hidden as the same.
         return (row.isDir || row.status != FolderItemStatus::Same) && !ignored.contains(lastComponent(row.name));
+    case ShowMode::NotCompared:
+        // A folder holding such a pair is NotCompared itself, or Different when something else differs.
+        return row.status == FolderItemStatus::NotCompared || (row.isDir && row.status == FolderItemStatus::Different);
     case ShowMode::Identical:
         // A folder whose items are not made yet stays visible when something identical waits
         // below it, as its shown descendants would keep it visible.
@@ -215,6 +219,23 @@ int FolderCompareController::appendRow(const FolderDiffItem& row)
 {
     shownRows.append(row);
     return int(shownRows.size()) - 1;
+}
+
+void FolderCompareController::setRowStatus(int rowIndex, FolderItemStatus status)
+{
+    if (rowIndex >= 0 && rowIndex < shownRows.size())
+        shownRows[rowIndex].status = status;
+}
+
+int FolderCompareController::notComparedFiles() const
+{
+    int count = 0;
+    for (int index = 0; index < shownRows.size(); ++index) {
+        const FolderDiffItem& row = shownRows.at(index);
+        if (!row.isDir && row.status == FolderItemStatus::NotCompared && !retiredRows.contains(index))
+            ++count;
+    }
+    return count;
 }
 
 void FolderCompareController::retireRowsBelow(const QString& relative)

@@ -103,6 +103,10 @@ public:
     const QList<FolderDiffItem>& rows() const { return shownRows; }
     int appendRow(const FolderDiffItem& row);
     void replaceRow(int rowIndex, const FolderDiffItem& row) { shownRows[rowIndex] = row; }
+    // A pair compared on its own (a double-click) takes its verdict.
+    void setRowStatus(int rowIndex, FolderItemStatus status);
+    // Pairs of files whose contents were never compared, retired rows left out.
+    int notComparedFiles() const;
     // A row replaced by listing its folder again, or merged into another: it counts no more.
     void retireRow(int rowIndex) { retiredRows.insert(rowIndex); }
     // Retires every row below the folder `relative`.

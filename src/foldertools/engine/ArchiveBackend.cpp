@@ -237,8 +237,11 @@ bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* e
         setError(error, unreadableText(libraryText));
         return false;
     }
-    // "--" ends the options: an archive named "-x.zip" or "@list" is still the archive.
-    const QStringList arguments{QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("--"), archivePath};
+    // "--" ends the options: an archive named "-x.zip" or "@list" is still the archive. "-p":
+    // an empty password, so that an archive whose names are encrypted fails at once, saying so,
+    // instead of asking for one on a terminal there is none of.
+    const QStringList arguments{QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-p"), QStringLiteral("--"),
+                                archivePath};
     // The listing is read as the program writes it: by the time the program ends, so has the
     // reading, nearly.
     ArchiveListingReader reader(members);
@@ -260,7 +263,11 @@ bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* e
     }
     if (result.exitCode != 0) {
         members->clear();
-        setError(error, trText("7-Zip cannot read archive"));
+        if (result.programMessage().contains(QLatin1String("encrypted archive")))
+            setError(error, trText("The archive's file names are encrypted: it cannot be listed without its password, "
+                                   "and Ombrelayne opens no archive that needs one"));
+        else
+            setError(error, trText("7-Zip cannot read archive"));
         return false;
     }
     return holdsFiles(members, error);

@@ -4,9 +4,9 @@
 #include "core/Translate.h"
 #include "foldertools/engine/ArchiveBackend.h"
 #include "foldertools/engine/ArchiveNames.h"
+#include "foldertools/engine/KeptTempFile.h"
 
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 struct ArchiveBrowseController::ListingOutcome
@@ -104,8 +104,8 @@ QString ArchiveBrowseController::openMember(const QString& path)
     if (currentArchive.isEmpty() || path.isEmpty())
         return QString();
     if (!memberFolder) {
-        memberFolder = std::make_unique<QTemporaryDir>(
-            QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/ombrelayne-member-XXXXXX"));
+        // Named with the process id, so that the next start removes it after a kill.
+        memberFolder = std::make_unique<QTemporaryDir>(keptTempPattern(QStringLiteral("ombrelayne-member")));
     }
     if (!memberFolder->isValid()) {
         memberFolder.reset();

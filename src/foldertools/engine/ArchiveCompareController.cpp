@@ -1,5 +1,6 @@
 #include "foldertools/engine/ArchiveCompareController.h"
 
+#include "core/ByteSizeText.h"
 #include "core/FileSystemName.h"
 #include "core/PathNames.h"
 #include "core/Translate.h"
@@ -8,6 +9,7 @@
 #include "foldertools/engine/ExtractFolder.h"
 
 #include <QFileInfo>
+#include <QStorageInfo>
 
 // What listing both archives ends with: both member lists, or the first failure.
 struct ArchiveCompareController::ListsOutcome
@@ -53,6 +55,29 @@ ArchiveMemberStatus statusOf(const ArchiveMember* left, const ArchiveMember* rig
     if (!left)
         return ArchiveMemberStatus::RightOnly;
     return left->size == right->size ? ArchiveMemberStatus::Same : ArchiveMemberStatus::SizeDiff;
+}
+
+// Why both archives are not extracted into `folder`: their members, as listed, take more than the
+// room left there (a small archive may hold gigabytes of zeros), which the extraction would fill
+// for nothing. Empty when they fit, or when a listing fails: the extraction then says why itself.
+QString extractRoomRefusal(const PerSide<QString>& archives, const QString& folder, const ArchiveRunControl& control)
+{
+    qint64 needed = 0;
+    for (Side side : kBothSides) {
+        ArchiveMembers members;
+        QString error;
+        if (!listArchive(archives[side], &members, &error, control))
+            return QString();
+        for (const ArchiveMember& member : std::as_const(members))
+            needed += member.isLink || !member.hardLinkTo.isEmpty() ? 0 : member.size;
+    }
+    const QStorageInfo disk(folder);
+    const qint64 available = disk.bytesAvailable();
+    if (!disk.isValid() || available < 0 || needed <= available)
+        return QString();
+    return trText("The archives hold %1 when extracted, more than the %2 free in the temporary folder %3: nothing "
+                  "was extracted. Free some room there, or compare the lists of members.")
+        .arg(formatFileSize(needed), formatFileSize(available), readableFileSystemName(folder));
 }
 
 std::shared_ptr<const ArchiveManifest> makeManifest(const PerSide<ArchiveMembers>& members, const QStringList& paths)
@@ -172,6 +197,11 @@ QString ArchiveCompareController::startExtract()
             ExtractOutcome outcome;
             ArchiveRunControl control;
             control.cancel = &cancel;
+            outcome.error = extractRoomRefusal(paths, QFileInfo(targets[Side::Left]).absolutePath(), control);
+            if (isCancelled(&cancel))
+                outcome.error = trText("Cancelled");
+            if (!outcome.error.isEmpty())
+                return outcome;
             for (Side side : kBothSides) {
                 QStringList removed;
                 QStringList skipped;
@@ -197,10 +227,15 @@ void ArchiveCompareController::takeExtract(const ExtractOutcome& outcome)
                                                  .arg(outcome.removedLinks.join(QStringLiteral(", ")));
     if (!outcome.skipped.isEmpty())
         notes += QLatin1Char(' ')
-                 + trText("Left out %1 member(s) that are not files, folders or links, or lead outside the "
-                          "folder: %2")
+                 + trText("Left out %1 member(s) that are not files, folders or links, lead outside the "
+                          "folder, or could not be written (with the reason): %2")
                        .arg(outcome.skipped.size())
                        .arg(outcome.skipped.join(QStringLiteral(", ")));
+    // What a failed extraction wrote goes at once: it may fill the disk, and nothing shows it.
+    if (!outcome.ok) {
+        for (Side side : kBothSides)
+            folders[side].reset();
+    }
     emit extractFinished(outcome.ok, outcome.error, notes);
 }
 
@@ -241,6 +276,8 @@ QString ArchiveCompareController::openMember(const QString& path)
             return outcome;
         },
         [this](MemberPairOutcome outcome) {
+            for (const QString& file : outcome.files)
+                keptFiles.add(file);
             if (outcome.ok)
                 emit memberPairReady(outcome.files[Side::Left], outcome.files[Side::Right]);
             else

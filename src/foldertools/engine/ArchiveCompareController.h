@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "foldertools/engine/KeptTempFile.h"
 #include "core/Side.h"
 #include "foldertools/engine/ArchiveListing.h"
 
@@ -95,6 +96,9 @@ private:
     PerSide<std::unique_ptr<ExtractFolder>> folders;
     // Last, so that they are destroyed first: a run still going is cancelled and waited for
     // before its folders are removed.
+    // The temporary files handed to the text compare, removed with the tab; declared before
+    // the runs, which end first.
+    KeptTempFiles keptFiles;
     BackgroundRun memberRun;
     BackgroundRun compareRun;
 };

@@ -4,9 +4,11 @@
 #include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
+#include "folder/FolderListing.h"
 #include "foldertools/engine/ArchiveNames.h"
 
 #include <QFile>
+#include <cerrno>
 #include <QFileInfo>
 #include <QList>
 #include <QPair>
@@ -70,7 +72,11 @@ using DiskWriter = std::unique_ptr<archive, WriteFree>;
 QString libraryReason(archive* handle)
 {
     const char* text = archive_error_string(handle);
-    return text ? QString::fromUtf8(text) : trText("unknown error");
+    const QString reason = text ? QString::fromUtf8(text) : trText("unknown error");
+    // The library's words ("Write failed") leave out why: the system's follow them ("No space
+    // left on device").
+    const int error = archive_errno(handle);
+    return error > 0 ? QStringLiteral("%1 (%2)").arg(reason, systemReason(error)) : reason;
 }
 
 // A file packed alone by one of these holds no archive: the library reads it as one member.
@@ -365,6 +371,25 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
 
 namespace {
 
+// Whether a failure to write one member concerns that member alone (its name, a link it needs, a
+// file where its folder should be), so that the rest are still extracted; a full disk, a
+// read-only one or a folder that refuses writing stop the whole extraction.
+bool failsMemberAlone(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EROFS:
+    case EACCES:
+    case EPERM:
+    case EIO:
+    case ENOMEM:
+        return false;
+    default:
+        return true;
+    }
+}
+
 // Copies the current entry's content from the archive to the disk writer.
 bool copyEntryData(archive* reader, archive* disk, const CancelFlag* cancel, QString* reason)
 {
@@ -406,6 +431,9 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
                                                    | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
     const QByteArray root = fileSystemBytes(destDir) + '/';
     bool anyEntry = false;
+    // A failure that struck every member is the folder's, not theirs.
+    bool anyWritten = false;
+    QString firstFailure;
     int status = ARCHIVE_OK;
     while (archive_entry* entry = nextEntry(reader, &status)) {
         if (isCancelled(cancel))
@@ -432,9 +460,19 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
         // tree could be neither compared nor removed.
         archive_entry_set_perm(entry, archive_entry_perm(entry) | (type == AE_IFDIR ? 0700 : 0600));
         if (archive_write_header(disk.get(), entry) < ARCHIVE_WARN) {
-            setError(error, trText("Cannot extract %1: %2").arg(readableFileSystemName(name), libraryReason(disk.get())));
-            return LibraryRead::Failed;
+            const QString reason = libraryReason(disk.get());
+            if (!skipped || !failsMemberAlone(archive_errno(disk.get()))) {
+                setError(error, trText("Cannot extract %1: %2").arg(readableFileSystemName(name), reason));
+                return LibraryRead::Failed;
+            }
+            // One bad member (a hard link to a file not there, a name too long) costs that
+            // member, not the compare of all the others.
+            skipped->append(QStringLiteral("%1 (%2)").arg(readableFileSystemName(name), reason));
+            if (firstFailure.isEmpty())
+                firstFailure = trText("Cannot extract %1: %2").arg(readableFileSystemName(name), reason);
+            continue;
         }
+        anyWritten = true;
         QString reason;
         // A packed single file's header gives no size: its content is there all the same.
         const bool hasContent = !archive_entry_size_is_set(entry) || archive_entry_size(entry) > 0;
@@ -449,6 +487,10 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
     }
     if (status != ARCHIVE_EOF)
         return failedReading(reader, anyEntry, error);
+    if (!anyWritten && !firstFailure.isEmpty()) {
+        setError(error, firstFailure);
+        return LibraryRead::Failed;
+    }
     if (archive_write_close(disk.get()) < ARCHIVE_WARN) {
         setError(error, trText("Cannot extract %1: %2").arg(readableFileSystemName(destDir), libraryReason(disk.get())));
         return LibraryRead::Failed;

@@ -28,7 +28,8 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
 
 // Extracts files, folders and links below `destDir`, never outside it: no ".." part, an absolute
 // name lands inside without its leading '/', nothing is written through a link. Devices, pipes
-// and sockets are never made: their names go to `skipped`. Folders are made readable and
+// and sockets are never made: their names go to `skipped`, as do those of members that cannot be
+// written on their own, with the reason (the others are extracted). Folders are made readable and
 // writable by their owner, whatever the archive says, so that the tree can be shown and removed.
 LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& destDir, QString* error,
                                   const CancelFlag* cancel, QStringList* skipped);

@@ -6,7 +6,7 @@
 // `parent` (the temporary location when empty), removed with everything in it when this goes:
 // whatever bytes its names hold, and its folders made writable first, whatever the archive made
 // of them. A run that is killed cannot remove its folders: the next start does
-// (removeLeftoverExtractFolders), knowing them by the prefix, the owner and the process id.
+// (removeLeftoverTempEntries), knowing them by the prefix, the owner and the process id.
 class ExtractFolder
 {
 public:
@@ -21,12 +21,6 @@ public:
 private:
     QString m_path;
 };
-
-// Removes the extract folders in `parent` (the temporary location when empty) that runs of this
-// program left when they were killed: folders of the user running this whose name holds the id of
-// a process that no longer runs. A folder of a run still going, or of another user, stays.
-// Returns how many were removed.
-int removeLeftoverExtractFolders(const QString& parent = QString());
 
 // Removes a folder with everything in it, whatever the archive made of its folders' permissions.
 bool removeExtractedTree(const QString& path);

@@ -47,7 +47,7 @@ GitChangeListing listChanges(const QString& repoPath, const PerSide<QString>& re
 
 // The older content on the left; on the right the working tree's file or the right ref's. A
 // side of the working tree shows its file; where the path is missing on one side of a working
-// tree comparison (added, deleted), that side is an empty file.
+// tree comparison (added, deleted, untracked), that side is an empty file.
 GitFilePair extractPair(const QString& repoPath, const QString& path, QChar status, const PerSide<QString>& refs,
                         const CancelFlag* cancel)
 {
@@ -66,7 +66,8 @@ GitFilePair extractPair(const QString& repoPath, const QString& path, QChar stat
         if (isWorktreeRef(ref)) {
             if (work.kind != GitWorkTreeEntry::Kind::Missing)
                 return gitWorkTreeSideFile(work, QStringLiteral("ombrelayne-git"));
-        } else if (extractGitBlob(root, path, ref, &name, cancel) || !withWorktree || status != absentStatus) {
+        } else if (extractGitBlob(root, path, ref, &name, cancel) || !withWorktree
+                   || (status != absentStatus && status != kUntrackedStatus)) {
             return name;
         }
         writeTempBlobFile(QByteArray(), path, &name);
@@ -198,6 +199,8 @@ void GitCompareController::openChange(const QString& path, QChar status)
     openRun.start(
         this, [repo, path, status, refs](const CancelFlag& cancel) { return extractPair(repo, path, status, refs, &cancel); },
         [this](const GitFilePair& pair) {
+            for (const QString& file : pair.files)
+                keptFiles.add(file);
             emit busyChanged();
             showStatus(QString());
             if (pair.cancelled) {

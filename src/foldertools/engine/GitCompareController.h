@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "foldertools/engine/KeptTempFile.h"
 #include "core/Side.h"
 #include "foldertools/engine/GitRunner.h"
 
@@ -91,6 +92,9 @@ private:
     QList<GitChange> shownChanges;
     QString status;
     // Last, so that they are destroyed first: they stop their git and wait for it.
+    // The temporary files handed to the text compare, removed with the tab; declared before
+    // the runs, which end first.
+    KeptTempFiles keptFiles;
     BackgroundRun listRun;
     BackgroundRun openRun;
 };

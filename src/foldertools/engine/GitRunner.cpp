@@ -166,14 +166,16 @@ bool gitNameStatus(const QString& repoPath, const QString& leftRef, const QStrin
         if (!error->isEmpty())
             return false;
     }
-    // -z: names come unquoted, whatever their characters. --end-of-options: each ref is read as
-    // a revision even when it looks like an option, and the closing "--" keeps git from taking
-    // it for a path.
+    // -z: names come unquoted, whatever their characters. --no-relative and --no-color: paths
+    // from the root and plain bytes, whatever the user's diff.relative or color.ui say.
+    // --end-of-options: each ref is read as a revision even when it looks like an option, and
+    // the closing "--" keeps git from taking it for a path.
     // --no-textconv and --no-ext-diff: the list needs no content shown, and none is converted
     // or handed to a driver. --ignore-submodules=dirty: whether a submodule's files changed is
     // asked of a git run inside it, under the submodule's own configuration, which names
     // drivers this run cannot see; its recorded commit is compared all the same.
     QStringList args{QStringLiteral("diff"),         QStringLiteral("--name-status"), QStringLiteral("-z"),
+                     QStringLiteral("--no-relative"), QStringLiteral("--no-color"),
                      QStringLiteral("--no-textconv"), QStringLiteral("--no-ext-diff"),
                      QStringLiteral("--ignore-submodules=dirty")};
     if (isWorktreeRef(leftRef))
@@ -183,6 +185,22 @@ bool gitNameStatus(const QString& repoPath, const QString& leftRef, const QStrin
     if (!runGit(repoPath, args, &output, error, cancel))
         return false;
     *changes = parseGitNameStatus(output);
+    if (refs.size() == 1) {
+        // A comparison with the working tree leaves out the files git does not track; they are
+        // listed after it, as git status lists them. ls-files names paths from the folder it runs
+        // in: --full-name names them from the root, and the root lists them all.
+        QString root;
+        if (!gitWorkTreeRoot(repoPath, &root, error, cancel)
+            || !runGit(root,
+                       {QStringLiteral("ls-files"), QStringLiteral("--others"), QStringLiteral("--exclude-standard"),
+                        QStringLiteral("--full-name"), QStringLiteral("-z")},
+                       &output, error, cancel))
+            return false;
+        for (const QByteArray& path : output.split('\0')) {
+            if (!path.isEmpty())
+                changes->append({kUntrackedStatus, fileSystemString(path)});
+        }
+    }
     return true;
 }
 

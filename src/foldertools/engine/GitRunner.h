@@ -12,8 +12,9 @@
 // working tree or between two revisions, and the content of a file at a revision. git comes from
 // the search path; refs always reach it as revisions, never as options or paths.
 
-// One changed path: git's status letter ('A', 'C', 'D', 'M', 'R' or any other it prints) and the
-// path from the repository root, the new one for a rename or copy.
+// One changed path: git's status letter ('A', 'C', 'D', 'M', 'R' or any other it prints, '?' for
+// a file git does not track) and the path from the repository root, the new one for a rename or
+// copy.
 struct GitChange
 {
     QChar status;
@@ -21,6 +22,10 @@ struct GitChange
 
     bool operator==(const GitChange& other) const { return status == other.status && path == other.path; }
 };
+
+// The status of a file in the working tree that git does not track (nor ignore), as git status
+// shows it.
+inline constexpr QChar kUntrackedStatus = QLatin1Char('?');
 
 // "WORKTREE" in any letter case stands for the files on disk; it is never passed to git.
 bool isWorktreeRef(const QString& ref);
@@ -37,7 +42,8 @@ bool runGit(const QString& repoPath, const QStringList& args, QByteArray* output
 bool gitWorkTreeRoot(const QString& repoPath, QString* root, QString* error, const CancelFlag* cancel = nullptr);
 
 // The changes between `leftRef` and `rightRef` (the working tree when it is WORKTREE), in git's
-// order. False, with git's message, when git fails (an unknown ref, for one).
+// order, paths from the root whatever the user's settings; against the working tree, followed by
+// its untracked files. False, with git's message, when git fails (an unknown ref, for one).
 bool gitNameStatus(const QString& repoPath, const QString& leftRef, const QString& rightRef,
                    QList<GitChange>* changes, QString* error, const CancelFlag* cancel = nullptr);
 // Reads the -z form of `git diff --name-status`: names come unquoted and whole.

@@ -181,6 +181,8 @@ void SftpCompareController::openRow(int row)
     if (linkOnBothSides) {
         const QString left = linkTargetFile(shown.localLinkTarget, QStringLiteral("local"));
         const QString right = linkTargetFile(shown.remoteLinkTarget, QStringLiteral("remote"));
+        keptFiles.add(left);
+        keptFiles.add(right);
         if (left.isEmpty() || right.isEmpty()) {
             showStatus(trText("Cannot write temp file"));
             return;
@@ -202,6 +204,8 @@ void SftpCompareController::openRow(int row)
         showStatus(trText("Cannot write temp file"));
         return;
     }
+    // Reserved now: a fetch that fails or is cancelled leaves it empty, and it goes all the same.
+    keptFiles.add(fetched);
     showStatus(trText("Fetching %1…").arg(readableFileSystemName(remotePath)));
     const SftpTarget from = listed;
     fetchRun.start(
@@ -220,6 +224,7 @@ void SftpCompareController::openRow(int row)
             return outcome;
         },
         [this](const SftpFetchOutcome& outcome) {
+            keptFiles.add(outcome.localFile);
             if (!endRun(outcome.cancelled, outcome.ok, outcome.error))
                 return;
             showStatus(QString());

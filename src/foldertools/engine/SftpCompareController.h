@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "foldertools/engine/KeptTempFile.h"
 #include "foldertools/engine/SftpRemote.h"
 
 #include <QList>
@@ -71,6 +72,9 @@ private:
     QList<SftpCompareRow> shownRows;
     QString status;
     // Last, so that they are destroyed first: they stop their ssh or scp and wait for it.
+    // The temporary files handed to the text compare, removed with the tab; declared before
+    // the runs, which end first.
+    KeptTempFiles keptFiles;
     BackgroundRun listRun;
     BackgroundRun fetchRun;
 };

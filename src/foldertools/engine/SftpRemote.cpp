@@ -37,9 +37,17 @@ constexpr int kFindIncompleteExit = 1;
 const QByteArray kRelativeForm = "Z";
 const QByteArray kPrefixedForm = "S";
 
-// Batch mode: no password, passphrase or host-key prompt can appear or hang; an unknown or
-// changed host key fails at once, checked against the user's own known hosts as always.
-const QStringList kNoPrompts{QStringLiteral("-o"), QStringLiteral("BatchMode=yes")};
+// Batch mode: no password, passphrase or host-key prompt can appear or hang. Strict checking
+// on the command line outweighs the user's ssh config, where "no" or "accept-new" would let an
+// unknown or changed host key through: the key must be in the user's known hosts already.
+const QStringList kNoPrompts{QStringLiteral("-o"), QStringLiteral("BatchMode=yes"), QStringLiteral("-o"),
+                             QStringLiteral("StrictHostKeyChecking=yes")};
+
+// The name ssh files a host's key under: the host alone on the default port.
+QString knownHostsName(const QString& host, int port)
+{
+    return port == 22 ? host : QStringLiteral("[%1]:%2").arg(host).arg(port);
+}
 
 bool hasControlCharacter(const QString& text)
 {
@@ -64,7 +72,7 @@ QString remoteListingCommand(const QString& startFolder)
 {
     return QStringLiteral("d=%1; [ -d \"$d\" ] || exit 3; "
                           "if find -H \"$d\" -prune -printf '' >/dev/null 2>&1; "
-                          "then echo Z; find -H \"$d\" -mindepth 1 \\( -type f -printf 'f%P\\0%s\\0' \\) "
+                          "then echo Z; find -H \"$d\" -mindepth 1 \\( -type f -printf 'f%P\\0%s %T@\\0' \\) "
                           "-o \\( -type l -printf 'l%P\\0%l\\0' \\) 2>/dev/null; "
                           "else echo S; find -H \"$d\" \\( -type f -o -type l \\) -exec sh -c "
                           "'for f do if [ -L \"$f\" ]; then printf \"l%s\\000%s\\000\" \"$f\" \"$(readlink \"$f\")\"; "
@@ -73,13 +81,26 @@ QString remoteListingCommand(const QString& startFolder)
         .arg(shellQuoted(startFolder));
 }
 
-QString sshFailureMessage(const OutsideProgramResult& run, const QString& program, const QString& host)
+QString sshFailureMessage(const OutsideProgramResult& run, const QString& program, const QString& host, int port)
 {
     QString message = run.programMessage();
-    if (message.contains(QLatin1String("Host key verification failed")))
-        return trText("The host key of %1 is unknown or has changed. Check it, then connect once with ssh to "
-                      "accept it.\n%2")
-            .arg(host, message);
+    if (message.contains(QLatin1String("Host key verification failed"))) {
+        const QString name = knownHostsName(host, port);
+        // ssh names a changed key "REMOTE HOST IDENTIFICATION HAS CHANGED", a key filed under
+        // another name of the host "Host key for ... has changed".
+        if (message.contains(QLatin1String("IDENTIFICATION HAS CHANGED")) || message.contains(QLatin1String("has changed")))
+            return trText("The host key of %1 has changed since it was accepted: the server may have been "
+                          "reinstalled, or someone may be in the middle of the connection. Ask its administrator "
+                          "for the new key's fingerprint; once it is checked, remove the old entry with "
+                          "\"ssh-keygen -R %2\" and add the new key.\n%3")
+                .arg(host, name, message);
+        return trText("The host key of %1 is not in your known hosts. Ask its administrator for the key's "
+                      "fingerprint, then add it, for example with \"ssh -p %2 %1\" and accepting it after "
+                      "checking the fingerprint, or with \"ssh-keyscan -p %2 %1 >> ~/.ssh/known_hosts\".\n%3")
+            .arg(host)
+            .arg(port)
+            .arg(message);
+    }
     if (message.isEmpty() && program == QLatin1String("ssh"))
         return trText("ssh failed (code %1)").arg(run.exitCode);
     return message;
@@ -153,7 +174,7 @@ void listLocalFolder(const QByteArray& folder, const QByteArray& prefix, FileSiz
         if (S_ISDIR(info.st_mode)) {
             listLocalFolder(path, relative + '/', files);
         } else if (S_ISREG(info.st_mode)) {
-            files->insert(fileSystemString(relative), {qint64(info.st_size), false, {}});
+            files->insert(fileSystemString(relative), {qint64(info.st_size), false, {}, qint64(info.st_mtime)});
         } else if (S_ISLNK(info.st_mode)) {
             QByteArray target;
             if (!readLinkText(fileSystemString(path), &target))
@@ -234,7 +255,7 @@ bool listRemoteFiles(const QString& host, int port, const QString& user, const Q
         return false;
     }
     if (!listed || (run.exitCode != 0 && run.exitCode != kFindIncompleteExit) || run.exitCode == kSshFailureExit) {
-        *error = sshFailureMessage(run, command.program, host);
+        *error = sshFailureMessage(run, command.program, host, port);
         return false;
     }
     *listing = parseRemoteListing(run.output, startFolder);
@@ -280,7 +301,13 @@ RemoteListing parseRemoteListing(const QByteArray& output, const QString& startF
             entry.linkTarget = value.toByteArray();
             entry.size = entry.linkTarget.size();
         } else {
-            entry.size = value.trimmed().toLongLong();
+            const QList<QByteArray> fields = value.trimmed().toByteArray().split(' ');
+            entry.size = fields.value(0).toLongLong();
+            // "%T@" has a fraction: the whole seconds count, as they do on the local side.
+            bool known = false;
+            const qint64 seconds = fields.size() > 1 ? fields.at(1).split('.').value(0).toLongLong(&known) : 0;
+            if (known)
+                entry.modifiedSec = seconds;
         }
         listing.files.insert(relative, entry);
     }
@@ -318,7 +345,7 @@ bool fetchRemoteFile(const QString& host, int port, const QString& user, const Q
         return false;
     if (run.exitCode == 0)
         return true;
-    *error = sshFailureMessage(run, command.program, host);
+    *error = sshFailureMessage(run, command.program, host, port);
     return false;
 }
 
@@ -357,7 +384,11 @@ QList<SftpCompareRow> sftpCompareRows(const FileSizeMap& local, const FileSizeMa
         else if (l.value().isLink != r.value().isLink)
             row.status = SftpCompareRow::Status::DifferentType;
         else if (l.value() == r.value())
-            row.status = SftpCompareRow::Status::Same;
+            row.status = !row.isLink && l.value().modifiedSec != SftpEntry::kUnknownTime
+                                 && r.value().modifiedSec != SftpEntry::kUnknownTime
+                                 && l.value().modifiedSec != r.value().modifiedSec
+                             ? SftpCompareRow::Status::DifferentTime
+                             : SftpCompareRow::Status::Same;
         else
             row.status = row.isLink ? SftpCompareRow::Status::DifferentTarget : SftpCompareRow::Status::DifferentSize;
         rows.append(row);

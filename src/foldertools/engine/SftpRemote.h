@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <limits>
+
 // A local folder tree against a folder on a remote host, by file size: the remote folder is
 // listed by find on the host through OpenSSH's ssh, one file is fetched with its scp. Both run
 // without prompts (key or agent login) and check the host key against the user's known hosts.
@@ -17,9 +19,13 @@
 // gives it).
 struct SftpEntry
 {
+    // No modification time was listed (the remote find cannot print one).
+    static constexpr qint64 kUnknownTime = std::numeric_limits<qint64>::min();
+
     qint64 size = 0;
     bool isLink = false;
     QByteArray linkTarget;
+    qint64 modifiedSec = kUnknownTime; // of a file, in whole seconds since the epoch
 
     bool operator==(const SftpEntry& other) const
     {
@@ -54,7 +60,8 @@ struct RemoteListing
 bool listRemoteFiles(const QString& host, int port, const QString& user, const QString& remoteDir,
                      RemoteListing* listing, QString* error, const CancelFlag* cancel = nullptr);
 // Reads the listing's output: a line naming its form, then for each entry its kind ('f' or 'l')
-// and path, a zero byte, its size (of a link its target), a zero byte. Zero bytes are the one
+// and path, a zero byte, its size (of a file also a space and its modification time in seconds,
+// where find can print it; of a link its target), a zero byte. Zero bytes are the one
 // thing no name can hold, so no name can split an entry or make up another.
 RemoteListing parseRemoteListing(const QByteArray& output, const QString& startFolder);
 
@@ -69,7 +76,9 @@ bool fetchRemoteFile(const QString& host, int port, const QString& user, const Q
 // One row of the compare list, in the order shown.
 struct SftpCompareRow
 {
-    enum class Status { RemoteOnly, LocalOnly, Same, DifferentSize, DifferentType, DifferentTarget };
+    // Same: a file of equal size, as only sizes are compared (a link: the same target text).
+    // DifferentTime: a file of equal size whose modification times differ, as rsync flags it.
+    enum class Status { RemoteOnly, LocalOnly, Same, DifferentSize, DifferentType, DifferentTarget, DifferentTime };
 
     QString relativePath;
     Status status = Status::Same;
@@ -82,5 +91,6 @@ struct SftpCompareRow
 
 // The union of both maps' paths, sorted case-insensitively, each with its status: a file and a
 // link of the same name differ in type; two links are the same when their target texts are, and
-// differ in target otherwise, whatever the texts' lengths.
+// differ in target otherwise, whatever the texts' lengths; two files of one size differ in time
+// when both times are known and are not the same second.
 QList<SftpCompareRow> sftpCompareRows(const FileSizeMap& local, const FileSizeMap& remote);
