@@ -1,19 +1,13 @@
 #include "core/FileSystemName.h"
 #include "folder/FileOperations.h"
 #include "foldertools/engine/DuplicateDeletion.h"
-#include "TestFiles.h"
+#include "ByteNamedTree.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -27,41 +21,6 @@ enum class StandIn {
     // re-mount does; "share" itself is a link to "data", so its files are data's seen again.
     OtherDevice,
 };
-
-// Every entry below `folder` (hidden ones too), as paths of bytes relative to it; folders end
-// with a slash.
-QByteArrayList entriesBelow(const QByteArray& folder, const QByteArray& relative = {})
-{
-    QByteArrayList found;
-    DIR* handle = ::opendir((folder + relative).constData());
-    if (!handle)
-        return found;
-    while (const struct dirent* item = ::readdir(handle)) {
-        if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0)
-            continue;
-        const QByteArray path = relative + item->d_name;
-        struct stat info;
-        if (::lstat((folder + path).constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
-            found << path + '/';
-            found += entriesBelow(folder, path + '/');
-        } else {
-            found << path;
-        }
-    }
-    ::closedir(handle);
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
-// Writes the file at `path`, whose folders are made first, by their bytes too.
-bool writeByteNamedTree(const QByteArray& path, const QByteArray& content)
-{
-    for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1)) {
-        if (::mkdir(path.left(slash).constData(), 0755) != 0 && errno != EEXIST)
-            return false;
-    }
-    return writeByteNamedFile(path, content);
-}
 
 QStringList underRoot(const QString& root, const QByteArrayList& names)
 {
@@ -84,12 +43,12 @@ private slots:
 
 void DuplicateDeletionTest::deletesOnlyTheCheckedCopy_data()
 {
-    QTest::addColumn<QByteArrayList>("files"); // "name=content"
+    QTest::addColumn<QByteArrayList>("files"); // as writeByteNamedEntry takes them
     QTest::addColumn<QByteArrayList>("checked");
     QTest::addColumn<QByteArrayList>("kept");
     QTest::addColumn<StandIn>("standIn");
     QTest::addColumn<int>("deleted");
-    QTest::addColumn<QByteArrayList>("left"); // every entry below the root afterwards
+    QTest::addColumn<QByteArrayList>("left"); // every entry below the root afterwards, as byteNamedEntries gives them
 
     const QByteArray latin = "caf\xE9.jpg";
     const QByteArray replaced = "caf\xEF\xBF\xBD.jpg"; // what a decoder makes of the Latin-1 name
@@ -97,29 +56,29 @@ void DuplicateDeletionTest::deletesOnlyTheCheckedCopy_data()
         << QByteArrayList{"photos/" + latin + "=picture", "backup/" + latin + "=picture",
                           "photos/" + replaced + "=unrelated, no copy"}
         << QByteArrayList{"photos/" + latin} << QByteArrayList{"backup/" + latin} << StandIn::None << 1
-        << QByteArrayList{"backup/", "backup/" + latin, "photos/", "photos/" + replaced};
+        << QByteArrayList{"backup/", "backup/" + latin + "=picture", "photos/", "photos/" + replaced + "=unrelated, no copy"};
     QTest::newRow("Latin-1 folder beside its U+FFFD twin")
         << QByteArrayList{"\xE9t\xE9/f=summer", "\xEF\xBF\xBDt\xEF\xBF\xBD/f=summer"}
         << QByteArrayList{"\xE9t\xE9/f"} << QByteArrayList{"\xEF\xBF\xBDt\xEF\xBF\xBD/f"} << StandIn::None << 1
-        << QByteArrayList{"\xE9t\xE9/", "\xEF\xBF\xBDt\xEF\xBF\xBD/", "\xEF\xBF\xBDt\xEF\xBF\xBD/f"};
+        << QByteArrayList{"\xE9t\xE9/", "\xEF\xBF\xBDt\xEF\xBF\xBD/", "\xEF\xBF\xBDt\xEF\xBF\xBD/f=summer"};
     QTest::newRow("Latin-1 duplicate alone")
         << QByteArrayList{"a/" + latin + "=picture", "b/" + latin + "=picture"} << QByteArrayList{"a/" + latin}
-        << QByteArrayList{"b/" + latin} << StandIn::None << 1 << QByteArrayList{"a/", "b/", "b/" + latin};
+        << QByteArrayList{"b/" + latin} << StandIn::None << 1 << QByteArrayList{"a/", "b/", "b/" + latin + "=picture"};
     QTest::newRow("two deletions of one group at once")
         << QByteArrayList{"video.mkv=frames", "video-copy.mkv=frames"} << QByteArrayList{"video.mkv"}
-        << QByteArrayList{"video-copy.mkv"} << StandIn::SecondDeletion << 1 << QByteArrayList{"video-copy.mkv"};
+        << QByteArrayList{"video-copy.mkv"} << StandIn::SecondDeletion << 1 << QByteArrayList{"video-copy.mkv=frames"};
     QTest::newRow("one file through a second device, its first path checked")
         << QByteArrayList{"data/thesis.odt=chapters"} << QByteArrayList{"data/thesis.odt"}
         << QByteArrayList{"share/thesis.odt"} << StandIn::OtherDevice << 0
-        << QByteArrayList{"data/", "data/thesis.odt", "share"};
+        << QByteArrayList{"data/", "data/thesis.odt=chapters", "share->data"};
     QTest::newRow("one file through a second device, its second path checked")
         << QByteArrayList{"data/thesis.odt=chapters"} << QByteArrayList{"share/thesis.odt"}
         << QByteArrayList{"data/thesis.odt"} << StandIn::OtherDevice << 0
-        << QByteArrayList{"data/", "data/thesis.odt", "share"};
+        << QByteArrayList{"data/", "data/thesis.odt=chapters", "share->data"};
     QTest::newRow("a copy on a second device beside the file seen again")
         << QByteArrayList{"data/thesis.odt=chapters", "data/thesis-copy.odt=chapters"}
         << QByteArrayList{"data/thesis-copy.odt"} << QByteArrayList{"share/thesis.odt", "data/thesis.odt"}
-        << StandIn::OtherDevice << 1 << QByteArrayList{"data/", "data/thesis.odt", "share"};
+        << StandIn::OtherDevice << 1 << QByteArrayList{"data/", "data/thesis.odt=chapters", "share->data"};
 }
 
 void DuplicateDeletionTest::deletesOnlyTheCheckedCopy()
@@ -132,13 +91,11 @@ void DuplicateDeletionTest::deletesOnlyTheCheckedCopy()
     QFETCH(QByteArrayList, left);
 
     QTemporaryDir dir;
-    const QByteArray root = QFile::encodeName(dir.path()) + '/';
+    const QByteArray root = QFile::encodeName(dir.path());
     // QTemporaryDir reaches no name that is not UTF-8.
     const auto removeTree = qScopeGuard([&dir] { removePath(dir.path()); });
-    for (const QByteArray& file : files) {
-        const qsizetype equals = file.indexOf('=');
-        QVERIFY(writeByteNamedTree(root + file.left(equals), file.mid(equals + 1)));
-    }
+    for (const QByteArray& file : files)
+        QVERIFY(writeByteNamedEntry(root, file));
     DeletionHooks hooks;
     DeletionOutcome second;
     if (standIn == StandIn::SecondDeletion) {
@@ -149,7 +106,7 @@ void DuplicateDeletionTest::deletesOnlyTheCheckedCopy()
         };
     }
     if (standIn == StandIn::OtherDevice) {
-        QVERIFY(::symlink("data", (root + "share").constData()) == 0);
+        QVERIFY(writeByteNamedEntry(root, "share->data"));
         const QString share = dir.filePath("share");
         hooks.identity = [share](const QString& path, FolderIdentity* identity) {
             if (!entryIdentityAt(path, identity))
@@ -162,7 +119,7 @@ void DuplicateDeletionTest::deletesOnlyTheCheckedCopy()
 
     const DeletionOutcome outcome = deleteExtraCopies(
         {CopiesToDelete{underRoot(dir.path(), checked), underRoot(dir.path(), kept)}}, nullptr, hooks);
-    QCOMPARE(entriesBelow(root), left);
+    QCOMPARE(byteNamedEntries(root), left);
     QCOMPARE(outcome.deleted, deleted);
     QCOMPARE(outcome.failed, checked.size() - deleted);
     if (standIn == StandIn::SecondDeletion)

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 
-#include <cerrno>
-#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,24 +34,6 @@ QString nameOf(const QString& path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-bool existsIn(int folder, const QByteArray& name)
-{
-    struct stat info;
-    return ::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-// Renames `from` to `to` in one folder, never over an entry already there.
-bool renameWithoutReplacing(int folder, const QByteArray& from, const QByteArray& to)
-{
-    if (::renameat2(folder, from.constData(), folder, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    // Some file systems (FUSE ones among them) know no such rename; the name is checked instead,
-    // which leaves only a moment in which an entry made under it would be replaced.
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    return !existsIn(folder, to) && ::renameat(folder, from.constData(), folder, to.constData()) == 0;
-}
-
 // A copy moved aside in its folder, put back under its name unless removed.
 class CopyAside
 {
@@ -68,7 +48,7 @@ public:
         struct stat info;
         // Only a file is a copy: a link or a folder put there since the search is not one.
         m_moved = ::fstatat(m_folder, m_name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
-                  && renameWithoutReplacing(m_folder, m_name, m_aside);
+                  && renameWithoutReplacing(m_folder, m_name, m_folder, m_aside) == 0;
         if (m_moved)
             m_asidePath = joinFolderPath(folderOf(path), QString::fromLatin1(m_aside));
     }
@@ -77,7 +57,7 @@ public:
         // Where something has taken the name meanwhile, the copy stays under the hidden name:
         // nothing is lost.
         if (m_moved)
-            renameWithoutReplacing(m_folder, m_aside, m_name);
+            renameWithoutReplacing(m_folder, m_aside, m_folder, m_name);
         if (m_folder >= 0)
             ::close(m_folder);
     }

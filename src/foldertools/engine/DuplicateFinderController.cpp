@@ -22,8 +22,7 @@ QString DuplicateFinderController::folder() const
 void DuplicateFinderController::startSearch()
 {
     const QString chosen = folder();
-    ListedEntry chosenEntry;
-    if (chosen.isEmpty() || !listedEntryAt(chosen, &chosenEntry) || !chosenEntry.isDir) {
+    if (chosen.isEmpty() || !isFolderAt(chosen)) {
         showOutcome(trText("Select a valid folder"));
         return;
     }
