@@ -7,16 +7,18 @@
 
 #include <algorithm>
 
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The hidden name a copy takes while its twin is checked: a search leaves hidden names out, and
-// the random part keeps two deletions, or a name the user made, from meeting.
-constexpr char kAsidePrefix[] = ".ombrelayne-deleting-";
+// The hidden name a copy takes while its twin is checked is "." + its own name + this + a random
+// part: a search leaves hidden names out, the random part keeps two deletions (or a name the user
+// made) from meeting, and a copy left so by a crash still says what it was.
+constexpr char kAsideMark[] = ".ombrelayne-deleting-";
+// The longest name most file systems take (NAME_MAX): the copy's own name is cut to fit.
+constexpr qsizetype kLongestName = 255;
 
 bool identityAt(const QString& path, FolderIdentity* identity, const DeletionHooks& hooks)
 {
@@ -44,13 +46,14 @@ public:
         m_folder = openFileSystemPath(folderOf(path), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (m_folder < 0)
             return;
-        m_aside = QByteArray(kAsidePrefix) + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        const QByteArray mark = kAsideMark + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        m_aside = '.' + m_name.left(kLongestName - 1 - mark.size()) + mark;
         struct stat info;
         // Only a file is a copy: a link or a folder put there since the search is not one.
         m_moved = ::fstatat(m_folder, m_name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
                   && renameWithoutReplacing(m_folder, m_name, m_folder, m_aside) == 0;
         if (m_moved)
-            m_asidePath = joinFolderPath(folderOf(path), QString::fromLatin1(m_aside));
+            m_asidePath = joinFolderPath(folderOf(path), asideName());
     }
     ~CopyAside()
     {
@@ -66,7 +69,7 @@ public:
 
     bool moved() const { return m_moved; }
     QString asidePath() const { return m_asidePath; }
-    QString asideName() const { return QString::fromLatin1(m_aside); }
+    QString asideName() const { return fileSystemString(m_aside); }
 
     bool remove()
     {
