@@ -1106,6 +1106,14 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>永久删除 %1 个文件？</translation>
     </message>
     <message>
+        <source>%1 of them have other hard-linked names: deleting those frees no space.</source>
+        <translation>其中 %1 个文件还有其他硬链接名称：删除它们不会释放空间。</translation>
+    </message>
+    <message>
+        <source>Has other hard-linked names: deleting it frees no space</source>
+        <translation>还有其他硬链接名称：删除它不会释放空间</translation>
+    </message>
+    <message>
         <source>Deleting…</source>
         <translation>正在删除…</translation>
     </message>

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -268,6 +269,28 @@ int statFileSystemPath(const QString& path, struct stat* info)
         ::close(folder);
     errno = error;
     return result;
+}
+
+int renameWithoutReplacing(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to)
+{
+    if (::renameat2(fromFolder, from.constData(), toFolder, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    // Some file systems (FUSE ones among them) know no such rename: a hard link refuses to take
+    // the place of an entry, and the old name goes once the new one stands. A folder has no hard
+    // link: its new name is looked up first, which leaves a moment in which one made under it
+    // would be replaced.
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    if (::linkat(fromFolder, from.constData(), toFolder, to.constData(), 0) == 0)
+        return ::unlinkat(fromFolder, from.constData(), 0);
+    if (errno == EEXIST)
+        return -1;
+    struct stat info;
+    if (::fstatat(toFolder, to.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::renameat(fromFolder, from.constData(), toFolder, to.constData());
 }
 #endif
 

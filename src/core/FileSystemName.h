@@ -52,6 +52,9 @@ struct stat;
 // for: -1 with errno set on failure. Unix only.
 int openFileSystemPath(const QString& path, int flags);
 int statFileSystemPath(const QString& path, struct stat* info);
+// Renames `from` in the folder `fromFolder` to `to` in `toFolder` (folder handles, AT_FDCWD for the
+// current folder), never over an entry already at `to`: -1 with errno EEXIST then. Unix only.
+int renameWithoutReplacing(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to);
 // Why the system finds nothing it can reach at `path`: empty when something is there or when
 // nothing is (a missing name or folder), else the system's reason ("File name too long",
 // "Permission denied").

@@ -212,6 +212,12 @@ bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity
 
 #endif
 
+bool isFolderAt(const QString& path)
+{
+    ListedEntry entry;
+    return listedEntryAt(path, &entry) && entry.isDir;
+}
+
 bool entryIdentityAt(const QString& path, FolderIdentity* identity)
 {
 #if defined(Q_OS_UNIX)

@@ -84,6 +84,9 @@ bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity
 // it is neither a file nor a folder. Unlike QFileInfo, it reaches names that are not UTF-8.
 bool listedEntryAt(const QString& path, ListedEntry* entry);
 
+// Whether `path` (links followed) is a folder, reached by its name's bytes.
+bool isFolderAt(const QString& path);
+
 // The identity of the file or folder at `path` (links followed), the same for every path that
 // reaches it: hard links, bind mounts and links. False when there is nothing there.
 bool entryIdentityAt(const QString& path, FolderIdentity* identity);

@@ -4,6 +4,7 @@
 #include "foldercompare/FolderFileCommands.h"
 #include "foldercompare/FolderTreePair.h"
 
+#include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
@@ -22,6 +23,8 @@
 #include <QShortcut>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -51,7 +54,8 @@ QString completed(const QString& path, const QString& root, const QString& relat
 
 bool existsOnDisk(const QString& path)
 {
-    return !path.isEmpty() && QFileInfo::exists(path);
+    struct stat info;
+    return !path.isEmpty() && statFileSystemPath(path, &info) == 0;
 }
 
 // The keys the menu shows beside its entries; each works on the tree as well.

@@ -15,12 +15,18 @@
 #include "foldercompare/TreeLineTreeWidget.h"
 #include "platform/widgets/ExternalOpener.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,7 +40,24 @@ bool isPlainEntryName(const QString& name)
 
 QString parentFolder(const QString& path)
 {
-    return QFileInfo(path).absolutePath();
+    const QString absolute = absoluteFileSystemPath(path);
+    const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : absolute.left(slash);
+}
+
+// Renames the entry at `path` to `newPath`, both reached by their names' bytes, never over
+// another entry: that entry would be lost. A new name that reaches the entry itself (a change of
+// case alone on a file system that ignores case) is no other entry.
+bool renameEntry(const QString& path, const QString& newPath)
+{
+    const QByteArray from = fileSystemBytes(path);
+    const QByteArray to = fileSystemBytes(newPath);
+    if (renameWithoutReplacing(AT_FDCWD, from, AT_FDCWD, to) == 0)
+        return true;
+    struct stat own;
+    struct stat there;
+    return errno == EEXIST && ::lstat(from.constData(), &own) == 0 && ::lstat(to.constData(), &there) == 0
+           && own.st_dev == there.st_dev && own.st_ino == there.st_ino && ::rename(from.constData(), to.constData()) == 0;
 }
 
 } // namespace
@@ -326,12 +349,9 @@ void FolderFileCommands::renamePath(const QString& path, const QString& fileName
         QMessageBox::warning(dialogParent, trText("Rename failed"), trText("Not a valid name: %1").arg(newName));
         return;
     }
-    const QDir folder(parentFolder(path));
-    const QString newPath = folder.filePath(newName);
-    // A rename never takes the place of an entry that exists: that entry would be lost.
-    const bool sameEntry = newName.compare(fileName, Qt::CaseInsensitive) == 0; // a change of case alone
-    const bool taken = !sameEntry && (QFileInfo::exists(newPath) || QFileInfo(newPath).isSymLink());
-    if (taken || !QDir(folder).rename(fileName, newName)) {
+    const QString folder = parentFolder(path);
+    const QString newPath = joinFolderPath(folder, newName);
+    if (!renameEntry(joinFolderPath(folder, fileName), newPath)) {
         QMessageBox::warning(dialogParent, trText("Rename failed"), trText("Cannot rename: %1").arg(path));
         return;
     }
@@ -341,14 +361,18 @@ void FolderFileCommands::renamePath(const QString& path, const QString& fileName
 
 void FolderFileCommands::showProperties(const QString& path)
 {
-    const QFileInfo info(path);
-    const bool folder = info.isDir();
+    ListedEntry entry;
+    listedEntryAt(path, &entry);
+    const bool folder = entry.isDir;
+    const QDateTime modified = entry.modifiedMs == kNoModifiedTime ? QDateTime()
+                                                                   : QDateTime::fromMSecsSinceEpoch(entry.modifiedMs);
+    const bool writable = ::access(fileSystemBytes(path).constData(), W_OK) == 0;
     const QStringList lines{
-        trText("Path: %1").arg(info.absoluteFilePath()),
+        trText("Path: %1").arg(readableFileSystemName(absoluteFileSystemPath(path))),
         trText("Type: %2").arg(folder ? trText("Folder") : trText("File")),
-        trText("Size: %3").arg(folder ? trText("<folder>") : trText("%1 bytes").arg(info.size())),
-        trText("Modified: %4").arg(info.lastModified().toString(QStringLiteral("yyyy/M/d h:mm:ss"))),
-        trText("Read-only: %5").arg(info.isWritable() ? trText("No") : trText("Yes")),
+        trText("Size: %3").arg(folder ? trText("<folder>") : trText("%1 bytes").arg(entry.size)),
+        trText("Modified: %4").arg(modified.toString(QStringLiteral("yyyy/M/d h:mm:ss"))),
+        trText("Read-only: %5").arg(writable ? trText("No") : trText("Yes")),
     };
     QMessageBox::information(dialogParent, trText("Properties"), lines.join(QLatin1Char('\n')));
 }
@@ -363,14 +387,14 @@ void FolderFileCommands::createFolder(const QString& path, bool isFolder, bool e
                                                trText("New folder"), &accepted);
     if (!accepted || name.isEmpty())
         return;
-    const QString newPath = QDir(parent).filePath(name);
+    const QString newPath = joinFolderPath(parent, name);
     if (!isPlainEntryName(name)) {
         QMessageBox::warning(dialogParent, trText("New folder failed"), trText("Not a valid name: %1").arg(name));
         return;
     }
     if (refuseChange(trText("New folder failed"), {newPath}))
         return;
-    if (!QDir(parent).mkdir(name)) {
+    if (::mkdir(fileSystemBytes(newPath).constData(), 0777) != 0) {
         QMessageBox::warning(dialogParent, trText("New folder failed"), trText("Cannot create: %1").arg(newPath));
         return;
     }

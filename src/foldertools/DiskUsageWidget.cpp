@@ -1,5 +1,6 @@
 #include "foldertools/DiskUsageWidget.h"
 
+#include "folder/FolderListing.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "core/ByteSizeText.h"
@@ -14,7 +15,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -167,7 +167,7 @@ void DiskUsageWidget::onBrowse()
 void DiskUsageWidget::onScan()
 {
     const QString path = fieldText(folderEdit);
-    if (path.isEmpty() || !QFileInfo(path).isDir()) {
+    if (path.isEmpty() || !isFolderAt(path)) {
         statusLabel->setText(trText("Enter a valid folder path"));
         return;
     }

@@ -1,17 +1,18 @@
 #include "foldertools/DuplicateFinderWidget.h"
 
+#include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
 
 #include <QDateTime>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -20,6 +21,9 @@
 namespace {
 
 enum Column { FileColumn, SizeColumn, ModifiedColumn, HashColumn };
+
+// Where a copy row keeps whether its file has other names.
+constexpr int kHardLinkedRole = Qt::UserRole + 1;
 
 QString digestText(const QByteArray& md5)
 {
@@ -117,11 +121,14 @@ void DuplicateFinderWidget::updateButtons()
 
 QIcon DuplicateFinderWidget::iconFor(const QString& path)
 {
-    const QFileInfo info(path);
-    const QString suffix = info.suffix().toLower();
+    // By the name alone: the path's text may not reach the file it was listed from.
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString suffix = name.mid(name.lastIndexOf(QLatin1Char('.')) + 1).toLower();
     auto known = iconsBySuffix.constFind(suffix);
-    if (known == iconsBySuffix.cend())
-        known = iconsBySuffix.insert(suffix, iconProvider.icon(info));
+    if (known == iconsBySuffix.cend()) {
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+        known = iconsBySuffix.insert(suffix, QIcon::fromTheme(type.iconName(), fileIcon));
+    }
     return *known;
 }
 
@@ -138,14 +145,25 @@ void DuplicateFinderWidget::showGroups()
         groupItem->setText(HashColumn, digest);
         groupItem->setToolTip(HashColumn, digest);
         groupItem->setIcon(FileColumn, iconFor(group.paths.first()));
-        for (const QString& path : group.paths) {
-            const QFileInfo info(path);
+        for (qsizetype i = 0; i < group.paths.size(); ++i) {
+            const QString& path = group.paths.at(i);
+            const ListedCopy listed = group.listed.value(i);
             auto* copy = new QTreeWidgetItem(groupItem);
-            copy->setText(FileColumn, path);
-            copy->setToolTip(FileColumn, path);
+            const QString shown = oneLineFileSystemName(path);
+            if (listed.hardLinked) {
+                const QString note = trText("Has other hard-linked names: deleting it frees no space");
+                copy->setText(FileColumn, shown + QStringLiteral("  (") + note + QLatin1Char(')'));
+                copy->setToolTip(FileColumn, readableFileSystemName(path) + QLatin1Char('\n') + note);
+            } else {
+                copy->setText(FileColumn, shown);
+                copy->setToolTip(FileColumn, readableFileSystemName(path));
+            }
             copy->setData(FileColumn, Qt::UserRole, path);
-            copy->setText(SizeColumn, QString::number(info.size()));
-            copy->setText(ModifiedColumn, info.lastModified().toLocalTime().toString(QStringLiteral("yyyy/M/d h:mm:ss")));
+            copy->setData(FileColumn, kHardLinkedRole, listed.hardLinked);
+            copy->setText(SizeColumn, QString::number(group.size));
+            copy->setText(ModifiedColumn, QDateTime::fromMSecsSinceEpoch(listed.modifiedMs)
+                                              .toLocalTime()
+                                              .toString(QStringLiteral("yyyy/M/d h:mm:ss")));
             copy->setText(HashColumn, digest);
             copy->setToolTip(HashColumn, digest);
             copy->setIcon(FileColumn, iconFor(path));
@@ -169,7 +187,10 @@ void DuplicateFinderWidget::onDeleteExtras()
         for (int j = 0; j < groupItem->childCount(); ++j) {
             const QTreeWidgetItem* copy = groupItem->child(j);
             const QString path = copy->data(FileColumn, Qt::UserRole).toString();
-            (copy->checkState(FileColumn) == Qt::Checked ? copies.checked : copies.kept) << path;
+            const bool checked = copy->checkState(FileColumn) == Qt::Checked;
+            (checked ? copies.checked : copies.kept) << path;
+            if (checked && copy->data(FileColumn, kHardLinkedRole).toBool())
+                ++copies.hardLinked;
         }
         groups << copies;
     }

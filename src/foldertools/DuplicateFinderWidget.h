@@ -58,8 +58,9 @@ private:
     QPushButton* cancelButton = nullptr;
     QPushButton* deleteButton = nullptr;
 
-    QFileIconProvider iconProvider;
-    // Icons by file suffix: the provider may look into a file to tell its type.
+    // The icon of a file whose type the theme has none for.
+    QIcon fileIcon = QFileIconProvider().icon(QAbstractFileIconProvider::File);
+    // Icons by file suffix, told by the name: a theme look-up costs a search of its folders.
     QHash<QString, QIcon> iconsBySuffix;
     // Last, so that it is destroyed first: it stops its runs and waits for them.
     DuplicateFinderController finder;

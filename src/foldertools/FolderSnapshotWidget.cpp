@@ -1,5 +1,6 @@
 #include "foldertools/FolderSnapshotWidget.h"
 
+#include "folder/FolderListing.h"
 #include "core/Translate.h"
 #include "core/ByteSizeText.h"
 #include "kit/ClosingWidget.h"
@@ -151,7 +152,7 @@ void FolderSnapshotWidget::browse(Side side)
 void FolderSnapshotWidget::onCreateSnapshot()
 {
     const QString left = fieldText(frame.pathEdit(Side::Left));
-    if (left.isEmpty() || isSnapshotPath(left) || !QFileInfo(left).isDir()) {
+    if (left.isEmpty() || isSnapshotPath(left) || !isFolderAt(left)) {
         QMessageBox::information(this, trText("Create snapshot"), trText("Enter a folder path on the left to snapshot."),
                                  QMessageBox::Ok);
         return;

@@ -1,11 +1,14 @@
 #include "DuplicateFixtures.h"
 #include "DuplicateFinderProbe.h"
+#include "core/FileSystemName.h"
+#include "folder/FileOperations.h"
 #include "foldertools/engine/DuplicateSearch.h"
 #include "folder/FileDigest.h"
 #include "ModalAnswers.h"
 #include "TestFiles.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +22,8 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -103,6 +108,7 @@ private slots:
     void deleteFlows_data();
     void deleteFlows();
     void copyChangedAfterTheSearchSurvives();
+    void rowsShowWhatTheListingShowed();
 };
 
 void DuplicateFinderTest::groupsEqualContentOfEqualSize()
@@ -349,6 +355,68 @@ void DuplicateFinderTest::copyChangedAfterTheSearchSurvives()
     QCOMPARE(readTestFile(dir.filePath("b1")), QByteArray("BRAVO!"));
     QVERIFY2(DuplicateFinderProbe(widget).statusLabel()->text().startsWith("Delete done: 1 ok, 1 failed — "),
              qPrintable(boxes.titles.join('|') + ": " + DuplicateFinderProbe(widget).statusLabel()->text()));
+}
+
+// The rows name, size and date each copy as it was listed, by its bytes: a Latin-1 name beside
+// the name a decoder makes of it, each of its own size and time, and a copy with another name
+// outside the folder, which says that deleting it frees nothing, in its row and in the question.
+void DuplicateFinderTest::rowsShowWhatTheListingShowed()
+{
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    QVERIFY(::mkdir(root + "/scan", 0755) == 0 && ::mkdir(root + "/scan/photos", 0755) == 0
+            && ::mkdir(root + "/scan/backup", 0755) == 0);
+    QVERIFY(writeByteNamedFile(root + "/scan/photos/caf\xE9.jpg", "picture"));
+    QVERIFY(writeByteNamedFile(root + "/scan/backup/caf\xE9.jpg", "picture"));
+    QVERIFY(writeByteNamedFile(root + "/scan/photos/caf\xEF\xBF\xBD.jpg", "an unrelated file, no copy"));
+    QVERIFY(writeByteNamedFile(root + "/scan/linked", "linked bytes"));
+    QVERIFY(writeByteNamedFile(root + "/scan/linked-copy", "linked bytes"));
+    QVERIFY(::link(root + "/scan/linked", root + "/outside-name") == 0);
+    const qint64 latinTime = QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)).toSecsSinceEpoch();
+    const qint64 otherTime = QDateTime(QDate(2011, 1, 2), QTime(3, 4, 5)).toSecsSinceEpoch();
+    const auto setTime = [](const QByteArray& path, qint64 seconds) {
+        const struct timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
+        return ::utimensat(AT_FDCWD, path.constData(), times, 0) == 0;
+    };
+    QVERIFY(setTime(root + "/scan/photos/caf\xE9.jpg", latinTime));
+    QVERIFY(setTime(root + "/scan/photos/caf\xEF\xBF\xBD.jpg", otherTime));
+
+    DuplicateFinderWidget widget;
+    DuplicateFinderProbe(widget).folderEdit()->setText(dir.filePath("scan"));
+    widget.onScan();
+    QTRY_VERIFY(!widget.isBusy());
+    QTreeWidget* tree = DuplicateFinderProbe(widget).duplicateTree();
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    QHash<QString, QTreeWidgetItem*> rows;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j) {
+            QTreeWidgetItem* row = tree->topLevelItem(i)->child(j);
+            rows.insert(QDir(dir.filePath("scan")).relativeFilePath(row->data(0, Qt::UserRole).toString()), row);
+        }
+    }
+    const QString latin = "photos/" + fileSystemString("caf\xE9.jpg");
+    QVERIFY(rows.contains(latin));
+    QCOMPARE(rows[latin]->text(0), dir.filePath("scan/photos/caf\\xE9.jpg"));
+    QCOMPARE(rows[latin]->text(1), "7");
+    QCOMPARE(rows[latin]->text(2), QDateTime::fromSecsSinceEpoch(latinTime).toString("yyyy/M/d h:mm:ss"));
+    QCOMPARE(rows["linked"]->text(0),
+             dir.filePath("scan/linked") + "  (Has other hard-linked names: deleting it frees no space)");
+    QCOMPARE(rows["linked-copy"]->text(0), dir.filePath("scan/linked-copy"));
+
+    rows["linked"]->setCheckState(0, Qt::Checked);
+    rows[latin]->setCheckState(0, Qt::Checked);
+    ModalAnswers boxes({ModalAnswers::click(QMessageBox::Yes)});
+    widget.onDeleteExtras();
+    QTRY_VERIFY(boxes.allAnswered() && !widget.isBusy());
+    QCOMPARE(boxes.texts, QStringList{"Permanently delete 2 file(s)?\n\n"
+                                      "1 of them have other hard-linked names: deleting those frees no space."});
+    QCOMPARE(::access(root + "/scan/photos/caf\xE9.jpg", F_OK), -1);
+    QCOMPARE(readTestFile(dir.filePath("scan/photos/caf\uFFFD.jpg")), "an unrelated file, no copy");
+    QCOMPARE(::access(root + "/scan/backup/caf\xE9.jpg", F_OK), 0);
+    QCOMPARE(readTestFile(dir.filePath("outside-name")), "linked bytes");
+    QCOMPARE(DuplicateFinderProbe(widget).statusLabel()->text(),
+             "Delete done: 2 ok, 0 failed — 3 files, 0 duplicate groups (0 files involved)");
+    removePath(dir.path());
 }
 
 QTEST_MAIN(DuplicateFinderTest)

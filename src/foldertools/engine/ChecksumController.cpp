@@ -4,6 +4,7 @@
 #include "core/RegularFile.h"
 #include "core/Translate.h"
 #include "folder/FileDigest.h"
+#include "folder/FolderListing.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -53,8 +54,8 @@ QByteArray digestOfFile(const QString& path, ChecksumAlgorithm algorithm, QStrin
 // The size a side adds to the progress scale; nothing for what will not be read.
 qint64 sizeToRead(const QString& path)
 {
-    const QFileInfo info(path);
-    return !path.isEmpty() && info.isFile() ? info.size() : 0;
+    ListedEntry entry;
+    return !path.isEmpty() && listedEntryAt(path, &entry) && !entry.isDir ? entry.size : 0;
 }
 
 QString plainCaption(Side side)

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "core/CancelFlag.h"
+#include "folder/FolderListing.h"
 
 #include <QList>
 #include <QStringList>
+
+#include <functional>
 
 // One group of copies as the user left it: the copies to delete and the copies to keep.
 struct CopiesToDelete {
     QStringList checked;
     QStringList kept;
+    int hardLinked = 0; // of the checked copies, those with other names: deleting them frees nothing
 };
 
 struct DeletionOutcome {
@@ -16,8 +20,27 @@ struct DeletionOutcome {
     int failed = 0; // not deleted, the file still there
 };
 
+// Where a test stands in for the disk: another device for a path, or a second deletion at the
+// worst moment.
+struct DeletionHooks {
+    // The identity of the file at a path; entryIdentityAt when empty.
+    std::function<bool(const QString& path, FolderIdentity* identity)> identity;
+    // Called with a copy's path once its twin is proven, right before the copy is removed.
+    std::function<void(const QString& path)> beforeRemoval;
+};
+
 // Deletes every checked copy permanently, but only once its bytes have just been found equal to
 // a kept copy's that is another file (not the same file by a link or a hard link): a digest alone
 // can be matched on purpose, and a file may have changed since the search. A copy without such a
 // twin stays and counts as failed, as does every copy left when the flag is raised.
-DeletionOutcome deleteExtraCopies(const QList<CopiesToDelete>& groups, const CancelFlag* cancel);
+//
+// Another deletion of the same group may run at the same time (another tab, another instance),
+// and one file may be listed twice under paths of different devices (a FUSE re-mount of a folder,
+// a network share of the machine itself). So the copy is first moved aside under a hidden name
+// in its folder, and only then is its twin checked: still there under its own name, not showing
+// the moved name in its folder (a mirror of the copy's folder would), and equal in bytes. Two
+// deletions can then never both find the twin the other has moved away, and a copy that is its
+// own twin loses its twin's name with its own. A copy whose twin fails the check is moved back.
+// Names go to the system as their bytes.
+DeletionOutcome deleteExtraCopies(const QList<CopiesToDelete>& groups, const CancelFlag* cancel,
+                                  const DeletionHooks& hooks = {});

@@ -4,7 +4,6 @@
 #include "core/Translate.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 DuplicateFinderController::DuplicateFinderController(QObject* parent)
     : QObject(parent)
@@ -23,7 +22,7 @@ QString DuplicateFinderController::folder() const
 void DuplicateFinderController::startSearch()
 {
     const QString chosen = folder();
-    if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) {
+    if (chosen.isEmpty() || !isFolderAt(chosen)) {
         showOutcome(trText("Select a valid folder"));
         return;
     }
@@ -63,7 +62,7 @@ void DuplicateFinderController::takeSearchOutcome(DuplicateSearchResult result)
     showOutcome(text);
     if (result.cancelled)
         return;
-    emit tabTitleChanged(trText("Duplicates: %1").arg(QDir(searchedFolder).dirName()));
+    emit tabTitleChanged(trText("Duplicates: %1").arg(readableFileSystemName(QDir(searchedFolder).dirName())));
     emit comparisonFinished(searchedFolder, QString());
 }
 
@@ -76,15 +75,20 @@ void DuplicateFinderController::cancel()
 DeletionPrompt DuplicateFinderController::deletionPrompt(const QList<CopiesToDelete>& groups)
 {
     int checkedCount = 0;
+    int hardLinked = 0;
     for (const CopiesToDelete& copies : groups) {
         if (!copies.checked.isEmpty() && copies.kept.isEmpty())
             return {DeletionPrompt::Kind::Refusal, trText("Delete"), trText("Keep at least one unchecked copy per group.")};
         checkedCount += int(copies.checked.size());
+        hardLinked += copies.hardLinked;
     }
     if (checkedCount == 0)
         return {DeletionPrompt::Kind::Hint, trText("Delete"), trText("Check copies to delete (keep one per group).")};
-    return {DeletionPrompt::Kind::Confirmation, trText("Confirm delete"),
-            trText("Permanently delete %1 file(s)?").arg(checkedCount)};
+    QString text = trText("Permanently delete %1 file(s)?").arg(checkedCount);
+    if (hardLinked > 0)
+        text += QStringLiteral("\n\n")
+                + trText("%1 of them have other hard-linked names: deleting those frees no space.").arg(hardLinked);
+    return {DeletionPrompt::Kind::Confirmation, trText("Confirm delete"), text};
 }
 
 void DuplicateFinderController::startDeletion(const QList<CopiesToDelete>& groups)

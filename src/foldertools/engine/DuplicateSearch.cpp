@@ -2,6 +2,7 @@
 
 #include "foldertools/engine/FileDigestPool.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <map>
@@ -12,9 +13,10 @@ namespace {
 // The paths of the files met, by size: only sizes met twice are ever read.
 using FilesBySize = std::map<qint64, QStringList>;
 
-// Lists every file below `root` into `bySize`. Links to files are left out too: one would pair a
-// file with its own target.
-void walkFiles(const QString& root, const CancelFlag* cancel, FilesBySize* bySize, DuplicateSearchResult* result)
+// Lists every file below `root` into `bySize`, and what the listing showed of it into `listed`.
+// Links to files are left out too: one would pair a file with its own target.
+void walkFiles(const QString& root, const CancelFlag* cancel, FilesBySize* bySize,
+               QHash<QString, ListedCopy>* listed, DuplicateSearchResult* result)
 {
     walkFilesBelow(
         root, cancel,
@@ -23,6 +25,7 @@ void walkFiles(const QString& root, const CancelFlag* cancel, FilesBySize* bySiz
                 return;
             ++result->fileCount;
             (*bySize)[entry.size].append(entry.path);
+            listed->insert(entry.path, ListedCopy{entry.modifiedMs, entry.footprint.hardLinked});
         },
         &result->unreadableFolders);
 }
@@ -56,7 +59,8 @@ DuplicateSearchResult findDuplicates(const QString& folder, const CancelFlag* ca
 {
     DuplicateSearchResult result;
     FilesBySize bySize;
-    walkFiles(folder, cancel, &bySize, &result);
+    QHash<QString, ListedCopy> listed;
+    walkFiles(folder, cancel, &bySize, &listed, &result);
 
     std::vector<DigestJob> jobs;
     qint64 totalToRead = 0;
@@ -81,8 +85,12 @@ DuplicateSearchResult findDuplicates(const QString& folder, const CancelFlag* ca
                 byDigest[jobs[end].digest].append(jobs[end].path);
         }
         for (auto& [digest, copies] : byDigest) {
-            if (copies.size() > 1)
-                result.groups.append(DuplicateFinderGroup{digest, std::move(copies)});
+            if (copies.size() < 2)
+                continue;
+            DuplicateFinderGroup group{digest, std::move(copies), jobs[first].size, {}};
+            for (const QString& path : std::as_const(group.paths))
+                group.listed << listed.value(path);
+            result.groups.append(std::move(group));
         }
         first = end;
     }

@@ -9,10 +9,19 @@
 #include <QString>
 #include <QStringList>
 
+// What the listing showed of one copy: a view shows it without asking the disk by a text path.
+struct ListedCopy {
+    qint64 modifiedMs = 0;
+    // The file has other names (hard links) besides this one: deleting this name frees nothing.
+    bool hardLinked = false;
+};
+
 // One set of files with equal content.
 struct DuplicateFinderGroup {
     QByteArray md5; // the 16-byte digest the copies share
     QStringList paths; // at least two, in the order the walk met them
+    qint64 size = 0;
+    QList<ListedCopy> listed; // one for each path, in the same order
 };
 
 Q_DECLARE_METATYPE(DuplicateFinderGroup)

@@ -3,9 +3,6 @@
 #include "core/FileSystemName.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QPair>
 
@@ -14,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #endif
 
@@ -21,19 +20,27 @@
 
 namespace {
 
-bool isInside(const QString& path, const QString& root)
+#ifdef Q_OS_UNIX
+bool isInside(const QByteArray& path, const QByteArray& root)
 {
-    return path == root || path.startsWith(root + QLatin1Char('/'));
+    return path == root || path.startsWith(root + '/');
 }
 
-// Where the link finally leads: its resolved path, or, for a link that leads to nothing (yet),
-// its target as written, made absolute against the link's folder.
-QString landingOf(const QFileInfo& link)
+// Where the link at `path` finally leads: its resolved path, or, for a link that leads to nothing
+// (yet), its target as written, made absolute against the link's folder.
+QByteArray landingOf(const QByteArray& path)
 {
-    const QString resolved = link.canonicalFilePath();
-    if (!resolved.isEmpty())
-        return resolved;
-    return QDir::cleanPath(link.symLinkTarget());
+    char resolved[PATH_MAX];
+    if (::realpath(path.constData(), resolved))
+        return QByteArray(resolved);
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(path.constData(), target, sizeof target);
+    if (length < 0)
+        return QByteArray("/");
+    QByteArray written(target, length);
+    if (!written.startsWith('/'))
+        written = path.left(path.lastIndexOf('/') + 1) + written;
+    return fileSystemBytes(QDir::cleanPath(fileSystemString(written)));
 }
 
 // The names of the files that have more than one, grouped by file; a file has a name outside the
@@ -41,24 +48,18 @@ QString landingOf(const QFileInfo& link)
 class HardLinkCensus
 {
 public:
-    void note(const QString& path)
+    void note(const QByteArray& shown, const struct stat& info)
     {
-#ifdef Q_OS_UNIX
-        struct stat info;
-        if (::lstat(fileSystemBytes(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink < 2)
+        if (!S_ISREG(info.st_mode) || info.st_nlink < 2)
             return;
         Names& names = m_files[qMakePair(quint64(info.st_dev), quint64(info.st_ino))];
         names.count = quint64(info.st_nlink);
-        names.paths << path;
-#else
-        // No link count to compare with here: the programs refuse hard links that lead out.
-        Q_UNUSED(path);
-#endif
+        names.paths << shown;
     }
 
-    QStringList namesOfFilesAlsoOutside() const
+    QByteArrayList namesOfFilesAlsoOutside() const
     {
-        QStringList paths;
+        QByteArrayList paths;
         for (const Names& names : m_files) {
             if (quint64(names.paths.size()) < names.count)
                 paths += names.paths;
@@ -70,22 +71,21 @@ private:
     struct Names
     {
         quint64 count = 0;
-        QStringList paths;
+        QByteArrayList paths;
     };
     QHash<QPair<quint64, quint64>, Names> m_files;
 };
 
-#ifdef Q_OS_UNIX
-// Walks the tree below `folder`, opening each folder to its owner before it is read (an archive
-// may make one read-only or closed); every entry that is not a folder goes to `visit` with its
-// path and its path relative to the walk's start.
-void walkOpeningFolders(const QByteArray& folder, const QByteArray& relative,
-                        const std::function<void(const QByteArray&, const QByteArray&, const struct stat&)>& visit)
+// Walks the tree below `folder`, opening each folder to its owner before it is read when asked
+// (an archive may make one read-only or closed); every entry that is not a folder goes to `visit`
+// with its path and its path relative to the walk's start. Links are entries, never followed.
+void walkEntries(const QByteArray& folder, const QByteArray& relative, bool openFolders,
+                 const std::function<void(const QByteArray&, const QByteArray&, const struct stat&)>& visit)
 {
     struct stat info;
     if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return;
-    if ((info.st_mode & 0700) != 0700 && ::chmod(folder.constData(), (info.st_mode & 07777) | 0700) != 0)
+    if (openFolders && (info.st_mode & 0700) != 0700 && ::chmod(folder.constData(), (info.st_mode & 07777) | 0700) != 0)
         return;
     DIR* handle = ::opendir(folder.constData());
     if (!handle)
@@ -102,7 +102,7 @@ void walkOpeningFolders(const QByteArray& folder, const QByteArray& relative,
         if (::lstat(path.constData(), &info) != 0)
             continue;
         if (S_ISDIR(info.st_mode))
-            walkOpeningFolders(path, shown, visit);
+            walkEntries(path, shown, openFolders, visit);
         else if (visit)
             visit(path, shown, info);
     }
@@ -115,7 +115,7 @@ QStringList removeSpecialEntries(const QString& folder)
 {
     QStringList removed;
 #ifdef Q_OS_UNIX
-    walkOpeningFolders(fileSystemBytes(folder), QByteArray(),
+    walkEntries(fileSystemBytes(folder), QByteArray(), true,
                        [&removed](const QByteArray& path, const QByteArray& shown, const struct stat& info) {
                            if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode) && ::unlink(path.constData()) == 0)
                                removed.append(readableFileSystemName(fileSystemString(shown)));
@@ -129,37 +129,41 @@ QStringList removeSpecialEntries(const QString& folder)
 QStringList removeLinksLeadingOutside(const QString& folder)
 {
     QStringList removed;
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    if (root.isEmpty())
+#ifdef Q_OS_UNIX
+    // Names are bytes all the way: a name that is not UTF-8 read as text may name its twin, and
+    // the link would stay while the twin went.
+    char resolved[PATH_MAX];
+    if (!::realpath(fileSystemBytes(folder).constData(), resolved))
         return removed;
-    // The iterator does not descend through links, so it never walks outside itself.
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    QStringList leadingOut;
+    const QByteArray root(resolved);
+    QByteArrayList leadingOut;
     HardLinkCensus hardLinks;
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        if (info.isSymLink()) {
-            // A link to a folder above itself would make a tree without end.
-            const QString landing = landingOf(info);
-            if (!isInside(landing, root) || isInside(info.absoluteFilePath(), landing))
-                leadingOut << info.absoluteFilePath();
-        } else if (info.isFile()) {
-            hardLinks.note(info.absoluteFilePath());
-        }
-    }
+    walkEntries(root, QByteArray(), false,
+                [&](const QByteArray& path, const QByteArray& shown, const struct stat& info) {
+                    if (S_ISLNK(info.st_mode)) {
+                        // A link to a folder above itself would make a tree without end.
+                        const QByteArray landing = landingOf(path);
+                        if (!isInside(landing, root) || isInside(path, landing))
+                            leadingOut << shown;
+                    } else {
+                        hardLinks.note(shown, info);
+                    }
+                });
     leadingOut += hardLinks.namesOfFilesAlsoOutside();
-    for (const QString& path : std::as_const(leadingOut)) {
-        if (QFile::remove(path))
-            removed << QDir(root).relativeFilePath(path);
+    for (const QByteArray& shown : std::as_const(leadingOut)) {
+        if (::unlink((root + '/' + shown).constData()) == 0)
+            removed << readableFileSystemName(fileSystemString(shown));
     }
+#else
+    Q_UNUSED(folder);
+#endif
     return removed;
 }
 
 void openExtractedFolders(const QString& folder)
 {
 #ifdef Q_OS_UNIX
-    walkOpeningFolders(fileSystemBytes(folder), QByteArray(), nullptr);
+    walkEntries(fileSystemBytes(folder), QByteArray(), true, nullptr);
 #else
     Q_UNUSED(folder);
 #endif

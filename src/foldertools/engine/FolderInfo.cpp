@@ -5,7 +5,6 @@
 #include "platform/FileAttributes.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QMutex>
 #include <QSet>
 
@@ -65,7 +64,7 @@ FolderInfo scanFolder(const QString& path, int depth, int maxDepth, const Cancel
     QList<ListedEntry> entries;
     FolderIdentity identity;
     if (!listFolder(path, &entries, &identity, OtherLinks::AsFiles)) {
-        if (QFileInfo(path).isDir())
+        if (isFolderAt(path))
             node.error = folderListingError(path);
         return node;
     }
