@@ -244,6 +244,10 @@
         <translation>无需保存：两侧都未编辑</translation>
     </message>
     <message>
+        <source>Nothing to save: the merged text has no unsaved changes</source>
+        <translation>无需保存：合并文本没有未保存的更改</translation>
+    </message>
+    <message>
         <source>No result to step through: compare two files first</source>
         <translation>没有可浏览的结果：请先比较两个文件</translation>
     </message>
@@ -5458,6 +5462,10 @@ Save anyway?</source>
     <message>
         <source>All conflicts resolved; ready to save</source>
         <translation>所有冲突已解决，可保存</translation>
+    </message>
+    <message>
+        <source>No merge has run yet</source>
+        <translation>尚未运行合并</translation>
     </message>
     <message>
         <source>Take a section</source>

@@ -359,7 +359,7 @@ void TestTextCompareEdit::everyKeyIsNamedBesideItsCommand_data()
 {
     QTest::addColumn<QString>("where"); // a tool-bar button's text, "save left/right" or "menu"
     QTest::addColumn<QString>("shown"); // its tool tip, or an entry of the Actions menu
-    QTest::newRow("Previous") << "Previous" << "Previous difference (F7, Alt+Up)";
+    QTest::newRow("Previous") << "Previous" << "Previous difference (F7, Shift+F8, Alt+Up)";
     QTest::newRow("Next") << "Next" << "Next difference (F8, Alt+Down)";
     QTest::newRow("Copy right") << "Copy right" << "Copy to right side (Ctrl+Alt+Right)";
     QTest::newRow("Copy left") << "Copy left" << "Copy to left side (Ctrl+Alt+Left)";
