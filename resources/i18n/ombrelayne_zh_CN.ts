@@ -666,6 +666,34 @@
         <translation>忽略不重要的差异（空白、大小写、行尾、空行）</translation>
     </message>
     <message>
+        <source>Ignored now: nothing</source>
+        <translation>当前未忽略任何项</translation>
+    </message>
+    <message>
+        <source>Ignored now: %1</source>
+        <translation>当前忽略：%1</translation>
+    </message>
+    <message>
+        <source>whitespace</source>
+        <translation>空白</translation>
+    </message>
+    <message>
+        <source>case</source>
+        <translation>大小写</translation>
+    </message>
+    <message>
+        <source>line endings</source>
+        <translation>行尾</translation>
+    </message>
+    <message>
+        <source>blank lines</source>
+        <translation>空行</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
         <source>L:</source>
         <translation>左：</translation>
     </message>

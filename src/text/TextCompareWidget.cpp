@@ -244,9 +244,8 @@ QToolBar* TextCompareWidget::buildToolBar()
     connect(showButtons[2], &QToolButton::clicked, this, [this]() { compare.setShowMode(ShowMode::Identical); });
     bar->addSeparator();
 
-    minorButton = addThemedButton(
-        bar, trText("Minor"), true, QStringLiteral("text/minor.png"),
-        trText("Ignore unimportant differences (whitespace, case, line endings, blank lines)"));
+    // Its tool tip names what the compare ignores now (syncMinorButton).
+    minorButton = addThemedButton(bar, trText("Minor"), true, QStringLiteral("text/minor.png"), QString());
     syncMinorButton();
     connect(minorButton, &QToolButton::clicked, this, [this]() {
         const bool ignore = minorButton->isChecked();
@@ -260,6 +259,7 @@ QToolBar* TextCompareWidget::buildToolBar()
         settings.ignoreWhitespace = settings.ignoreCase = ignore;
         settings.ignoreLineEndings = settings.ignoreBlankLines = ignore;
         settings.applyIgnoreFlags();
+        syncMinorButton();
         if (compareFollows)
             onCompare();
     });
