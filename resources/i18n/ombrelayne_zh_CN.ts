@@ -508,8 +508,8 @@
         <translation>无法写入文件：%1</translation>
     </message>
     <message>
-        <source>Compare done: %1 diffs (added %2, removed %3, modified %4) | Left: %5 lines, Right: %6 lines</source>
-        <translation>比较完成：%1 处差异（新增 %2，删除 %3，修改 %4）| 左侧：%5 行，右侧：%6 行</translation>
+        <source>Compare done: %1 changed line(s) in %2 block(s) (added %3, removed %4, modified %5) | Left: %6 lines, Right: %7 lines</source>
+        <translation>比较完成：%2 个差异块中共 %1 行有变化（新增 %3，删除 %4，修改 %5）| 左侧：%6 行，右侧：%7 行</translation>
     </message>
     <message>
         <source>Comparing again replaces the edited text with the files on disk. Save the changes first?</source>

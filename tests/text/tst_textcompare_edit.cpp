@@ -251,7 +251,7 @@ void TestTextCompareEdit::blockCopyMakesTheTargetLinesEqual()
     const int diffsAfter = int(std::count_if(probe.rows().begin(), probe.rows().end(),
                                              [](const DiffLine& r) { return r.kind != DiffLineKind::Equal; }));
     QCOMPARE(diffsAfter, diffsBefore - 1);
-    QVERIFY(probe.controller().summary().startsWith(QStringLiteral("Compare done: %1 diffs").arg(diffsAfter)));
+    QVERIFY(probe.controller().summary().startsWith(QStringLiteral("Compare done: %1 changed line(s)").arg(diffsAfter)));
     // The status names the block now current, as Next would.
     QCOMPARE(probe.status(),
              QStringLiteral("Diff %1/%2").arg(probe.currentBlock() + 1).arg(probe.blockStarts().size()));

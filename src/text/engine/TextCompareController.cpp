@@ -373,10 +373,13 @@ QString TextCompareController::summary() const
         leftLines += m_rows.line(row, Side::Left) >= 1;
         rightLines += m_rows.line(row, Side::Right) >= 1;
     }
+    // Lines and the blocks they form both counted, so that the count beside the navigator's
+    // "Diff 1/3" is seen to be the same.
     QString summary =
-        trText("Compare done: %1 diffs (added %2, removed %3, modified %4) | Left: %5 lines, "
-               "Right: %6 lines")
+        trText("Compare done: %1 changed line(s) in %2 block(s) (added %3, removed %4, modified %5) | Left: %6 lines, "
+               "Right: %7 lines")
             .arg(added + removed + modified)
+            .arg(m_blockStarts.size())
             .arg(added)
             .arg(removed)
             .arg(modified)
