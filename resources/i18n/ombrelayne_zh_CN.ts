@@ -2318,6 +2318,18 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>正在读取目录...</translation>
     </message>
     <message>
+        <source>%L1 of %L2 entries, %3 of %4</source>
+        <translation>%L1 / %L2 项，%3 / %4</translation>
+    </message>
+    <message>
+        <source>%L1 of %L2 entries</source>
+        <translation>%L1 / %L2 项</translation>
+    </message>
+    <message>
+        <source>%L1 entries</source>
+        <translation>%L1 项</translation>
+    </message>
+    <message>
         <source>binary</source>
         <translation>二进制</translation>
     </message>
@@ -2900,6 +2912,10 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
     <message>
         <source>Scanning folders…</source>
         <translation>正在扫描文件夹…</translation>
+    </message>
+    <message>
+        <source>Syncing…</source>
+        <translation>正在同步…</translation>
     </message>
     <message>
         <source>The folder cannot be read: %1 (%2)</source>

@@ -102,6 +102,9 @@ FolderCompareWidget::FolderCompareWidget(QWidget* parent)
             waitCursor.hide();
     });
     connect(&compareController, &FolderCompareController::runFinished, this, &FolderCompareWidget::showRunResult);
+    connect(&compareController, &FolderCompareController::runCounted, this, [this](const RunCounts::Figures& figures) {
+        statusLabel->setText(runStatus + QLatin1Char(' ') + runFiguresText(figures));
+    });
     setupUI();
     FolderSessionSettings defaults;
     loadFolderDefaults(&defaults);
