@@ -2450,6 +2450,10 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>文件夹比较已就绪：可将文件夹从资源管理器拖到左侧或右侧窗格。</translation>
     </message>
     <message>
+        <source>Folder compare ready: drag folders from the file manager to the left/right pane.</source>
+        <translation>文件夹比较已就绪：可将文件夹从文件管理器拖到左侧或右侧窗格。</translation>
+    </message>
+    <message>
         <source>Unknown; open to scan</source>
         <translation>未知；打开以扫描</translation>
     </message>
@@ -5098,6 +5102,10 @@ Write the merged files into it anyway?</source>
         <translation>写字板</translation>
     </message>
     <message>
+        <source>Text editor</source>
+        <translation>文本编辑器</translation>
+    </message>
+    <message>
         <source>Compare...</source>
         <translation>比较...</translation>
     </message>
@@ -5194,12 +5202,20 @@ Write the merged files into it anyway?</source>
         <translation>资源管理器(&amp;X)</translation>
     </message>
     <message>
+        <source>File manager (&amp;X)</source>
+        <translation>文件管理器(&amp;X)</translation>
+    </message>
+    <message>
         <source>Browse</source>
         <translation>浏览</translation>
     </message>
     <message>
         <source>Show in Explorer</source>
         <translation>在资源管理器中显示</translation>
+    </message>
+    <message>
+        <source>Show in file manager</source>
+        <translation>在文件管理器中显示</translation>
     </message>
     <message>
         <source>Export HTML report...</source>

@@ -402,7 +402,11 @@ void FolderCompareWidget::showEvent(QShowEvent* event)
     setupUnderIconToolBar(frame.toolBar());
     if (!readyLogged) {
         readyLogged = true;
+#if defined(Q_OS_WIN)
         logFolderDrop(trText("Folder compare ready: drag folders from Explorer to the left/right pane."));
+#else
+        logFolderDrop(trText("Folder compare ready: drag folders from the file manager to the left/right pane."));
+#endif
     }
 }
 
