@@ -96,6 +96,10 @@
         <translation>左侧文件或文件夹路径</translation>
     </message>
     <message>
+        <source>Only the first two paths are compared; ignored: %1</source>
+        <translation>只比较前两个路径；已忽略：%1</translation>
+    </message>
+    <message>
         <source>Right file or folder path</source>
         <translation>右侧文件或文件夹路径</translation>
     </message>
@@ -444,12 +448,12 @@
         <translation>%1 无法以 %2 保存而不丢失以下字符：%3</translation>
     </message>
     <message>
-        <source>Cannot open left file: %1</source>
-        <translation>无法打开左侧文件：%1</translation>
+        <source>Cannot open left file: %1 (%2)</source>
+        <translation>无法打开左侧文件：%1（%2）</translation>
     </message>
     <message>
-        <source>Cannot open right file: %1</source>
-        <translation>无法打开右侧文件：%1</translation>
+        <source>Cannot open right file: %1 (%2)</source>
+        <translation>无法打开右侧文件：%1（%2）</translation>
     </message>
     <message>
         <source>Missing</source>

@@ -1,5 +1,6 @@
 #include "app/AppFont.h"
 #include "app/CommandLine.h"
+#include "app/CommandLineRequest.h"
 #include "app/PallatornCompare.h"
 #include "app/SingleInstance.h"
 #include "app/StoreChecks.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLockFile>
@@ -130,6 +132,9 @@ StartPlan planStart(int argc, char* argv[])
     if (parser.isSet(QStringLiteral("lang")))
         plan.lang = parser.value(QStringLiteral("lang"));
     plan.arguments = commandLineArguments(coreArgc, withoutWindowOptions.data());
+    // Said on the terminal the user typed in, whichever window opens the compare.
+    if (const QString note = ignoredPathsNote(commandLineRequest(plan.arguments, QDir::current())); !note.isEmpty())
+        std::fputs(qPrintable(note + QLatin1Char('\n')), stderr);
 
     Handover handover = forwardToRunningInstance(plan.arguments);
     if (handover == Handover::NoInstance) {

@@ -1055,7 +1055,7 @@ void TestTextCompareEdit::anotherEncodingReadsTheFileAgain()
 
     QVERIFY(QFile::remove(left));
     probe.encodingCombo(Side::Left)->setCurrentText(QStringLiteral("UTF-8"));
-    QCOMPARE(probe.status(), QStringLiteral("Cannot open left file: %1").arg(left));
+    QCOMPARE(probe.status(), QStringLiteral("Cannot open left file: %1 (No such file or directory)").arg(left));
     QCOMPARE(probe.encodingCombo(Side::Left)->currentText(), QStringLiteral("GBK"));
     QCOMPARE(firstLine(), chinese);
 }

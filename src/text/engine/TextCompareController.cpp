@@ -452,10 +452,9 @@ QString TextCompareController::decodeAgain(const PerSide<bool>& readAgain, const
             continue;
         const QString& path = m_sides[side].comparedPath;
         QString failure = nonRegularFileRefusal(path);
-        if (failure.isEmpty() && !readSideBytes(path, &raw[side])) {
-            failure = side == Side::Left ? trText("Cannot open left file: %1").arg(path)
-                                         : trText("Cannot open right file: %1").arg(path);
-        }
+        QString reason;
+        if (failure.isEmpty() && !readSideBytes(path, &raw[side], &reason))
+            failure = sideReadFailure(side, path, reason);
         if (!failure.isEmpty())
             return failure;
     }
