@@ -216,6 +216,10 @@
         <translation>比较已取消</translation>
     </message>
     <message>
+        <source>Changed on disk since the compare: %1. Compare again to see the files as they are.</source>
+        <translation>比较之后在磁盘上已更改：%1。请重新比较以查看文件的当前内容。</translation>
+    </message>
+    <message>
         <source>Compare done: files are identical</source>
         <translation>比较完成：文件相同</translation>
     </message>
@@ -1744,6 +1748,18 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
     <message>
         <source>Cannot load image</source>
         <translation>无法加载图像</translation>
+    </message>
+    <message>
+        <source>The picture changed or was too large to load</source>
+        <translation>图片已更改或过大，无法加载</translation>
+    </message>
+    <message>
+        <source>Cannot load right image: %1 (%2)</source>
+        <translation>无法加载右侧图像：%1（%2）</translation>
+    </message>
+    <message>
+        <source>Cannot load left image: %1 (%2)</source>
+        <translation>无法加载左侧图像：%1（%2）</translation>
     </message>
     <message>
         <source>Left: %1</source>

@@ -4,6 +4,7 @@
 #include "core/Translate.h"
 #include "imagediff/ImageDiffSummary.h"
 #include "imagediff/ImageFileCompare.h"
+#include "imagediff/ImagePairLoad.h"
 
 
 #include <memory>
@@ -54,9 +55,11 @@ void ImageCompareController::finish(const PerSide<QString>& paths, ImageFileComp
     }
     m_images = comparison.images;
     emit picturesChanged();
-    if (m_images[Side::Left].isNull() || m_images[Side::Right].isNull()) {
-        emit statusChanged(trText("Cannot load image"));
-        return;
+    for (const Side side : kBothSides) {
+        if (m_images[side].isNull()) {
+            emit statusChanged(imageLoadFailure(side, paths[side]));
+            return;
+        }
     }
     emit pairLoaded();
     // The slider may have moved while the pair loaded.

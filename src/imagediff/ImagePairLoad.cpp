@@ -1,13 +1,18 @@
 #include "imagediff/ImagePairLoad.h"
 
 #include "core/Concurrently.h"
+#include "core/FileSystemName.h"
+#include "core/RegularFile.h"
+#include "core/SystemError.h"
 #include "core/RunProgress.h"
+#include "core/Translate.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 
 namespace {
@@ -159,4 +164,22 @@ std::pair<QImage, QImage> loadImagePair(const QString& leftPath, const QString& 
         !largeAndWide(left) && !largeAndWide(right), [&] { images.first = loadImage(left, cancel, &reads); },
         [&] { images.second = loadImage(right, cancel, &reads); });
     return images;
+}
+
+QString imageLoadFailure(Side side, const QString& path)
+{
+    QString reason = nonRegularFileRefusal(path);
+    if (reason.isEmpty()) {
+        QFile file;
+        if (!openForReading(file, path)) {
+            reason = systemErrorText(errno);
+        } else {
+            QImageReader reader(&file);
+            reason = reader.read().isNull() ? reader.errorString() : QString();
+        }
+    }
+    if (reason.isEmpty())
+        reason = trText("The picture changed or was too large to load");
+    return side == Side::Left ? trText("Cannot load left image: %1 (%2)").arg(path, reason)
+                              : trText("Cannot load right image: %1 (%2)").arg(path, reason);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CancelFlag.h"
+#include "core/Side.h"
 
 #include <QImage>
 #include <QString>
@@ -29,3 +30,8 @@ constexpr qint64 kParallelWideDecodePixels = qint64(16) << 20;
 // once `cancel` is raised, so that a long decode ends early (its image then comes back null).
 std::pair<QImage, QImage> loadImagePair(const QString& leftPath, const QString& rightPath,
                                         const CancelFlag* cancel = nullptr, RunProgress* progress = nullptr);
+
+// Why the picture at `path` came back null, naming the side: "Cannot load left image: … (No such
+// file or directory)", or the decoder's reason ("Unsupported image format"). Read again, for a
+// message only.
+QString imageLoadFailure(Side side, const QString& path);

@@ -449,7 +449,9 @@ private slots:
         tool.compare(leftPath, rightPath);
         QVERIFY(!tool.probe().diffView()->image().isNull());
         tool.compare(dir.filePath(badName), rightPath);
-        QCOMPARE(tool.status(), QStringLiteral("Cannot load image"));
+        const QString failure = tool.status();
+        QVERIFY2(failure.startsWith(QStringLiteral("Cannot load left image: %1 (").arg(dir.filePath(badName))),
+                 qPrintable(failure));
         QVERIFY(tool.probe().diffView()->image().isNull());
         QCOMPARE(tool.probe().infoLabel(Side::Left)->text(), QStringLiteral("Left: (not loaded)"));
         QCOMPARE(tool.probe().infoLabel(Side::Right)->text(), QStringLiteral("Right: 40x30  right.png"));
@@ -458,7 +460,7 @@ private slots:
         tool.click("Zoom in");
         tool.setTolerance(3);
         QVERIFY(tool.probe().diffView()->image().isNull());
-        QCOMPARE(tool.status(), QStringLiteral("Cannot load image"));
+        QCOMPARE(tool.status(), failure);
     }
 
     void toolBarButtonsHaveTheirIcons()

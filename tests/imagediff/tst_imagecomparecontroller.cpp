@@ -131,15 +131,18 @@ void TestImageCompareController::unloadablePictures_data()
 {
     QTest::addColumn<QString>("badName");
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("damaged file") << "broken.png" << QByteArray("\x89PNG\r\n\x1a\n garbage", 17);
-    QTest::newRow("missing file") << "missing.png" << QByteArray();
-    QTest::newRow("a folder") << "." << QByteArray();
+    QTest::addColumn<QString>("reason"); // after the side and the path
+    QTest::newRow("damaged file") << "broken.png" << QByteArray("\x89PNG\r\n\x1a\n garbage", 17)
+                                  << "Unable to read image data";
+    QTest::newRow("missing file") << "missing.png" << QByteArray() << "No such file or directory";
+    QTest::newRow("a folder") << "." << QByteArray() << "Not a file but a folder: %1";
 }
 
 void TestImageCompareController::unloadablePictures()
 {
     QFETCH(QString, badName);
     QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
     QTemporaryDir bad;
     if (!content.isEmpty())
         QVERIFY(!writeTestFile(bad, badName, content).isEmpty());
@@ -152,7 +155,10 @@ void TestImageCompareController::unloadablePictures()
     QSignalSpy titles(&controller, &ImageCompareController::titleChanged);
     controller.run(pair(bad.filePath(badName), rightPath));
     QVERIFY(waitForEnd(controller));
-    QCOMPARE(lastStatus(statuses), QStringLiteral("Cannot load image"));
+    // The message names the side, the file and why it did not load.
+    const QString failure = QStringLiteral("Cannot load left image: %1 (%2)")
+                                .arg(bad.filePath(badName), reason.arg(bad.filePath(badName)));
+    QCOMPARE(lastStatus(statuses), failure);
     QVERIFY(controller.diffImage().isNull());
     QVERIFY(controller.image(Side::Left).isNull());
     QCOMPARE(controller.image(Side::Right).size(), QSize(40, 30));
@@ -160,7 +166,7 @@ void TestImageCompareController::unloadablePictures()
     // Without a pair there is nothing to map for another tolerance.
     controller.setTolerance(3);
     QVERIFY(!controller.isComparing());
-    QCOMPARE(lastStatus(statuses), QStringLiteral("Cannot load image"));
+    QCOMPARE(lastStatus(statuses), failure);
 }
 
 void TestImageCompareController::nothingRunsWithoutBothPaths()
