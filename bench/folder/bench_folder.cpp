@@ -8,6 +8,9 @@
 //                                  find and rsync -rn --delete, taking turns
 //   bench_folder files [workdir]   two pairs of 1 GiB files: the CRC and Binary methods against
 //                                  cmp and rhash --crc32
+//   bench_folder counts [workdir]  on the generated trees: the listing, the compare by rules and
+//                                  byte for byte, each without and with the figures a tab shows
+//                                  (RunCounts), taking turns
 // Trees and files are made once in the work folder (default: the temporary folder) and kept for
 // later runs. Every figure is the best of a few warm-cache runs.
 
@@ -24,6 +27,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -134,6 +138,50 @@ void benchTrees(const QString& work)
     benchPair(root + "/left", root + "/right");
 }
 
+// What counting the entries and bytes done costs a run: the same run without counts and with
+// them, taking turns so that the load of the machine falls on both alike.
+void benchCounts(const QString& work)
+{
+    const QString root = work + "/ombre-bench-trees2";
+    makeTrees(root);
+    const QString left = root + "/left";
+    const QString right = root + "/right";
+    const auto timed = [](const std::function<void()>& run) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        return timer.nsecsElapsed() / 1e9;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(RunCounts*)> run;
+    };
+    const Case cases[] = {
+        {"listing", [&](RunCounts* counts) { scanFolderPair(left, right, nullptr, {}, counts); }},
+        {"rules", [&](RunCounts* counts) {
+             compareFolderTree(left, right, QString(), CompareMethod::Rules, nullptr, 0, {}, counts);
+         }},
+        {"binary", [&](RunCounts* counts) {
+             compareFolderTree(left, right, QString(), CompareMethod::Binary, nullptr, 0, {}, counts);
+         }},
+    };
+    for (const Case& item : cases) {
+        item.run(nullptr); // warms the cache
+        double without = 1e9;
+        double with = 1e9;
+        RunCounts::Figures figures;
+        for (int run = 0; run < kRuns; ++run) {
+            without = std::min(without, timed([&] { item.run(nullptr); }));
+            RunCounts counts;
+            with = std::min(with, timed([&] { item.run(&counts); }));
+            figures = counts.figures();
+        }
+        std::printf("  %-8s without counts %.3f s, with counts %.3f s (%+.1f%%); %lld entries, %lld bytes\n",
+                    item.name, without, with, (with / without - 1) * 100, qlonglong(figures.entriesTotal),
+                    qlonglong(figures.bytesTotal));
+    }
+}
+
 void makeLargeFile(const QString& path, quint32 seed, bool changeLastByte)
 {
     if (QFileInfo(path).size() == kLargeFileSize)
@@ -202,8 +250,10 @@ int main(int argc, char** argv)
         benchSizesAndTimes(args.value(2), args.value(3));
     else if (mode == "files")
         benchFiles(work);
+    else if (mode == "counts")
+        benchCounts(work);
     else {
-        std::fprintf(stderr, "usage: bench_folder tree|files [workdir] | pair|sizes LEFT RIGHT\n");
+        std::fprintf(stderr, "usage: bench_folder tree|files|counts [workdir] | pair|sizes LEFT RIGHT\n");
         return 2;
     }
     return 0;

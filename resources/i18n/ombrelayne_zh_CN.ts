@@ -96,6 +96,10 @@
         <translation>左侧文件或文件夹路径</translation>
     </message>
     <message>
+        <source>Only the first two paths are compared; ignored: %1</source>
+        <translation>只比较前两个路径；已忽略：%1</translation>
+    </message>
+    <message>
         <source>Right file or folder path</source>
         <translation>右侧文件或文件夹路径</translation>
     </message>
@@ -212,6 +216,10 @@
         <translation>比较已取消</translation>
     </message>
     <message>
+        <source>Changed on disk since the compare: %1. Compare again to see the files as they are.</source>
+        <translation>比较之后在磁盘上已更改：%1。请重新比较以查看文件的当前内容。</translation>
+    </message>
+    <message>
         <source>Compare done: files are identical</source>
         <translation>比较完成：文件相同</translation>
     </message>
@@ -242,6 +250,10 @@
     <message>
         <source>Nothing to save: neither side has been edited</source>
         <translation>无需保存：两侧都未编辑</translation>
+    </message>
+    <message>
+        <source>Nothing to save: the merged text has no unsaved changes</source>
+        <translation>无需保存：合并文本没有未保存的更改</translation>
     </message>
     <message>
         <source>No result to step through: compare two files first</source>
@@ -440,12 +452,12 @@
         <translation>%1 无法以 %2 保存而不丢失以下字符：%3</translation>
     </message>
     <message>
-        <source>Cannot open left file: %1</source>
-        <translation>无法打开左侧文件：%1</translation>
+        <source>Cannot open left file: %1 (%2)</source>
+        <translation>无法打开左侧文件：%1（%2）</translation>
     </message>
     <message>
-        <source>Cannot open right file: %1</source>
-        <translation>无法打开右侧文件：%1</translation>
+        <source>Cannot open right file: %1 (%2)</source>
+        <translation>无法打开右侧文件：%1（%2）</translation>
     </message>
     <message>
         <source>Missing</source>
@@ -504,8 +516,8 @@
         <translation>无法写入文件：%1</translation>
     </message>
     <message>
-        <source>Compare done: %1 diffs (added %2, removed %3, modified %4) | Left: %5 lines, Right: %6 lines</source>
-        <translation>比较完成：%1 处差异（新增 %2，删除 %3，修改 %4）| 左侧：%5 行，右侧：%6 行</translation>
+        <source>Compare done: %1 changed line(s) in %2 block(s) (added %3, removed %4, modified %5) | Left: %6 lines, Right: %7 lines</source>
+        <translation>比较完成：%2 个差异块中共 %1 行有变化（新增 %3，删除 %4，修改 %5）| 左侧：%6 行，右侧：%7 行</translation>
     </message>
     <message>
         <source>Comparing again replaces the edited text with the files on disk. Save the changes first?</source>
@@ -660,6 +672,34 @@
     <message>
         <source>Ignore unimportant differences (whitespace, case, line endings, blank lines)</source>
         <translation>忽略不重要的差异（空白、大小写、行尾、空行）</translation>
+    </message>
+    <message>
+        <source>Ignored now: nothing</source>
+        <translation>当前未忽略任何项</translation>
+    </message>
+    <message>
+        <source>Ignored now: %1</source>
+        <translation>当前忽略：%1</translation>
+    </message>
+    <message>
+        <source>whitespace</source>
+        <translation>空白</translation>
+    </message>
+    <message>
+        <source>case</source>
+        <translation>大小写</translation>
+    </message>
+    <message>
+        <source>line endings</source>
+        <translation>行尾</translation>
+    </message>
+    <message>
+        <source>blank lines</source>
+        <translation>空行</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
     </message>
     <message>
         <source>L:</source>
@@ -2294,6 +2334,18 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>正在读取目录...</translation>
     </message>
     <message>
+        <source>%L1 of %L2 entries, %3 of %4</source>
+        <translation>%L1 / %L2 项，%3 / %4</translation>
+    </message>
+    <message>
+        <source>%L1 of %L2 entries</source>
+        <translation>%L1 / %L2 项</translation>
+    </message>
+    <message>
+        <source>%L1 entries</source>
+        <translation>%L1 项</translation>
+    </message>
+    <message>
         <source>binary</source>
         <translation>二进制</translation>
     </message>
@@ -2412,6 +2464,10 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
     <message>
         <source>Folder compare ready: drag folders from Explorer to the left/right pane.</source>
         <translation>文件夹比较已就绪：可将文件夹从资源管理器拖到左侧或右侧窗格。</translation>
+    </message>
+    <message>
+        <source>Folder compare ready: drag folders from the file manager to the left/right pane.</source>
+        <translation>文件夹比较已就绪：可将文件夹从文件管理器拖到左侧或右侧窗格。</translation>
     </message>
     <message>
         <source>Unknown; open to scan</source>
@@ -2876,6 +2932,10 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
     <message>
         <source>Scanning folders…</source>
         <translation>正在扫描文件夹…</translation>
+    </message>
+    <message>
+        <source>Syncing…</source>
+        <translation>正在同步…</translation>
     </message>
     <message>
         <source>The folder cannot be read: %1 (%2)</source>
@@ -5058,6 +5118,10 @@ Write the merged files into it anyway?</source>
         <translation>写字板</translation>
     </message>
     <message>
+        <source>Text editor</source>
+        <translation>文本编辑器</translation>
+    </message>
+    <message>
         <source>Compare...</source>
         <translation>比较...</translation>
     </message>
@@ -5154,12 +5218,20 @@ Write the merged files into it anyway?</source>
         <translation>资源管理器(&amp;X)</translation>
     </message>
     <message>
+        <source>File manager (&amp;X)</source>
+        <translation>文件管理器(&amp;X)</translation>
+    </message>
+    <message>
         <source>Browse</source>
         <translation>浏览</translation>
     </message>
     <message>
         <source>Show in Explorer</source>
         <translation>在资源管理器中显示</translation>
+    </message>
+    <message>
+        <source>Show in file manager</source>
+        <translation>在文件管理器中显示</translation>
     </message>
     <message>
         <source>Export HTML report...</source>
@@ -5466,6 +5538,10 @@ Save anyway?</source>
     <message>
         <source>All conflicts resolved; ready to save</source>
         <translation>所有冲突已解决，可保存</translation>
+    </message>
+    <message>
+        <source>No merge has run yet</source>
+        <translation>尚未运行合并</translation>
     </message>
     <message>
         <source>Take a section</source>

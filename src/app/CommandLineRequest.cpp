@@ -2,6 +2,7 @@
 
 #include "app/ArgumentPath.h"
 #include "app/ToolKinds.h"
+#include "core/Translate.h"
 
 #include <utility>
 
@@ -44,4 +45,16 @@ CommandLineRequest commandLineRequest(const QStringList& arguments, const QDir& 
     for (const QString& path : std::as_const(positional))
         request.paths << absolute(path);
     return request;
+}
+
+QString ignoredPathsNote(const CommandLineRequest& request)
+{
+    // A compare has a left and a right side; the paths after them have no place.
+    constexpr qsizetype kComparedPaths = 2;
+    if (request.paths.size() <= kComparedPaths)
+        return QString();
+    QStringList ignored;
+    for (qsizetype i = kComparedPaths; i < request.paths.size(); ++i)
+        ignored << QDir::toNativeSeparators(request.paths.at(i));
+    return trText("Only the first two paths are compared; ignored: %1").arg(ignored.join(QStringLiteral(", ")));
 }

@@ -35,3 +35,6 @@ struct CommandLineRequest
 // Reads a full raw argument list, the program path first; relative paths are taken against
 // `folder`.
 CommandLineRequest commandLineRequest(const QStringList& arguments, const QDir& folder);
+// The one line a start prints on its terminal for the paths beyond the two a compare takes, which
+// are ignored; empty when there are none.
+QString ignoredPathsNote(const CommandLineRequest& request);

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTreeWidget>
@@ -87,6 +88,12 @@ SessionHistoryPanel::SessionHistoryPanel(PallatornCompare* window, QTreeWidget* 
       historyAsStored(history)
 {
     connect(tree, &QTreeWidget::itemDoubleClicked, this, &SessionHistoryPanel::onItemClicked);
+    // Return opens the current entry as a double-click does (and as the entry's menu names it).
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(key, tree);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { onItemClicked(this->tree->currentItem(), 0); });
+    }
     connect(tree, &QTreeWidget::customContextMenuRequested, this, &SessionHistoryPanel::onContextMenu);
     treeViewport->installEventFilter(this);
     rebuildTree();

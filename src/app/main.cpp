@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLockFile>
@@ -156,6 +157,9 @@ StartPlan planStart(int argc, char* argv[])
         plan.exitCode = 1;
         return plan;
     }
+    // Said on the terminal the user typed in, whichever window opens the compare.
+    if (const QString note = ignoredPathsNote(commandLineRequest(plan.arguments, QDir::current())); !note.isEmpty())
+        std::fputs(qPrintable(note + QLatin1Char('\n')), stderr);
 
     Handover handover = forwardToRunningInstance(plan.arguments);
     if (handover == Handover::NoInstance) {

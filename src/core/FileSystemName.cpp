@@ -1,5 +1,7 @@
 #include "core/FileSystemName.h"
 
+#include "core/SystemError.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -300,7 +302,7 @@ QString pathUnreachableReason(const QString& path)
     struct stat info;
     if (path.isEmpty() || statFileSystemPath(path, &info) == 0 || errno == ENOENT || errno == ENOTDIR)
         return QString();
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return systemErrorText(errno);
 #else
     Q_UNUSED(path);
     return QString();

@@ -1,5 +1,7 @@
 #include "diff/BinarySniff.h"
 
+#include "core/Translate.h"
+
 #include "core/FileSystemName.h"
 
 #include <QFile>
@@ -28,4 +30,13 @@ bool fileLooksLikeBinary(const QString& path)
 {
     QFile file;
     return openForReading(file, path) && looksLikeBinary(file.read(kBinarySniffBytes));
+}
+
+QString binarySidesText(const PerSide<bool>& binary)
+{
+    if (binary[Side::Left] && binary[Side::Right])
+        return trText("Both files look like binary files.");
+    if (binary[Side::Left])
+        return trText("The left file looks like a binary file.");
+    return binary[Side::Right] ? trText("The right file looks like a binary file.") : QString();
 }

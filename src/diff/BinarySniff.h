@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Side.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,3 +16,7 @@ bool looksLikeBinary(const QByteArray& head);
 
 // The start of the file at `path` run through looksLikeBinary; false when it cannot be read.
 bool fileLooksLikeBinary(const QString& path);
+
+// Which of two sides look binary, as a warning says it: "The left file looks like a binary file."
+// Empty when neither does.
+QString binarySidesText(const PerSide<bool>& binary);

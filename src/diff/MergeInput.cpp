@@ -1,5 +1,6 @@
 #include "diff/MergeInput.h"
 
+#include "core/FileSystemName.h"
 #include "core/RegularFile.h"
 #include "core/Translate.h"
 
@@ -27,13 +28,14 @@ bool decodeMergeFile(const QString& path, MergeInputFile* file, QString* text, Q
         *error = trText("File too large (>%1 MB)").arg(kMergeFileLimitBytes / (1024 * 1024));
         return false;
     }
+    // The message names the file and the system's reason, for whichever of the three it is.
     if (!source.open(QIODevice::ReadOnly)) {
-        *error = trText("Cannot open file");
+        *error = trText("Cannot open %1: %2").arg(readableFileSystemName(path), source.errorString());
         return false;
     }
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError) {
-        *error = trText("Cannot open file");
+        *error = trText("Cannot open %1: %2").arg(readableFileSystemName(path), source.errorString());
         return false;
     }
     const QString label = detectEncoding(bytes);

@@ -2,6 +2,7 @@
 
 #include "core/FileSystemName.h"
 #include "core/RegularFile.h"
+#include "core/SystemError.h"
 #include "core/Translate.h"
 #include "core/Concurrently.h"
 #include "core/MemoryAdvice.h"
@@ -140,11 +141,14 @@ TextCompareInput failedInput(const QString& message)
 
 // The bytes go straight into a buffer of the file's size, advised for huge pages before they are
 // written.
-bool readSideBytes(const QString& path, QByteArray* bytes)
+bool readSideBytes(const QString& path, QByteArray* bytes, QString* reason)
 {
     QFile file;
-    if (!openForReading(file, path, QIODevice::Unbuffered))
+    if (!openForReading(file, path, QIODevice::Unbuffered)) {
+        if (reason)
+            *reason = systemErrorText(errno);
         return false;
+    }
     QByteArray data(file.size(), Qt::Uninitialized);
     adviseHugePages(data.constData(), data.size());
     const qsizetype filled = readFromStart(file, data);
@@ -154,7 +158,17 @@ bool readSideBytes(const QString& path, QByteArray* bytes)
     // A file that grew since its size was taken is still read to its end.
     data += file.readAll();
     *bytes = std::move(data);
-    return file.error() == QFileDevice::NoError;
+    if (file.error() == QFileDevice::NoError)
+        return true;
+    if (reason)
+        *reason = file.errorString();
+    return false;
+}
+
+QString sideReadFailure(Side side, const QString& path, const QString& reason)
+{
+    return side == Side::Left ? trText("Cannot open left file: %1 (%2)").arg(path, reason)
+                              : trText("Cannot open right file: %1 (%2)").arg(path, reason);
 }
 
 DecodedSource decodeSource(QByteArray raw, const QString& encodingId, const CancelFlag* cancel)
@@ -211,16 +225,17 @@ TextCompareInput readCompareInput(const TextCompareJob& job, const CancelFlag* c
     // Both files are read at once: most of a read is copying and faulting in memory, which one
     // thread does no faster for the other file waiting.
     PerSide<bool> read{{true, true}};
+    PerSide<QString> reasons;
     const auto readSide = [&](Side side) {
-        read[side] = !job.present[side] || readSideBytes(job.paths[side], &raw[side]);
+        read[side] = !job.present[side] || readSideBytes(job.paths[side], &raw[side], &reasons[side]);
     };
     runConcurrently(
         job.present[Side::Left] && job.present[Side::Right], [&] { readSide(Side::Left); },
         [&] { readSide(Side::Right); });
-    if (!read[Side::Left])
-        return failedInput(trText("Cannot open left file: %1").arg(job.paths[Side::Left]));
-    if (!read[Side::Right])
-        return failedInput(trText("Cannot open right file: %1").arg(job.paths[Side::Right]));
+    for (const Side side : kBothSides) {
+        if (!read[side])
+            return failedInput(sideReadFailure(side, job.paths[side], reasons[side]));
+    }
     if (isCancelled(cancel))
         return failedInput(trText("Compare cancelled"));
 

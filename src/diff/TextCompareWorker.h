@@ -80,8 +80,11 @@ DiffRows compareUserLines(const PerSide<LineList>& lines, const TextSessionSetti
 void applyReplacementRules(QStringList* lines, const QStringList& find, const QStringList& with,
                            const CancelFlag* cancel = nullptr);
 
-// Reads a whole file as it is now; false when it cannot be opened or read.
-bool readSideBytes(const QString& path, QByteArray* bytes);
+// Reads a whole file as it is now; false when it cannot be opened or read, with the system's
+// reason in `reason`.
+bool readSideBytes(const QString& path, QByteArray* bytes, QString* reason = nullptr);
+// "Cannot open left file: …", naming the side, the path and the system's reason.
+QString sideReadFailure(Side side, const QString& path, const QString& reason);
 
 // A side's bytes decoded in `encodingId` ("auto": the encoding detected for them): its lines and
 // what is kept of the bytes. A raised `cancel` leaves the text unsplit, with no lines. Bytes

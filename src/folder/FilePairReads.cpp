@@ -5,8 +5,17 @@
 
 #include <algorithm>
 
-FilePairReads::FilePairReads(CompareMethod method, int toleranceSec, const CancelFlag* cancel)
-    : m_method(method), m_toleranceSec(toleranceSec), m_cancel(cancel)
+namespace {
+
+qint64 pairBytes(const ListedEntry& left, const ListedEntry& right)
+{
+    return left.size + right.size;
+}
+
+} // namespace
+
+FilePairReads::FilePairReads(CompareMethod method, int toleranceSec, const CancelFlag* cancel, RunCounts* counts)
+    : m_method(method), m_toleranceSec(toleranceSec), m_cancel(cancel), m_counts(counts)
 {
 }
 
@@ -27,6 +36,7 @@ FolderItemStatus FilePairReads::compare(int row, const ListedEntry& left, const 
     if (!readsContents(left, right, m_method, m_toleranceSec))
         return fileCompareStatus(left, right, m_method, m_cancel, m_toleranceSec);
     m_pairs.push_back(Pair{row, left, right, std::nullopt});
+    countBytes(m_counts, 0, pairBytes(left, right));
     return FolderItemStatus::Same;
 }
 
@@ -53,8 +63,11 @@ void FilePairReads::handOver()
 
 void FilePairReads::readPair(Pair& pair) const
 {
-    if (!isCancelled(m_cancel))
-        pair.status = fileCompareStatus(pair.left, pair.right, m_method, m_cancel, m_toleranceSec);
+    if (isCancelled(m_cancel))
+        return;
+    pair.status = fileCompareStatus(pair.left, pair.right, m_method, m_cancel, m_toleranceSec);
+    countEntries(m_counts, 1, 0);
+    countBytes(m_counts, pairBytes(pair.left, pair.right), 0);
 }
 
 void FilePairReads::read()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CancelFlag.h"
+#include "core/RunCounts.h"
 #include "folder/FolderDiffItem.h"
 #include "folder/FolderListing.h"
 
@@ -18,7 +19,9 @@
 class FilePairReads
 {
 public:
-    FilePairReads(CompareMethod method, int toleranceSec, const CancelFlag* cancel);
+    // `counts` (none: null) hears of the bytes of each pair kept to be read, and of each pair read
+    // as an entry done with its bytes; the walk counts the pair's row as known, not done.
+    FilePairReads(CompareMethod method, int toleranceSec, const CancelFlag* cancel, RunCounts* counts = nullptr);
     // Stops reading and waits for the pairs under way.
     ~FilePairReads();
     FilePairReads(const FilePairReads&) = delete;
@@ -27,6 +30,8 @@ public:
     // The status of the files of `row`: at once when telling it reads nothing; else Same for
     // now, the pair kept for the next handOver, and its status given by finish.
     FolderItemStatus compare(int row, const ListedEntry& left, const ListedEntry& right);
+    // How many pairs were kept to be read so far.
+    std::size_t keptPairs() const { return m_pairs.size(); }
     // Starts reading the pairs added since the last call: once per folder, not once per pair.
     void handOver();
     // Waits until every pair is read, then calls verdict(row, status) for each in the order they
@@ -54,6 +59,7 @@ private:
     const CompareMethod m_method;
     const int m_toleranceSec;
     const CancelFlag* m_cancel;
+    RunCounts* m_counts;
     std::deque<Pair> m_pairs;    // every pair added; only the walk's thread adds
     std::size_t m_handedOver = 0; // pairs [0, m_handedOver) are read or queued
     std::mutex m_mutex;

@@ -236,8 +236,9 @@ class Walk
 public:
     // Both roots are listed ahead from the start, each on a thread of its own.
     Walk(const CancelFlag* cancel, const QList<AlignOverride>& overrides, const QString& leftRoot,
-         const QString& rightRoot)
-        : m_cancel(cancel), m_overrides(overrides), m_leftLister(leftRoot, cancel), m_rightLister(rightRoot, cancel)
+         const QString& rightRoot, RunCounts* counts = nullptr)
+        : m_cancel(cancel), m_counts(counts), m_overrides(overrides), m_leftLister(leftRoot, cancel),
+          m_rightLister(rightRoot, cancel)
     {
     }
 
@@ -269,6 +270,7 @@ public:
             const int slot = int(rows.size());
             rows.append(makeRow(rel, pair.left, pair.right, status, leftDirEntry || rightDirEntry,
                                 m_times));
+            countEntries(m_counts, 1, 1);
             if (leftDirEntry || rightDirEntry) {
                 // A file side of a file meeting a folder has nothing to list.
                 const Subtree below =
@@ -324,10 +326,12 @@ public:
                 continue;
             }
             FolderItemStatus status = lone ? (left ? FolderItemStatus::LeftOnly : FolderItemStatus::RightOnly) : FolderItemStatus::Different;
+            const std::size_t kept = reads.keptPairs();
             if (!lone && !left->isDir && !right->isDir)
                 status = reads.compare(int(rows.size()), *left, *right);
             const bool isDir = (left && left->isDir) || (right && right->isDir);
-            appendRow(makeRow(rel, left, right, status, isDir, m_times), folderSlot);
+            // A pair kept to be read is done once read.
+            appendRow(makeRow(rel, left, right, status, isDir, m_times), folderSlot, reads.keptPairs() == kept);
             here.addDirectChild(rows.constLast());
         }
         reads.handOver();
@@ -373,10 +377,11 @@ public:
     }
 
 private:
-    void appendRow(FolderDiffItem row, int folderSlot)
+    void appendRow(FolderDiffItem row, int folderSlot, bool done = true)
     {
         rows.append(std::move(row));
         m_folderOf.push_back(folderSlot);
+        countEntries(m_counts, done ? 1 : 0, 1);
     }
 
     // A folder of the row at `folderSlot` that exists but could not be listed: the row says why
@@ -399,6 +404,7 @@ private:
     }
 
     const CancelFlag* m_cancel;
+    RunCounts* m_counts;
     CompiledAlignOverrides m_overrides;
     FolderChain m_leftChain;
     FolderChain m_rightChain;
@@ -413,11 +419,11 @@ private:
 
 QList<FolderDiffItem> scanFolderPair(const QString& leftDir, const QString& rightDir,
                                      const CancelFlag* cancel,
-                                     const QList<AlignOverride>& alignOverrides)
+                                     const QList<AlignOverride>& alignOverrides, RunCounts* counts)
 {
     const QString leftRoot = absoluteFolderPath(leftDir);
     const QString rightRoot = absoluteFolderPath(rightDir);
-    Walk walk(cancel, alignOverrides, leftRoot, rightRoot);
+    Walk walk(cancel, alignOverrides, leftRoot, rightRoot, counts);
     walk.scan(leftRoot, rightRoot, QString());
     return std::move(walk.rows);
 }
@@ -451,12 +457,12 @@ QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& 
 QList<FolderDiffItem> compareFolderTree(const QString& leftDir, const QString& rightDir,
                                         const QString& relPrefix, CompareMethod method,
                                         const CancelFlag* cancel, int toleranceSec,
-                                        const QList<AlignOverride>& alignOverrides)
+                                        const QList<AlignOverride>& alignOverrides, RunCounts* counts)
 {
     const QString leftRoot = absoluteFolderPath(leftDir);
     const QString rightRoot = absoluteFolderPath(rightDir);
-    Walk walk(cancel, alignOverrides, leftRoot, rightRoot);
-    FilePairReads reads(method, toleranceSec, cancel);
+    Walk walk(cancel, alignOverrides, leftRoot, rightRoot, counts);
+    FilePairReads reads(method, toleranceSec, cancel, counts);
     walk.tree(leftRoot, rightRoot, relPrefix, reads);
     reads.finish([&walk](int row, FolderItemStatus status) { walk.settle(row, status); });
     return std::move(walk.rows);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CancelFlag.h"
+#include "core/RunCounts.h"
 #include "folder/AlignOverride.h"
 #include "folder/FileCompare.h"
 #include "folder/FolderDiffItem.h"
@@ -16,7 +17,9 @@
 // pointing back up the tree are listed but not followed round.
 //
 // The cancel flag is read before every name; a cancelled call returns the rows made so far, which
-// the caller treats as incomplete.
+// the caller treats as incomplete. `counts` (none: null) hears of every row made and, for a
+// content compare, of every pair of files read and their bytes: a row whose files are still to be
+// read is not done yet.
 
 // Both whole trees without content compare: two files of different sizes are Different, two
 // of one size NotCompared (two empty ones Same); a folder pair takes its status from the rows below it (Different when
@@ -25,7 +28,7 @@
 // contents as one-sided rows.
 QList<FolderDiffItem> scanFolderPair(const QString& leftDir, const QString& rightDir,
                                      const CancelFlag* cancel,
-                                     const QList<AlignOverride>& alignOverrides);
+                                     const QList<AlignOverride>& alignOverrides, RunCounts* counts = nullptr);
 
 // One level, rows named by the entry name alone. Two files are compared by the method; two folders
 // stay Same and are not descended; a file meeting a folder is Different, its folder flag from the
@@ -43,7 +46,7 @@ QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& 
 QList<FolderDiffItem> compareFolderTree(const QString& leftDir, const QString& rightDir,
                                         const QString& relPrefix, CompareMethod method,
                                         const CancelFlag* cancel, int toleranceSec,
-                                        const QList<AlignOverride>& alignOverrides);
+                                        const QList<AlignOverride>& alignOverrides, RunCounts* counts = nullptr);
 
 // The status of one pair of paths looked at again from disk: LeftOnly or RightOnly when one side
 // is missing, Different for a file meeting a folder, else the method's verdict on two files or

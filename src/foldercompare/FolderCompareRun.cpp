@@ -76,14 +76,16 @@ void FolderCompareWidget::loadCurrentLevel()
     trees->clear();
     statusBar->setContentCompared(false);
     compareController.startRun(FolderCompareController::RunKind::Listing, CompareMethod::Rules);
-    statusLabel->setText(trText("Reading directories..."));
+    runStatus = trText("Reading directories...");
+    statusLabel->setText(runStatus);
 }
 
 void FolderCompareWidget::startContentCompare(CompareMethod method)
 {
     compareController.startRun(FolderCompareController::RunKind::ContentCompare, method);
     const QString label = folderMethodName(method);
-    statusLabel->setText(trText("Comparing contents (%1)...").arg(label));
+    runStatus = trText("Comparing contents (%1)...").arg(label);
+    statusLabel->setText(runStatus);
     appendLog(QStringLiteral("%1 content compare (%2): %3 <-> %4")
                   .arg(folderLogTime(), label, compareController.root(Side::Left),
                        compareController.root(Side::Right)));

@@ -102,6 +102,9 @@ FolderCompareWidget::FolderCompareWidget(QWidget* parent)
             waitCursor.hide();
     });
     connect(&compareController, &FolderCompareController::runFinished, this, &FolderCompareWidget::showRunResult);
+    connect(&compareController, &FolderCompareController::runCounted, this, [this](const RunCounts::Figures& figures) {
+        statusLabel->setText(runStatus + QLatin1Char(' ') + runFiguresText(figures));
+    });
     setupUI();
     FolderSessionSettings defaults;
     loadFolderDefaults(&defaults);
@@ -405,7 +408,11 @@ void FolderCompareWidget::showEvent(QShowEvent* event)
     setupUnderIconToolBar(frame.toolBar());
     if (!readyLogged) {
         readyLogged = true;
+#if defined(Q_OS_WIN)
         logFolderDrop(trText("Folder compare ready: drag folders from Explorer to the left/right pane."));
+#else
+        logFolderDrop(trText("Folder compare ready: drag folders from the file manager to the left/right pane."));
+#endif
     }
 }
 

@@ -166,6 +166,8 @@ private:
     PerSide<TreeLineTreeWidget*> sideTrees{}; // the panes' trees
     QTextEdit* logPanel = nullptr;
     QLabel* statusLabel = nullptr; // the frame's
+    // What the status line says of the run going, before its figures.
+    QString runStatus;
     QToolButton* showAllButton = nullptr;
     QToolButton* showDiffButton = nullptr;
     QToolButton* showSameButton = nullptr;

@@ -166,8 +166,13 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
         }),
         E::submenu(trText("Open with (&W)"), {
             E::action(trText("System default"), [this, t] { fileCommands->openWithDefaultAfterAsking(t.thisPath); }),
+#if defined(Q_OS_WIN)
             E::action(trText("Notepad"), [this, t] { fileCommands->opener().openInTextEditor(t.thisPath); }),
             E::action(trText("WordPad"), [this, t] { fileCommands->opener().openInRichTextEditor(t.thisPath); }),
+#else
+            // One editor stands for both of Windows' programs here: one entry names it.
+            E::action(trText("Text editor"), [this, t] { fileCommands->opener().openInTextEditor(t.thisPath); }),
+#endif
         }, !t.isFolder && t.thisExists),
         E::action(trText("Compare..."), [this, t] {
             if (t.isFolder)
@@ -241,11 +246,19 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
         }).withIcon(themedIcon(QStringLiteral("home_folder_sync.png"))),
         E::separator(),
 
+#if defined(Q_OS_WIN)
         E::submenu(trText("Explorer (&X)"), {
+#else
+        E::submenu(trText("File manager (&X)"), {
+#endif
             E::action(trText("Browse"), [this, t] {
                 fileCommands->opener().browseFolder(t.isFolder ? t.thisPath : QFileInfo(t.thisPath).absolutePath());
             }),
+#if defined(Q_OS_WIN)
             E::action(trText("Show in Explorer"), [this, t] { fileCommands->opener().showInFileManager(t.thisPath); }),
+#else
+            E::action(trText("Show in file manager"), [this, t] { fileCommands->opener().showInFileManager(t.thisPath); }),
+#endif
         }),
         E::action(trText("Export HTML report..."), [this] { onExportHtml(); }),
     };

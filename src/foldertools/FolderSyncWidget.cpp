@@ -237,6 +237,15 @@ void FolderSyncWidget::connectController()
         emit comparisonFinished(left, right);
     });
     connect(&controller, &FolderSyncController::syncProgress, progressBar, &QProgressBar::setValue);
+    connect(&controller, &FolderSyncController::runCounted, this, [this](const RunCounts::Figures& figures) {
+        const QString doing = controller.isSyncing() ? trText("Syncing…") : trText("Scanning folders…");
+        frame.statusLabel()->setText(doing + QLatin1Char(' ') + runFiguresText(figures));
+    });
+    // The figures of a run that ended give way to the counts of the plan shown.
+    connect(&controller, &FolderSyncController::busyChanged, this, [this] {
+        if (!controller.isAnalysing() && !controller.isSyncing())
+            refreshCounts(false);
+    });
     connect(&controller, &FolderSyncController::syncFinished, this, [this] {
         progressBar->setVisible(false);
         // The plan is made again from what the run left on disk.

@@ -3,6 +3,7 @@
 #include "core/DifferenceSteps.h"
 #include "core/PathNames.h"
 #include "core/Translate.h"
+#include "diff/BinarySniff.h"
 
 #include <QFileInfo>
 
@@ -53,12 +54,15 @@ void TableCompareController::finish(const TableCompareJob& job, TableCompareOutc
     }
     m_currentDiff = -1;
     emit resultChanged();
-    emit statusChanged(trText("Same: %1  |  Modified: %2  |  Left only: %3  |  Right only: %4  |  Total rows: %5")
-                           .arg(m_result->sameCount)
-                           .arg(m_result->modifiedCount)
-                           .arg(m_result->leftOnlyCount)
-                           .arg(m_result->rightOnlyCount)
-                           .arg(m_result->rows.size()));
+    const QString summary = trText("Same: %1  |  Modified: %2  |  Left only: %3  |  Right only: %4  |  Total rows: %5")
+                                .arg(m_result->sameCount)
+                                .arg(m_result->modifiedCount)
+                                .arg(m_result->leftOnlyCount)
+                                .arg(m_result->rightOnlyCount)
+                                .arg(m_result->rows.size());
+    // Binary data read as a table is rows of garbage: the text compare warns of it too.
+    const QString binary = binarySidesText(outcome.binary);
+    emit statusChanged(binary.isEmpty() ? summary : binary + QStringLiteral("  |  ") + summary);
     emit titleChanged(filePairName(job.paths[Side::Left], job.paths[Side::Right]));
     emit comparisonFinished(job.paths[Side::Left], job.paths[Side::Right]);
 }

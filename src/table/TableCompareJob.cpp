@@ -4,6 +4,8 @@
 #include "core/RegularFile.h"
 #include "core/RunProgress.h"
 #include "core/Translate.h"
+#include "diff/BinarySniff.h"
+#include "diff/TextCompareWorker.h"
 #include "diff/TextEncoding.h"
 #include "table/CsvParse.h"
 
@@ -19,9 +21,10 @@ namespace {
 // stops between them.
 constexpr qsizetype kDecodePieceBytes = 4 << 20;
 
-// The bytes of a table file; false, with a message naming the file, when it is not a regular
-// file or cannot be read. A raised `cancel` may leave them cut short.
-bool readTableBytes(const QString& path, QByteArray* bytes, QString* error, const CancelFlag* cancel)
+// The bytes of a table file; false, with a message naming the side, the file and the system's
+// reason, when it is not a regular file or cannot be read. A raised `cancel` may leave them cut
+// short.
+bool readTableBytes(Side side, const QString& path, QByteArray* bytes, QString* error, const CancelFlag* cancel)
 {
     const QString refusal = nonRegularFileRefusal(path);
     if (!refusal.isEmpty()) {
@@ -30,7 +33,7 @@ bool readTableBytes(const QString& path, QByteArray* bytes, QString* error, cons
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = trText("Cannot read file: %1").arg(path);
+        *error = sideReadFailure(side, path, file.errorString());
         return false;
     }
     // Read in pieces, like the decoding, so that a cancelled run does not wait for the whole file.
@@ -46,7 +49,7 @@ bool readTableBytes(const QString& path, QByteArray* bytes, QString* error, cons
             break;
     }
     if (file.error() != QFileDevice::NoError) {
-        *error = trText("Cannot read file: %1").arg(path);
+        *error = sideReadFailure(side, path, file.errorString());
         return false;
     }
     return true;
@@ -62,17 +65,19 @@ bool isTooLarge(const QString& path)
 struct TableSide {
     QString error; // set when the file could not be read
     bool empty = true;
+    bool binary = false;
     TableRecords records;
 };
 
-TableSide readTableSide(const QString& path, const QString& encodingId, QChar delimiter, const CancelFlag* cancel,
-                        RunProgress* progress)
+TableSide readTableSide(Side which, const QString& path, const QString& encodingId, QChar delimiter,
+                        const CancelFlag* cancel, RunProgress* progress)
 {
     TableSide side;
     QByteArray bytes;
-    if (!readTableBytes(path, &bytes, &side.error, cancel) || isCancelled(cancel))
+    if (!readTableBytes(which, path, &bytes, &side.error, cancel) || isCancelled(cancel))
         return side;
     side.empty = bytes.isEmpty();
+    side.binary = looksLikeBinary(bytes.first(std::min<qsizetype>(bytes.size(), kBinarySniffBytes)));
     // In Latin-1 (what detection gives ASCII) each byte is the character of its own number: the
     // bytes are parsed as they are, without a decoded copy of the whole text.
     const QString codec = usableCodecName(resolveCodecName(encodingId, bytes));
@@ -133,8 +138,15 @@ TableCompareOutcome runTableCompare(const TableCompareJob& job, const CancelFlag
     TableSide right;
     RunProgress parsing = progressStretch(progress, 0, kTableParsePercent);
     runConcurrently(
-        true, [&] { left = readTableSide(job.paths[Side::Left], job.encodings[Side::Left], job.delimiter, cancel, nullptr); },
-        [&] { right = readTableSide(job.paths[Side::Right], job.encodings[Side::Right], job.delimiter, cancel, &parsing); });
+        true,
+        [&] {
+            left = readTableSide(Side::Left, job.paths[Side::Left], job.encodings[Side::Left], job.delimiter, cancel,
+                                 nullptr);
+        },
+        [&] {
+            right = readTableSide(Side::Right, job.paths[Side::Right], job.encodings[Side::Right], job.delimiter,
+                                  cancel, &parsing);
+        });
     if (isCancelled(cancel)) {
         outcome.cancelled = true;
         return outcome;
@@ -147,6 +159,7 @@ TableCompareOutcome runTableCompare(const TableCompareJob& job, const CancelFlag
         outcome.error = trText("Cannot read file");
         return outcome;
     }
+    outcome.binary = {{left.binary, right.binary}};
 
     if (job.hasHeader) {
         outcome.keyTitles = !left.records.isEmpty()

@@ -35,6 +35,7 @@ struct TableCompareOutcome {
     int keyColumn = -1;    // the key column the compare used
     std::shared_ptr<const TableCompareResult> result;
     bool cancelled = false; // the flag stopped the run; nothing else is set
+    PerSide<bool> binary{}; // the side's file looks like binary data, not a table of text
 };
 
 // The text of a table file's bytes, decoded with `codec`, the converter of the side's encoding

@@ -7,6 +7,7 @@
 #include "text/TextComparePanes.h"
 #include "core/Translate.h"
 #include "kit/FieldText.h"
+#include "text/engine/IgnoredKinds.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QInputDialog>
@@ -14,12 +15,29 @@
 #include <QPushButton>
 #include <QToolButton>
 
+namespace {
+
+// Raised on the "Minor" button while the compare ignores some but not all of what it names.
+const char* const kPartlyOnProperty = "partlyOn";
+
+} // namespace
+
+// Pressed only for all four kinds; some of them get a dashed frame of their own, so that the
+// button never looks off while the compare ignores most of what it names.
 void TextCompareWidget::syncMinorButton()
 {
     const QSignalBlocker blocker(minorButton);
     const TextSessionSettings& settings = compare.settings();
-    minorButton->setChecked(settings.ignoreWhitespace && settings.ignoreCase
-                            && settings.ignoreLineEndings && settings.ignoreBlankLines);
+    const IgnoredKinds ignored = ignoredKinds(settings);
+    minorButton->setChecked(ignored == IgnoredKinds::All);
+    const bool partly = ignored == IgnoredKinds::Some;
+    if (minorButton->property(kPartlyOnProperty).toBool() != partly) {
+        minorButton->setProperty(kPartlyOnProperty, partly);
+        minorButton->setStyleSheet(partly ? QStringLiteral("QToolButton { border: 1px dashed palette(highlight); "
+                                                           "border-radius: 3px; }")
+                                          : QString());
+    }
+    minorButton->setToolTip(ignoredKindsToolTip(settings));
 }
 
 void TextCompareWidget::onSwapSides()

@@ -34,12 +34,8 @@ namespace {
 // (`textLink`).
 QString binaryOfferText(const PerSide<bool>& binary, const QString& hexLink, const QString& textLink)
 {
-    const QString what = binary[Side::Left] && binary[Side::Right]
-        ? trText("Both files look like binary files.")
-        : binary[Side::Left] ? trText("The left file looks like a binary file.")
-                             : trText("The right file looks like a binary file.");
     return QStringLiteral("%1 <a href=\"%2\">%3</a> · <a href=\"%4\">%5</a>")
-        .arg(what.toHtmlEscaped(), hexLink, trText("Open in hex compare").toHtmlEscaped(), textLink,
+        .arg(binarySidesText(binary).toHtmlEscaped(), hexLink, trText("Open in hex compare").toHtmlEscaped(), textLink,
              trText("Compare as text").toHtmlEscaped());
 }
 

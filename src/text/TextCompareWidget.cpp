@@ -3,6 +3,7 @@
 #include "core/PathNames.h"
 #include "core/Translate.h"
 #include "kit/ClosingWidget.h"
+#include "kit/CommandKeys.h"
 #include "kit/FieldText.h"
 #include "kit/Icons.h"
 #include "kit/PresetMenus.h"
@@ -50,12 +51,10 @@
 
 namespace {
 
-// The tab's keys, bound in createShortcuts and named beside the commands they run.
-const QList<QKeySequence> kPreviousKeys{QKeySequence(Qt::Key_F7), QKeySequence(Qt::ALT | Qt::Key_Up)};
-const QList<QKeySequence> kNextKeys{QKeySequence(Qt::Key_F8), QKeySequence(Qt::ALT | Qt::Key_Down)};
+// The tab's own keys, bound in createShortcuts and named beside the commands they run; the keys
+// it shares with the merge tab are in CommandKeys.
 const QList<QKeySequence> kCopyToRightKeys{QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right)};
 const QList<QKeySequence> kCopyToLeftKeys{QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left)};
-const QList<QKeySequence> kSaveKeys{QKeySequence(Qt::CTRL | Qt::Key_S)};
 const QList<QKeySequence> kGoToLineKeys{QKeySequence(Qt::CTRL | Qt::Key_G)};
 const QList<QKeySequence> kFindKeys{QKeySequence(Qt::CTRL | Qt::Key_F)};
 
@@ -220,11 +219,11 @@ QToolBar* TextCompareWidget::buildToolBar()
 
     QToolButton* previous =
         addThemedButton(bar, trText("Previous"), false, QStringLiteral("prev_diff.png"),
-                        withShortcuts(trText("Previous difference"), kPreviousKeys));
+                        withShortcuts(trText("Previous difference"), kPreviousStepKeys));
     connect(previous, &QToolButton::clicked, &compare, &TextCompareController::onPrevDiff);
     QToolButton* next =
         addThemedButton(bar, trText("Next"), false, QStringLiteral("next_diff.png"),
-                        withShortcuts(trText("Next difference"), kNextKeys));
+                        withShortcuts(trText("Next difference"), kNextStepKeys));
     connect(next, &QToolButton::clicked, &compare, &TextCompareController::onNextDiff);
     bar->addSeparator();
 
@@ -245,9 +244,8 @@ QToolBar* TextCompareWidget::buildToolBar()
     connect(showButtons[2], &QToolButton::clicked, this, [this]() { compare.setShowMode(ShowMode::Identical); });
     bar->addSeparator();
 
-    minorButton = addThemedButton(
-        bar, trText("Minor"), true, QStringLiteral("text/minor.png"),
-        trText("Ignore unimportant differences (whitespace, case, line endings, blank lines)"));
+    // Its tool tip names what the compare ignores now (syncMinorButton).
+    minorButton = addThemedButton(bar, trText("Minor"), true, QStringLiteral("text/minor.png"), QString());
     syncMinorButton();
     connect(minorButton, &QToolButton::clicked, this, [this]() {
         const bool ignore = minorButton->isChecked();
@@ -261,6 +259,7 @@ QToolBar* TextCompareWidget::buildToolBar()
         settings.ignoreWhitespace = settings.ignoreCase = ignore;
         settings.ignoreLineEndings = settings.ignoreBlankLines = ignore;
         settings.applyIgnoreFlags();
+        syncMinorButton();
         if (compareFollows)
             onCompare();
     });
@@ -510,8 +509,8 @@ void TextCompareWidget::createShortcuts()
             bind(key, action);
     };
     // A key that cannot act says why, where a click on a disabled button would say nothing.
-    bindAll(kNextKeys, [this]() { blocks->stepByKey(true); });
-    bindAll(kPreviousKeys, [this]() { blocks->stepByKey(false); });
+    bindAll(kNextStepKeys, [this]() { blocks->stepByKey(true); });
+    bindAll(kPreviousStepKeys, [this]() { blocks->stepByKey(false); });
     bindAll(kSaveKeys, [this]() {
         if (!compare.hasUnsavedChanges())
             statusLabel->setText(trText("Nothing to save: neither side has been edited"));

@@ -122,17 +122,21 @@ void ThreeWayMergeWidget::colourMergedView()
 }
 
 // The counter's badge is red while the text has conflicts or markers that do not parse, green
-// once it has neither.
+// once it has neither, and plain before a merge has run: green then would say that a merge went
+// well.
 // Runs on every key press in the merged text: the style sheet and the width are set only when
 // they change.
 void ThreeWayMergeWidget::updateConflictStatus()
 {
     const bool dark = isDarkTheme();
-    const char* style = merge.counterShowsOpenConflicts() ? (dark ? kOpenConflictsDarkStyle : kOpenConflictsStyle)
-                                                          : (dark ? kNoConflictsDarkStyle : kNoConflictsStyle);
+    const char* style = nullptr;
+    if (merge.counterShowsOpenConflicts())
+        style = dark ? kOpenConflictsDarkStyle : kOpenConflictsStyle;
+    else if (merge.hasMerged())
+        style = dark ? kNoConflictsDarkStyle : kNoConflictsStyle;
     if (style != counterStyle) {
         counterStyle = style;
-        conflictLabel->setStyleSheet(QLatin1String(style));
+        conflictLabel->setStyleSheet(style ? QLatin1String(style) : QLatin1String());
         measuredCounterTexts.clear();
     }
     conflictLabel->setText(merge.counterText());

@@ -3,6 +3,8 @@
 
 #include "core/Translate.h"
 #include "kit/ClosingWidget.h"
+#include "kit/CommandKeys.h"
+#include "kit/ShortcutText.h"
 #include "kit/ToolBarButtons.h"
 #include "text/MergeConflictHighlighter.h"
 #include "text/MergedTextEdit.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -25,6 +28,12 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The tab's own keys, bound in createShortcuts and named beside the commands they run; numbered
+// as the sections stand in a conflict block, left, base, right.
+const QList<QKeySequence> kTakeLeftKeys{QKeySequence(Qt::CTRL | Qt::Key_1)};
+const QList<QKeySequence> kTakeBaseKeys{QKeySequence(Qt::CTRL | Qt::Key_2)};
+const QList<QKeySequence> kTakeRightKeys{QKeySequence(Qt::CTRL | Qt::Key_3)};
 
 // A branch shown before any merge: its own lines, numbered, nothing marked.
 void showInPane(DiffTextEdit* pane, const QString& text)
@@ -44,6 +53,7 @@ ThreeWayMergeWidget::ThreeWayMergeWidget(QWidget* parent)
 {
     setAcceptDrops(true);
     setupUI();
+    createShortcuts();
     merge.setLineSource([this](int first, int last) { return mergedEdit->linesBetween(first, last); });
     connect(&merge, &ThreeWayMergeController::mergeFinished, this, &ThreeWayMergeWidget::showMerge);
     connect(&merge, &ThreeWayMergeController::mergeFailed, this, &ThreeWayMergeWidget::showMergeFailure);
@@ -179,22 +189,53 @@ void ThreeWayMergeWidget::buildToolBar()
     conflictLabel->setAlignment(Qt::AlignCenter);
     toolBar->addWidget(conflictLabel);
     toolBar->addSeparator();
-    add(trText("Prev"), ":/icons/prev_diff.png", trText("Previous conflict"), &ThreeWayMergeWidget::onPrevConflict);
-    add(trText("Next"), ":/icons/next_diff.png", trText("Next conflict"), &ThreeWayMergeWidget::onNextConflict);
+    add(trText("Prev"), ":/icons/prev_diff.png", withShortcuts(trText("Previous conflict"), kPreviousStepKeys),
+        &ThreeWayMergeWidget::onPrevConflict);
+    add(trText("Next"), ":/icons/next_diff.png", withShortcuts(trText("Next conflict"), kNextStepKeys),
+        &ThreeWayMergeWidget::onNextConflict);
     toolBar->addSeparator();
-    add(trText("Left"), ":/icons/arrow_left.png", trText("Take left"), &ThreeWayMergeWidget::onTakeLeft);
-    add(trText("Base"), nullptr, trText("Take base"), &ThreeWayMergeWidget::onTakeBase);
-    add(trText("Right"), ":/icons/arrow_right.png", trText("Take right"), &ThreeWayMergeWidget::onTakeRight);
+    add(trText("Left"), ":/icons/arrow_left.png", withShortcuts(trText("Take left"), kTakeLeftKeys),
+        &ThreeWayMergeWidget::onTakeLeft);
+    add(trText("Base"), nullptr, withShortcuts(trText("Take base"), kTakeBaseKeys), &ThreeWayMergeWidget::onTakeBase);
+    add(trText("Right"), ":/icons/arrow_right.png", withShortcuts(trText("Take right"), kTakeRightKeys),
+        &ThreeWayMergeWidget::onTakeRight);
     toolBar->addSeparator();
     add(trText("All L"), nullptr, trText("Take all left"), &ThreeWayMergeWidget::onTakeLeftAll);
     add(trText("All R"), nullptr, trText("Take all right"), &ThreeWayMergeWidget::onTakeRightAll);
     auto* spacer = new QWidget(toolBar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolBar->addWidget(spacer);
-    add(trText("Save"), nullptr, trText("Save merge"), &ThreeWayMergeWidget::onSave);
+    add(trText("Save"), nullptr, withShortcuts(trText("Save merge"), kSaveKeys), &ThreeWayMergeWidget::onSave);
     add(trText("Save as"), nullptr, QString(), &ThreeWayMergeWidget::onSaveAs);
     setupUnderIconToolBar(toolBar);
     keepUnderIconToolBarFitted(toolBar, this);
+}
+
+// Bound to the tab's window as the text compare binds its keys: a tab that is not shown does not
+// take them, so the same keys serve every tab without clashing.
+void ThreeWayMergeWidget::createShortcuts()
+{
+    const auto bindAll = [this](const QList<QKeySequence>& keys, auto&& action) {
+        for (const QKeySequence& key : keys) {
+            auto* shortcut = new QShortcut(key, this);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this, action);
+        }
+    };
+    bindAll(kNextStepKeys, &ThreeWayMergeWidget::onNextConflict);
+    bindAll(kPreviousStepKeys, &ThreeWayMergeWidget::onPrevConflict);
+    bindAll(kTakeLeftKeys, &ThreeWayMergeWidget::onTakeLeft);
+    bindAll(kTakeBaseKeys, &ThreeWayMergeWidget::onTakeBase);
+    bindAll(kTakeRightKeys, &ThreeWayMergeWidget::onTakeRight);
+    // A key that has nothing to do says so, where a click on Save would open a dialog for nothing.
+    bindAll(kSaveKeys, [this]() {
+        if (merge.hasSomethingToSave())
+            onSave();
+        else
+            frame.statusLabel()->setText(trText("Nothing to save: the merged text has no unsaved changes"));
+    });
+    for (QLineEdit* path : {basePathEdit, frame.pathEdit(Side::Left), frame.pathEdit(Side::Right)})
+        connect(path, &QLineEdit::returnPressed, this, &ThreeWayMergeWidget::onMerge);
 }
 
 void ThreeWayMergeWidget::onBrowseBase()

@@ -75,6 +75,7 @@ protected:
 private:
     void setupUI();
     void buildToolBar();
+    void createShortcuts();
     QWidget* addFileColumn(const QString& title, QLineEdit** edit, QPushButton** browse);
     void onBrowseBase();
     void browse(Side side);

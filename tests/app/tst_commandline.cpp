@@ -138,6 +138,10 @@ private slots:
         QTest::newRow("unreachable display, a compare needs the window")
             << QStringLiteral(":98") << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")} << 1
             << QStringLiteral("The display :98 cannot be reached. Start the program from a desktop session");
+        QTest::newRow("a third path is named as ignored")
+            << QStringLiteral("none") << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}
+            << 1 << QStringLiteral("Only the first two paths are compared; ignored: %1")
+                        .arg(QDir::current().absoluteFilePath(QStringLiteral("c.txt")));
         QTest::newRow("unreachable display, no arguments")
             << QStringLiteral(":98") << QStringList() << 1 << QStringLiteral("The display :98 cannot be reached.");
     }

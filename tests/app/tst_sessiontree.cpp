@@ -123,6 +123,23 @@ private slots:
         QVERIFY(!autoSave->isExpanded());
         emit tree->itemDoubleClicked(autoSave, 0);
         QVERIFY(autoSave->isExpanded());
+
+        // Return on an entry opens it as a double-click does.
+        QTabWidget* tabs = window.findChild<QTabWidget*>();
+        const int before = tabs->count();
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            if (tabs->widget(tab)->isAncestorOf(tree))
+                tabs->setCurrentIndex(tab);
+        }
+        QVERIFY(tree->isVisible());
+        tree->setFocus();
+        tree->setCurrentItem(text);
+        QTest::keyClick(tree, Qt::Key_Return);
+        QCOMPARE(tabs->count(), before + 1);
+        QVERIFY(qobject_cast<TextCompareWidget*>(tabs->currentWidget()));
     }
 
     // The edit dialog has a Base row only for the two merge types.

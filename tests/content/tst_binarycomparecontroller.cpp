@@ -7,6 +7,7 @@
 #include "content/engine/BinaryCompareController.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,12 +16,15 @@
 
 namespace {
 
-// The files this process holds open: a dropped outcome must not keep its files open.
+// The files this process holds open: a dropped outcome must not keep its files open. Handles
+// that are no file (the watch on the compared files) are not counted.
 int openFileCount()
 {
-    return int(QDir(QStringLiteral("/proc/self/fd"))
-                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
-                   .size());
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    int files = 0;
+    for (const QString& name : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        files += QFile::symLinkTarget(descriptors.filePath(name)).contains(QLatin1String("anon_inode:")) ? 0 : 1;
+    return files;
 }
 
 } // namespace
@@ -34,6 +38,7 @@ private slots:
     void refusals();
     void runsAndStepsThroughRows();
     void identicalFilesHaveNothingToVisit();
+    void filesChangedOnDiskAreSaidToBe();
     void cancelKeepsTheEarlierResult();
     void newerRunDropsTheOlderOutcome_data();
     void newerRunDropsTheOlderOutcome();
@@ -51,7 +56,8 @@ void TestBinaryCompareController::refusals_data()
     QTest::newRow("a named pipe") << "a.bin" << "fifo" << false
                                   << "Not a regular file (a device, pipe or socket), so it is not opened: %dir/fifo";
     // Only the run itself finds out that a file is not there.
-    QTest::newRow("missing left file") << "missing.bin" << "a.bin" << true << "Cannot open left file";
+    QTest::newRow("missing left file") << "missing.bin" << "a.bin" << true
+                                       << "Cannot open left file: %dir/missing.bin (No such file or directory)";
 }
 
 void TestBinaryCompareController::refusals()
@@ -128,6 +134,22 @@ void TestBinaryCompareController::identicalFilesHaveNothingToVisit()
     QCOMPARE(lastStatus(statuses), QStringLiteral("Compare done: files are identical"));
     QCOMPARE(controller.currentDiff(), -1);
     QVERIFY(visited.isEmpty());
+}
+
+// A file truncated while its compare is shown is said to have changed, not shown as compared.
+void TestBinaryCompareController::filesChangedOnDiskAreSaidToBe()
+{
+    QTemporaryDir dir;
+    const QString a = writeTestFile(dir, QStringLiteral("a.bin"), QByteArray(1000, 'q'));
+    const QString b = writeTestFile(dir, QStringLiteral("b.bin"), QByteArray(1000, 'q'));
+    BinaryCompareController controller;
+    QSignalSpy statuses(&controller, &BinaryCompareController::statusChanged);
+    controller.run({{a, b}});
+    QVERIFY(waitForEnd(controller));
+    QCOMPARE(lastStatus(statuses), QStringLiteral("Compare done: files are identical"));
+    QVERIFY(QFile::resize(b, 0));
+    QTRY_COMPARE(lastStatus(statuses),
+                 QStringLiteral("Changed on disk since the compare: b.bin. Compare again to see the files as they are."));
 }
 
 // The cancelled run ends through its own outcome; the result shown before stays and can still be

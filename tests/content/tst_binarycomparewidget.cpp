@@ -75,8 +75,10 @@ private slots:
         QTest::newRow("no left path") << "" << "a.bin" << "Select two files to compare";
         QTest::newRow("one byte over the limit")
             << "over.bin" << "a.bin" << "File too large (limit 128 GB). Use folder compare or checksum first";
-        QTest::newRow("exactly the limit passes the check") << "limit.bin" << "missing.bin" << "Cannot open right file";
-        QTest::newRow("missing left file") << "missing.bin" << "a.bin" << "Cannot open left file";
+        QTest::newRow("exactly the limit passes the check")
+            << "limit.bin" << "missing.bin" << "Cannot open right file: %dir/missing.bin (No such file or directory)";
+        QTest::newRow("missing left file") << "missing.bin" << "a.bin"
+                                           << "Cannot open left file: %dir/missing.bin (No such file or directory)";
         // Refused before anything is opened: /dev/zero would compare as an empty file, and the open
         // of a pipe without a writer would block the run for good.
         const QString special = "Not a regular file (a device, pipe or socket), so it is not opened: ";

@@ -232,9 +232,13 @@ private slots:
         QTest::addColumn<bool>("cancelledBefore");
         QTest::addColumn<QString>("failure");
 
-        QTest::newRow("left missing") << "missing.bin" << "a.bin" << false << "Cannot open left file";
-        QTest::newRow("both missing: the left is named") << "missing.bin" << "gone.bin" << false << "Cannot open left file";
-        QTest::newRow("right missing") << "a.bin" << "missing.bin" << false << "Cannot open right file";
+        QTest::newRow("left missing") << "missing.bin" << "a.bin" << false
+                                      << "Cannot open left file: %dir/missing.bin (No such file or directory)";
+        QTest::newRow("both missing: the left is named")
+            << "missing.bin" << "gone.bin" << false
+            << "Cannot open left file: %dir/missing.bin (No such file or directory)";
+        QTest::newRow("right missing") << "a.bin" << "missing.bin" << false
+                                       << "Cannot open right file: %dir/missing.bin (No such file or directory)";
         QTest::newRow("right is a folder") << "a.bin" << "." << false << "Not a file but a folder: %dir/.";
         // Nothing is opened: the open of a pipe without a writer would block the run for good.
         QTest::newRow("left is a named pipe")

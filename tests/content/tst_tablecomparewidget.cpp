@@ -62,6 +62,7 @@ private slots:
     void failuresKeepTheLastResult_data();
     void failuresKeepTheLastResult();
     void legacyEncodedCellsDiffer();
+    void aBinaryFileIsWarnedOf();
     void encodingChosenPerSideAndComparedAgain();
     void keptBytesShowTheirEscapes();
     void multiLineCells_data();
@@ -261,7 +262,8 @@ void TableCompareWidgetTest::failuresKeepTheLastResult_data()
     QTest::addColumn<QString>("rightName");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("a missing file is named") << "gone.csv" << "Cannot read file: %1";
+    QTest::newRow("a missing file is named") << "gone.csv"
+                                             << "Cannot open right file: %1 (No such file or directory)";
     QTest::newRow("a folder is refused") << "." << "Not a file but a folder: %1";
 }
 
@@ -298,6 +300,19 @@ void TableCompareWidgetTest::legacyEncodedCellsDiffer()
     tool.setPathsAndCompare(files.left, files.right);
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(TableCompareProbe(tool).statusLabel()->text(), summary(0, 1, 0, 0));
+}
+
+// Binary data read as a table is rows of garbage: the status says which side looks binary.
+void TableCompareWidgetTest::aBinaryFileIsWarnedOf()
+{
+    TableFiles files(QByteArray("k,v\n1,a\n\0\x01\x02\x03\0\0\x7f\x05", 16), "k,v\n1,a\n");
+    TableCompareWidget tool;
+    QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
+    tool.setPathsAndCompare(files.left, files.right);
+    QTRY_COMPARE(finished.count(), 1);
+    QVERIFY2(TableCompareProbe(tool).statusLabel()->text().startsWith(
+                 QStringLiteral("The left file looks like a binary file.  |  Same: ")),
+             qPrintable(TableCompareProbe(tool).statusLabel()->text()));
 }
 
 // Each side has its own encoding chooser, detecting at first; a choice reads that side again.

@@ -1,4 +1,5 @@
 #include "diff/TextCompareWorker.h"
+#include "OtherAccount.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextPipeline.h"
 
@@ -125,10 +126,30 @@ private slots:
                            "left.c right.TXT", "suffixes c TXT", "bytes 5 7, marks 1 0, replaced 0 0", "cancelled 0"};
         QTest::newRow("left file cannot be opened")
             << QByteArray() << int(Unreadable) << QByteArray("b") << int(Present)
-            << QStringList{"failed: Cannot open left file: LEFT"};
+            << QStringList{"failed: Cannot open left file: LEFT (No such file or directory)"};
         QTest::newRow("right file cannot be opened")
             << QByteArray("a") << int(Present) << QByteArray() << int(Unreadable)
-            << QStringList{"failed: Cannot open right file: RIGHT"};
+            << QStringList{"failed: Cannot open right file: RIGHT (No such file or directory)"};
+    }
+
+    // A file the account may not read is named with the side and the system's reason.
+    void anUnreadableFileNamesTheSystemsReason()
+    {
+        const OtherAccount other;
+        QVERIFY(other.isValid());
+        const QString seen = other.run([root = other.folder()] {
+            TextCompareJob job;
+            job.paths = {{root + QStringLiteral("/left.txt"), root + QStringLiteral("/right.txt")}};
+            job.present = {{true, true}};
+            for (const QString& path : job.paths) {
+                QFile file(path);
+                if (!file.open(QIODevice::WriteOnly) || file.write("a\n") != 2)
+                    return QStringLiteral("<no fixture>");
+            }
+            QFile::setPermissions(job.paths[Side::Right], QFileDevice::WriteOwner);
+            return textCompareWorker(job, nullptr).failure;
+        });
+        QCOMPARE(seen, QStringLiteral("Cannot open right file: %1/right.txt (Permission denied)").arg(other.folder()));
     }
 
     void outcomes()

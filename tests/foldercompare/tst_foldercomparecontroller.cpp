@@ -97,6 +97,58 @@ private slots:
         QCOMPARE(controller.contentMethod(), CompareMethod::Binary);
     }
 
+    // A long run tells how far it has come: entries (and for contents, bytes) done of those known,
+    // never more done than known, never going back, and at its end all of them.
+    void aRunCountsItsEntriesAndBytes_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("listing") << int(FolderCompareController::RunKind::Listing);
+        QTest::newRow("content compare") << int(FolderCompareController::RunKind::ContentCompare);
+    }
+    void aRunCountsItsEntriesAndBytes()
+    {
+        QFETCH(int, kind);
+        constexpr int kFolders = 20;
+        constexpr int kFilesPerFolder = 30;
+        constexpr qint64 kFileBytes = 4096;
+        QTemporaryDir large;
+        QVERIFY(large.isValid());
+        for (const char* side : {"l", "r"}) {
+            for (int folder = 0; folder < kFolders; ++folder) {
+                const QString path = large.filePath(QStringLiteral("%1/d%2").arg(QLatin1String(side)).arg(folder));
+                QVERIFY(QDir().mkpath(path));
+                for (int file = 0; file < kFilesPerFolder; ++file) {
+                    QFile out(QStringLiteral("%1/f%2.bin").arg(path).arg(file));
+                    QVERIFY(out.open(QIODevice::WriteOnly));
+                    QByteArray bytes(kFileBytes, 'x');
+                    bytes[0] = (file % 7 == 0 && side[0] == 'r') ? 'y' : 'x';
+                    QCOMPARE(out.write(bytes), kFileBytes);
+                }
+            }
+        }
+        FolderCompareController controller;
+        QVERIFY(controller.takeRoots(large.filePath("l"), large.filePath("r")));
+        QSignalSpy counted(&controller, &FolderCompareController::runCounted);
+        QVERIFY(run(controller, FolderCompareController::RunKind(kind)));
+
+        QVERIFY(!counted.isEmpty());
+        RunCounts::Figures before;
+        for (const QList<QVariant>& signal : std::as_const(counted)) {
+            const auto figures = signal.at(0).value<RunCounts::Figures>();
+            QVERIFY(figures.entriesDone <= figures.entriesTotal);
+            QVERIFY(figures.bytesDone <= figures.bytesTotal);
+            QVERIFY(figures.entriesDone >= before.entriesDone && figures.entriesTotal >= before.entriesTotal);
+            QVERIFY(figures.bytesDone >= before.bytesDone && figures.bytesTotal >= before.bytesTotal);
+            before = figures;
+        }
+        const qint64 rows = controller.rows().size();
+        QCOMPARE(rows, qint64(kFolders * (kFilesPerFolder + 1)));
+        const qint64 bytes = kind == int(FolderCompareController::RunKind::ContentCompare)
+            ? 2 * kFolders * kFilesPerFolder * kFileBytes
+            : 0;
+        QCOMPARE(before, (RunCounts::Figures{rows, rows, bytes, bytes}));
+    }
+
     void viewModesAndFilters_data()
     {
         QTest::addColumn<int>("mode");

@@ -188,7 +188,8 @@ private slots:
         QTest::addColumn<QStringList>("layout");
         const QStringList tail{"Accept (&T)...", "Exclude (&E)", "New folder (&N)...", "Copy file path (&I)",
                                "Ignored (&G)", "Refresh selection (&S)"};
-        const QString explorer = "Explorer (&X) > Browse | Show in Explorer";
+        // Linux words on Linux: no Windows program is named.
+        const QString explorer = "File manager (&X) > Browse | Show in file manager";
         const QString fullSync = "Synchronize (&Z) > Update Right side (&R)... | Update Left side (&L)... | "
                                  "Update both sides (&B)... | - | Mirror to Right side (&G)... | "
                                  "Mirror to Left side (&F)...";
@@ -207,7 +208,7 @@ private slots:
                                  explorer, "Export HTML report..."};
         QTest::newRow("file pair from the right")
             << false << "pair.txt"
-            << QStringList{"Open in new view (&O)", "Open with (&W) > System default | Notepad | WordPad",
+            << QStringList{"Open in new view (&O)", "Open with (&W) > System default | Text editor",
                            "Compare...", "Alignment (&L)...", "-", "Copy to Left side (&V)...",
                            "Move to Left side (&M)...", "Copy to folder (&F)...", "Move to folder (&V)...",
                            "Delete (&D)...", "Rename (&R)", "Properties (&A)...", "-"}
@@ -257,13 +258,12 @@ private slots:
         const QString pair = left + "/pair.txt";
         std::unique_ptr<QMenu> menu(FolderCompareProbe(widget).buildTreeContextMenu(FolderCompareProbe(widget).leftTree(), findItem(FolderCompareProbe(widget).leftTree(), "pair.txt")));
         QMenu* openWith = actionNamed(menu.get(), QStringLiteral("Open with (&W)"))->menu();
-        QMenu* explorer = actionNamed(menu.get(), QStringLiteral("Explorer (&X)"))->menu();
+        QMenu* explorer = actionNamed(menu.get(), QStringLiteral("File manager (&X)"))->menu();
         actionNamed(openWith, QStringLiteral("System default"))->trigger();
-        actionNamed(openWith, QStringLiteral("Notepad"))->trigger();
-        actionNamed(openWith, QStringLiteral("WordPad"))->trigger();
+        actionNamed(openWith, QStringLiteral("Text editor"))->trigger();
         actionNamed(explorer, QStringLiteral("Browse"))->trigger();
-        actionNamed(explorer, QStringLiteral("Show in Explorer"))->trigger();
-        QCOMPARE(recorder->calls, (QStringList{"default " + pair, "editor " + pair, "rich " + pair, "browse " + left,
+        actionNamed(explorer, QStringLiteral("Show in file manager"))->trigger();
+        QCOMPARE(recorder->calls, (QStringList{"default " + pair, "editor " + pair, "browse " + left,
                                                "show " + pair}));
         actionNamed(menu.get(), QStringLiteral("Copy file path (&I)"))->trigger();
         QCOMPARE(QApplication::clipboard()->text(), pair);

@@ -64,6 +64,7 @@ private slots:
     void theNameFilterPicksWhatIsShownAndRun();
     void actionsAreSetExceptWhereNothingMayRun();
     void aRunDoesWhatThePlanSaysAndLogsEachStep();
+    void theAnalysisAndTheRunCountWhatTheyDid();
     void aTargetChangedSinceTheAnalysisIsRefused();
     void cancelStopsTheAnalysisAndTheRun();
     void onlyTheLatestAnalysisIsShown();
@@ -231,6 +232,27 @@ void FolderSyncControllerTest::aRunDoesWhatThePlanSaysAndLogsEachStep()
         QVERIFY2(log.lines.contains(QString::fromUtf8(step)), qPrintable(log.lines.join('\n')));
     QCOMPARE(treeState(dir.filePath("R")), (QStringList{"a.txt=new", "n/", "n/f.txt=f"}));
     QCOMPARE(controller.plan().size(), 4);
+}
+
+// The analysis counts the entries it compared and the run the steps it took and the bytes it
+// copied, so that the tab can show how far each has come; at their ends all are done.
+void FolderSyncControllerTest::theAnalysisAndTheRunCountWhatTheyDid()
+{
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"L/a.txt=new@5000", "L/n/f.txt=f", "R/a.txt=old", "R/gone.txt"}));
+    FolderSyncController controller;
+    QSignalSpy counted(&controller, &FolderSyncController::runCounted);
+    QVERIFY(analyse(controller, dir.filePath("L"), dir.filePath("R")));
+    QVERIFY(!counted.isEmpty());
+    const auto analysed = counted.constLast().at(0).value<RunCounts::Figures>();
+    QCOMPARE(analysed.entriesDone, 4);
+    QCOMPARE(analysed.entriesTotal, 4);
+    QCOMPARE(analysed.bytesDone, analysed.bytesTotal);
+    counted.clear();
+    QVERIFY(syncAll(controller));
+    QVERIFY(!counted.isEmpty());
+    // Four steps, of which two copy files of 3 and 1 bytes.
+    QCOMPARE(counted.constLast().at(0).value<RunCounts::Figures>(), (RunCounts::Figures{4, 4, 4, 4}));
 }
 
 // A file changed on disk between the analysis and the run is left as it now is, and the run

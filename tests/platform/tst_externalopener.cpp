@@ -83,6 +83,24 @@ private slots:
         QTRY_COMPARE(readAll(editorLog), path + QLatin1Char('\n'));
     }
 
+    // A terminal editor would have nothing to show in started alone: the desktop's terminal
+    // runs it, with the file.
+    void aTerminalEditorRunsInTheTerminal()
+    {
+        const QString bin = dir.filePath(QStringLiteral("bin"));
+        const QString terminalLog = dir.filePath(QStringLiteral("terminal.log"));
+        QVERIFY(writeRecorder(bin + QStringLiteral("/x-terminal-emulator"), terminalLog));
+        QVERIFY(writeRecorder(bin + QStringLiteral("/vim"), editorLog));
+        const QByteArray editor = qgetenv("EDITOR");
+        qputenv("EDITOR", "vim");
+        ExternalOpener opener;
+        const QString path = dir.filePath(QStringLiteral("notes.txt"));
+        opener.openInTextEditor(path);
+        qputenv("EDITOR", editor);
+        QTRY_COMPARE(readAll(terminalLog), QStringLiteral("-e\n%1/vim\n%2\n").arg(bin, path));
+        QVERIFY(QFile::remove(bin + QStringLiteral("/x-terminal-emulator")));
+    }
+
     void runnableFiles()
     {
         const QString script = dir.filePath(QStringLiteral("bin/xdg-open"));

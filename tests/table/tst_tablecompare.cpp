@@ -290,7 +290,8 @@ void TableCompareTest::job_data()
     QTest::addColumn<QStringList>("rows");
 
     QTest::newRow("a missing file is named, not compared as empty")
-        << QByteArray("id\n1\n") << QByteArray() << true << "Cannot read file: %R" << QStringList{};
+        << QByteArray("id\n1\n") << QByteArray() << true << "Cannot open right file: %R (No such file or directory)"
+        << QStringList{};
     QTest::newRow("an existing empty file is an empty table")
         << QByteArray("id\n1\n") << QByteArray() << false << "" << QStringList{"LeftOnly 1 -1: 3:1/"};
     QTest::newRow("two empty files cannot be read") << QByteArray() << QByteArray() << false << "Cannot read file"

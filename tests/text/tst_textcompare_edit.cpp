@@ -251,7 +251,7 @@ void TestTextCompareEdit::blockCopyMakesTheTargetLinesEqual()
     const int diffsAfter = int(std::count_if(probe.rows().begin(), probe.rows().end(),
                                              [](const DiffLine& r) { return r.kind != DiffLineKind::Equal; }));
     QCOMPARE(diffsAfter, diffsBefore - 1);
-    QVERIFY(probe.controller().summary().startsWith(QStringLiteral("Compare done: %1 diffs").arg(diffsAfter)));
+    QVERIFY(probe.controller().summary().startsWith(QStringLiteral("Compare done: %1 changed line(s)").arg(diffsAfter)));
     // The status names the block now current, as Next would.
     QCOMPARE(probe.status(),
              QStringLiteral("Diff %1/%2").arg(probe.currentBlock() + 1).arg(probe.blockStarts().size()));
@@ -359,7 +359,7 @@ void TestTextCompareEdit::everyKeyIsNamedBesideItsCommand_data()
 {
     QTest::addColumn<QString>("where"); // a tool-bar button's text, "save left/right" or "menu"
     QTest::addColumn<QString>("shown"); // its tool tip, or an entry of the Actions menu
-    QTest::newRow("Previous") << "Previous" << "Previous difference (F7, Alt+Up)";
+    QTest::newRow("Previous") << "Previous" << "Previous difference (F7, Shift+F8, Alt+Up)";
     QTest::newRow("Next") << "Next" << "Next difference (F8, Alt+Down)";
     QTest::newRow("Copy right") << "Copy right" << "Copy to right side (Ctrl+Alt+Right)";
     QTest::newRow("Copy left") << "Copy left" << "Copy to left side (Ctrl+Alt+Left)";
@@ -1055,7 +1055,7 @@ void TestTextCompareEdit::anotherEncodingReadsTheFileAgain()
 
     QVERIFY(QFile::remove(left));
     probe.encodingCombo(Side::Left)->setCurrentText(QStringLiteral("UTF-8"));
-    QCOMPARE(probe.status(), QStringLiteral("Cannot open left file: %1").arg(left));
+    QCOMPARE(probe.status(), QStringLiteral("Cannot open left file: %1 (No such file or directory)").arg(left));
     QCOMPARE(probe.encodingCombo(Side::Left)->currentText(), QStringLiteral("GBK"));
     QCOMPARE(firstLine(), chinese);
 }

@@ -122,6 +122,52 @@ private slots:
         QCOMPARE(finished.count(), 0);
     }
 
+    // The "Minor" button shows what the compare ignores: pressed for all four kinds, partly on
+    // for some, and its tool tip names them; a press turns all four on, a release all four off.
+    void minorButtonShowsWhatIsIgnored_data()
+    {
+        QTest::addColumn<QString>("preset"); // empty for the defaults of a new tab
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<bool>("partly");
+        QTest::addColumn<QString>("ignored");
+        QTest::newRow("the defaults") << "" << false << true << "whitespace";
+        QTest::newRow("strict") << "Strict (all significant)" << false << false << "nothing";
+        QTest::newRow("ignore whitespace") << "Ignore whitespace" << false << true << "whitespace";
+        QTest::newRow("ignore case") << "Ignore case" << false << true << "case";
+        QTest::newRow("relaxed") << "Relaxed (ws, case, EOL, blank lines)" << true << false
+                                 << "whitespace, case, line endings, blank lines";
+    }
+    void minorButtonShowsWhatIsIgnored()
+    {
+        QFETCH(QString, preset);
+        QFETCH(bool, checked);
+        QFETCH(bool, partly);
+        QFETCH(QString, ignored);
+        TextCompareWidget widget;
+        QToolButton* minor = TextCompareWidgetTest(widget).minorButton();
+        if (!preset.isEmpty())
+            actionIn(presetSubmenu(widget), preset)->trigger();
+        const auto ignoredNow = [minor] { return minor->toolTip().section(QLatin1Char('\n'), 1); };
+        QCOMPARE(minor->isChecked(), checked);
+        QCOMPARE(minor->property("partlyOn").toBool(), partly);
+        QCOMPARE(minor->styleSheet().isEmpty(), !partly);
+        QCOMPARE(ignoredNow(), QStringLiteral("Ignored now: %1").arg(ignored));
+
+        minor->click();
+        const TextSessionSettings& settings = widget.sessionSettings();
+        const bool allOn = !checked;
+        QCOMPARE(minor->isChecked(), allOn);
+        QVERIFY(!minor->property("partlyOn").toBool());
+        QCOMPARE(settings.ignoreWhitespace && settings.ignoreCase && settings.ignoreLineEndings
+                     && settings.ignoreBlankLines,
+                 allOn);
+        QCOMPARE(settings.ignoreWhitespace || settings.ignoreCase || settings.ignoreLineEndings
+                     || settings.ignoreBlankLines,
+                 allOn);
+        QCOMPARE(ignoredNow(), allOn ? QStringLiteral("Ignored now: whitespace, case, line endings, blank lines")
+                                     : QStringLiteral("Ignored now: nothing"));
+    }
+
 private:
     std::unique_ptr<UnexpectedDialogs> unexpected;
 };

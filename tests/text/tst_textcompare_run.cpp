@@ -134,17 +134,17 @@ void TestTextCompareRun::comparesTwoFiles_data()
     QTest::newRow("one changed, one removed, one added")
         << QByteArray("alpha\nvalue = 1\ngamma\ndelta\n")
         << QByteArray("alpha\nvalue = 2\ngamma\nepsilon\ndelta\n") << true
-        << QStringLiteral("Compare done: 2 diffs (added 1, removed 0, modified 1) | Left: 4 "
-                          "lines, Right: 5 lines")
+        << QStringLiteral("Compare done: 2 changed line(s) in 2 block(s) (added 1, removed 0, modified 1) | "
+                          "Left: 4 lines, Right: 5 lines")
         << QStringLiteral("left.txt <-> right.txt");
     QTest::newRow("identical") << QByteArray("same\ntext\n") << QByteArray("same\ntext\n") << true
-                               << QStringLiteral("Compare done: 0 diffs (added 0, removed 0, "
-                                                 "modified 0) | Left: 2 lines, Right: 2 lines")
+                               << QStringLiteral("Compare done: 0 changed line(s) in 0 block(s) (added 0, "
+                                                 "removed 0, modified 0) | Left: 2 lines, Right: 2 lines")
                                << QStringLiteral("left.txt <-> right.txt");
     QTest::newRow("right side missing")
         << QByteArray("one\ntwo\nthree\n") << QByteArray() << false
-        << QStringLiteral("Compare done: 3 diffs (added 0, removed 3, modified 0) | Left: 3 "
-                          "lines, Right: 0 lines")
+        << QStringLiteral("Compare done: 3 changed line(s) in 1 block(s) (added 0, removed 3, modified 0) | "
+                          "Left: 3 lines, Right: 0 lines")
         << QStringLiteral("left.txt <-> right.txt");
 }
 
@@ -168,6 +168,12 @@ void TestTextCompareRun::comparesTwoFiles()
     QVERIFY(probe.compare(leftPath, rightPath));
 
     QCOMPARE(probe.status(), summary);
+    // The navigator counts the blocks the status line names.
+    const QString blocks = summary.section(QStringLiteral(" in "), 1).section(QLatin1Char(' '), 0, 0);
+    if (blocks != QLatin1String("0")) {
+        probe.controller().onNextDiff();
+        QCOMPARE(probe.status(), QStringLiteral("Diff 1/%1").arg(blocks));
+    }
     QCOMPARE(titles.count(), 1);
     QCOMPARE(titles.at(0).at(0).toString(), title);
     QCOMPARE(finished.count(), 1);

@@ -23,6 +23,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -86,6 +87,10 @@ private slots:
     void mergedPaneUsesTheComparePanesFont();
     void counterBadgeIsReadableInBothThemes_data();
     void counterBadgeIsReadableInBothThemes();
+    void keysRunTheirCommands_data();
+    void keysRunTheirCommands();
+    void keysActOnTheShownTabOnly();
+    void returnInAPathFieldStartsTheMerge();
     void textsFollowTheInterfaceLanguage_data();
     void textsFollowTheInterfaceLanguage();
 
@@ -145,12 +150,99 @@ void ThreeWayMergeWidgetTests::mergeIn(ThreeWayMergeWidget& w, const QTemporaryD
     probe.waitForMerge();
 }
 
+void ThreeWayMergeWidgetTests::keysRunTheirCommands_data()
+{
+    QTest::addColumn<bool>("merged");   // whether the two conflicts were merged first
+    QTest::addColumn<int>("cursorLine"); // of the merged text, before the key
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("counter");
+    QTest::addColumn<QString>("line1"); // line 1 of the merged text after the key
+    QTest::addColumn<QString>("status");
+    const QString marker = kL;
+    for (const char* key : {"F8", "Alt+Down"})
+        QTest::newRow(qPrintable(QStringLiteral("%1 goes to the next conflict").arg(QLatin1String(key))))
+            << true << 1 << QKeySequence(QString::fromLatin1(key)) << "Conflict 2 of 2" << marker << "Ready";
+    for (const char* key : {"F7", "Shift+F8", "Alt+Up"})
+        QTest::newRow(qPrintable(QStringLiteral("%1 goes to the previous conflict").arg(QLatin1String(key))))
+            << true << 9 << QKeySequence(QString::fromLatin1(key)) << "Conflict 1 of 2" << marker << "Ready";
+    QTest::newRow("Ctrl+1 takes left") << true << 1 << QKeySequence(QStringLiteral("Ctrl+1")) << "Conflict 1 of 1"
+                                       << "bravo line two (left)" << "Editing — 1 conflict(s) left";
+    QTest::newRow("Ctrl+2 takes base") << true << 1 << QKeySequence(QStringLiteral("Ctrl+2")) << "Conflict 1 of 1"
+                                       << "bravo line two" << "Editing — 1 conflict(s) left";
+    QTest::newRow("Ctrl+3 takes right") << true << 1 << QKeySequence(QStringLiteral("Ctrl+3")) << "Conflict 1 of 1"
+                                        << "bravo line two (right)" << "Editing — 1 conflict(s) left";
+    QTest::newRow("Ctrl+S before a merge says there is nothing to save")
+        << false << 0 << QKeySequence(QStringLiteral("Ctrl+S")) << "" << ""
+        << "Nothing to save: the merged text has no unsaved changes";
+}
+
+// The keys act on the tab's window whichever of its controls has the focus.
+void ThreeWayMergeWidgetTests::keysRunTheirCommands()
+{
+    QFETCH(bool, merged);
+    QFETCH(int, cursorLine);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, counter);
+    QFETCH(QString, line1);
+    QFETCH(QString, status);
+    ThreeWayMergeWidget w;
+    ThreeWayMergeProbe probe(w);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    if (merged)
+        merge(w);
+    probe.putCursorOn(cursorLine);
+    probe.mergedEdit()->setFocus();
+    QTest::keySequence(probe.mergedEdit(), key);
+    QCOMPARE(probe.counter()->text(), counter);
+    QCOMPARE(probe.merged().split(QLatin1Char('\n')).value(1), line1);
+    QCOMPARE(probe.status(), status);
+}
+
+// Two merge tabs in one window bind the same keys: only the tab shown takes them.
+void ThreeWayMergeWidgetTests::keysActOnTheShownTabOnly()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* shown = new ThreeWayMergeWidget(&window);
+    auto* hidden = new ThreeWayMergeWidget(&window);
+    layout->addWidget(shown);
+    layout->addWidget(hidden);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    merge(*shown);
+    merge(*hidden);
+    hidden->hide();
+    ThreeWayMergeProbe(*shown).putCursorOn(1);
+    ThreeWayMergeProbe(*hidden).putCursorOn(1);
+    QTest::keySequence(ThreeWayMergeProbe(*shown).mergedEdit(), QKeySequence(QStringLiteral("F8")));
+    QCOMPARE(ThreeWayMergeProbe(*shown).counter()->text(), QStringLiteral("Conflict 2 of 2"));
+    QCOMPARE(ThreeWayMergeProbe(*hidden).counter()->text(), QStringLiteral("Conflict 1 of 2"));
+}
+
+void ThreeWayMergeWidgetTests::returnInAPathFieldStartsTheMerge()
+{
+    ThreeWayMergeWidget w;
+    ThreeWayMergeProbe probe(w);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    probe.setPaths(at("base.txt"), at("left.txt"), at("right.txt"));
+    QTest::keyClick(probe.branchEdit(Side::Right), Qt::Key_Return);
+    probe.waitForMerge();
+    QCOMPARE(probe.merged(), lines(twoConflicts));
+}
+
 void ThreeWayMergeWidgetTests::mergeShowsBranchesAndConflicts()
 {
     ThreeWayMergeWidget w;
     ThreeWayMergeProbe probe(w);
     QCOMPARE(probe.status(), QStringLiteral("Ready"));
-    QCOMPARE(probe.counter()->text(), QStringLiteral("Conflicts left: 0"));
+    // Before a merge the counter has nothing to count: no green "all resolved".
+    QCOMPARE(probe.counter()->text(), QString());
+    QCOMPARE(probe.counter()->styleSheet(), QString());
+    QCOMPARE(probe.counter()->toolTip(), QStringLiteral("No merge has run yet"));
     QSignalSpy titles(&w, &ThreeWayMergeWidget::tabTitleChanged);
     QSignalSpy finished(&w, &ThreeWayMergeWidget::comparisonFinished);
     probe.setPaths(QStringLiteral("  ") + at("base.txt"), at("left.txt"), at("right.txt") + QStringLiteral(" "));
@@ -1162,10 +1254,10 @@ void ThreeWayMergeWidgetTests::textsFollowTheInterfaceLanguage_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("counterTip");
     QTest::newRow("English") << "en_US" << "Click Merge to start." << "Save merge result as"
-                             << "Text files (*.txt" << "All conflicts resolved; ready to save";
+                             << "Text files (*.txt" << "No merge has run yet";
     QTest::newRow("Chinese") << "zh_CN" << QString::fromUtf8("点击“合并”开始。")
                              << QString::fromUtf8("另存合并结果") << QString::fromUtf8("文本文件 (*.txt")
-                             << QString::fromUtf8("所有冲突已解决，可保存");
+                             << QString::fromUtf8("尚未运行合并");
 }
 
 // The tab speaks the interface's language only: no Chinese in the English interface, no English

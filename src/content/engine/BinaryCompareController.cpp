@@ -21,7 +21,10 @@ void closeSources(const BinaryCompareResultPtr& result)
 
 } // namespace
 
-BinaryCompareController::BinaryCompareController(QObject* parent) : QObject(parent) { }
+BinaryCompareController::BinaryCompareController(QObject* parent) : QObject(parent)
+{
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &BinaryCompareController::checkComparedFiles);
+}
 
 BinaryCompareController::~BinaryCompareController() = default;
 
@@ -90,6 +93,12 @@ void BinaryCompareController::finish(const BinaryCompareResultPtr& result)
     for (const Side side : kBothSides)
         m_sources[side] = std::move(result->sources[side]);
     m_comparedPaths = result->paths;
+    if (!m_watcher.files().isEmpty())
+        m_watcher.removePaths(m_watcher.files());
+    for (const Side side : kBothSides) {
+        m_comparedStamps[side] = FileStamp::of(m_comparedPaths[side]);
+        m_watcher.addPath(m_comparedPaths[side]);
+    }
     m_rowCount = result->rowCount;
     m_diffRows = result->diffRows;
     m_currentDiff = -1;
@@ -111,6 +120,18 @@ void BinaryCompareController::nextDiff()
 void BinaryCompareController::prevDiff()
 {
     visitDiff(previousDifference(m_currentDiff, int(m_diffRows.size())));
+}
+
+void BinaryCompareController::checkComparedFiles()
+{
+    QStringList changed;
+    for (const Side side : kBothSides) {
+        if (FileStamp::of(m_comparedPaths[side]) != m_comparedStamps[side])
+            changed << QFileInfo(m_comparedPaths[side]).fileName();
+    }
+    if (!changed.isEmpty())
+        emit statusChanged(trText("Changed on disk since the compare: %1. Compare again to see the files as they are.")
+                               .arg(changed.join(QStringLiteral(", "))));
 }
 
 void BinaryCompareController::visitDiff(std::optional<int> position)

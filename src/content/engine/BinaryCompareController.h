@@ -3,8 +3,10 @@
 #include "content/engine/BinaryCompareWorker.h"
 #include "content/engine/BinaryFileSource.h"
 #include "core/BackgroundRun.h"
+#include "core/FileStamp.h"
 #include "core/Side.h"
 
+#include <QFileSystemWatcher>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -57,10 +59,15 @@ private:
     void deliver(const BinaryCompareOutcome& outcome);
     void finish(const BinaryCompareResultPtr& result);
     void visitDiff(std::optional<int> position);
+    // A watched file changed: the views read it as it is now, so the status says it no longer is
+    // what was compared.
+    void checkComparedFiles();
 
-    // The files of the last finished compare, which the views read.
+    // The files of the last finished compare, which the views read, and what they were like then.
     PerSide<BinaryFileSource> m_sources;
     PerSide<QString> m_comparedPaths;
+    PerSide<FileStamp> m_comparedStamps;
+    QFileSystemWatcher m_watcher;
     qint64 m_rowCount = 0;
     QList<qint64> m_diffRows;
     int m_currentDiff = -1;

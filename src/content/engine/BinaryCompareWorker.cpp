@@ -3,6 +3,7 @@
 #include "core/RegularFile.h"
 #include "core/Translate.h"
 #include "content/engine/BinaryDiffScan.h"
+#include "diff/TextCompareWorker.h"
 
 namespace {
 
@@ -42,10 +43,11 @@ BinaryCompareOutcome binaryCompareWorker(const QString& leftPath, const QString&
     auto result = std::make_shared<BinaryCompareResult>();
     BinaryFileSource& left = result->sources[Side::Left];
     BinaryFileSource& right = result->sources[Side::Right];
-    if (!left.open(leftPath))
-        return failed(trText("Cannot open left file"));
-    if (!right.open(rightPath))
-        return failed(trText("Cannot open right file"));
+    QString reason;
+    if (!left.open(leftPath, BinaryFileSource::Access::MapWhenPossible, &reason))
+        return failed(sideReadFailure(Side::Left, leftPath, reason));
+    if (!right.open(rightPath, BinaryFileSource::Access::MapWhenPossible, &reason))
+        return failed(sideReadFailure(Side::Right, rightPath, reason));
 
     qint64 diffCount = 0;
     bool capped = false;

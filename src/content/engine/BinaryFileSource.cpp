@@ -39,15 +39,20 @@ BinaryFileSource& BinaryFileSource::operator=(BinaryFileSource&& other) noexcept
     return *this;
 }
 
-bool BinaryFileSource::open(const QString& path, Access access)
+bool BinaryFileSource::open(const QString& path, Access access, QString* reason)
 {
     reset();
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
+    const auto failed = [&file, reason] {
+        if (reason)
+            *reason = file->errorString();
         return false;
+    };
+    if (!file->open(QIODevice::ReadOnly))
+        return failed();
     const qint64 size = file->size();
     if (size < 0)
-        return false;
+        return failed();
     m_size = size;
     if (size > 0 && access == Access::MapWhenPossible)
         m_map = file->map(0, size);
@@ -55,7 +60,7 @@ bool BinaryFileSource::open(const QString& path, Access access)
         m_data = file->readAll();
         if (m_data.size() != size) {
             reset();
-            return false;
+            return failed();
         }
     }
     m_file = std::move(file);

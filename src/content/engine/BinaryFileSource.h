@@ -28,8 +28,9 @@ public:
     // memory and a larger one is served by positioned reads.
     enum class Access { MapWhenPossible, WithoutMapping };
 
-    // Opens the file read-only; any earlier content is released first.
-    bool open(const QString& path, Access access = Access::MapWhenPossible);
+    // Opens the file read-only; any earlier content is released first. False with the system's
+    // reason in `reason`.
+    bool open(const QString& path, Access access = Access::MapWhenPossible, QString* reason = nullptr);
     // Releases the mapping and the file; the source is empty afterwards.
     void reset();
 

@@ -164,16 +164,19 @@ void FolderCompareController::startRun(RunKind runKind, CompareMethod contentMet
     const QList<AlignOverride> overrides = sessionSettings.alignOverrides;
     overridesShown = overrides;
     const int tolerance = sessionSettings.timeToleranceSec;
-    const auto work = [runKind, left, right, overrides, contentMethod, tolerance](const CancelFlag& cancel) {
+    const auto work = [runKind, left, right, overrides, contentMethod, tolerance,
+                       counts = runCounts.start()](const CancelFlag& cancel) {
         RunResult result;
         result.index = indexFolderRows(
             runKind == RunKind::Listing
-                ? scanFolderPair(left, right, &cancel, overrides)
-                : compareFolderTree(left, right, QString(), contentMethod, &cancel, tolerance, overrides));
+                ? scanFolderPair(left, right, &cancel, overrides, counts.get())
+                : compareFolderTree(left, right, QString(), contentMethod, &cancel, tolerance, overrides,
+                                    counts.get()));
         result.cancelled = cancel.load();
         return result;
     };
     runner.start(this, work, [this](RunResult result) {
+        runCounts.finish();
         busy = false;
         if (!result.cancelled) {
             clearResult();
@@ -190,6 +193,7 @@ void FolderCompareController::stopRun()
     if (!busy)
         return;
     runner.cancel();
+    runCounts.stop();
     busy = false;
     emit busyChanged(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "core/RunCounts.h"
 #include "core/ShowMode.h"
 #include "core/Side.h"
 #include "folder/DiskFootprint.h"
@@ -140,6 +141,8 @@ public:
 
 signals:
     void busyChanged(bool busy);
+    // How far the run going has come, a few times a second while it goes on and once at its end.
+    void runCounted(const RunCounts::Figures& figures);
     // A run has ended. Its rows are in rows(); `layout` holds how they stand in the tree.
     void runFinished(const FolderTreeIndex& layout, bool cancelled);
 
@@ -160,6 +163,7 @@ private:
     std::function<bool(const QString&)> systemFileProbe;
     mutable QHash<QString, bool> osFileCache; // path -> carries the system attribute
 
+    RunCountsWatch runCounts{this, [this](const RunCounts::Figures& figures) { emit runCounted(figures); }};
     BackgroundRun runner;
     BackgroundRun recheckRunner;
     BackgroundRun fileOperationRunner;

@@ -72,7 +72,7 @@ void FolderSyncController::analyse(const PerSide<QString>& paths)
         folders[side] = absoluteFolderPath(paths[side]);
     analysisRun.start(
         this,
-        [folders, paths](const CancelFlag& cancel) {
+        [folders, paths, counts = analysisCounts.start()](const CancelFlag& cancel) {
             Analysis analysis;
             analysis.typed = paths;
             // An unreadable root would list as empty, and every entry of the other side would
@@ -85,8 +85,8 @@ void FolderSyncController::analyse(const PerSide<QString>& paths)
                     return analysis;
                 }
             }
-            analysis.rows =
-                compareFolderTree(folders[Side::Left], folders[Side::Right], QString(), CompareMethod::Rules, &cancel, 0, {});
+            analysis.rows = compareFolderTree(folders[Side::Left], folders[Side::Right], QString(),
+                                              CompareMethod::Rules, &cancel, 0, {}, counts.get());
             analysis.cancelled = isCancelled(&cancel);
             return analysis;
         },
@@ -107,6 +107,7 @@ void FolderSyncController::requestCancel()
 
 void FolderSyncController::onAnalysed(const Analysis& analysis)
 {
+    analysisCounts.finish();
     emit busyChanged();
     if (analysis.cancelled) {
         log(trText("Analysis cancelled."));
@@ -208,6 +209,9 @@ bool FolderSyncController::startSync(const RunQuestion& question)
     if (syncing || analysisRun.isRunning() || question.steps.isEmpty())
         return false;
     syncing = true;
+    syncFigures = {0, question.steps.size(), 0, 0};
+    for (const int index : question.steps)
+        syncFigures.bytesTotal += copiedBytes(index);
     emit busyChanged();
     log(trText("Starting sync…"));
     if (question.hiddenByFilter > 0)
@@ -221,6 +225,10 @@ bool FolderSyncController::startSync(const RunQuestion& question)
             QCoreApplication::instance(),
             [self, steps] {
                 if (self && self->syncing) {
+                    self->syncFigures.entriesDone += steps.size();
+                    for (const SyncStepOutcome& step : steps)
+                        self->syncFigures.bytesDone += step.ok ? self->copiedBytes(step.index) : 0;
+                    emit self->runCounted(self->syncFigures);
                     const QStringList lines = self->stepLines(steps);
                     if (!lines.isEmpty())
                         emit self->logged(lines);
@@ -238,6 +246,20 @@ bool FolderSyncController::startSync(const RunQuestion& question)
         [this](const SyncRunOutcome& outcome) { onSynced(outcome); },
         [this](int percent) { emit syncProgress(percent); });
     return true;
+}
+
+qint64 FolderSyncController::copiedBytes(int index) const
+{
+    if (index < 0 || index >= syncPlan.size())
+        return 0;
+    const SyncPlanItem& item = syncPlan.at(index);
+    if (item.isDir)
+        return 0;
+    if (item.action == SyncAction::CopyToRight)
+        return qMax<qint64>(0, item.size[Side::Left]);
+    if (item.action == SyncAction::CopyToLeft)
+        return qMax<qint64>(0, item.size[Side::Right]);
+    return 0;
 }
 
 QStringList FolderSyncController::stepLines(const QList<SyncStepOutcome>& steps) const

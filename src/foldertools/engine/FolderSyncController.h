@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "core/RunCounts.h"
 #include "core/Side.h"
 #include "folder/FolderListing.h"
 #include "folder/FolderViewFilter.h"
@@ -85,6 +86,9 @@ signals:
     void analysed(const QString& left, const QString& right);
     // How far the sync has come.
     void syncProgress(int percent);
+    // How far the analysis or the sync has come in entries (and for the sync, bytes copied): a
+    // few times a second while either goes on.
+    void runCounted(const RunCounts::Figures& figures);
     // The sync ended; its lines are logged.
     void syncFinished();
 
@@ -94,6 +98,8 @@ private:
     void onAnalysed(const Analysis& analysis);
     void onSynced(const SyncRunOutcome& outcome);
     QStringList stepLines(const QList<SyncStepOutcome>& steps) const;
+    // The bytes a step of the plan copies; none for a delete.
+    qint64 copiedBytes(int index) const;
     void log(const QString& line) { emit logged({line}); }
 
     PerSide<QString> roots;
@@ -104,6 +110,9 @@ private:
     FolderNameFilter nameFilter;
     // Set while a confirmed plan is being carried out: the plan stays as confirmed.
     bool syncing = false;
+    // The analysis's figures, counted by its work; the sync's, from its steps as they settle.
+    RunCountsWatch analysisCounts{this, [this](const RunCounts::Figures& figures) { emit runCounted(figures); }};
+    RunCounts::Figures syncFigures;
     // Declared last, so that closing the tool stops both workers before anything else goes.
     BackgroundRun analysisRun;
     BackgroundRun syncRun;

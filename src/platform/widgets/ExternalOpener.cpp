@@ -8,6 +8,8 @@
 #include <QUrl>
 
 #ifndef Q_OS_WIN
+#include "platform/TextEditorCommand.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -27,21 +29,6 @@ QString systemProgram(const QString& relative)
 void startSystemProgram(const QString& relative, const QStringList& arguments)
 {
     QProcess::startDetached(systemProgram(relative), arguments, QString());
-}
-#else
-// The editor the user named; only the program part of the value is used, as one word, since
-// the value is not handed to a shell.
-QString userEditor()
-{
-    for (const char* name : {"VISUAL", "EDITOR"}) {
-        const QString value = qEnvironmentVariable(name).trimmed();
-        if (value.isEmpty())
-            continue;
-        const QString program = QStandardPaths::findExecutable(value.section(QLatin1Char(' '), 0, 0));
-        if (!program.isEmpty())
-            return program;
-    }
-    return QString();
 }
 #endif
 
@@ -96,11 +83,9 @@ void ExternalOpener::openInTextEditor(const QString& path)
 #ifdef Q_OS_WIN
     startSystemProgram(QStringLiteral("System32/notepad.exe"), {path});
 #else
-    const QString editor = userEditor();
-    if (editor.isEmpty())
-        openWithDefault(path);
-    else
-        QProcess::startDetached(editor, {path}, QString());
+    const ProgramCall call = textEditorCall(path);
+    if (!call.program.isEmpty())
+        QProcess::startDetached(call.program, call.arguments, QString());
 #endif
 }
 

@@ -11,7 +11,7 @@
 // Windows: the default application through the shell, Explorer with "/select,", Notepad and
 // WordPad, each from the system folder. Elsewhere: xdg-open, the file manager through the
 // freedesktop FileManager1 call (else xdg-open of the folder), and the editor named by VISUAL or
-// EDITOR for both editor entries (else xdg-open of the file).
+// EDITOR for both editor entries, inside a terminal for one that needs it (textEditorCall).
 //
 // The functions are virtual so that a test can record what would be opened.
 class ExternalOpener
@@ -24,8 +24,8 @@ public:
     virtual void showInFileManager(const QString& path);
     // The file manager (or the default handler of folders) showing `folder` itself.
     virtual void browseFolder(const QString& folder);
-    virtual void openInTextEditor(const QString& path);     // the Notepad entry
-    virtual void openInRichTextEditor(const QString& path); // the WordPad entry
+    virtual void openInTextEditor(const QString& path);     // the Notepad / "Text editor" entry
+    virtual void openInRichTextEditor(const QString& path); // the WordPad entry, Windows only
 
     // Whether opening `path` with its default application would run it as a program.
     static bool defaultOpenRunsFile(const QString& path);

@@ -373,10 +373,13 @@ QString TextCompareController::summary() const
         leftLines += m_rows.line(row, Side::Left) >= 1;
         rightLines += m_rows.line(row, Side::Right) >= 1;
     }
+    // Lines and the blocks they form both counted, so that the count beside the navigator's
+    // "Diff 1/3" is seen to be the same.
     QString summary =
-        trText("Compare done: %1 diffs (added %2, removed %3, modified %4) | Left: %5 lines, "
-               "Right: %6 lines")
+        trText("Compare done: %1 changed line(s) in %2 block(s) (added %3, removed %4, modified %5) | Left: %6 lines, "
+               "Right: %7 lines")
             .arg(added + removed + modified)
+            .arg(m_blockStarts.size())
             .arg(added)
             .arg(removed)
             .arg(modified)
@@ -449,10 +452,9 @@ QString TextCompareController::decodeAgain(const PerSide<bool>& readAgain, const
             continue;
         const QString& path = m_sides[side].comparedPath;
         QString failure = nonRegularFileRefusal(path);
-        if (failure.isEmpty() && !readSideBytes(path, &raw[side])) {
-            failure = side == Side::Left ? trText("Cannot open left file: %1").arg(path)
-                                         : trText("Cannot open right file: %1").arg(path);
-        }
+        QString reason;
+        if (failure.isEmpty() && !readSideBytes(path, &raw[side], &reason))
+            failure = sideReadFailure(side, path, reason);
         if (!failure.isEmpty())
             return failure;
     }

@@ -150,6 +150,8 @@ QString ThreeWayMergeController::counterText() const
     if (!m_parseError.isEmpty())
         return trText("Conflict markers unreadable");
     const int n = int(m_conflicts.size());
+    if (n == 0 && !hasMerged())
+        return QString();
     return m_current >= 0 ? trText("Conflict %1 of %2").arg(m_current + 1).arg(n)
                           : trText("Conflicts left: %1").arg(n);
 }
@@ -158,6 +160,8 @@ QString ThreeWayMergeController::counterToolTip() const
 {
     if (!m_parseError.isEmpty())
         return m_parseError;
+    if (m_conflicts.isEmpty() && !hasMerged())
+        return trText("No merge has run yet");
     return m_conflicts.isEmpty() ? trText("All conflicts resolved; ready to save")
                                  : trText("%1 conflict(s) still unresolved").arg(m_conflicts.size());
 }

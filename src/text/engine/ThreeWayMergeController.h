@@ -115,6 +115,11 @@ public:
     bool hasUnsavedChanges() const { return m_modified; }
     void markEdited() { m_modified = true; }
     void markUnmodified() { m_modified = false; }
+    // Whether a save would write anything new: edits not saved yet, or a merge's result that has
+    // not gone to a file of the user's choosing.
+    bool hasSomethingToSave() const { return m_modified || (hasMerged() && !m_saveTargetConfirmed); }
+    // Whether a merge has given the merged text; before it the counter has nothing to count.
+    bool hasMerged() const { return !m_inputPaths.isEmpty(); }
     // Before the merged text is replaced (a new merge, a base preview): the edits there.
     QList<MergeQuestion> questionsBeforeReplace() const;
 

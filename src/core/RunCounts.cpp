@@ -1,0 +1,57 @@
+#include "core/RunCounts.h"
+
+#include "core/ByteSizeText.h"
+#include "core/Translate.h"
+
+#include <utility>
+
+QString runFiguresText(const RunCounts::Figures& figures)
+{
+    if (figures.bytesTotal > 0)
+        return trText("%L1 of %L2 entries, %3 of %4")
+            .arg(figures.entriesDone)
+            .arg(figures.entriesTotal)
+            .arg(formatByteSize(figures.bytesDone, ByteSizeForm::TwoDecimals),
+                 formatByteSize(figures.bytesTotal, ByteSizeForm::TwoDecimals));
+    if (figures.entriesDone < figures.entriesTotal)
+        return trText("%L1 of %L2 entries").arg(figures.entriesDone).arg(figures.entriesTotal);
+    return trText("%L1 entries").arg(figures.entriesDone);
+}
+
+RunCountsWatch::RunCountsWatch(QObject* context, Show show)
+    : m_show(std::move(show))
+{
+    m_timer.setInterval(kIntervalMs);
+    QObject::connect(&m_timer, &QTimer::timeout, context, [this] { showIfChanged(); });
+}
+
+std::shared_ptr<RunCounts> RunCountsWatch::start()
+{
+    m_counts = std::make_shared<RunCounts>();
+    m_shown = RunCounts::Figures();
+    m_timer.start();
+    return m_counts;
+}
+
+void RunCountsWatch::finish()
+{
+    m_timer.stop();
+    if (m_counts)
+        showIfChanged();
+    m_counts.reset();
+}
+
+void RunCountsWatch::stop()
+{
+    m_timer.stop();
+    m_counts.reset();
+}
+
+void RunCountsWatch::showIfChanged()
+{
+    const RunCounts::Figures figures = m_counts->figures();
+    if (figures == m_shown)
+        return;
+    m_shown = figures;
+    m_show(figures);
+}
