@@ -70,4 +70,3 @@ private:
 // Both files' first images (ImagePairReader).
 std::pair<QImage, QImage> loadImagePair(const QString& leftPath, const QString& rightPath,
                                         const CancelFlag* cancel = nullptr, RunProgress* progress = nullptr);
-
