@@ -24,6 +24,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // A branch shown before any merge: its own lines, numbered, nothing marked.
@@ -92,6 +94,10 @@ void ThreeWayMergeWidget::setupUI()
         pane->setReadOnly(true);
         // The branches are only read here: a copy arrow would offer a copy that goes nowhere.
         pane->setCopyArrowsShown(false);
+        connect(pane, &DiffTextEdit::allRowsShownChanged, this, [this, side] {
+            if (const int row = std::exchange(pendingBranchRow[side], -1); row >= 0)
+                branchPanes[side]->goToLine(row);
+        });
     };
     makeBranchPane(Side::Left);
     mergedEdit = new MergedTextEdit(this);
@@ -216,6 +222,7 @@ void ThreeWayMergeWidget::onSwapLR()
     const QList<DiffLine> leftRows = branchPanes[Side::Left]->rows();
     branchPanes[Side::Left]->setLines(branchPanes[Side::Right]->rows(), Side::Right);
     branchPanes[Side::Right]->setLines(leftRows, Side::Right);
+    std::swap(pendingBranchRow[Side::Left], pendingBranchRow[Side::Right]);
     // The merged text stays as it is, so the form it is saved in stays with it.
 }
 
