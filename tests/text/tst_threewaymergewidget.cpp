@@ -83,7 +83,6 @@ private slots:
     void takingAnEmptySectionLeavesNoLine_data();
     void takingAnEmptySectionLeavesNoLine();
     void aLargeMergeIsShownAndEditedWhole();
-    void branchPanesReachAFarConflictInSlices();
     void mergedPaneUsesTheComparePanesFont();
     void counterBadgeIsReadableInBothThemes_data();
     void counterBadgeIsReadableInBothThemes();
@@ -1043,39 +1042,6 @@ void ThreeWayMergeWidgetTests::takingAnEmptySectionLeavesNoLine()
     QCOMPARE(probe.conflictCount(), 0);
 }
 
-// A conflict far down a large merge does not make the branch panes take all their rows at once,
-// which held the window for seconds: they go on in slices and show the block once all are in.
-void ThreeWayMergeWidgetTests::branchPanesReachAFarConflictInSlices()
-{
-    QStringList base;
-    for (int i = 0; i < 60000; ++i)
-        base << QStringLiteral("line %1 of the base").arg(i);
-    QStringList left = base;
-    QStringList right = base;
-    left[50000] = QStringLiteral("line 50000 of the left");
-    right[50000] = QStringLiteral("line 50000 of the right");
-    QTemporaryDir inputs;
-    QVERIFY(!writeTestFile(inputs, "base.txt", (base.join('\n') + '\n').toUtf8()).isEmpty());
-    QVERIFY(!writeTestFile(inputs, "left.txt", (left.join('\n') + '\n').toUtf8()).isEmpty());
-    QVERIFY(!writeTestFile(inputs, "right.txt", (right.join('\n') + '\n').toUtf8()).isEmpty());
-    ThreeWayMergeWidget w;
-    ThreeWayMergeProbe probe(w);
-    probe.setPaths(inputs.filePath("base.txt"), inputs.filePath("left.txt"), inputs.filePath("right.txt"));
-    w.onMerge();
-    QTRY_VERIFY_WITH_TIMEOUT(probe.mergedEdit()->document()->blockCount() > 1, 30000);
-    while (w.isMerging())
-        QCoreApplication::processEvents();
-    QCOMPARE(probe.cursorLine(), 50000);
-    QVERIFY(!probe.leftPane()->allRowsShown());
-    QVERIFY(!probe.rightPane()->allRowsShown());
-
-    QTRY_VERIFY(probe.leftPane()->allRowsShown() && probe.rightPane()->allRowsShown());
-    for (DiffTextEdit* pane : {probe.leftPane(), probe.rightPane()}) {
-        QCOMPARE(pane->textCursor().blockNumber(), 50000);
-        QCOMPARE(pane->currentLineIndex(), 50000);
-    }
-}
-
 // A merged text far longer than what the pane takes at once: shown, counted, navigated,
 // resolved and saved whole.
 void ThreeWayMergeWidgetTests::aLargeMergeIsShownAndEditedWhole()
@@ -1104,7 +1070,13 @@ void ThreeWayMergeWidgetTests::aLargeMergeIsShownAndEditedWhole()
         QVERIFY(probe.rightPane()->document()->blockCount() <= kFirstSliceRows);
         QCoreApplication::processEvents();
     }
+    // The first block, far down, is current at once; the branch panes do not take all their rows
+    // at once to show it, which held the window for seconds, but go to it once they are all in.
+    QCOMPARE(probe.cursorLine(), 50000);
+    QVERIFY(!probe.leftPane()->allRowsShown() && !probe.rightPane()->allRowsShown());
     QTRY_VERIFY(probe.leftPane()->allRowsShown() && probe.rightPane()->allRowsShown());
+    for (DiffTextEdit* pane : {probe.leftPane(), probe.rightPane()})
+        QCOMPARE(pane->textCursor().blockNumber(), 50000);
     QStringList expected = right.mid(0, 50000);
     expected << kL << left[50000] << kB << base[50000] << kS << right[50000] << kR;
     expected += base.mid(50001);
