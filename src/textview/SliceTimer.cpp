@@ -12,17 +12,25 @@ SliceTimer::SliceTimer(std::function<bool()> piece)
 
 void SliceTimer::schedule()
 {
+    stopped = false;
     if (!timer.isActive())
         timer.start();
 }
 
+void SliceTimer::stop()
+{
+    stopped = true;
+    timer.stop();
+}
+
 void SliceTimer::runTurn()
 {
+    stopped = false;
     QElapsedTimer turn;
     turn.start();
     bool more = true;
-    while (more && turn.elapsed() < kSliceMs)
+    while (more && !stopped && turn.elapsed() < kSliceMs)
         more = piece();
-    if (more)
+    if (more && !stopped)
         timer.start();
 }

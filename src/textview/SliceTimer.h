@@ -19,13 +19,13 @@ public:
 
     // The next turn runs pieces, unless one is already due.
     void schedule();
-    // No further turn runs until the next schedule().
-    void stop() { timer.stop(); }
-    bool isScheduled() const { return timer.isActive(); }
+    // No further piece runs until the next schedule(), also when a piece itself stops the work.
+    void stop();
 
 private:
     void runTurn();
 
     QTimer timer;
     std::function<bool()> piece;
+    bool stopped = false;
 };
