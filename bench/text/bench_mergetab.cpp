@@ -1,7 +1,8 @@
 // Times the three-way merge tab on large inputs beside `git merge-file -p` on the same files:
 // how long until the merge shows (its first lines, then the whole merged text and both branch
-// panes), the longest the window stalls meanwhile, and what a keystroke in the merged text then
-// costs. Run offscreen on the files that bench_threewaymerge writes:
+// panes), the longest the window stalls meanwhile, what a keystroke in the merged text then costs
+// and how long a tab closed 0.3 s into a merge takes to go. Run offscreen on the files that
+// bench_threewaymerge writes:
 //   build/bench/diff/bench_threewaymerge 1000000 5000 /tmp/mergebench
 //   QT_QPA_PLATFORM=offscreen build/bench/text/bench_mergetab /tmp/mergebench
 // With --floor after the folder it measures instead what the editable pane itself costs: git's
@@ -159,6 +160,8 @@ int main(int argc, char** argv)
     const double mergedWhole = waitUntil(timer, [&] { return !tab.isMerging(); });
     const double panesWhole =
         waitUntil(timer, [&] { return leftPane->allRowsShown() && rightPane->allRowsShown(); });
+    // A step that held the window at the very end is counted once the loop turns again.
+    QApplication::processEvents();
     std::printf("merge shown: first lines %.2f s (%.2fx git), merged text whole %.2f s (%.2fx git), branch panes "
                 "whole %.2f s; longest stall %.0f ms; peak resident %lld MiB\n",
                 firstShown, firstShown / git, mergedWhole, mergedWhole / git, panesWhole, watch.longestMs(),
@@ -185,6 +188,22 @@ int main(int argc, char** argv)
     }
     std::printf("%d merged lines; keystroke with refresh: %.1f ms on average, %.1f ms at most; longest stall %.0f ms\n",
                 lines, total / keys, longest, watch.longestMs());
+
+    // Closing a tab 0.3 s into a merge, as a window closed right after Merge: how long the tab
+    // takes to go, its merge thread with it.
+    {
+        auto* closing = new ThreeWayMergeWidget;
+        closing->show();
+        closing->restoreSession(files);
+        timer.restart();
+        while (timer.elapsed() < 300)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        const bool merging = closing->isMerging();
+        timer.restart();
+        delete closing;
+        std::printf("tab closed 0.3 s into its merge (%s): gone in %.0f ms\n",
+                    merging ? "still merging" : "merge already shown", timer.nsecsElapsed() / 1e6);
+    }
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     return 0;
 }

@@ -1,6 +1,8 @@
 // How long the HTML report of a compare of two 100,000-line files takes to build and write, and
-// how big it is. Run offscreen:
+// how big it is; then the longest the window stalls while a compare runs and writes the report
+// the command line asks for. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/text/bench_textcompare_report [lines]
+#include "LoopWatch.h"
 #include "text/TextCompareWidget.h"
 
 #include <QApplication>
@@ -56,5 +58,21 @@ int main(int argc, char** argv)
     const double ms = timer.nsecsElapsed() / 1e6;
     QTextStream(stdout) << "report of " << count << " lines: " << (written ? "written" : "FAILED") << " in "
                         << ms << " ms, " << QFileInfo(report).size() / 1024 << " KiB\n";
+
+    // The report the command line asks for, written once a compare ends: the longest the window
+    // stalls from the compare's start until the file is there.
+    const QString asked = dir.filePath(QStringLiteral("asked.html"));
+    bool done = false;
+    widget.writeReportWhenDone(&widget, asked, [&done](bool, const QString&) { done = true; });
+    LoopWatch watch;
+    watch.start();
+    timer.restart();
+    widget.onCompare();
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();
+    QTextStream(stdout) << "compare and report asked on the command line: " << timer.nsecsElapsed() / 1e6
+                        << " ms, longest stall " << watch.longestMs() << " ms, " << QFileInfo(asked).size() / 1024
+                        << " KiB\n";
     return written ? 0 : 1;
 }

@@ -5266,6 +5266,10 @@ Write the merged files into it anyway?</source>
         <translation>正在合并...</translation>
     </message>
     <message>
+        <source>Writing the report...</source>
+        <translation>正在写入报告...</translation>
+    </message>
+    <message>
         <source>Permission denied</source>
         <translation>权限不足</translation>
     </message>

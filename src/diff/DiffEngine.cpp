@@ -242,9 +242,10 @@ QList<QPair<int, int>> matchChars(const QString& left, const QString& right)
     return matchIdSequences(a, b, kExactCharCells);
 }
 
-QList<DiffLine> diffLines(const LineList& left, const LineList& right, const DiffOptions& options)
+QList<DiffLine> diffLines(const LineList& left, const LineList& right, const DiffOptions& options,
+                          const CancelFlag* cancel)
 {
-    return rowsWithTexts(alignedRowKinds(left, right, options), left, right);
+    return rowsWithTexts(alignedRowKinds(left, right, options, cancel), left, right);
 }
 
 QList<DiffLine> diffLinesPositional(const LineList& left, const LineList& right)

@@ -34,8 +34,9 @@ QList<QPair<int, int>> matchLines(const LineList& left, const LineList& right);
 QList<QPair<int, int>> matchChars(const QString& left, const QString& right);
 
 // Aligned rows: matched lines become Equal anchors, the gaps between anchors are filled by
-// pairing similar lines (Modified) and the rest (Removed, Added).
-QList<DiffLine> diffLines(const LineList& left, const LineList& right, const DiffOptions& options);
+// pairing similar lines (Modified) and the rest (Removed, Added). A cancelled run gets no rows.
+QList<DiffLine> diffLines(const LineList& left, const LineList& right, const DiffOptions& options,
+                          const CancelFlag* cancel = nullptr);
 
 // Row i against row i, for the unaligned mode.
 QList<DiffLine> diffLinesPositional(const LineList& left, const LineList& right);

@@ -252,7 +252,8 @@ void showAsGiven(QList<DiffLine>* rows, const QStringList& base, const QStringLi
 
 } // namespace
 
-ThreeWayMergeResult mergeThreeWayWithRows(const QStringList& base, const QStringList& left, const QStringList& right)
+ThreeWayMergeResult mergeThreeWayWithRows(const QStringList& base, const QStringList& left, const QStringList& right,
+                                          const CancelFlag* cancel)
 {
     const QStringList baseLines = brokenLines(base);
     const QStringList leftLines = brokenLines(left);
@@ -261,8 +262,10 @@ ThreeWayMergeResult mergeThreeWayWithRows(const QStringList& base, const QString
     // The two diffs are independent, and on large files they are most of the time a merge takes.
     runConcurrently(
         baseLines.size() >= qsizetype(kLinesPerPiece),
-        [&] { result.rows[Side::Left] = diffLines(baseLines, leftLines, threeWayMergeDiffOptions()); },
-        [&] { result.rows[Side::Right] = diffLines(baseLines, rightLines, threeWayMergeDiffOptions()); });
+        [&] { result.rows[Side::Left] = diffLines(baseLines, leftLines, threeWayMergeDiffOptions(), cancel); },
+        [&] { result.rows[Side::Right] = diffLines(baseLines, rightLines, threeWayMergeDiffOptions(), cancel); });
+    if (isCancelled(cancel))
+        return {};
     result.mergedLines = mergeHunks(baseLines, leftLines, rightLines, result.rows[Side::Left],
                                     result.rows[Side::Right], &result.conflicts);
     // The text ends with a break after a line that had one. A closing marker ends a line of its

@@ -41,13 +41,14 @@ QStringList mergeThreeWay(const QStringList& base, const QStringList& left, cons
 
 // A merge with the diffs it was made from: each branch aligned against the base, as the merge
 // tab shows them (line by line, the last line also differing where only one of the two texts
-// ends with a line break).
+// ends with a line break). A cancelled merge stops between its steps and gives an empty result.
 struct ThreeWayMergeResult {
     QStringList mergedLines;
     QList<ConflictBlock> conflicts;
     PerSide<QList<DiffLine>> rows;
 };
-ThreeWayMergeResult mergeThreeWayWithRows(const QStringList& base, const QStringList& left, const QStringList& right);
+ThreeWayMergeResult mergeThreeWayWithRows(const QStringList& base, const QStringList& left, const QStringList& right,
+                                          const CancelFlag* cancel = nullptr);
 
 // Reads the conflict blocks back from a merged text (lines split at line feeds). On a marker that
 // does not fit, `out` is left empty, `error` says what and where, and the result is false.

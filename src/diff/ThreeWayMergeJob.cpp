@@ -5,7 +5,8 @@
 
 #include <utility>
 
-ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& leftPath, const QString& rightPath)
+ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& leftPath, const QString& rightPath,
+                                      const CancelFlag* cancel)
 {
     ThreeWayMergeOutcome outcome;
     const std::pair<const QString&, MergeInputFile*> reads[] = {
@@ -25,9 +26,11 @@ ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& le
             return outcome;
         }
     }
+    if (isCancelled(cancel))
+        return outcome;
     // The panes show the diffs the merge was made from.
     ThreeWayMergeResult merge = mergeThreeWayWithRows(outcome.base.lines, outcome.branches[Side::Left].lines,
-                                                        outcome.branches[Side::Right].lines);
+                                                        outcome.branches[Side::Right].lines, cancel);
     outcome.mergedLines = std::move(merge.mergedLines);
     outcome.conflicts = std::move(merge.conflicts);
     outcome.rows = std::move(merge.rows);

@@ -22,5 +22,7 @@ struct ThreeWayMergeOutcome {
     PerSide<QList<DiffLine>> rows;
 };
 
-// Reads the three files and merges them. Stops at the first input that cannot be read.
-ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& leftPath, const QString& rightPath);
+// Reads the three files and merges them. Stops at the first input that cannot be read; a
+// cancelled run stops between its steps with whatever it has, which nobody is waiting for.
+ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& leftPath, const QString& rightPath,
+                                      const CancelFlag* cancel = nullptr);

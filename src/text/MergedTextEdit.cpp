@@ -3,7 +3,6 @@
 #include "textview/KeptByteEscapes.h"
 #include "textview/RowMarks.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -11,17 +10,6 @@
 
 #include <climits>
 #include <cmath>
-
-namespace {
-
-// The pane takes this many lines at once and the rest in pieces of kPieceLines, for up to
-// kSliceMs per turn of the event loop: a million lines put in at once hold the window for
-// seconds, and a fixed count per turn would hold it longer on a busy machine.
-constexpr int kFirstSliceLines = 2000;
-constexpr int kPieceLines = 1000;
-constexpr qint64 kSliceMs = 25;
-
-} // namespace
 
 MergedTextEdit::MergedTextEdit(QWidget* parent)
     : QPlainTextEdit(parent)
@@ -31,7 +19,7 @@ MergedTextEdit::MergedTextEdit(QWidget* parent)
 
 void MergedTextEdit::setLines(QStringList lines)
 {
-    ++fillGeneration;
+    fillTurns.stop();
     const int first = int(qMin<qsizetype>(lines.size(), kFirstSliceLines));
     {
         const QScopedValueRollback<bool> quiet(puttingIn, true);
@@ -42,24 +30,8 @@ void MergedTextEdit::setLines(QStringList lines)
     knownBlockCount = document()->blockCount();
     // Typing while the rest is going in would be typed into a text that is not all there.
     setReadOnly(isFilling());
-    queueSlice();
-}
-
-void MergedTextEdit::queueSlice()
-{
-    if (pendingLines.isEmpty())
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation = fillGeneration] {
-            QElapsedTimer slice;
-            slice.start();
-            while (generation == fillGeneration && !pendingLines.isEmpty() && slice.elapsed() < kSliceMs)
-                appendLines(kPieceLines);
-            if (generation == fillGeneration)
-                queueSlice();
-        },
-        Qt::QueuedConnection);
+    if (isFilling())
+        fillTurns.schedule();
 }
 
 void MergedTextEdit::appendLines(int count)
@@ -88,7 +60,7 @@ void MergedTextEdit::appendLines(int count)
 
 void MergedTextEdit::finishFill()
 {
-    ++fillGeneration;
+    fillTurns.stop();
     appendLines(INT_MAX);
 }
 

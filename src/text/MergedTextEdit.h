@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textview/SliceTimer.h"
+
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTextCursor>
@@ -46,8 +48,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The text goes in this many lines at once, the rest in pieces of kPieceLines: a million
+    // lines put in at once hold the window for seconds.
+    static constexpr int kFirstSliceLines = 2000;
+    static constexpr int kPieceLines = 1000;
+
     void onContentsChange(int position, int removed, int added);
-    void queueSlice();
     void appendLines(int count);
 
     int frameFirst = -1;
@@ -55,7 +61,10 @@ private:
     // The text while it is still going in, slice by slice; empty once all is in.
     QStringList pendingLines;
     int filledLines = 0;
-    quint64 fillGeneration = 0;
+    SliceTimer fillTurns{[this] {
+        appendLines(kPieceLines);
+        return isFilling();
+    }};
     bool puttingIn = false;
     // The line count before the change being handled.
     int knownBlockCount = 1;

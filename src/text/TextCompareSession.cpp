@@ -5,10 +5,13 @@
 
 #include "core/ComparePaths.h"
 #include "core/PathNames.h"
+#include "core/Translate.h"
 #include "kit/TwoPathCapture.h"
 #include "session/OptionsJson.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
+
+#include <QLabel>
 
 QString TextCompareWidget::toolKind() const
 {
@@ -47,9 +50,16 @@ bool TextCompareWidget::writeReportWhenDone(QObject* context, const QString& pat
     connect(
         this, &TextCompareWidget::comparisonFinished, context,
         [this, path, done] {
-            QString reason;
-            const bool written = writeHtmlReport(path, &reason);
-            done(written, reason);
+            // The status says what the tab is busy with until the file is written, then what
+            // it said before.
+            const QString shown = statusLabel->text();
+            const QString writing = trText("Writing the report...");
+            statusLabel->setText(writing);
+            compare.writeReport(path, [this, done, shown, writing](bool written, const QString& reason) {
+                if (statusLabel->text() == writing)
+                    statusLabel->setText(shown);
+                done(written, reason);
+            });
         },
         Qt::SingleShotConnection);
     return true;

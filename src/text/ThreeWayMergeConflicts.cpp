@@ -302,6 +302,7 @@ void ThreeWayMergeWidget::showConflictInBranches(int index)
     const int baseStart = merge.baseStartOf(index);
     for (const Side side : kBothSides) {
         DiffTextEdit* pane = branchPanes[side];
+        pendingBranchRow[side] = -1;
         if (index < 0) {
             pane->setHighlightRange(-1, -1);
             continue;
@@ -319,6 +320,9 @@ void ThreeWayMergeWidget::showConflictInBranches(int index)
             continue;
         }
         pane->setHighlightRange(rows.first, rows.second);
-        pane->goToLine(rows.first);
+        if (rows.first >= pane->blockCount() && !pane->allRowsShown())
+            pendingBranchRow[side] = rows.first;
+        else
+            pane->goToLine(rows.first);
     }
 }

@@ -54,6 +54,7 @@ void ThreeWayMergeWidget::showMerge(const ThreeWayMergePaths& paths, const Three
     for (const Side side : kBothSides) {
         branchPanes[side]->holdSlices(true);
         branchPanes[side]->setLines(outcome.rows[side], Side::Right);
+        pendingBranchRow[side] = -1;
     }
     replaceMergedText(outcome.mergedLines);
     if (!merge.parseError().isEmpty())

@@ -27,6 +27,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The tab's own keys, bound in createShortcuts and named beside the commands they run; numbered
@@ -102,6 +104,10 @@ void ThreeWayMergeWidget::setupUI()
         pane->setReadOnly(true);
         // The branches are only read here: a copy arrow would offer a copy that goes nowhere.
         pane->setCopyArrowsShown(false);
+        connect(pane, &DiffTextEdit::allRowsShownChanged, this, [this, side] {
+            if (const int row = std::exchange(pendingBranchRow[side], -1); row >= 0)
+                branchPanes[side]->goToLine(row);
+        });
     };
     makeBranchPane(Side::Left);
     mergedEdit = new MergedTextEdit(this);
@@ -257,6 +263,7 @@ void ThreeWayMergeWidget::onSwapLR()
     const QList<DiffLine> leftRows = branchPanes[Side::Left]->rows();
     branchPanes[Side::Left]->setLines(branchPanes[Side::Right]->rows(), Side::Right);
     branchPanes[Side::Right]->setLines(leftRows, Side::Right);
+    std::swap(pendingBranchRow[Side::Left], pendingBranchRow[Side::Right]);
     // The merged text stays as it is, so the form it is saved in stays with it.
 }
 

@@ -113,6 +113,9 @@ private:
     QLineEdit* basePathEdit = nullptr;
     QToolButton* mergeButton = nullptr;
     PerSide<DiffTextEdit*> branchPanes{};
+    // The row a branch pane goes to once its last slice is in (-1: none): a row still to come
+    // would have it take all its rows at once, holding the window for seconds.
+    PerSide<int> pendingBranchRow{{-1, -1}};
     MergedTextEdit* mergedEdit = nullptr;
     MergeConflictHighlighter* conflictHighlighter = nullptr;
     QLabel* conflictLabel = nullptr;

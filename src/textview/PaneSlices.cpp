@@ -2,7 +2,6 @@
 
 #include "textview/DiffTextEdit.h"
 
-#include <QMetaObject>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -30,12 +29,16 @@ QString paneTextOf(const QList<DiffLine>& rows, Side side, qsizetype first, qsiz
 
 PaneSlices::PaneSlices(DiffTextEdit* view)
     : view(view)
+    , turns([this] {
+        append(kSliceRows);
+        return !allIn();
+    })
 {
 }
 
 QString PaneSlices::start()
 {
-    ++generation;
+    turns.stop();
     const QList<DiffLine>& rows = view->rows();
     filledRows = int(qMin<qsizetype>(rows.size(), kFirstSliceRows));
     return paneTextOf(rows, view->shownSide(), 0, filledRows);
@@ -43,6 +46,7 @@ QString PaneSlices::start()
 
 void PaneSlices::markAllIn()
 {
+    turns.stop();
     filledRows = int(view->rows().size());
 }
 
@@ -60,18 +64,14 @@ void PaneSlices::hold(bool hold)
 void PaneSlices::queueNext()
 {
     if (allIn() || held)
-        return;
-    QMetaObject::invokeMethod(
-        view, [this, queued = generation] {
-            if (queued == generation)
-                append(kSliceRows);
-        },
-        Qt::QueuedConnection);
+        turns.stop();
+    else
+        turns.schedule();
 }
 
 void PaneSlices::fillNow()
 {
-    ++generation;
+    turns.stop();
     append(int(view->rows().size()));
 }
 
@@ -103,7 +103,5 @@ void PaneSlices::append(int count)
     if (allIn()) {
         view->mirror.noteRowsShown(rows, side, false);
         emit view->allRowsShownChanged();
-    } else {
-        queueNext();
     }
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "textview/SliceTimer.h"
+
 #include <QString>
 
 class DiffTextEdit;
 
 // The first slice: as many rows as fill a screen many times over, shown at once.
 constexpr int kFirstSliceRows = 2000;
-// Each later slice, one per turn of the event loop.
-constexpr int kSliceRows = 5000;
+// The later rows go in pieces of this many, as many per turn of the event loop as SliceTimer
+// allows: a fixed count per turn would hold the window longer on a busy machine.
+constexpr int kSliceRows = 1000;
 
 // Puts the rows that DiffTextEdit::setLines gives into the document a slice at a time, one slice
 // per turn of the event loop, so that the window keeps answering while a large document is built.
@@ -22,7 +25,7 @@ public:
     // The document holds a block for every row: an update put them in.
     void markAllIn();
     bool allIn() const;
-    // Puts the next slice in once the event loop comes round, unless held or done.
+    // Puts the next slice in once input has had its turn, unless held or done.
     void queueNext();
     void hold(bool held);
     // Puts every remaining row in now.
@@ -34,6 +37,6 @@ private:
     DiffTextEdit* view;
     // Rows whose blocks are in the document.
     int filledRows = 0;
-    quint64 generation = 0;
     bool held = false;
+    SliceTimer turns;
 };

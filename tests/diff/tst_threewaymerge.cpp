@@ -57,6 +57,7 @@ private slots:
     void parse_data();
     void parse();
     void mergedTextParsesBack();
+    void aCancelledMergeStopsWithoutResult();
     void blocksKnowTheirPlaceInTheBase_data();
     void blocksKnowTheirPlaceInTheBase();
     void lineStates_data();
@@ -361,6 +362,27 @@ void ThreeWayMergeTest::parse()
     QCOMPARE(parseConflictMarkers(text, &parsed, &message), error.isEmpty());
     QCOMPARE(message, error);
     QCOMPARE(blockTexts(parsed), blocks);
+}
+
+// A merge whose run was cancelled (its tab closed) stops without a result rather than finishing
+// work that nobody waits for.
+void ThreeWayMergeTest::aCancelledMergeStopsWithoutResult()
+{
+    QStringList base;
+    for (int i = 0; i < 5000; ++i)
+        base << QStringLiteral("line %1").arg(i);
+    QStringList left = base;
+    QStringList right = base;
+    left[100] = QStringLiteral("left");
+    right[4000] = QStringLiteral("right");
+    const CancelFlag raised(true);
+    const ThreeWayMergeResult cancelled = mergeThreeWayWithRows(base, left, right, &raised);
+    QVERIFY(cancelled.mergedLines.isEmpty());
+    QVERIFY(cancelled.rows[Side::Left].isEmpty() && cancelled.rows[Side::Right].isEmpty());
+    const CancelFlag lowered(false);
+    const ThreeWayMergeResult merged = mergeThreeWayWithRows(base, left, right, &lowered);
+    QCOMPARE(merged.mergedLines.value(100), QStringLiteral("left"));
+    QCOMPARE(merged.mergedLines.value(4000), QStringLiteral("right"));
 }
 
 void ThreeWayMergeTest::mergedTextParsesBack()

@@ -151,6 +151,33 @@ private slots:
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral("missing")).isEmpty());
     }
 
+    // The report the command line asks for is written away from the window, the status saying
+    // so meanwhile and what it said before once the file is there.
+    void commandLineReportIsWrittenInTheBackground()
+    {
+        TextCompareWidget w;
+        TextCompareWidgetTest probe(w);
+        const QString path = dir.filePath(QStringLiteral("background.html"));
+        QList<bool> written;
+        QObject context;
+        QVERIFY(w.writeReportWhenDone(&context, path, [&](bool ok, const QString&) { written << ok; }));
+        QString statusAtFinish;
+        bool fileAtFinish = true;
+        connect(&w, &TextCompareWidget::comparisonFinished, &context, [&] {
+            statusAtFinish = probe.status();
+            fileAtFinish = QFileInfo::exists(path);
+        });
+        probe.deliver(mixedRows());
+        QCOMPARE(statusAtFinish, QStringLiteral("Writing the report..."));
+        QVERIFY(!fileAtFinish);
+        QVERIFY(written.isEmpty());
+
+        QTRY_COMPARE(written, QList<bool>{true});
+        QVERIFY(readTestFile(path).contains("<td class=\"mod\">x &lt; y &lt;E9&gt;</td>"));
+        QVERIFY(probe.status() != QStringLiteral("Writing the report..."));
+        QVERIFY(!probe.status().isEmpty());
+    }
+
     void noResultWritesNothing()
     {
         TextCompareWidget w;

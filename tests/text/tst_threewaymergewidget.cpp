@@ -1162,7 +1162,13 @@ void ThreeWayMergeWidgetTests::aLargeMergeIsShownAndEditedWhole()
         QVERIFY(probe.rightPane()->document()->blockCount() <= kFirstSliceRows);
         QCoreApplication::processEvents();
     }
+    // The first block, far down, is current at once; the branch panes do not take all their rows
+    // at once to show it, which held the window for seconds, but go to it once they are all in.
+    QCOMPARE(probe.cursorLine(), 50000);
+    QVERIFY(!probe.leftPane()->allRowsShown() && !probe.rightPane()->allRowsShown());
     QTRY_VERIFY(probe.leftPane()->allRowsShown() && probe.rightPane()->allRowsShown());
+    for (DiffTextEdit* pane : {probe.leftPane(), probe.rightPane()})
+        QCOMPARE(pane->textCursor().blockNumber(), 50000);
     QStringList expected = right.mid(0, 50000);
     expected << kL << left[50000] << kB << base[50000] << kS << right[50000] << kR;
     expected += base.mid(50001);

@@ -8,6 +8,7 @@
 #include "diff/DiffBlocks.h"
 #include "diff/TextEncoding.h"
 #include "text/engine/RuleBudgetCompare.h"
+#include "text/engine/TextCompareHtmlReport.h"
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -18,6 +19,23 @@ TextCompareController::TextCompareController(QObject* parent) : QObject(parent) 
 
 // The runs, destroyed first, raise their flags and leave their workers to end on their own.
 TextCompareController::~TextCompareController() = default;
+
+void TextCompareController::writeReport(const QString& path, ReportWritten done)
+{
+    struct Written {
+        bool written = false;
+        QString reason;
+    };
+    m_reportRun.start(
+        this,
+        [rows = m_rows, left = m_sides[Side::Left].comparedPath, right = m_sides[Side::Right].comparedPath,
+         path](const CancelFlag&) {
+            Written result;
+            result.written = writeTextCompareHtmlReport(rows, left, right, path, &result.reason);
+            return result;
+        },
+        [done = std::move(done)](const Written& result) { done(result.written, result.reason); });
+}
 
 void TextCompareController::chooseEncoding(const QString& path, const QString& encodingId)
 {

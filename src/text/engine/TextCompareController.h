@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // A side's file apart from what the views show and what the pipeline compares.
@@ -132,6 +133,13 @@ public:
     }
     void cancelFindRun() { m_findRun.cancel(); }
 
+    // Writes the HTML report of the rows now shown to `path` away from the window: a large pair's
+    // report is tens of megabytes. `done(written, reason)` follows on this thread, unless the
+    // controller is gone by then.
+    using ReportWritten = std::function<void(bool written, const QString& reason)>;
+    void writeReport(const QString& path, ReportWritten done);
+    bool isWritingReport() const { return m_reportRun.isRunning(); }
+
     // New rows for the sides' lines, worked out from the shown text after an edit: the lines
     // behind each side are `lines`.
     void adoptRecompare(PerSide<TextLines> lines, DiffRows rows, bool rulesLeftOut);
@@ -241,6 +249,9 @@ private:
     // The re-compare after typing. Closing does not wait for it: it holds copies only and its
     // result is dropped.
     BackgroundRun m_liveRun{BackgroundRun::kNoStopWait};
+    // The report: it holds copies of the rows and writes its file whole or not at all, so
+    // closing does not wait for it.
+    BackgroundRun m_reportRun{BackgroundRun::kNoStopWait};
     // Last, so that it is destroyed first: it cancels a running compare without waiting for it.
     // The pipeline sees the flag within moments; a worker still going then ends on its own, with
     // nothing left to report to, so closing the tab never holds the window.

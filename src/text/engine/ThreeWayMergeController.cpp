@@ -24,7 +24,7 @@ quint64 ThreeWayMergeController::start(const ThreeWayMergePaths& paths)
     const QString right = paths.branches[Side::Right];
     // The run delivers only while it is the current one.
     return m_run.start(
-        this, [base, left, right](const CancelFlag&) { return runThreeWayMerge(base, left, right); },
+        this, [base, left, right](const CancelFlag& cancel) { return runThreeWayMerge(base, left, right, &cancel); },
         [this, paths](ThreeWayMergeOutcome outcome) { finishRun(m_run.generation(), paths, std::move(outcome)); });
 }
 
