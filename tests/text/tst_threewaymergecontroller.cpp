@@ -123,6 +123,7 @@ private slots:
     void aSaveTargetIsConfirmedOnce();
     void aSaveAsksBeforeItLosesCharacters();
     void aFailedWriteKeepsTheTextUnsaved();
+    void takenAndTypedLinesKeepTheirBreaks();
 };
 
 void TestThreeWayMergeController::mergesFilesIntoConflicts()
@@ -396,7 +397,7 @@ void TestThreeWayMergeController::aSaveTargetIsConfirmedOnce()
     QVERIFY(merge.controller.hasUnsavedChanges());
     const QString chosen = merge.dir.filePath(QStringLiteral("chosen.txt"));
     const QString text = merge.shown.lines.join(QLatin1Char('\n'));
-    const MergedSaveBytes save = merge.controller.savedBytes(text, chosen);
+    const MergedSaveBytes save = merge.controller.savedBytes(merge.shown.lines, chosen);
     QVERIFY(save.questions.isEmpty());
     QString error;
     QVERIFY(merge.controller.write(chosen, save.bytes, &error));
@@ -418,10 +419,10 @@ void TestThreeWayMergeController::aSaveAsksBeforeItLosesCharacters()
     QVERIFY(merge.run());
     QCOMPARE(merge.shown.lines, (QStringList{QString::fromUtf8("café"), "B", "c", "D", ""}));
     const QString target = merge.dir.filePath(QStringLiteral("merged.txt"));
-    const MergedSaveBytes kept = merge.controller.savedBytes(merge.shown.lines.join(QLatin1Char('\n')), target);
+    const MergedSaveBytes kept = merge.controller.savedBytes(merge.shown.lines, target);
     QVERIFY(kept.questions.isEmpty());
     QCOMPARE(kept.bytes, QByteArray("caf\xE9\nB\nc\nD\n"));
-    const MergedSaveBytes lossy = merge.controller.savedBytes(QString::fromUtf8("café 中\nB\nc\nD\n"), target);
+    const MergedSaveBytes lossy = merge.controller.savedBytes(QString::fromUtf8("café 中\nB\nc\nD\n").split(QLatin1Char('\n')), target);
     QCOMPARE(lossy.questions.size(), 1);
     QCOMPARE(lossy.questions.at(0).title, QStringLiteral("Save merge"));
     QVERIFY2(lossy.questions.at(0).text.endsWith(QLatin1String("Save anyway?")), qPrintable(lossy.questions.at(0).text));
@@ -442,6 +443,23 @@ void TestThreeWayMergeController::aFailedWriteKeepsTheTextUnsaved()
     QCOMPARE(error, QStringLiteral("No such file or directory"));
     QVERIFY(merge.controller.hasUnsavedChanges());
     QVERIFY(!QFile::exists(target));
+}
+
+// Each line is written with the break it came with from its input, through takes and edits
+// elsewhere; a line the user typed, and a conflict marker, take the break most lines end with.
+void TestThreeWayMergeController::takenAndTypedLinesKeepTheirBreaks()
+{
+    MergeFixture merge("a\r\nm\nz\r\n", "a\r\nL\nz\r\n", "a\r\nR\r\nz\r\n");
+    QVERIFY(merge.run());
+    const QString target = merge.dir.filePath(QStringLiteral("merged.txt"));
+    QCOMPARE(merge.controller.savedBytes(merge.shown.lines, target).bytes,
+             QByteArray("a\r\n<<<<<<< LEFT\r\nL\n||||||| BASE\r\nm\n=======\r\nR\r\n>>>>>>> RIGHT\r\nz\r\n"));
+    for (const ConflictTake& take : merge.controller.takeAll(ConflictSide::TakeLeft))
+        merge.shown.apply(take);
+    merge.shown.apply({0, 0, {"a", "new"}});
+    merge.shown.retype(3, QStringLiteral("Z"));
+    QCOMPARE(merge.shown.lines, (QStringList{"a", "new", "L", "Z", ""}));
+    QCOMPARE(merge.controller.savedBytes(merge.shown.lines, target).bytes, QByteArray("a\r\nnew\r\nL\nZ\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestThreeWayMergeController)
