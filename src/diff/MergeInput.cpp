@@ -3,6 +3,7 @@
 #include "core/FileSystemName.h"
 #include "core/RegularFile.h"
 #include "core/Translate.h"
+#include "diff/Utf8Lines.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,8 +71,7 @@ bool readMergeFileBytes(const QString& path, QByteArray* bytes, QString* error)
 QString mergeCodecOf(const QByteArray& bytes)
 {
     const QString label = detectEncoding(bytes);
-    const bool plainAscii = label == QLatin1String("ASCII")
-        && std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+    const bool plainAscii = label == QLatin1String("ASCII") && isPlainAscii(bytes);
     return plainAscii ? QStringLiteral("UTF-8") : usableCodecName(codecNameForLabel(label));
 }
 
@@ -92,9 +92,12 @@ QStringList mergeCodecsOf(const QList<QByteArray>& inputs)
     const QString common = mergeCodecOf(joint);
     if (isWideCodec(common))
         return codecs;
+    // UTF-8 with characters beyond ASCII is no guess: such an input keeps it, as one with a
+    // byte order mark keeps its encoding.
     for (qsizetype i = 0; i < inputs.size(); ++i) {
-        if (codecs[i] != common && !startsWithByteOrderMark(inputs[i]) && !isWideCodec(codecs[i])
-            && decodesWhole(inputs[i], common))
+        const bool ownForSure = startsWithByteOrderMark(inputs[i]) || isWideCodec(codecs[i])
+            || (codecs[i] == QLatin1String("UTF-8") && !isPlainAscii(inputs[i]));
+        if (codecs[i] != common && !ownForSure && decodesWhole(inputs[i], common))
             codecs[i] = common;
     }
     return codecs;

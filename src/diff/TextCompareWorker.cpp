@@ -170,9 +170,9 @@ DecodedSource decodeSource(QByteArray raw, const QString& encodingId, const Canc
     const bool utf8 = !ascii && (detected || chosen == QLatin1String("UTF-8")) && isValidUtf8(raw);
     QString& label = side.bytes.detectedLabel;
     // Plain ASCII and valid UTF-8 are what detection would call them, without walking them again;
-    // ASCII with the zero bytes of UTF-16 is UTF-16.
-    if (ascii && utf16WithoutMark(raw).isEmpty())
-        label = QStringLiteral("ASCII");
+    // ASCII with the zero bytes of UTF-16 or UTF-32, or the escapes of ISO-2022-JP, is that.
+    if (ascii)
+        label = asciiEncodingOf(raw);
     else if (detected && utf8)
         label = raw.startsWith("\xEF\xBB\xBF") ? QStringLiteral("UTF-8 BOM") : QStringLiteral("UTF-8");
     else

@@ -124,6 +124,8 @@ private slots:
     void aSaveAsksBeforeItLosesCharacters();
     void aFailedWriteKeepsTheTextUnsaved();
     void takenAndTypedLinesKeepTheirBreaks();
+    void inputsAreReadInOneEncoding_data();
+    void inputsAreReadInOneEncoding();
 };
 
 void TestThreeWayMergeController::mergesFilesIntoConflicts()
@@ -460,6 +462,48 @@ void TestThreeWayMergeController::takenAndTypedLinesKeepTheirBreaks()
     merge.shown.retype(3, QStringLiteral("Z"));
     QCOMPARE(merge.shown.lines, (QStringList{"a", "new", "L", "Z", ""}));
     QCOMPARE(merge.controller.savedBytes(merge.shown.lines, target).bytes, QByteArray("a\r\nnew\r\nL\nZ\r\n"));
+}
+
+// The three inputs are versions of one file: a branch too short to tell its encoding alone is read
+// in the one the others are in, and the clean merge saves what git merge-file writes. Where they
+// truly differ, the save says which encoding it writes and why.
+void TestThreeWayMergeController::inputsAreReadInOneEncoding_data()
+{
+    QTest::addColumn<QByteArray>("base");
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("right");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("question"); // the start of the one question asked; empty for none
+
+    const QByteArray japanese = QByteArray::fromHex("62203d2093fa967b8cea82cc8365834c8358836782c582b781420a");
+    QTest::newRow("a short Shift-JIS branch")
+        << QByteArray("a = 1\n" + japanese + "x\ny\nc = 3\n")
+        << QByteArray("a = \x95\x5C\x8E\xA6\nx\ny\nc = 3\n")
+        << QByteArray("a = 1\n" + japanese + "x\ny\nc = 4\n")
+        << QByteArray("a = \x95\x5C\x8E\xA6\nx\ny\nc = 4\n") << QString();
+    QTest::newRow("a branch that went to UTF-8")
+        << QByteArray("caf\xE9 cr\xE8me\nb\nc\n") << QByteArray("caf\xC3\xA9 cr\xC3\xA8me\nb\nc\n")
+        << QByteArray("caf\xE9 cr\xE8me\nb\nC\n") << QByteArray()
+        << QStringLiteral("The inputs of this merge are in different encodings (base: Windows-1252, left: UTF-8, "
+                          "right: Windows-1252). merged.txt is saved as UTF-8, the encoding of the left branch");
+}
+
+void TestThreeWayMergeController::inputsAreReadInOneEncoding()
+{
+    QFETCH(QByteArray, base);
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, right);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, question);
+    MergeFixture merge(base, left, right);
+    QVERIFY(merge.run());
+    const MergedSaveBytes save =
+        merge.controller.savedBytes(merge.shown.lines, merge.dir.filePath(QStringLiteral("merged.txt")));
+    QCOMPARE(save.questions.size(), question.isEmpty() ? 0 : 1);
+    if (!question.isEmpty())
+        QVERIFY2(save.questions.at(0).text.startsWith(question), qPrintable(save.questions.at(0).text));
+    if (!saved.isEmpty())
+        QCOMPARE(save.bytes.toHex(), saved.toHex());
 }
 
 QTEST_GUILESS_MAIN(TestThreeWayMergeController)
