@@ -307,9 +307,18 @@ QString summarizeLineEndings(const QByteArray& bytes)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     LineEndingCounts counts;
-    // A byte-wise count would see every UTF-16 line ending as a lone CR and a lone LF.
+    // A byte-wise count would see every UTF-16 or UTF-32 line ending as a lone CR and a lone LF.
     const bool littleEndian = bytes.startsWith("\xFF\xFE");
-    if (littleEndian || bytes.startsWith("\xFE\xFF")) {
+    const bool utf32 = bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4))
+        || bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4));
+    if (utf32) {
+        // Only the low 16 bits of each unit can be a break.
+        const int low = littleEndian ? 0 : 3;
+        const int high = littleEndian ? 1 : 2;
+        counts = countLineEndings(bytes.size() / 4, [&](qsizetype i) {
+            return char16_t(data[4 * i + low] | (data[4 * i + high] << 8));
+        });
+    } else if (littleEndian || bytes.startsWith("\xFE\xFF")) {
         const int low = littleEndian ? 0 : 1;
         counts = countLineEndings(bytes.size() / 2, [&](qsizetype i) {
             return char16_t(data[2 * i + low] | (data[2 * i + 1 - low] << 8));
