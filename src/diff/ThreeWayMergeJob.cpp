@@ -75,6 +75,13 @@ ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& le
         for (const Side side : kBothSides)
             showLines(&block.branches[side]);
     }
+    // The panes show, and find the blocks' sections by, the lines as the merged pane has them.
     outcome.rows = std::move(merge.rows);
+    for (const Side pane : kBothSides) {
+        for (DiffLine& row : outcome.rows[pane]) {
+            for (const Side side : kBothSides)
+                row.text[side] = shownLineText(row.text[side]);
+        }
+    }
     return outcome;
 }
