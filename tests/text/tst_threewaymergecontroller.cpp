@@ -475,12 +475,13 @@ void TestThreeWayMergeController::inputsAreReadInOneEncoding_data()
     QTest::addColumn<QByteArray>("saved");
     QTest::addColumn<QString>("question"); // the start of the one question asked; empty for none
 
+    // The left branch alone reads as Windows-1251; the right one adds what that cannot hold.
     const QByteArray japanese = QByteArray::fromHex("62203d2093fa967b8cea82cc8365834c8358836782c582b781420a");
+    const QByteArray added = QByteArray::fromHex("63203d2095b68e9a89bb82af82aa82a082e882dc82b982f181420a");
     QTest::newRow("a short Shift-JIS branch")
-        << QByteArray("a = 1\n" + japanese + "x\ny\nc = 3\n")
-        << QByteArray("a = \x95\x5C\x8E\xA6\nx\ny\nc = 3\n")
-        << QByteArray("a = 1\n" + japanese + "x\ny\nc = 4\n")
-        << QByteArray("a = \x95\x5C\x8E\xA6\nx\ny\nc = 4\n") << QString();
+        << QByteArray("a = 1\n" + japanese + "x\ny\nc = 3\n") << QByteArray("a = \x90\xDD\x92\xE8\nx\ny\nc = 3\n")
+        << QByteArray("a = 1\n" + japanese + "x\ny\n" + added)
+        << QByteArray("a = \x90\xDD\x92\xE8\nx\ny\n" + added) << QString();
     QTest::newRow("a branch that went to UTF-8")
         << QByteArray("caf\xE9 cr\xE8me\nb\nc\n") << QByteArray("caf\xC3\xA9 cr\xC3\xA8me\nb\nc\n")
         << QByteArray("caf\xE9 cr\xE8me\nb\nC\n") << QByteArray()
