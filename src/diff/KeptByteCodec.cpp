@@ -70,6 +70,10 @@ bool hasSurrogate(const char16_t* units, qsizetype count)
     return found != 0;
 }
 
+// A text with a second byte form of a character is read again in pieces of about this many bytes,
+// and only a piece that holds one character by character.
+constexpr qsizetype kKeepFormsPiece = 65536;
+
 // Encoding for a comparison goes through buffers of this size rather than the whole text.
 constexpr qsizetype kEncodeChunkUnits = 8192;
 constexpr qsizetype kEncodeChunkBytes = 32768;
@@ -219,9 +223,29 @@ QString KeptByteCodec::decodeKeepingForms(QByteArrayView bytes)
     // A character of a stateful encoding written alone brings the escapes of its state.
     if (m_utf16 != Utf16::None || ucnv_getType(converter) == UCNV_ISO_2022)
         return decode(bytes);
-    ucnv_resetToUnicode(converter);
+    // Only the pieces that do not come back whole are read character by character. A line feed
+    // byte is a character of its own in every byte encoding, so pieces cut after one decode alone
+    // as they do inside the whole.
     QString text;
     text.reserve(bytes.size());
+    for (qsizetype start = 0; start < bytes.size();) {
+        const qsizetype feed = bytes.indexOf('\n', std::min(bytes.size(), start + kKeepFormsPiece) - 1);
+        const qsizetype stop = feed < 0 ? bytes.size() : feed + 1;
+        const QByteArrayView piece = bytes.sliced(start, stop - start);
+        const QString decoded = decode(piece);
+        if (encodesBack(decoded, piece))
+            text += decoded;
+        else
+            appendKeepingForms(piece, text);
+        start = stop;
+    }
+    return text;
+}
+
+void KeptByteCodec::appendKeepingForms(QByteArrayView bytes, QString& text)
+{
+    UConverter* const converter = m_converter.get();
+    ucnv_resetToUnicode(converter);
     const char* in = bytes.data();
     const char* const end = in + bytes.size();
     while (in < end) {
@@ -247,7 +271,6 @@ QString KeptByteCodec::decodeKeepingForms(QByteArrayView bytes)
         for (const char* p = start; p < in; ++p)
             text += QChar(char16_t(kKeptByteBase + uchar(*p)));
     }
-    return text;
 }
 
 QString KeptByteCodec::decodeUtf16(QByteArrayView bytes, bool* keptAny, qsizetype* cutAtEnd) const

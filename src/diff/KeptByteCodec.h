@@ -59,6 +59,7 @@ public:
 private:
     enum class Utf16 { None, LittleEndian, BigEndian };
     QString decodeUtf16(QByteArrayView bytes, bool* keptAny, qsizetype* cutAtEnd) const;
+    void appendKeepingForms(QByteArrayView bytes, QString& text);
 
     struct Close {
         void operator()(UConverter* converter) const;
