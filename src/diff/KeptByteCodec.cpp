@@ -220,8 +220,9 @@ QString KeptByteCodec::decode(QByteArrayView bytes, bool* keptAny, qsizetype* cu
 QString KeptByteCodec::decodeKeepingForms(QByteArrayView bytes)
 {
     UConverter* const converter = m_converter.get();
-    // A character of a stateful encoding written alone brings the escapes of its state.
-    if (m_utf16 != Utf16::None || ucnv_getType(converter) == UCNV_ISO_2022)
+    // A character of a stateful encoding written alone brings the escapes of its state; units
+    // wider than a byte (UTF-32) are read one to one and cannot be cut at a line feed byte.
+    if (m_wideUnits || ucnv_getType(converter) == UCNV_ISO_2022)
         return decode(bytes);
     // Only the pieces that do not come back whole are read character by character. A line feed
     // byte is a character of its own in every byte encoding, so pieces cut after one decode alone
