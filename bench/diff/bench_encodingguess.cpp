@@ -1,8 +1,10 @@
 // How often detection names the encoding samples of real text were written in. Run by hand:
 //   bench_encodingguess FOLDER
 // FOLDER holds LABEL.samples files as bench/diff/encoding_samples.py writes them: samples of a
-// few lines, each "<length>\n<bytes>", LABEL being the label detectEncoding should answer. For
-// each file: the share of samples detected right, and the wrong answers, most frequent first.
+// few lines, each "<length>\n<bytes>", LABEL being the label detectEncoding should answer
+// (LABEL~stray: the same, with a stray byte in each sample). For each file: the share of samples
+// detected right (the label, or one that reads the bytes as the same text), and the wrong
+// answers, most frequent first.
 
 #include "diff/TextEncoding.h"
 
@@ -50,9 +52,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const QFileInfoList files = QDir(args[1]).entryInfoList({QStringLiteral("*.samples")}, QDir::Files, QDir::Name);
-    std::printf("%-14s %8s %8s %8s   wrong answers\n", "written in", "samples", "right", "us each");
+    std::printf("%-18s %8s %8s %8s   wrong answers\n", "written in", "samples", "right", "us each");
     for (const QFileInfo& info : files) {
-        const QString expected = info.completeBaseName();
+        const QString name = info.completeBaseName();
+        const QString expected = name.section(QLatin1Char('~'), 0, 0);
+        const QString expectedCodec = codecNameForLabel(expected);
         const std::vector<QByteArray> samples = readSamples(info.filePath());
         QHash<QString, int> wrong;
         int right = 0;
@@ -60,7 +64,7 @@ int main(int argc, char** argv)
         timer.start();
         for (const QByteArray& sample : samples) {
             const QString label = detectEncoding(sample);
-            if (label == expected)
+            if (label == expected || decodeText(sample, codecNameForLabel(label)) == decodeText(sample, expectedCodec))
                 ++right;
             else
                 ++wrong[label];
@@ -73,7 +77,7 @@ int main(int argc, char** argv)
         QString listed;
         for (std::size_t k = 0; k < answers.size() && k < 4; ++k)
             listed += QStringLiteral("%1 %2  ").arg(answers[k].second).arg(answers[k].first);
-        std::printf("%-14s %8zu %7.1f%% %8.1f   %s\n", qPrintable(expected), samples.size(),
+        std::printf("%-18s %8zu %7.1f%% %8.1f   %s\n", qPrintable(name), samples.size(),
                     samples.empty() ? 0.0 : 100.0 * right / double(samples.size()), each, qPrintable(listed));
     }
     return 0;

@@ -83,8 +83,8 @@ void checkCase(const QString& repo, const QString& file, const QString& newer, c
     }
     QList<ConflictBlock> conflicts;
     const QStringList merged = mergeThreeWay(inputs[0].lines, inputs[1].lines, inputs[2].lines, &conflicts);
-    const QByteArray ours = encodeMergedText(merged.join(QLatin1Char('\n')),
-                                             mergedFileFormat(inputs[0], inputs[1], inputs[2]));
+    const MergedFileFormat format = mergedFileFormat(inputs[0], inputs[1], inputs[2]);
+    const QByteArray ours = encodeMergedText(mergedTextOfKeys(merged, {}, true, format), format);
     ++counts->cases;
     // With MERGEPEER_DUMP set to a folder, both results of every case are written there, git's in
     // the same marker layout as ours, to be read side by side.

@@ -100,8 +100,8 @@ int main(int argc, char** argv)
             }
         }
         const QStringList fromFiles = mergeThreeWay(inputs[0].lines, inputs[1].lines, inputs[2].lines, &conflicts);
-        const QByteArray bytes = encodeMergedText(fromFiles.join(QLatin1Char('\n')),
-                                                  mergedFileFormat(inputs[0], inputs[1], inputs[2]));
+        const MergedFileFormat format = mergedFileFormat(inputs[0], inputs[1], inputs[2]);
+        const QByteArray bytes = encodeMergedText(mergedTextOfKeys(fromFiles, {}, true, format), format);
         std::printf("read, merge and encode of the files: %.1f ms, %lld bytes\n", timer.nsecsElapsed() / 1e6,
                     qlonglong(bytes.size()));
     }

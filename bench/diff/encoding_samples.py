@@ -8,7 +8,9 @@ catalogues (/usr/share/locale/LANG/LC_MESSAGES/*.mo), and the repository's own C
 translation. Each language's lines are encoded with Python's codecs in the encodings it is
 written in, cut into samples of a few lines (default 5), and only samples that hold a byte
 beyond ASCII are kept: plain ASCII never reaches the guess. Each OUT_FOLDER/LABEL.samples file
-holds its samples as "<length>\\n<bytes>", LABEL being the label detection should answer.
+holds its samples as "<length>\\n<bytes>", LABEL being the label detection should answer;
+LABEL~stray files hold the same samples with one byte that does not decode put in after their
+first line.
 """
 
 import gettext
@@ -71,9 +73,20 @@ def samples(lines, codec, per_sample):
     out = []
     for start in range(0, len(encoded) - per_sample + 1, per_sample):
         sample = b"".join(encoded[start:start + per_sample])
-        if any(byte >= 0x80 for byte in sample):
+        if any(byte >= 0x80 for byte in sample) or b"\x1b" in sample:
             out.append(sample)
     return out
+
+
+def with_stray_byte(sample, codec):
+    """The sample with a byte that does not decode in `codec` put in after its first line."""
+    cut = sample.index(b"\n") + 1
+    for stray in (b"\x80", b"\xff", b"\xa0", b"\xfe"):
+        try:
+            stray.decode(codec)
+        except UnicodeDecodeError:
+            return sample[:cut] + stray + sample[cut:]
+    raise ValueError(codec)
 
 
 def main():
@@ -90,6 +103,8 @@ def main():
     chinese = ts_lines() + catalogue_lines("zh_CN")
     traditional = catalogue_lines("zh_TW")
     mixed = interleave(western, chinese + japanese)
+    central = sum((man_lines(lang) + catalogue_lines(lang) for lang in ("pl", "cs", "hu")), [])
+    central = interleave(central[0::2], central[1::2][::-1])
     sets = {
         "Windows-1252": (western, "cp1252"),
         "ANSI": (chinese, "gb18030"),
@@ -101,13 +116,24 @@ def main():
         "Windows-1251": (russian, "cp1251"),
         "UTF-16 LE": (mixed, "utf-16-le"),
         "UTF-16 BE": (mixed, "utf-16-be"),
+        "UTF-32 LE": (mixed, "utf-32-le"),
+        "UTF-32 BE": (mixed, "utf-32-be"),
+        "ISO-8859-2": (central, "iso8859_2"),
+        "Windows-1250": (central, "cp1250"),
+        "ISO-2022-JP": (japanese, "iso2022_jp"),
+        "UTF-8": (mixed, "utf-8"),
     }
+    strays = {"ANSI", "Big5", "Shift-JIS", "EUC-JP", "EUC-KR", "UTF-8"}
     for label, (lines, codec) in sets.items():
         written = samples(lines, codec, per_sample)
         with open(os.path.join(out_folder, label + ".samples"), "wb") as out:
             for sample in written:
                 out.write(b"%d\n" % len(sample) + sample)
         print(f"{label}: {len(written)} samples of {per_sample} lines ({codec})")
+        if label in strays:
+            with open(os.path.join(out_folder, label + "~stray.samples"), "wb") as out:
+                for sample in written:
+                    out.write(b"%d\n" % (len(sample) + 1) + with_stray_byte(sample, codec))
 
 
 if __name__ == "__main__":

@@ -448,6 +448,14 @@
         <translation>%1 中有些字节不是有效的 %2，读取时已被替换；保存会改变这些字节。</translation>
     </message>
     <message>
+        <source>The inputs of this merge are in different encodings (base: %1, left: %2, right: %3). %4 is saved as %5, the encoding of the left branch, which changed it from the base&apos;s.</source>
+        <translation>此合并的输入文件编码不同（基础：%1，左：%2，右：%3）。%4 将以 %5 保存，这是左分支的编码，它改变了基础文件的编码。</translation>
+    </message>
+    <message>
+        <source>The inputs of this merge are in different encodings (base: %1, left: %2, right: %3). %4 is saved as %5, the encoding of the right branch, which changed it from the base&apos;s.</source>
+        <translation>此合并的输入文件编码不同（基础：%1，左：%2，右：%3）。%4 将以 %5 保存，这是右分支的编码，它改变了基础文件的编码。</translation>
+    </message>
+    <message>
         <source>%1 cannot be saved as %2 without losing these characters: %3</source>
         <translation>%1 无法以 %2 保存而不丢失以下字符：%3</translation>
     </message>

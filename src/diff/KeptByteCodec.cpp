@@ -20,18 +20,15 @@ constexpr char16_t kKeptByteBase = 0xDC00;
 // The most bytes ICU reports as one sequence that did not decode.
 constexpr int kMaxInvalidBytes = 32;
 
-// How IBM's Shift-JIS table reads the three control codes it swaps, and what they are.
-constexpr char16_t kIbmControl[] = {0x001C, 0x007F, 0x001A}; // bytes 1A, 1C, 7F
-constexpr char16_t kControl[] = {0x001A, 0x001C, 0x007F};
+// How IBM's Shift-JIS table reads the three control codes it swaps (bytes 1A, 1C, 7F), and what
+// they are.
+constexpr KeptByteCodec::OtherForm kIbmControls[] = {{0x001C, 0x001A}, {0x007F, 0x001C}, {0x001A, 0x007F}};
 
-char16_t swapped(char16_t c, const char16_t (&from)[3], const char16_t (&to)[3])
-{
-    for (int k = 0; k < 3; ++k) {
-        if (c == from[k])
-            return to[k];
-    }
-    return c;
-}
+// Where the Shift-JIS and EUC-JP tables read a JIS X 0208 symbol as the character of Microsoft's
+// table, and the character of the JIS mapping that glibc's iconv and Python read: the wave dash
+// (Shift-JIS 8160, EUC-JP A1C1), the double vertical line, the minus sign, cent, pound and not.
+constexpr KeptByteCodec::OtherForm kJisSymbols[] = {{0xFF5E, 0x301C}, {0x2225, 0x2016}, {0xFF0D, 0x2212},
+                                                    {0xFFE0, 0x00A2}, {0xFFE1, 0x00A3}, {0xFFE2, 0x00AC}};
 
 // Writes a kept-byte character back as its byte; anything else the encoding cannot hold gets the
 // converter's substitute. A kept byte is a lone low surrogate: the converter asks about it as an
@@ -72,6 +69,10 @@ bool hasSurrogate(const char16_t* units, qsizetype count)
         found |= (units[k] & 0xF800) == 0xD800;
     return found != 0;
 }
+
+// A text with a second byte form of a character is read again in pieces of about this many bytes,
+// and only a piece that holds one character by character.
+constexpr qsizetype kKeepFormsPiece = 65536;
 
 // Encoding for a comparison goes through buffers of this size rather than the whole text.
 constexpr qsizetype kEncodeChunkUnits = 8192;
@@ -119,11 +120,44 @@ KeptByteCodec::KeptByteCodec(const QString& codecName)
         UErrorCode probe = U_ZERO_ERROR;
         ucnv_toUChars(converter, &read, 1, "\x7F", 1, &probe);
         ucnv_resetToUnicode(converter);
-        m_swapsControls = U_SUCCESS(probe) && read == kIbmControl[2];
+        if (U_SUCCESS(probe) && read == kIbmControls[2].converter)
+            m_otherForms.insert(m_otherForms.end(), std::begin(kIbmControls), std::end(kIbmControls));
+        // The wave dash of JIS X 0208, as Shift-JIS and EUC-JP tables have it at A1C1 (row 1,
+        // cell 33); its Microsoft form tells which table this is.
+        const bool named = U_SUCCESS(status) && canonical;
+        const char* const waveDash = !named                                                   ? nullptr
+            : std::strstr(canonical, "943")                                                   ? "\x81\x60"
+            : std::strstr(canonical, "euc-jp") || std::strstr(canonical, "33722") ? "\xA1\xC1"
+                                                                                  : nullptr;
+        probe = U_ZERO_ERROR;
+        if (waveDash) {
+            ucnv_toUChars(converter, &read, 1, waveDash, 2, &probe);
+            ucnv_resetToUnicode(converter);
+            if (U_SUCCESS(probe) && read == kJisSymbols[0].converter)
+                m_otherForms.insert(m_otherForms.end(), std::begin(kJisSymbols), std::end(kJisSymbols));
+        }
     }
 }
 
 KeptByteCodec::~KeptByteCodec() = default;
+
+char16_t KeptByteCodec::shownForm(char16_t c) const
+{
+    for (const OtherForm& form : m_otherForms) {
+        if (form.converter == c)
+            return form.shown;
+    }
+    return c;
+}
+
+char16_t KeptByteCodec::converterForm(char16_t c) const
+{
+    for (const OtherForm& form : m_otherForms) {
+        if (form.shown == c)
+            return form.converter;
+    }
+    return c;
+}
 
 QString KeptByteCodec::decode(QByteArrayView bytes, bool* keptAny, qsizetype* cutAtEnd)
 {
@@ -174,13 +208,70 @@ QString KeptByteCodec::decode(QByteArrayView bytes, bool* keptAny, qsizetype* cu
         in = from + keep;
     }
     text.truncate(used);
-    if (m_swapsControls) {
+    if (!m_otherForms.empty()) {
         for (QChar& c : text)
-            c = QChar(swapped(c.unicode(), kIbmControl, kControl));
+            c = QChar(shownForm(c.unicode()));
     }
     if (keptAny)
         *keptAny = kept;
     return text;
+}
+
+QString KeptByteCodec::decodeKeepingForms(QByteArrayView bytes)
+{
+    UConverter* const converter = m_converter.get();
+    // A character of a stateful encoding written alone brings the escapes of its state; units
+    // wider than a byte (UTF-32) are read one to one and cannot be cut at a line feed byte.
+    if (m_wideUnits || ucnv_getType(converter) == UCNV_ISO_2022)
+        return decode(bytes);
+    // Only the pieces that do not come back whole are read character by character. A line feed
+    // byte is a character of its own in every byte encoding, so pieces cut after one decode alone
+    // as they do inside the whole.
+    QString text;
+    text.reserve(bytes.size());
+    for (qsizetype start = 0; start < bytes.size();) {
+        const qsizetype feed = bytes.indexOf('\n', std::min(bytes.size(), start + kKeepFormsPiece) - 1);
+        const qsizetype stop = feed < 0 ? bytes.size() : feed + 1;
+        const QByteArrayView piece = bytes.sliced(start, stop - start);
+        const QString decoded = decode(piece);
+        if (encodesBack(decoded, piece))
+            text += decoded;
+        else
+            appendKeepingForms(piece, text);
+        start = stop;
+    }
+    return text;
+}
+
+void KeptByteCodec::appendKeepingForms(QByteArrayView bytes, QString& text)
+{
+    UConverter* const converter = m_converter.get();
+    ucnv_resetToUnicode(converter);
+    const char* in = bytes.data();
+    const char* const end = in + bytes.size();
+    while (in < end) {
+        const char* const start = in;
+        UErrorCode status = U_ZERO_ERROR;
+        const UChar32 read = ucnv_getNextUChar(converter, &in, end, &status);
+        if (U_FAILURE(status) || in <= start) {
+            // As decode keeps them: the first byte of what does not decode, or the whole unit.
+            ucnv_resetToUnicode(converter);
+            const qsizetype keep = m_wideUnits ? std::max<qsizetype>(1, in - start) : 1;
+            for (qsizetype k = 0; k < keep && start + k < end; ++k)
+                text += QChar(char16_t(kKeptByteBase + uchar(start[k])));
+            in = start + std::min<qsizetype>(keep, end - start);
+            continue;
+        }
+        QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&read), 1);
+        for (QChar& c : character)
+            c = QChar(shownForm(c.unicode()));
+        if (encode(character) == QByteArrayView(start, in - start)) {
+            text += character;
+            continue;
+        }
+        for (const char* p = start; p < in; ++p)
+            text += QChar(char16_t(kKeptByteBase + uchar(*p)));
+    }
 }
 
 QString KeptByteCodec::decodeUtf16(QByteArrayView bytes, bool* keptAny, qsizetype* cutAtEnd) const
@@ -291,10 +382,10 @@ QByteArray KeptByteCodec::encode(QStringView text)
     UConverter* const converter = m_converter.get();
     ucnv_resetFromUnicode(converter);
     QString swappedText;
-    if (m_swapsControls) {
+    if (!m_otherForms.empty()) {
         swappedText = text.toString();
         for (QChar& c : swappedText)
-            c = QChar(swapped(c.unicode(), kControl, kIbmControl));
+            c = QChar(converterForm(c.unicode()));
         text = swappedText;
     }
     QByteArray bytes(UCNV_GET_MAX_BYTES_FOR_STRING(text.size(), ucnv_getMaxCharSize(converter)), Qt::Uninitialized);
@@ -325,9 +416,9 @@ bool KeptByteCodec::encodesBack(QStringView text, QByteArrayView bytes)
     do {
         const qsizetype count = std::min(kEncodeChunkUnits, text.size() - pos);
         const auto* in = reinterpret_cast<const UChar*>(text.utf16()) + pos;
-        if (m_swapsControls) {
+        if (!m_otherForms.empty()) {
             for (qsizetype k = 0; k < count; ++k)
-                swappedUnits[k] = swapped(in[k], kControl, kIbmControl);
+                swappedUnits[k] = converterForm(in[k]);
             in = swappedUnits;
         }
         const UChar* const inEnd = in + count;

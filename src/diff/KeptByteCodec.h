@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <vector>
 
 struct UConverter;
 
@@ -22,6 +23,12 @@ struct UConverter;
 class KeptByteCodec
 {
 public:
+    // A character as the converter reads and writes it, and as it is shown and compared.
+    struct OtherForm {
+        char16_t converter;
+        char16_t shown;
+    };
+
     // `codecName` as the converter library knows it ("Shift-JIS", "UTF-16LE", "Windows-1252").
     explicit KeptByteCodec(const QString& codecName);
     ~KeptByteCodec();
@@ -34,6 +41,11 @@ public:
     // `keptAny`, when given, tells whether some byte was kept as its kept-byte character;
     // `cutAtEnd` how many bytes at the end begin a character that the end cuts off (0 for none).
     QString decode(QByteArrayView bytes, bool* keptAny = nullptr, qsizetype* cutAtEnd = nullptr);
+    // The same as decode, but a character that would not encode back to the bytes it was read
+    // from (a second byte form of it in a vendor's table) is kept as those bytes, as a byte that
+    // does not decode is: two different byte strings never read as the same text. Character by
+    // character, for the few texts that need it; a stateful encoding decodes as decode does.
+    QString decodeKeepingForms(QByteArrayView bytes);
     // Characters the encoding cannot hold become its substitute (a question mark or the like);
     // kept-byte characters go back as their bytes.
     QByteArray encode(QStringView text);
@@ -47,6 +59,7 @@ public:
 private:
     enum class Utf16 { None, LittleEndian, BigEndian };
     QString decodeUtf16(QByteArrayView bytes, bool* keptAny, qsizetype* cutAtEnd) const;
+    void appendKeepingForms(QByteArrayView bytes, QString& text);
 
     struct Close {
         void operator()(UConverter* converter) const;
@@ -56,9 +69,13 @@ private:
     // UTF-16 is decoded by hand: ICU's converter goes character by character through its
     // general machinery, several times slower than copying units that are nearly all plain.
     Utf16 m_utf16 = Utf16::None;
-    // IBM's Shift-JIS table swaps three control codes (1A, 1C, 7F) among themselves; they are
-    // put back where every other Shift-JIS reader has them.
-    bool m_swapsControls = false;
+    char16_t shownForm(char16_t c) const;
+    char16_t converterForm(char16_t c) const;
+
+    // Characters the converter's table reads otherwise than every other reader of the encoding,
+    // and are given as those read them: IBM's Shift-JIS table swaps three control codes (1A, 1C,
+    // 7F) among themselves, and reads a few JIS symbols as their Microsoft forms.
+    std::vector<OtherForm> m_otherForms;
 };
 
 // Whether the converter library knows the name.

@@ -32,6 +32,7 @@ const Known* knownOfDetected(const char* name)
         {"Shift_JIS", "Shift-JIS", "Shift-JIS"},        {"EUC-JP", "EUC-JP", "EUC-JP"},
         {"EUC-KR", "EUC-KR", "EUC-KR"},                 {"KOI8-R", "KOI8-R", "KOI8-R"},
         {"windows-1251", "Windows-1251", "Windows-1251"}, {"ISO-8859-5", "ISO-8859-5", "ISO-8859-5"},
+        {"ISO-8859-2", "ISO-8859-2", "ISO-8859-2"},       {"windows-1250", "Windows-1250", "Windows-1250"},
     };
     for (const Known& known : kKnown) {
         if (std::strcmp(known.detected, name) == 0)
@@ -48,22 +49,61 @@ bool isNoText(QChar c)
     return (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF) || (c.unicode() >= 0x80 && c.unicode() <= 0x9F);
 }
 
-// How many characters the sample reads as in the encoding; -1 where it does not read: a byte
-// that does not decode, or a character that is no text (isNoText). A character cut off by the
-// end (of the sample, or of a file cut short) is left out.
-qsizetype charactersReadIn(const char* codec, QByteArrayView sample)
+// A reading with one bad character (a byte that does not decode, or no text) for at least this
+// many characters beyond ASCII is the text with a stray byte or two (a character cut off, a byte
+// pasted in), kept as it is: one bad byte does not make a whole file unreadable. Text in another
+// encoding has one in a few characters. A text the detector gave up for its stray bytes, read
+// again without them, may have fewer characters for each.
+constexpr qsizetype kCharactersPerBadByte = 16;
+constexpr qsizetype kCharactersPerStrayByte = 4;
+
+// How the sample reads in an encoding: how many characters, and how many of them are bad (a byte
+// that does not decode, or a character that is no text, isNoText); `characters` is -1 where it
+// does not read, with more bad characters than a few stray bytes make. A character cut off by
+// the end (of the sample, or of a file cut short) is left out.
+struct Reading {
+    qsizetype characters = -1;
+    qsizetype bad = 0;
+};
+
+Reading readingIn(const char* codec, QByteArrayView sample, qsizetype charactersPerBad = kCharactersPerBadByte)
 {
     KeptByteCodec converter(QString::fromLatin1(codec));
     if (!converter.isValid())
-        return -1;
+        return {};
     qsizetype cut = 0;
     QString text = converter.decode(sample, nullptr, &cut);
     if (cut > 0)
         text = converter.decode(sample.chopped(cut));
-    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return isKeptByte(c) || isNoText(c); }))
-        return -1;
-    return text.size();
+    Reading reading;
+    qsizetype beyondAscii = 0;
+    for (QChar c : std::as_const(text)) {
+        if (isKeptByte(c) || isNoText(c))
+            ++reading.bad;
+        else
+            beyondAscii += c.unicode() >= 0x80;
+    }
+    if (reading.bad * charactersPerBad > beyondAscii)
+        return {};
+    reading.characters = text.size();
+    return reading;
 }
+
+// The sample without the bytes that do not decode in the encoding: what the text would be
+// without its stray bytes.
+QByteArray withoutStrayBytes(const char* codec, QByteArrayView sample)
+{
+    KeptByteCodec converter(QString::fromLatin1(codec));
+    QString text = converter.decode(sample);
+    text.removeIf([](QChar c) { return isKeptByte(c); });
+    return converter.encode(text);
+}
+
+// Stray bytes are a few: a text with more that do not decode is not in that encoding.
+constexpr qsizetype kMaxStrayBytes = 2;
+
+// The multi-byte encodings whose text a stray byte can hide from the detector.
+constexpr const char* kMultiByteCodecs[] = {"Shift-JIS", "EUC-JP", "GB18030", "Big5", "EUC-KR"};
 
 // Kana make up a good part of any Japanese text and hardly any of a Chinese one, and GB2312 has
 // them where EUC-JP has them: this share of the characters beyond ASCII says EUC-JP.
@@ -71,7 +111,7 @@ constexpr double kJapaneseKanaShare = 0.1;
 
 bool readsAsJapanese(QByteArrayView sample)
 {
-    if (charactersReadIn("EUC-JP", sample) < 0)
+    if (readingIn("EUC-JP", sample).characters < 0)
         return false;
     const QString text = KeptByteCodec(QStringLiteral("EUC-JP")).decode(sample);
     qsizetype beyondAscii = 0;
@@ -83,12 +123,28 @@ bool readsAsJapanese(QByteArrayView sample)
     return beyondAscii > 0 && double(kana) >= kJapaneseKanaShare * double(beyondAscii);
 }
 
+// How much surer than of Western the detector must be of Central European text without the
+// letters that tell it (a short Czech or Hungarian sample).
+constexpr int32_t kCentralEuropeanMargin = 10;
+// ... and the letters beyond ASCII it weighs, fewer of which the letter pairs of a few Western
+// words match too.
+constexpr qsizetype kCentralEuropeanLetters = 8;
+
+// Letters of ISO-8859-2 inside words (HighBytes) that make a text Central European without the
+// detector's word.
+constexpr qsizetype kCentralLettersAlone = 2;
+
 // ICU's confidence where nothing but the byte structure speaks for an encoding.
 constexpr int32_t kStructureOnly = 10;
 
 bool isWestern(const QString& label)
 {
     return label == QLatin1String("Windows-1252");
+}
+
+bool isCentralEuropean(const QString& label)
+{
+    return label == QLatin1String("Windows-1250") || label == QLatin1String("ISO-8859-2");
 }
 
 bool isCyrillic(const QString& label)
@@ -102,7 +158,24 @@ struct HighBytes {
     qsizetype besideAnother = 0; // next to another byte beyond ASCII
     qsizetype letters = 0;       // C0-FF, where both Cyrillic code pages have their letters
     qsizetype lowerHalf = 0;     // C0-DF: KOI8-R's small letters, Windows-1251's capitals
+    // Bytes that are letters of ISO-8859-2 or Windows-1250 (ą ł ś š ź ž ż ť and their capitals)
+    // and symbols or nothing in Western (± ³ ¶ ¹ ¼ ¾ ¿), with letters on both sides: Western text
+    // has no symbol inside a word.
+    qsizetype centralLettersInWords = 0;
+    qsizetype controlRange = 0; // 80-9F
 };
+
+bool isCentralLetterWesternSymbol(unsigned char byte)
+{
+    static constexpr unsigned char kBytes[] = {0x8D, 0x8F, 0x9D, 0x9F, 0xA1, 0xA3, 0xA5, 0xA6, 0xA9, 0xAA, 0xAB, 0xAC,
+                                               0xAE, 0xAF, 0xB1, 0xB3, 0xB5, 0xB6, 0xB9, 0xBA, 0xBB, 0xBC, 0xBE, 0xBF};
+    return std::find(std::begin(kBytes), std::end(kBytes), byte) != std::end(kBytes);
+}
+
+bool isLetterByte(unsigned char byte)
+{
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte >= 0xC0;
+}
 
 HighBytes highBytesOf(const unsigned char* data, qsizetype size)
 {
@@ -114,6 +187,12 @@ HighBytes highBytesOf(const unsigned char* data, qsizetype size)
         high.besideAnother += (p > 0 && data[p - 1] >= 0x80) || (p + 1 < size && data[p + 1] >= 0x80);
         high.letters += data[p] >= 0xC0;
         high.lowerHalf += data[p] >= 0xC0 && data[p] <= 0xDF;
+        high.controlRange += data[p] <= 0x9F;
+        // CJK text has such bytes between others beyond ASCII everywhere: a word has an ASCII
+        // letter on one side at least.
+        high.centralLettersInWords += isCentralLetterWesternSymbol(data[p]) && p > 0 && p + 1 < size
+            && isLetterByte(data[p - 1]) && isLetterByte(data[p + 1])
+            && (data[p - 1] < 0x80 || data[p + 1] < 0x80);
     }
     return high;
 }
@@ -138,10 +217,43 @@ QString cyrillicCodePage(const HighBytes& high)
 
 } // namespace
 
+namespace {
+
+// A text in a multi-byte encoding with a stray byte or two reads in it all but those; the
+// detector, which gives an encoding up for one bad character in a short text, names it surely
+// once they are gone. The label of the one it names with the most confidence; empty for none.
+QString withStrayBytes(QByteArrayView sampled)
+{
+    QString best;
+    int32_t bestConfidence = kStructureOnly;
+    for (const char* codec : kMultiByteCodecs) {
+        const Reading reading = readingIn(codec, sampled, kCharactersPerStrayByte);
+        if (reading.characters < 0 || reading.bad == 0 || reading.bad > kMaxStrayBytes)
+            continue;
+        const QByteArray cleaned = withoutStrayBytes(codec, sampled);
+        UErrorCode status = U_ZERO_ERROR;
+        const std::unique_ptr<UCharsetDetector, CloseDetector> detector(ucsdet_open(&status));
+        ucsdet_setText(detector.get(), cleaned.constData(), int32_t(cleaned.size()), &status);
+        const UCharsetMatch* match = ucsdet_detect(detector.get(), &status);
+        if (U_FAILURE(status) || !match)
+            continue;
+        const char* name = ucsdet_getName(match, &status);
+        const int32_t confidence = ucsdet_getConfidence(match, &status);
+        const Known* known = U_SUCCESS(status) ? knownOfDetected(name) : nullptr;
+        if (known && std::strcmp(known->codec, codec) == 0 && confidence > bestConfidence) {
+            best = QLatin1String(known->label);
+            bestConfidence = confidence;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
 QString guessLegacyEncoding(const QByteArray& bytes, qsizetype sample)
 {
-    const qsizetype size = std::min(bytes.size(), sample);
-    const QByteArrayView sampled = QByteArrayView(bytes).first(size);
+    const QByteArrayView sampled = QByteArrayView(bytes).first(std::min(bytes.size(), sample));
+    const qsizetype size = sampled.size();
     // The detector gives up an encoding for one character cut off by the end of the sample or of
     // a file cut short: it weighs the whole lines.
     const qsizetype lastBreak = sampled.lastIndexOf('\n');
@@ -158,11 +270,36 @@ QString guessLegacyEncoding(const QByteArray& bytes, qsizetype sample)
     const bool cyrillicLetters =
         high.letters >= kCyrillicLetters && double(high.letters) >= kCyrillicLetterShare * double(high.count);
     // The answers come most confident first. Of those equally confident, the one that reads the
-    // bytes as the fewest characters pairs the most of them: a CJK text read in another CJK
-    // encoding falls apart into single bytes (half-width katakana, symbols) where it reads at all.
+    // bytes with the fewest bad ones, then as the fewest characters, pairs the most of them: a
+    // CJK text read in another CJK encoding falls apart into single bytes (half-width katakana,
+    // symbols) where it reads at all.
     const Known* best = nullptr;
     int32_t bestConfidence = -1;
-    qsizetype bestCharacters = 0;
+    Reading bestReading;
+    // The detector weighs Central European by the letter pairs of four languages, which short
+    // Western, Cyrillic and CJK samples match by chance: it is taken where it reads letters that
+    // are symbols in Western, or is clearly surer than Western, for letters not all of the
+    // Cyrillic range.
+    const Known* central = nullptr;
+    int32_t centralConfidence = 0;
+    int32_t westernConfidence = 0;
+    for (int32_t k = 0; k < count && !cyrillicLetters; ++k) {
+        UErrorCode asked = U_ZERO_ERROR;
+        const Known* known = knownOfDetected(ucsdet_getName(matches[k], &asked));
+        const int32_t confidence = ucsdet_getConfidence(matches[k], &asked);
+        if (U_FAILURE(asked) || !known)
+            continue;
+        if (isWestern(QLatin1String(known->label)))
+            westernConfidence = std::max(westernConfidence, confidence);
+        else if (!central && isCentralEuropean(QLatin1String(known->label)) && confidence > kStructureOnly
+                 && readingIn(known->codec, sampled).characters >= 0) {
+            central = known;
+            centralConfidence = confidence;
+        }
+    }
+    if (central && high.centralLettersInWords == 0
+        && (centralConfidence < westernConfidence + kCentralEuropeanMargin || high.count < kCentralEuropeanLetters))
+        central = nullptr;
     for (int32_t k = 0; k < count; ++k) {
         UErrorCode asked = U_ZERO_ERROR;
         const char* name = ucsdet_getName(matches[k], &asked);
@@ -170,23 +307,46 @@ QString guessLegacyEncoding(const QByteArray& bytes, qsizetype sample)
         const Known* known = U_SUCCESS(asked) ? knownOfDetected(name) : nullptr;
         if (!known || (together && isWestern(QLatin1String(known->label))))
             continue;
+        if (isCentralEuropean(QLatin1String(known->label)))
+            continue;
         if (best && confidence < bestConfidence)
             break;
-        const qsizetype characters = charactersReadIn(known->codec, sampled);
-        if (characters < 0 || (best && characters >= bestCharacters))
+        const Reading reading = readingIn(known->codec, sampled);
+        if (reading.characters < 0
+            || (best
+                && (reading.bad > bestReading.bad
+                    || (reading.bad == bestReading.bad && reading.characters >= bestReading.characters))))
             continue;
         best = known;
         bestConfidence = confidence;
-        bestCharacters = characters;
+        bestReading = reading;
     }
     // With nothing but its structure for it, another encoding beats Western only where Western
     // reads the bytes as no text would.
-    if (best && (together || bestConfidence > kStructureOnly)) {
-        const QString label = QString::fromLatin1(best->label);
-        if (label == QLatin1String("ANSI") && readsAsJapanese(sampled))
-            return QStringLiteral("EUC-JP");
-        return isCyrillic(label) ? cyrillicCodePage(high) : label;
+    const bool answered = best && (together || bestConfidence > kStructureOnly);
+    QString label = answered ? QString::fromLatin1(best->label) : QString();
+    if (central && (!best || isWestern(QLatin1String(best->label))))
+        label = QLatin1String(central->label);
+    // Bytes 80-9F are controls in ISO-8859-2 and letters and quotes in Windows-1250.
+    if (label == QLatin1String("ISO-8859-2") && high.controlRange > 0)
+        label = QStringLiteral("Windows-1250");
+    if (label == QLatin1String("ANSI") && readsAsJapanese(sampled))
+        return QStringLiteral("EUC-JP");
+    // High bytes in pairs that no multi-byte encoding took, not all letters of the Cyrillic range:
+    // a CJK text with a stray byte may be behind them.
+    const bool singleBytes = label.isEmpty() || isCyrillic(label) || isCentralEuropean(label);
+    if (together && singleBytes && !cyrillicLetters) {
+        const QString stray = withStrayBytes(sampled);
+        if (!stray.isEmpty())
+            return stray == QLatin1String("ANSI") && readsAsJapanese(sampled) ? QStringLiteral("EUC-JP") : stray;
     }
+    if (!label.isEmpty() && !isWestern(label))
+        return isCyrillic(label) ? cyrillicCodePage(high) : label;
+    // A short text the detector finds no language in is Central European by its letters alone.
+    if (high.centralLettersInWords >= kCentralLettersAlone && !cyrillicLetters)
+        return high.controlRange > 0 ? QStringLiteral("Windows-1250") : QStringLiteral("ISO-8859-2");
+    if (!label.isEmpty())
+        return label;
     if (together && cyrillicLetters)
         return cyrillicCodePage(high);
     return QStringLiteral("Windows-1252");
@@ -198,6 +358,7 @@ const QStringList& legacyEncodingLabels()
         QStringLiteral("Windows-1252"), QStringLiteral("Big5"),         QStringLiteral("Shift-JIS"),
         QStringLiteral("EUC-JP"),       QStringLiteral("EUC-KR"),       QStringLiteral("KOI8-R"),
         QStringLiteral("Windows-1251"), QStringLiteral("ISO-8859-5"),   QStringLiteral("ISO-8859-15"),
+        QStringLiteral("Windows-1250"), QStringLiteral("ISO-8859-2"),   QStringLiteral("ISO-2022-JP"),
     };
     return labels;
 }

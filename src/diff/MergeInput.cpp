@@ -3,6 +3,7 @@
 #include "core/FileSystemName.h"
 #include "core/RegularFile.h"
 #include "core/Translate.h"
+#include "diff/Utf8Lines.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,11 +14,38 @@ namespace {
 
 bool startsWithByteOrderMark(const QByteArray& bytes)
 {
-    return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")
+        || bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4));
 }
 
-bool decodeMergeFile(const QString& path, MergeInputFile* file, QString* text, QString* error)
+// Whether the converter reads the bytes without one that does not decode.
+bool decodesWhole(const QByteArray& bytes, const QString& codecName)
 {
+    const QString text = decodeText(bytes, codecName);
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return isKeptByte(c); });
+}
+
+bool isWideCodec(const QString& codecName)
+{
+    return codecName.startsWith(QLatin1String("UTF-16")) || codecName.startsWith(QLatin1String("UTF-32"));
+}
+
+// The detection sample of each input, joined: what the three versions of one file hold together.
+constexpr qsizetype kJointSample = 8192;
+
+} // namespace
+
+QString mergeLineKey(const QString& line, LineEnding ending)
+{
+    return ending == LineEnding::CrLf || ending == LineEnding::Cr ? line + QLatin1Char('\r') : line;
+}
+
+bool readMergeFileBytes(const QString& path, QByteArray* bytes, QString* error)
+{
+    if (!QFileInfo::exists(path)) {
+        *error = trText("File does not exist");
+        return false;
+    }
     const QString refusal = nonRegularFileRefusal(path);
     if (!refusal.isEmpty()) {
         *error = refusal;
@@ -33,51 +61,69 @@ bool decodeMergeFile(const QString& path, MergeInputFile* file, QString* text, Q
         *error = trText("Cannot open %1: %2").arg(readableFileSystemName(path), source.errorString());
         return false;
     }
-    const QByteArray bytes = source.readAll();
+    *bytes = source.readAll();
     if (source.error() != QFileDevice::NoError) {
         *error = trText("Cannot open %1: %2").arg(readableFileSystemName(path), source.errorString());
         return false;
     }
-    const QString label = detectEncoding(bytes);
-    // Plain ASCII reads the same in UTF-8, which can also hold whatever the user types into the
-    // merged text; ISO-8859-1 could not.
-    const bool plainAscii = label == QLatin1String("ASCII")
-        && std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
-    file->codecName = plainAscii ? QStringLiteral("UTF-8") : usableCodecName(codecNameForLabel(label));
-    file->byteOrderMark = startsWithByteOrderMark(bytes);
-    *text = decodeText(bytes, file->codecName, &file->decodeReport);
-    // A carriage return after the last line feed breaks no line: it is left over from an editor
-    // that ended the file badly, not a line of its own.
-    if (text->endsWith(QLatin1Char('\r')) && text->contains(QLatin1Char('\n')))
-        text->chop(1);
     return true;
 }
 
-} // namespace
-
-bool readMergeFileLines(const QString& path, MergeInputFile* file, QString* error)
+QString mergeCodecOf(const QByteArray& bytes)
 {
-    if (!QFileInfo::exists(path)) {
-        *error = trText("File does not exist");
-        return false;
+    const QString label = detectEncoding(bytes);
+    const bool plainAscii = label == QLatin1String("ASCII") && isPlainAscii(bytes);
+    return plainAscii ? QStringLiteral("UTF-8") : usableCodecName(codecNameForLabel(label));
+}
+
+QStringList mergeCodecsOf(const QList<QByteArray>& inputs)
+{
+    QStringList codecs;
+    for (const QByteArray& bytes : inputs)
+        codecs << mergeCodecOf(bytes);
+    if (codecs.count(codecs.constFirst()) == codecs.size())
+        return codecs;
+    // A short branch alone may look like another encoding than it is: the versions together
+    // decide, and each takes their answer where its bytes read in it.
+    QByteArray joint;
+    for (const QByteArray& bytes : inputs) {
+        if (!startsWithByteOrderMark(bytes))
+            joint += bytes.first(std::min(bytes.size(), kJointSample)) + '\n';
     }
-    QString text;
-    if (!decodeMergeFile(path, file, &text, error))
-        return false;
-    const TextLines split = splitTextLines(text);
+    const QString common = mergeCodecOf(joint);
+    if (isWideCodec(common))
+        return codecs;
+    // UTF-8 with characters beyond ASCII is no guess: such an input keeps it, as one with a
+    // byte order mark keeps its encoding.
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        const bool ownForSure = startsWithByteOrderMark(inputs[i]) || isWideCodec(codecs[i])
+            || (codecs[i] == QLatin1String("UTF-8") && !isPlainAscii(inputs[i]));
+        if (codecs[i] != common && !ownForSure && decodesWhole(inputs[i], common))
+            codecs[i] = common;
+    }
+    return codecs;
+}
+
+void decodeMergeInput(const QByteArray& bytes, const QString& codecName, MergeInputFile* file)
+{
+    file->codecName = codecName;
+    file->byteOrderMark = startsWithByteOrderMark(bytes);
+    const TextLines split = splitTextLines(decodeText(bytes, codecName, &file->decodeReport));
     file->lineEnding = usualLineEnding(split);
     file->lines.clear();
     file->lines.reserve(split.lines.size() + 1);
-    for (const QString& line : split.lines) {
-        // A lone carriage return inside a line of a text with line feeds ends a line too: the
-        // merge pane could not show it as anything else.
-        if (line.contains(QLatin1Char('\r')))
-            file->lines.append(line.split(QLatin1Char('\r')));
-        else
-            file->lines.append(line);
-    }
+    for (qsizetype i = 0; i < split.lines.size(); ++i)
+        file->lines.append(mergeLineKey(split.lines.at(i), split.endings.at(i)));
     if (!split.endings.isEmpty() && split.endings.constLast() != LineEnding::None)
         file->lines.append(QString());
+}
+
+bool readMergeFileLines(const QString& path, MergeInputFile* file, QString* error)
+{
+    QByteArray bytes;
+    if (!readMergeFileBytes(path, &bytes, error))
+        return false;
+    decodeMergeInput(bytes, mergeCodecOf(bytes), file);
     return true;
 }
 
@@ -86,7 +132,11 @@ bool readMergeFileText(const QString& path, QString* text, QString* error)
     MergeInputFile file;
     if (!readMergeFileLines(path, &file, error))
         return false;
-    *text = file.lines.join(QLatin1Char('\n'));
+    QStringList shown;
+    shown.reserve(file.lines.size());
+    for (const QString& key : std::as_const(file.lines))
+        shown.append(shownLineText(key));
+    *text = shown.join(QLatin1Char('\n'));
     return true;
 }
 
@@ -112,15 +162,63 @@ MergedFileFormat mergedFileFormat(const MergeInputFile& base, const MergeInputFi
     return format;
 }
 
-QByteArray encodeMergedText(const QString& text, const MergedFileFormat& format, TextEncodeReport* report)
+bool mergesWithoutBreaks(const MergeInputFile& base, const MergeInputFile& left, const MergeInputFile& right)
 {
-    const LineEnding ending = format.lineEnding == LineEnding::None ? LineEnding::CrLf : format.lineEnding;
-    QString written = text;
-    // A pane holds line feeds only, but text pasted from elsewhere may bring CR LF pairs: each
-    // break is written once, in the file's form.
-    written.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    if (ending != LineEnding::Lf)
-        written.replace(QLatin1Char('\n'), lineEndingText(ending));
+    const auto changedBreaks = [&](const MergeInputFile& branch) {
+        return branch.lineEnding != LineEnding::None && base.lineEnding != LineEnding::None
+            && branch.lineEnding != base.lineEnding;
+    };
+    return changedBreaks(left) || changedBreaks(right);
+}
+
+void dropBreaks(QStringList* keys)
+{
+    for (QString& key : *keys) {
+        if (key.endsWith(QLatin1Char('\r')))
+            key.chop(1);
+    }
+}
+
+TextLines mergedTextOfKeys(const QStringList& keys, const QList<int>& madeLines, bool ownBreaks,
+                           const MergedFileFormat& format)
+{
+    TextLines text;
+    text.lines.reserve(keys.size());
+    text.endings.reserve(keys.size());
+    const bool breaksAtCr = format.lineEnding == LineEnding::Cr;
+    auto made = madeLines.cbegin();
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QString& key = keys.at(i);
+        while (made != madeLines.cend() && *made < i)
+            ++made;
+        const bool last = i + 1 == keys.size();
+        if (last || !ownBreaks || (made != madeLines.cend() && *made == i)) {
+            text.lines.append(key);
+            text.endings.append(LineEnding::None);
+        } else if (key.endsWith(QLatin1Char('\r'))) {
+            text.lines.append(key.chopped(1));
+            text.endings.append(breaksAtCr ? LineEnding::Cr : LineEnding::CrLf);
+        } else {
+            text.lines.append(key);
+            text.endings.append(LineEnding::Lf);
+        }
+    }
+    return text;
+}
+
+QByteArray encodeMergedText(const TextLines& text, const MergedFileFormat& format, TextEncodeReport* report)
+{
+    const LineEnding usual = format.lineEnding == LineEnding::None ? LineEnding::CrLf : format.lineEnding;
+    const QString usualText = lineEndingText(usual);
+    QString written;
+    const qsizetype count = text.lines.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        written += text.lines.at(i);
+        if (i + 1 < count) {
+            const LineEnding ending = text.endings.value(i, LineEnding::None);
+            written += ending == LineEnding::None ? usualText : lineEndingText(ending);
+        }
+    }
     // Only a byte order mark at the start of these bytes makes UTF-8 keep one; UTF-16 always has
     // one.
     return encodeText(written, format.codecName, byteOrderMarkSource(format.byteOrderMark), report);

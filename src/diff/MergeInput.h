@@ -15,8 +15,10 @@
 constexpr qint64 kMergeFileLimitBytes = 52428800;
 
 struct MergeInputFile {
-    // CR LF, LF and a lone carriage return all end a line; a text that ends with a break has an
-    // empty last line, so that the final break takes part in the merge like any line.
+    // Each line with its break but the final line feed (mergeLineKey): the merge compares lines
+    // as they stand in the file, as git does, and a line taken into the merged text brings its
+    // own break with it. A text that ends with a break has an empty last line, so that the final
+    // break takes part in the merge like any line.
     QStringList lines;
     QString codecName;             // the converter the bytes were decoded with (detected)
     bool byteOrderMark = false;    // the bytes began with one
@@ -24,11 +26,32 @@ struct MergeInputFile {
     LineEnding lineEnding = LineEnding::None; // the break most lines end with; None when none has one
 };
 
+// A line of a text that breaks at line feeds, as the merge compares it: its text and, for a
+// CR LF break, the carriage return (the bytes "a\r\n" are one line whether it is read as "a"
+// broken by CR LF or "a\r" broken by LF). In a text that breaks at carriage returns only, the
+// carriage return that breaks it.
+QString mergeLineKey(const QString& line, LineEnding ending);
+
+// Reads a whole file's bytes, refusing what cannot be merged. On failure returns false with the
+// reason in `error`: "File does not exist", "File too large (>50 MB)", "Cannot open file", or
+// the refusal of a path that names a folder, device, pipe or socket.
+bool readMergeFileBytes(const QString& path, QByteArray* bytes, QString* error);
+// The converter `detectEncoding` reads the bytes with; plain ASCII as UTF-8, which can also hold
+// whatever the user types into the merged text.
+QString mergeCodecOf(const QByteArray& bytes);
+// The converters the three inputs of one merge (base, left, right) are read with: the versions
+// of one file, so an input is read in the encoding the others are read in unless its bytes rule
+// it out (they do not decode in it) or it carries a byte order mark of its own.
+QStringList mergeCodecsOf(const QList<QByteArray>& inputs);
+// Decodes an input's bytes with `codecName` into `file`.
+void decodeMergeInput(const QByteArray& bytes, const QString& codecName, MergeInputFile* file);
+
 // Reads and decodes a whole file. On failure returns false with the reason in `error`: "File
 // does not exist", "File too large (>50 MB)", "Cannot open file", or the refusal of a path
 // that names a folder, device, pipe or socket.
 bool readMergeFileLines(const QString& path, MergeInputFile* file, QString* error);
-// The same file as one text with line feeds for breaks, for showing it.
+// The same file as one text with line feeds for breaks and each line as a pane shows it
+// (shownLineText), for showing it.
 bool readMergeFileText(const QString& path, QString* text, QString* error);
 
 // How the merged text is written: each property (encoding with its byte order mark, line break)
@@ -42,7 +65,21 @@ struct MergedFileFormat {
 MergedFileFormat mergedFileFormat(const MergeInputFile& base, const MergeInputFile& left,
                                   const MergeInputFile& right);
 
-// The bytes of a merged text (lines separated by line feeds, as the merge pane holds them) in
-// `format`; characters the encoding cannot hold are listed in `report`.
-QByteArray encodeMergedText(const QString& text, const MergedFileFormat& format,
+// Whether the merge compares lines without their breaks: where a branch changed the break most
+// lines end with, every line would differ by its break alone, so the breaks are left out and
+// the merged text is written with that branch's break throughout.
+bool mergesWithoutBreaks(const MergeInputFile& base, const MergeInputFile& left, const MergeInputFile& right);
+// The merge keys without their carriage returns, for a merge without breaks.
+void dropBreaks(QStringList* keys);
+
+// The merged text as lines with their own breaks, from merged keys (mergeLineKey); a list that
+// ends with an empty line ends with a break. `madeLines` (sorted) are lines the merge made (the
+// conflict markers), which have no break of their own; without `ownBreaks` no line has one.
+TextLines mergedTextOfKeys(const QStringList& keys, const QList<int>& madeLines, bool ownBreaks,
+                           const MergedFileFormat& format);
+
+// The bytes of a merged text in `format`: each line ends with its own break, a line without
+// one (typed, or made by the merge) with the format's break, and the last line with none;
+// characters the encoding cannot hold are listed in `report`.
+QByteArray encodeMergedText(const TextLines& text, const MergedFileFormat& format,
                             TextEncodeReport* report = nullptr);

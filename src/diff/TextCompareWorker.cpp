@@ -184,9 +184,9 @@ DecodedSource decodeSource(QByteArray raw, const QString& encodingId, const Canc
     const bool utf8 = !ascii && (detected || chosen == QLatin1String("UTF-8")) && isValidUtf8(raw);
     QString& label = side.bytes.detectedLabel;
     // Plain ASCII and valid UTF-8 are what detection would call them, without walking them again;
-    // ASCII with the zero bytes of UTF-16 is UTF-16.
-    if (ascii && utf16WithoutMark(raw).isEmpty())
-        label = QStringLiteral("ASCII");
+    // ASCII with the zero bytes of UTF-16 or UTF-32, or the escapes of ISO-2022-JP, is that.
+    if (ascii)
+        label = asciiEncodingOf(raw);
     else if (detected && utf8)
         label = raw.startsWith("\xEF\xBB\xBF") ? QStringLiteral("UTF-8 BOM") : QStringLiteral("UTF-8");
     else
@@ -322,9 +322,18 @@ QString summarizeLineEndings(const QByteArray& bytes)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     LineEndingCounts counts;
-    // A byte-wise count would see every UTF-16 line ending as a lone CR and a lone LF.
+    // A byte-wise count would see every UTF-16 or UTF-32 line ending as a lone CR and a lone LF.
     const bool littleEndian = bytes.startsWith("\xFF\xFE");
-    if (littleEndian || bytes.startsWith("\xFE\xFF")) {
+    const bool utf32 = bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4))
+        || bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4));
+    if (utf32) {
+        // Only the low 16 bits of each unit can be a break.
+        const int low = littleEndian ? 0 : 3;
+        const int high = littleEndian ? 1 : 2;
+        counts = countLineEndings(bytes.size() / 4, [&](qsizetype i) {
+            return char16_t(data[4 * i + low] | (data[4 * i + high] << 8));
+        });
+    } else if (littleEndian || bytes.startsWith("\xFE\xFF")) {
         const int low = littleEndian ? 0 : 1;
         counts = countLineEndings(bytes.size() / 2, [&](qsizetype i) {
             return char16_t(data[2 * i + low] | (data[2 * i + 1 - low] << 8));

@@ -34,6 +34,9 @@ constexpr qsizetype kProbeBlock = 4096;
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 constexpr char kUtf16LeMark[] = "\xFF\xFE";
 constexpr char kUtf16BeMark[] = "\xFE\xFF";
+// The UTF-32 marks hold zero bytes: they are given with their length.
+const QByteArrayView kUtf32LeMark("\xFF\xFE\0\0", 4);
+const QByteArrayView kUtf32BeMark("\0\0\xFE\xFF", 4);
 
 struct Utf8Walk {
     bool invalid = false;
@@ -103,6 +106,20 @@ Utf8Walk walkUtf8(const QByteArray& bytes, qsizetype p, qsizetype limit)
 constexpr qsizetype kUtf16Zeros = 4;
 constexpr qsizetype kZerosOnTheOtherSide = 4;
 
+// UTF-32 without a mark: every unit of the first 8 KiB a code point below U+110000 (its top byte
+// zero, the next at most 10), and at least this many units. No byte encoding has a zero byte in
+// every fourth place, and UTF-16 has none where its characters stand.
+constexpr qsizetype kUtf32Units = 4;
+
+// UTF-16 without a mark is told from ASCII with zero bytes between its words (a list of codes
+// "USA\0GBR\0"): where every other byte is ASCII, a UTF-16 text is Latin script and has its
+// zero byte in nearly every unit, this share at least.
+constexpr double kAsciiUtf16ZeroShare = 0.9;
+
+// The escapes by which ISO-2022-JP switches to its two-byte sets: ESC $ @ and ESC $ B.
+constexpr char kJisEscapeOld[] = "\x1B$@";
+constexpr char kJisEscape[] = "\x1B$B";
+
 // The byte order mark of a converter; empty for one that has none.
 QByteArrayView byteOrderMarkOf(const QString& codecName)
 {
@@ -112,7 +129,17 @@ QByteArrayView byteOrderMarkOf(const QString& codecName)
         return kUtf16LeMark;
     if (codecName == QLatin1String("UTF-16BE"))
         return kUtf16BeMark;
+    if (codecName == QLatin1String("UTF-32LE"))
+        return kUtf32LeMark;
+    if (codecName == QLatin1String("UTF-32BE"))
+        return kUtf32BeMark;
     return {};
+}
+
+bool startsWithAnyMark(const QByteArray& bytes)
+{
+    return bytes.startsWith(kUtf8Mark) || bytes.startsWith(kUtf16LeMark) || bytes.startsWith(kUtf16BeMark)
+        || bytes.startsWith(kUtf32BeMark);
 }
 
 // The mark a decoder of this name skips at the start of the bytes, if they begin with it.
@@ -237,25 +264,33 @@ QString detectEncoding(const QByteArray& bytes)
 {
     if (bytes.startsWith(kUtf8Mark))
         return QStringLiteral("UTF-8 BOM");
+    // The UTF-32 LE mark begins with the UTF-16 LE one.
+    if (bytes.startsWith(kUtf32LeMark))
+        return QStringLiteral("UTF-32 LE");
+    if (bytes.startsWith(kUtf32BeMark))
+        return QStringLiteral("UTF-32 BE");
     if (bytes.startsWith(kUtf16LeMark))
         return QStringLiteral("UTF-16 LE");
     if (bytes.startsWith(kUtf16BeMark))
         return QStringLiteral("UTF-16 BE");
     if (bytes.isEmpty())
         return QStringLiteral("ASCII");
-    const QString utf16 = utf16WithoutMark(bytes);
-    if (!utf16.isEmpty())
-        return utf16;
+    const QString wide = utf16WithoutMark(bytes);
+    if (!wide.isEmpty())
+        return wide;
     const Utf8Walk sample = walkUtf8(bytes, 0, kDetectionSample);
     if (sample.invalid && sample.sequences >= kSequencesPerBadByte * sample.invalidBytes)
         return QStringLiteral("UTF-8");
     if (sample.invalid) {
         const QString legacy = guessLegacyEncoding(bytes, kDetectionSample);
-        // Western and Cyrillic text forms a UTF-8 sequence only as mojibake ("Ã©"): one that has
-        // as many as it has bad bytes is UTF-8 with a few bad ones.
+        // Western, Central European and Cyrillic text forms a UTF-8 sequence only as mojibake
+        // ("Ã©"): one that has as many as it has bad bytes is UTF-8 with a few bad ones. Text in
+        // a CJK encoding forms one by chance for a character in a few at most, fewer than it has
+        // bad bytes: twice as many is UTF-8 with a stray byte.
         const bool singleBytes = legacy == QLatin1String("Windows-1252") || legacy == QLatin1String("KOI8-R")
-                                 || legacy == QLatin1String("Windows-1251") || legacy == QLatin1String("ISO-8859-5");
-        if (singleBytes && sample.sequences > 0 && sample.sequences >= sample.invalidBytes)
+                                 || legacy == QLatin1String("Windows-1251") || legacy == QLatin1String("ISO-8859-5")
+                                 || legacy == QLatin1String("Windows-1250") || legacy == QLatin1String("ISO-8859-2");
+        if (sample.sequences > 0 && sample.sequences >= (singleBytes ? 1 : 2) * sample.invalidBytes)
             return QStringLiteral("UTF-8");
         return legacy;
     }
@@ -266,6 +301,24 @@ QString detectEncoding(const QByteArray& bytes)
         if (!rest.invalid && rest.multiByte)
             return QStringLiteral("UTF-8");
     }
+    return asciiEncodingOf(bytes);
+}
+
+QString asciiEncodingOf(const QByteArray& bytes)
+{
+    const QString wide = utf16WithoutMark(bytes);
+    if (!wide.isEmpty())
+        return wide;
+    const QByteArrayView sample = QByteArrayView(bytes).first(std::min(bytes.size(), kDetectionSample));
+    if (sample.contains('\x1B') && (sample.contains(kJisEscape) || sample.contains(kJisEscapeOld))) {
+        bool kept = false;
+        KeptByteCodec codec(QStringLiteral("ISO-2022-JP"));
+        if (codec.isValid()) {
+            codec.decode(sample, &kept);
+            if (!kept)
+                return QStringLiteral("ISO-2022-JP");
+        }
+    }
     return QStringLiteral("ASCII");
 }
 
@@ -275,19 +328,51 @@ QString utf16WithoutMark(const QByteArray& bytes)
     const qsizetype size = std::min(bytes.size(), kDetectionSample) & ~qsizetype(1);
     if (std::memchr(data, 0, std::size_t(size)) == nullptr)
         return QString();
+    const QString utf32 = utf32WithoutMark(bytes);
+    if (!utf32.isEmpty())
+        return utf32;
     qsizetype zeroEven = 0;
     qsizetype zeroOdd = 0;
+    bool ascii = true;
     for (qsizetype p = 0; p < size; p += 2) {
         zeroEven += data[p] == 0;
         zeroOdd += data[p + 1] == 0;
+        ascii = ascii && data[p] < 0x80 && data[p + 1] < 0x80;
     }
-    const auto oneSided = [](qsizetype zeros, qsizetype other) {
-        return zeros >= kUtf16Zeros && other * kZerosOnTheOtherSide <= zeros;
+    const qsizetype units = size / 2;
+    const auto oneSided = [&](qsizetype zeros, qsizetype other) {
+        return zeros >= kUtf16Zeros && other * kZerosOnTheOtherSide <= zeros
+            && (!ascii || double(zeros) >= kAsciiUtf16ZeroShare * double(units));
     };
     if (oneSided(zeroOdd, zeroEven))
         return QStringLiteral("UTF-16 LE");
     if (oneSided(zeroEven, zeroOdd))
         return QStringLiteral("UTF-16 BE");
+    return QString();
+}
+
+QString utf32WithoutMark(const QByteArray& bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype units = std::min(bytes.size(), kDetectionSample) / 4;
+    if (units < kUtf32Units)
+        return QString();
+    // A unit is a code point when its top byte is zero and the next one at most 10; one of zero
+    // in all is a NUL, which no text is made of.
+    const auto readsAs = [&](int top, int next, int low, int lowest) {
+        qsizetype characters = 0;
+        for (qsizetype u = 0; u < units; ++u) {
+            const unsigned char* unit = data + 4 * u;
+            if (unit[top] != 0 || unit[next] > 0x10)
+                return false;
+            characters += (unit[next] | unit[low] | unit[lowest]) != 0;
+        }
+        return characters * 2 > units;
+    };
+    if (readsAs(3, 2, 1, 0))
+        return QStringLiteral("UTF-32 LE");
+    if (readsAs(0, 1, 2, 3))
+        return QStringLiteral("UTF-32 BE");
     return QString();
 }
 
@@ -301,6 +386,10 @@ QString canonicalEncodingId(const QString& label)
         return QStringLiteral("UTF-16LE");
     if (label == QLatin1String("UTF-16 BE"))
         return QStringLiteral("UTF-16BE");
+    if (label == QLatin1String("UTF-32 LE"))
+        return QStringLiteral("UTF-32LE");
+    if (label == QLatin1String("UTF-32 BE"))
+        return QStringLiteral("UTF-32BE");
     // The legacy encodings detection answers are named by their ids.
     if (legacyEncodingLabels().contains(label))
         return label;
@@ -361,9 +450,14 @@ QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecod
     KeptByteCodec codec(codecName);
     QString text = codec.decode(content);
     // Every byte comes back, but a converter may read two byte forms as one character (a
-    // duplicate in a vendor's table), which a save writes in one form only.
-    if (report)
-        report->bytesReplaced = !codec.decodesOneToOne() && !codec.encodesBack(text, content);
+    // duplicate in a vendor's table), which a save would write in one form only and a compare
+    // would take for the other: such a form is kept as its bytes. A stateful encoding may still
+    // write its escapes otherwise.
+    if (!codec.decodesOneToOne() && !codec.encodesBack(text, content)) {
+        text = codec.decodeKeepingForms(content);
+        if (report)
+            report->bytesReplaced = !codec.encodesBack(text, content);
+    }
     return text;
 }
 
@@ -378,8 +472,7 @@ QByteArray encodeText(const QString& text, const QString& encodingId, const QByt
     const QString codecName = usableCodecName(resolveCodecName(encodingId, sourceBytes));
     // A file keeps a byte order mark it had, and gets none it did not have: a UTF-16 file
     // without one is what another program wrote and reads.
-    const bool sourceMark = sourceBytes.startsWith(kUtf8Mark) || sourceBytes.startsWith(kUtf16LeMark)
-                            || sourceBytes.startsWith(kUtf16BeMark);
+    const bool sourceMark = startsWithAnyMark(sourceBytes);
     const QByteArrayView mark = sourceMark ? byteOrderMarkOf(codecName) : QByteArrayView();
     QByteArray bytes = mark.toByteArray();
     bytes += KeptByteCodec(codecName).encode(text);

@@ -7,13 +7,14 @@
 #include <QStringList>
 
 // Encoding names come in three vocabularies:
-// - detected labels: "UTF-8 BOM", "UTF-16 LE", "UTF-16 BE", "UTF-8", "ANSI" (Chinese), "ASCII",
-//   and for other legacy text the encoding ids "Windows-1252", "Big5", "Shift-JIS", "EUC-JP",
-//   "EUC-KR", "KOI8-R", "Windows-1251" and "ISO-8859-5";
+// - detected labels: "UTF-8 BOM", "UTF-16 LE", "UTF-16 BE", "UTF-32 LE", "UTF-32 BE", "UTF-8",
+//   "ANSI" (Chinese), "ASCII", and for other legacy text the encoding ids "Windows-1252", "Big5",
+//   "Shift-JIS", "EUC-JP", "ISO-2022-JP", "EUC-KR", "KOI8-R", "Windows-1251", "ISO-8859-5",
+//   "Windows-1250" and "ISO-8859-2";
 // - encoding ids (chooser data): "UTF-8", "ASCII", "GBK", those legacy ones and "ISO-8859-15",
-//   "UTF-16LE", "UTF-16BE", and "auto" for detection;
+//   "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE", and "auto" for detection;
 // - converter names given to the converters (KeptByteCodec): "UTF-8", "ISO-8859-1", "UTF-16LE",
-//   "UTF-16BE", "GB18030", or an id passed on unchanged.
+//   "UTF-16BE", "UTF-32LE", "UTF-32BE", "GB18030", or an id passed on unchanged.
 // Every encoding keeps the bytes it cannot decode as kept-byte characters (core/FileSystemName)
 // and writes them back: a text read and saved unchanged gives back its bytes.
 // All functions are reentrant.
@@ -35,14 +36,22 @@ struct TextEncodeReport {
 };
 
 // The label of the encoding the bytes look like. A byte order mark decides first, then UTF-16
-// without one (utf16WithoutMark), then UTF-8: a text whose first 8 KiB are plain ASCII but that
+// or UTF-32 without one (utf16WithoutMark), then UTF-8: a text whose first 8 KiB are plain ASCII but that
 // is valid UTF-8 further on is "UTF-8". Only bytes that are not UTF-8 are weighed as a legacy
 // encoding (guessLegacyEncoding).
 QString detectEncoding(const QByteArray& bytes);
 
 // "UTF-16 LE" or "UTF-16 BE" for bytes without a byte order mark whose first 8 KiB have the zero
-// bytes of UTF-16 on one side of the units; empty otherwise, and at once for bytes without a zero.
+// bytes of UTF-16 on one side of the units (and, where every byte is ASCII, in nearly every
+// unit); "UTF-32 LE" or "UTF-32 BE" where they are UTF-32 (utf32WithoutMark); empty otherwise,
+// and at once for bytes without a zero.
 QString utf16WithoutMark(const QByteArray& bytes);
+// "UTF-32 LE" or "UTF-32 BE" for bytes without a byte order mark whose first 8 KiB are code
+// points in units of four bytes; empty otherwise.
+QString utf32WithoutMark(const QByteArray& bytes);
+// What detectEncoding answers for bytes that are all ASCII: UTF-16 or UTF-32 by their zero bytes,
+// "ISO-2022-JP" by its escapes, else "ASCII".
+QString asciiEncodingOf(const QByteArray& bytes);
 
 // The encoding id of a detected or display label; "auto" for anything else.
 QString canonicalEncodingId(const QString& label);

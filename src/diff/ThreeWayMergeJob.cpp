@@ -5,20 +5,43 @@
 
 #include <utility>
 
+namespace {
+
+// The lines of the merged text that the merge made, the markers of its conflict blocks, in order.
+QList<int> markerLines(const QList<ConflictBlock>& conflicts)
+{
+    QList<int> lines;
+    for (const ConflictBlock& block : conflicts) {
+        const int baseMarker = block.startLine + 1 + int(block.branches[Side::Left].size());
+        const int separator = baseMarker + 1 + int(block.base.size());
+        lines << block.startLine << baseMarker << separator << block.endLine;
+    }
+    return lines;
+}
+
+void showLines(QStringList* lines)
+{
+    for (QString& line : *lines)
+        line = shownLineText(line);
+}
+
+} // namespace
+
 ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& leftPath, const QString& rightPath,
                                       const CancelFlag* cancel)
 {
     ThreeWayMergeOutcome outcome;
-    const std::pair<const QString&, MergeInputFile*> reads[] = {
-        {basePath, &outcome.base}, {leftPath, &outcome.branches[Side::Left]}, {rightPath, &outcome.branches[Side::Right]}};
-    // The three files are read at once: on large inputs reading and decoding them is a good part
-    // of the merge. The first that cannot be read, in the order base, left, right, is reported.
+    const QString* const paths[] = {&basePath, &leftPath, &rightPath};
+    MergeInputFile* const inputs[] = {&outcome.base, &outcome.branches[Side::Left], &outcome.branches[Side::Right]};
+    // The three files are read and decoded at once: on large inputs that is a good part of the
+    // merge. The first that cannot be read, in the order base, left, right, is reported.
+    QList<QByteArray> bytes(3);
     QString errors[3];
     bool read[3] = {false, false, false};
     runInPieces(3, 1, [&](std::size_t piece, std::size_t begin, std::size_t end) {
         Q_UNUSED(piece);
         for (std::size_t i = begin; i < end; ++i)
-            read[i] = readMergeFileLines(reads[i].first, reads[i].second, &errors[i]);
+            read[i] = readMergeFileBytes(*paths[i], &bytes[qsizetype(i)], &errors[i]);
     });
     for (int i = 0; i < 3; ++i) {
         if (!read[i]) {
@@ -28,11 +51,42 @@ ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& le
     }
     if (isCancelled(cancel))
         return outcome;
+    const QStringList codecs = mergeCodecsOf(bytes);
+    runInPieces(3, 1, [&](std::size_t piece, std::size_t begin, std::size_t end) {
+        Q_UNUSED(piece);
+        for (std::size_t i = begin; i < end; ++i)
+            decodeMergeInput(bytes[qsizetype(i)], codecs[qsizetype(i)], inputs[i]);
+    });
+    bytes.clear();
+    const bool withoutBreaks = mergesWithoutBreaks(outcome.base, outcome.branches[Side::Left],
+                                                   outcome.branches[Side::Right]);
+    if (withoutBreaks) {
+        for (MergeInputFile* input : inputs)
+            dropBreaks(&input->lines);
+    }
     // The panes show the diffs the merge was made from.
     ThreeWayMergeResult merge = mergeThreeWayWithRows(outcome.base.lines, outcome.branches[Side::Left].lines,
                                                         outcome.branches[Side::Right].lines, cancel);
+    if (isCancelled(cancel))
+        return outcome;
+    outcome.mergedText = mergedTextOfKeys(
+        merge.mergedLines, markerLines(merge.conflicts), !withoutBreaks,
+        mergedFileFormat(outcome.base, outcome.branches[Side::Left], outcome.branches[Side::Right]));
     outcome.mergedLines = std::move(merge.mergedLines);
+    showLines(&outcome.mergedLines);
     outcome.conflicts = std::move(merge.conflicts);
+    for (ConflictBlock& block : outcome.conflicts) {
+        showLines(&block.base);
+        for (const Side side : kBothSides)
+            showLines(&block.branches[side]);
+    }
+    // The panes show, and find the blocks' sections by, the lines as the merged pane has them.
     outcome.rows = std::move(merge.rows);
+    for (const Side pane : kBothSides) {
+        for (DiffLine& row : outcome.rows[pane]) {
+            for (const Side side : kBothSides)
+                row.text[side] = shownLineText(row.text[side]);
+        }
+    }
     return outcome;
 }

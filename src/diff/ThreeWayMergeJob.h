@@ -16,13 +16,17 @@ struct ThreeWayMergeOutcome {
     QString readError;
     MergeInputFile base;
     PerSide<MergeInputFile> branches;
+    // The merged lines as the merged pane shows them (shownLineText), and as they are written:
+    // each with the break it came with from its input (mergedTextOfKeys).
     QStringList mergedLines;
+    TextLines mergedText;
     // The blocks of the merged text as the merge made them, each with its place in the base.
     QList<ConflictBlock> conflicts;
     PerSide<QList<DiffLine>> rows;
 };
 
-// Reads the three files and merges them. Stops at the first input that cannot be read; a
-// cancelled run stops between its steps with whatever it has, which nobody is waiting for.
+// Reads the three files, in the encodings they are read in together (mergeCodecsOf), and merges
+// them. Stops at the first input that cannot be read; a cancelled run stops between its steps with
+// whatever it has, which nobody is waiting for.
 ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& leftPath, const QString& rightPath,
                                       const CancelFlag* cancel = nullptr);

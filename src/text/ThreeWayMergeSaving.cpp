@@ -73,7 +73,10 @@ void ThreeWayMergeWidget::onSaveAs()
 bool ThreeWayMergeWidget::saveTo(const QString& path)
 {
     mergedEdit->finishFill();
-    const MergedSaveBytes save = merge.savedBytes(mergedEdit->toPlainText(), path);
+    // The blocks' own texts: the plain text would turn no-break spaces into spaces and line
+    // separators into breaks.
+    const MergedSaveBytes save =
+        merge.savedBytes(mergedEdit->linesBetween(0, mergedEdit->document()->blockCount() - 1), path);
     if (!askUntilRefused(this, save.questions))
         return false;
     QString error;

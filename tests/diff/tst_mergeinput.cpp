@@ -33,22 +33,22 @@ void MergeInputTest::readsLines_data()
     const int lf = int(LineEnding::Lf);
     const int crlf = int(LineEnding::CrLf);
     const int cr = int(LineEnding::Cr);
-    QTest::newRow("CR LF lines and a stray CR at the end") << QByteArray("a\r\nb\r") << QStringList{"a", "b"}
+    QTest::newRow("CR LF lines and a stray CR at the end") << QByteArray("a\r\nb\r") << QStringList{"a\r", "b\r"}
                                                            << "UTF-8" << crlf << false;
     QTest::newRow("a final line feed is an empty last line") << QByteArray("a\nb\n") << QStringList{"a", "b", ""}
                                                              << "UTF-8" << lf << false;
-    QTest::newRow("lone carriage returns break lines") << QByteArray("a\rb") << QStringList{"a", "b"} << "UTF-8"
+    QTest::newRow("lone carriage returns break lines") << QByteArray("a\rb") << QStringList{"a\r", "b"} << "UTF-8"
                                                        << cr << false;
-    QTest::newRow("a lone CR inside an LF text ends a line too") << QByteArray("a\rb\nc") << QStringList{"a", "b", "c"}
+    QTest::newRow("a lone CR inside an LF text stays in its line") << QByteArray("a\rb\nc") << QStringList{"a\rb", "c"}
                                                                  << "UTF-8" << lf << false;
     QTest::newRow("one line without a break") << QByteArray("only") << QStringList{"only"} << "UTF-8" << none
                                               << false;
     QTest::newRow("empty file") << QByteArray() << QStringList() << "UTF-8" << none << false;
-    QTest::newRow("UTF-8 with a mark") << QByteArray("\xEF\xBB\xBF\xC3\xA9\r\n") << QStringList{"é", ""} << "UTF-8"
+    QTest::newRow("UTF-8 with a mark") << QByteArray("\xEF\xBB\xBF\xC3\xA9\r\n") << QStringList{"é\r", ""} << "UTF-8"
                                        << crlf << false;
     QTest::newRow("GBK detected, not replaced") << QByteArray("\xD6\xD0\xCE\xC4\n") << QStringList{"中文", ""}
                                                 << "GB18030" << lf << false;
-    QTest::newRow("UTF-16 LE with its mark") << QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0", 10) << QStringList{"a", "b"}
+    QTest::newRow("UTF-16 LE with its mark") << QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0", 10) << QStringList{"a\r", "b"}
                                              << "UTF-16LE" << crlf << false;
     QTest::newRow("a character cut off at the end is kept")
         << QByteArray("\xD6\xD0\xCE\xC4\n\x94\x39")
@@ -75,7 +75,10 @@ void MergeInputTest::readsLines()
     QCOMPARE(file.decodeReport.bytesReplaced, replaced);
     QString text;
     QVERIFY(readMergeFileText(path, &text, &error));
-    QCOMPARE(text, lines.join(QLatin1Char('\n')));
+    QStringList shown;
+    for (const QString& line : lines)
+        shown << shownLineText(line);
+    QCOMPARE(text, shown.join(QLatin1Char('\n')));
 }
 
 void MergeInputTest::refusesWhatCannotBeMerged_data()
@@ -145,26 +148,37 @@ void MergeInputTest::savedFormFollowsTheBranchThatChangedIt()
 
 void MergeInputTest::encodesInTheSavedForm_data()
 {
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QList<int>>("endings"); // each line's own; None for a typed line
     QTest::addColumn<QString>("codec");
     QTest::addColumn<bool>("mark");
     QTest::addColumn<int>("ending");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("LF kept") << "x\ny\n" << "UTF-8" << false << int(LineEnding::Lf) << QByteArray("x\ny\n");
-    QTest::newRow("CR LF once, also where the text has one") << "x\r\ny\nz" << "UTF-8" << false
-                                                            << int(LineEnding::CrLf) << QByteArray("x\r\ny\r\nz");
-    QTest::newRow("no breaks known: CR LF") << "x\ny" << "UTF-8" << false << int(LineEnding::None)
-                                            << QByteArray("x\r\ny");
-    QTest::newRow("CR") << "x\ny" << "UTF-8" << false << int(LineEnding::Cr) << QByteArray("x\ry");
-    QTest::newRow("UTF-8 mark kept") << "é" << "UTF-8" << true << int(LineEnding::Lf)
+    const int none = int(LineEnding::None);
+    const int lf = int(LineEnding::Lf);
+    const int crlf = int(LineEnding::CrLf);
+    QTest::newRow("typed lines take the usual break, the last none") << QStringList{"x", "y", ""}
+                                                                     << QList<int>{none, none, none} << "UTF-8"
+                                                                     << false << lf << QByteArray("x\ny\n");
+    QTest::newRow("each line keeps its own break") << QStringList{"x", "y", "z"} << QList<int>{crlf, lf, none}
+                                                   << "UTF-8" << false << crlf << QByteArray("x\r\ny\nz");
+    QTest::newRow("a lone CR inside a line stays") << QStringList{"10%\r20%", ""} << QList<int>{lf, none} << "UTF-8"
+                                                   << false << lf << QByteArray("10%\r20%\n");
+    QTest::newRow("no breaks known: CR LF") << QStringList{"x", "y"} << QList<int>{none, none} << "UTF-8" << false
+                                            << none << QByteArray("x\r\ny");
+    QTest::newRow("CR") << QStringList{"x", "y"} << QList<int>{none, none} << "UTF-8" << false
+                        << int(LineEnding::Cr) << QByteArray("x\ry");
+    QTest::newRow("UTF-8 mark kept") << QStringList{"é"} << QList<int>{none} << "UTF-8" << true << lf
                                      << QByteArray("\xEF\xBB\xBF\xC3\xA9");
-    QTest::newRow("GBK") << "中\n" << "GB18030" << false << int(LineEnding::CrLf) << QByteArray("\xD6\xD0\r\n");
+    QTest::newRow("GBK") << QStringList{"中", ""} << QList<int>{none, none} << "GB18030" << false << crlf
+                         << QByteArray("\xD6\xD0\r\n");
 }
 
 void MergeInputTest::encodesInTheSavedForm()
 {
-    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QFETCH(QList<int>, endings);
     QFETCH(QString, codec);
     QFETCH(bool, mark);
     QFETCH(int, ending);
@@ -173,6 +187,10 @@ void MergeInputTest::encodesInTheSavedForm()
     format.codecName = codec;
     format.byteOrderMark = mark;
     format.lineEnding = LineEnding(ending);
+    TextLines text;
+    text.lines = LineList(lines);
+    for (const int own : endings)
+        text.endings.append(LineEnding(own));
     QCOMPARE(encodeMergedText(text, format), bytes);
 }
 

@@ -498,6 +498,8 @@ private slots:
         QTest::newRow("LF with a lone CR inside a line") << QByteArray("a\rb\nc\n") << "LF";
         QTest::newRow("UTF-16 LE with CR LF") << QByteArray("\xFF\xFE" "a\0\r\0\n\0", 8) << "CRLF";
         QTest::newRow("UTF-16 BE with LF") << QByteArray("\xFE\xFF\0a\0\n", 6) << "LF";
+        QTest::newRow("UTF-32 LE with CR LF") << QByteArray("\xFF\xFE\0\0" "a\0\0\0\r\0\0\0\n\0\0\0", 16) << "CRLF";
+        QTest::newRow("UTF-32 BE with LF") << QByteArray("\0\0\xFE\xFF\0\0\0a\0\0\0\n", 12) << "LF";
     }
 
     void lineEndings()

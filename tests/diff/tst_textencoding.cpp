@@ -42,7 +42,7 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::newRow("empty") << QByteArray() << "ASCII";
         QTest::newRow("UTF-8 mark alone") << hex("efbbbf") << "UTF-8 BOM";
-        QTest::newRow("UTF-16 LE mark") << hex("fffe0000") << "UTF-16 LE";
+        QTest::newRow("UTF-16 LE mark") << hex("fffe6100") << "UTF-16 LE";
         QTest::newRow("UTF-16 BE mark") << hex("feff0061") << "UTF-16 BE";
         QTest::newRow("two-byte sequence") << hex("c3a9") << "UTF-8";
         // Bytes that are not UTF-8 and read as no Chinese text are Western (Windows-1252).
@@ -98,6 +98,38 @@ private slots:
         QTest::newRow("overlong form past 8 KiB") << ascii(8192) + hex("c080") << "UTF-8";
         QTest::newRow("encoded surrogate past 8 KiB") << ascii(8192) + hex("eda080") + ascii(3) << "UTF-8";
         QTest::newRow("UTF-8 past 8 KiB, cut off at the end") << ascii(8192) + hex("c3a9e4b8") << "ASCII";
+        // A few bytes that do not decode leave a text in the encoding that reads it best.
+        QTest::newRow("UTF-8 with two accented letters and a stray lead byte")
+            << QByteArray("caf\xC3\xA9 cr\xC3\xA8me \xC3 ok\n") << "UTF-8";
+        const QByteArray japanese = hex("93fa967b8cea82cc8365834c8358836782c582b7814295b68e9a89bb82af82aa82a082e882dc82b982f181420a");
+        const QByteArray eucJp = hex("c6fccbdcb8eca4cea5c6a5ada5b9a5c8a4c7a4b9a1a3cab8bbfab2bda4b1a4aca4a2a4eaa4dea4bba4f3a1a30a");
+        const QByteArray chinese = hex("d5e2cac7d2bbb8f6d6d0cec4cec4b1bea3acc4dac8ddd3d0b1e4b8fca1a3ced2c3c7d4dad5e2c0efb2e2cad4b1e0c2eba1a30a");
+        const QByteArray big5 = hex("b36fac4fa440add3a4a4a4e5a4e5a5bba141a4baae65a6b3c5dca7f3a143a7daadcca662b36fb8ccb4fab8d5bd73bd58a1430a");
+        const QByteArray korean = hex("c0ccb0cdc0ba20c7d1b1b9beee20c5d8bdbac6aec0d4b4cfb4d92e20b3bbbfebc0cc20baafb0e6b5c7befabdc0b4cfb4d92e0a");
+        const auto withStray = [](const QByteArray& line) { return line + "\x80" + line + line + line; };
+        QTest::newRow("Shift-JIS with a stray byte early on") << withStray(japanese) << "Shift-JIS";
+        QTest::newRow("EUC-JP with a stray byte early on") << withStray(eucJp) << "EUC-JP";
+        QTest::newRow("GB18030 with a stray byte early on") << withStray(chinese) << "ANSI";
+        QTest::newRow("Big5 with a stray byte early on") << withStray(big5) << "Big5";
+        QTest::newRow("EUC-KR with a stray byte early on") << withStray(korean) << "EUC-KR";
+        QTest::newRow("codes between zero bytes are no UTF-16")
+            << QByteArray("USA\0GBR\0FRA\0DEU\0ITA\0ESP\0", 24) << "ASCII";
+        // UTF-32 by its mark, and by the zero bytes of its units without one.
+        QTest::newRow("UTF-32 LE mark") << hex("fffe0000") << "UTF-32 LE";
+        QTest::newRow("UTF-32 BE mark") << hex("0000feff00000061") << "UTF-32 BE";
+        const QByteArray utf32 = hex("5a000000610000007c010000f3000000420100000701000020000000e56500002c6700000a000000");
+        QTest::newRow("UTF-32 LE without a mark") << utf32 << "UTF-32 LE";
+        QByteArray utf32Be;
+        for (qsizetype k = 0; k < utf32.size(); k += 4) {
+            for (qsizetype b = 3; b >= 0; --b)
+                utf32Be += utf32.at(k + b);
+        }
+        QTest::newRow("UTF-32 BE without a mark") << utf32Be << "UTF-32 BE";
+        // Central European and ISO-2022-JP text.
+        QTest::newRow("Polish in ISO-8859-2") << hex("5a61bff3b3e62067eab66cb1206a61bcf10a") << "ISO-8859-2";
+        QTest::newRow("Polish in Windows-1250") << hex("5a61bff3b3e62067ea9c6cb9206a619ff10a") << "Windows-1250";
+        QTest::newRow("ISO-2022-JP") << hex("1b2442467c4b5c386c244e2546252d253925482447243921231b28420a")
+                                     << "ISO-2022-JP";
     }
 
     void detection()
@@ -186,12 +218,28 @@ private slots:
         QTest::newRow("UTF-16 lone surrogate") << hex("fffe610080dc62000ad8") << "auto"
                                                << "a" + keptBytes(hex("80dc")) + "b" + keptBytes(hex("0ad8"))
                                                << "UTF-16LE" << false;
-        // IBM's Shift-JIS has NEC's and IBM's copies of some kanji; a save writes IBM's.
-        QTest::newRow("Shift-JIS kanji of two forms") << hex("ed40") << "Shift-JIS" << QStringLiteral("\u7E8A")
-                                                      << "Shift-JIS" << true;
+        // IBM's Shift-JIS has NEC's and IBM's copies of some kanji and writes IBM's: NEC's is kept
+        // as its bytes, so that it neither reads as IBM's nor is saved as it.
+        QTest::newRow("Shift-JIS kanji of two forms") << hex("ed40") << "Shift-JIS" << keptBytes(hex("ed40"))
+                                                      << "Shift-JIS" << false;
         QTest::newRow("Shift-JIS kanji of two forms after a long text")
-            << ascii(100000) + hex("ed40") << "Shift-JIS" << QString::fromLatin1(ascii(100000)) + QStringLiteral("\u7E8A")
-            << "Shift-JIS" << true;
+            << ascii(100000) + hex("ed40") << "Shift-JIS" << QString::fromLatin1(ascii(100000)) + keptBytes(hex("ed40"))
+            << "Shift-JIS" << false;
+        QTest::newRow("Shift-JIS kanji in the form the table writes") << hex("fa5c") << "Shift-JIS"
+                                                                      << QStringLiteral("\u7E8A") << "Shift-JIS" << false;
+        // The JIS symbols read as iconv and Python read them.
+        QTest::newRow("Shift-JIS wave dash and other JIS symbols") << hex("81608161817c8191819281ca") << "Shift-JIS"
+                                                                  << QStringLiteral("\u301C\u2016\u2212\u00A2\u00A3\u00AC")
+                                                                  << "Shift-JIS" << false;
+        QTest::newRow("EUC-JP wave dash and other JIS symbols") << hex("a1c1a1c2a1dda1f1a1f2a2cc") << "EUC-JP"
+                                                               << QStringLiteral("\u301C\u2016\u2212\u00A2\u00A3\u00AC")
+                                                               << "EUC-JP" << false;
+        QTest::newRow("UTF-32 LE mark skipped") << hex("fffe0000780000002d4e0000") << "auto" << QStringLiteral("x中")
+                                                << "UTF-32LE" << false;
+        QTest::newRow("UTF-32 BE without a mark") << hex("00000078") + hex("00004e2d").repeated(4) << "auto"
+                                                  << QStringLiteral("x中中中中") << "UTF-32BE" << false;
+        QTest::newRow("ISO-2022-JP found") << hex("1b2442467c4b5c386c1b2842203d313d0a") << "auto"
+                                           << QStringLiteral("日本語 =1=\n") << "ISO-2022-JP" << false;
         QTest::newRow("GB18030 characters beyond the BMP all through a long text")
             << (ascii(8191) + hex("9439fc36")).repeated(12) << "GBK"
             << (QString::fromLatin1(ascii(8191)) + QString::fromUtf8("\xF0\x9F\x98\x80")).repeated(12) << "GB18030"
@@ -485,6 +533,14 @@ private slots:
             {"ISO-8859-15", u"Œuvre €5 =1=\n", "bc7576726520a435203d313d0a", "bd7576726520a435203d313d0a", "", "", ""},
             {"KOI8-R", u"Привет =1=\n", "f0d2c9d7c5d4203d313d0a", "f1d2c9d7c5d4203d313d0a", "", "", ""},
             {"Windows-1251", u"Привет =1=\n", "cff0e8e2e5f2203d313d0a", "d0f0e8e2e5f2203d313d0a", "", "", ""},
+            {"UTF-32LE", u"中文 =1=\n", "2d4e000087650000200000003d000000310000003d0000000a000000",
+             "2e4e000087650000200000003d000000310000003d0000000a000000", "80", "81", "3d00"},
+            {"UTF-32BE", u"中文 =1=\n", "00004e2d00006587000000200000003d000000310000003d0000000a",
+             "00004e2e00006587000000200000003d000000310000003d0000000a", "80", "81", "0000"},
+            {"ISO-8859-2", u"Zażółć =1=\n", "5a61bff3b3e6203d313d0a", "5a61bef3b3e6203d313d0a", "", "", ""},
+            {"Windows-1250", u"Gęślą =1=\n", "47ea9c6cb9203d313d0a", "47ea9d6cb9203d313d0a", "", "", ""},
+            {"ISO-2022-JP", u"日本語 =1=\n", "1b2442467c4b5c386c1b2842203d313d0a",
+             "1b2442467d4b5c386c1b2842203d313d0a", "", "", ""},
         };
         for (const Fixture& f : fixtures) {
             const QString id = QString::fromLatin1(f.id);
@@ -496,7 +552,7 @@ private slots:
             row("one differing decodable byte", Check::Differ, bytes, hex(f.changed));
             // A stray byte goes before the line feed, which no encoding here reads as part of a
             // character; two-byte units keep it at the end, where it leaves the others whole.
-            const bool wide = id.startsWith(QLatin1String("UTF-16"));
+            const bool wide = id.startsWith(QLatin1String("UTF-16")) || id.startsWith(QLatin1String("UTF-32"));
             const auto stray = [&](const char* byte) {
                 return wide ? bytes + hex(byte) : bytes.chopped(1) + hex(byte) + bytes.right(1);
             };
@@ -511,6 +567,15 @@ private slots:
             const QByteArray two = encodeText(QStringLiteral("=2="), id, QByteArray());
             row("save after an edit elsewhere", Check::SaveAfterEdit, edited, QByteArray(edited).replace(one, two));
         }
+        // A table that reads two byte forms as one character keeps the second form as its bytes.
+        QTest::newRow("Shift-JIS: the two forms of U+2252 read apart")
+            << "Shift-JIS" << int(Check::Differ) << hex("81e0") << hex("8790");
+        QTest::newRow("Shift-JIS: NEC's and IBM's forms of U+7E8A read apart")
+            << "Shift-JIS" << int(Check::Differ) << hex("ed40") << hex("fa5c");
+        QTest::newRow("Shift-JIS: the two forms of U+2160 read apart")
+            << "Shift-JIS" << int(Check::Differ) << hex("8754") << hex("fa4a");
+        QTest::newRow("Shift-JIS: a second form saves back")
+            << "Shift-JIS" << int(Check::SaveAfterEdit) << hex("8790ed40fa4a203d313d0a") << hex("8790ed40fa4a203d323d0a");
     }
 
     void everyEncodingKeepsItsBytes()
@@ -548,6 +613,8 @@ private slots:
         QTest::newRow("UTF-8 with a mark") << "auto" << hex("efbbbf61") << "UTF-8 BOM";
         QTest::newRow("UTF-8 without a mark") << "UTF-8" << QByteArray("plain") << "UTF-8";
         QTest::newRow("ANSI") << "auto" << hex("d6d0cec4") << "ANSI";
+        QTest::newRow("UTF-32 LE chosen") << "UTF-32LE" << QByteArray("plain") << "UTF-32 LE";
+        QTest::newRow("UTF-32 BE chosen, with its mark") << "UTF-32BE" << hex("0000feff00000061") << "UTF-32 BE";
     }
 
     void savedTextReadsBack()
@@ -660,9 +727,9 @@ private slots:
             }();
             QVERIFY2(plain.codecName == resolveCodecName(choice.id, QByteArray("x")), qPrintable(choice.id));
         }
-        QCOMPARE(ids, (QStringList{"UTF-8", "ASCII", "Windows-1252", "ISO-8859-15", "GBK", "Big5", "Shift-JIS",
-                                   "EUC-JP", "EUC-KR", "KOI8-R", "Windows-1251", "ISO-8859-5", "UTF-16LE", "UTF-16BE",
-                                   "auto"}));
+        QCOMPARE(ids, (QStringList{"UTF-8", "ASCII", "Windows-1252", "ISO-8859-15", "Windows-1250", "ISO-8859-2", "GBK",
+                                   "Big5", "Shift-JIS", "EUC-JP", "ISO-2022-JP", "EUC-KR", "KOI8-R", "Windows-1251",
+                                   "ISO-8859-5", "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE", "auto"}));
         // Whatever detection answers, the user finds among the items and can correct.
         for (const QString& label : legacyEncodingLabels())
             QVERIFY2(ids.contains(canonicalEncodingId(label)), qPrintable(label));

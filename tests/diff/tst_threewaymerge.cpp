@@ -274,6 +274,17 @@ void ThreeWayMergeTest::matchesGitMergeFile_data()
         << QByteArray("a\nb\n") << QByteArray("a\nb") << QByteArray("a\nb\nc\n") << true;
     QTest::newRow("both drop the final newline") << QByteArray("a\nb\nc\n") << QByteArray("A\nb\nc")
                                                  << QByteArray("a\nb\nc") << false;
+    const QByteArray mixed("a\r\nb\nc\r\nd\ne\r\n");
+    QTest::newRow("mixed line ends: each line keeps its own")
+        << mixed << QByteArray(mixed).replace("a\r\n", "A\r\n") << QByteArray(mixed).replace("d\n", "D\n") << false;
+    QTest::newRow("mixed line ends: a branch changes one line's end")
+        << mixed << QByteArray(mixed).replace("b\n", "b\r\n") << QByteArray(mixed).replace("e\r\n", "E\r\n") << false;
+    const QByteArray lone("progress 10%\rprogress 20%\nb\nc\nd\n");
+    QTest::newRow("a lone CR inside a line")
+        << lone << QByteArray(lone).replace("b\n", "B\n") << QByteArray(lone).replace("d\n", "D\n") << false;
+    const QByteArray spaces("no\xC2\xA0" "break\nline\xE2\x80\xA8separator\nm\npara\xE2\x80\xA9graph\n");
+    QTest::newRow("no-break space, line and paragraph separators")
+        << spaces << QByteArray(spaces).replace("m\n", "M\n") << QByteArray(spaces).replace("no", "No") << false;
 }
 
 void ThreeWayMergeTest::matchesGitMergeFile()
@@ -310,7 +321,8 @@ void ThreeWayMergeTest::matchesGitMergeFile()
     if (gitConflicts)
         QVERIFY2(!blocks.isEmpty(), gitMerged.constData());
     else if (blocks.isEmpty())
-        QCOMPARE(encodeMergedText(merged.join(QLatin1Char('\n')), mergedFileFormat(inputs[0], inputs[1], inputs[2])),
+        QCOMPARE(encodeMergedText(mergedTextOfKeys(merged, {}, true, mergedFileFormat(inputs[0], inputs[1], inputs[2])),
+                                  mergedFileFormat(inputs[0], inputs[1], inputs[2])),
                  gitMerged);
 }
 

@@ -64,6 +64,8 @@ private slots:
     void encodingPick();
     void asksBeforeASave_data();
     void asksBeforeASave();
+    void anEditSavesInTheFilesUnits_data();
+    void anEditSavesInTheFilesUnits();
     void saveKeepsBreaksAndCleans();
     void failedSaveKeepsTheEdits();
     void syntaxChoice_data();
@@ -347,6 +349,46 @@ void TestTextEditController::failedSaveKeepsTheEdits()
     QVERIFY(controller.isModified());
     QCOMPARE(controller.filePath(), path);
     QCOMPARE(controller.fileBytes(), QByteArray("a\n"));
+}
+
+// A file read in UTF-32 is written back in units of four bytes, with its mark where it had one:
+// the character typed takes one unit and every other character stays where it was.
+void TestTextEditController::anEditSavesInTheFilesUnits_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("saved");
+    const auto utf32 = [](const char16_t* text, bool littleEndian, bool mark) {
+        QByteArray bytes;
+        const QString units = (mark ? QStringLiteral("\uFEFF") : QString()) + QString::fromUtf16(text);
+        for (const QChar c : units) {
+            const char low[] = {char(c.unicode() & 0xFF), char(c.unicode() >> 8), 0, 0};
+            const char high[] = {0, 0, char(c.unicode() >> 8), char(c.unicode() & 0xFF)};
+            bytes += QByteArray(littleEndian ? low : high, 4);
+        }
+        return bytes;
+    };
+    for (const bool littleEndian : {true, false}) {
+        for (const bool mark : {true, false}) {
+            QTest::addRow("UTF-32 %s %s", littleEndian ? "LE" : "BE", mark ? "with a mark" : "without one")
+                << utf32(u"a\u00E9\nline \u4E2D\nz\n", littleEndian, mark)
+                << utf32(u"a\u00E9\nlinZe \u4E2D\nz\n", littleEndian, mark);
+        }
+    }
+}
+
+void TestTextEditController::anEditSavesInTheFilesUnits()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, saved);
+    QTemporaryDir dir;
+    const QString path = writeTestFile(dir, QStringLiteral("file.txt"), content);
+    TextEditController controller;
+    QVERIFY(controller.open(path));
+    QVERIFY(QTest::qWaitFor([&] { return !controller.isLoading(); }, 30000));
+    controller.noteEdited();
+    const TextEditSave save =
+        controller.prepareSave(path, paneText({QStringLiteral("a\u00E9"), QStringLiteral("linZe \u4E2D"), QStringLiteral("z")}));
+    QCOMPARE(save.bytes.toHex(), saved.toHex());
 }
 
 void TestTextEditController::syntaxChoice_data()

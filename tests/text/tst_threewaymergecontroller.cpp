@@ -123,6 +123,9 @@ private slots:
     void aSaveTargetIsConfirmedOnce();
     void aSaveAsksBeforeItLosesCharacters();
     void aFailedWriteKeepsTheTextUnsaved();
+    void takenAndTypedLinesKeepTheirBreaks();
+    void inputsAreReadInOneEncoding_data();
+    void inputsAreReadInOneEncoding();
 };
 
 void TestThreeWayMergeController::mergesFilesIntoConflicts()
@@ -396,7 +399,7 @@ void TestThreeWayMergeController::aSaveTargetIsConfirmedOnce()
     QVERIFY(merge.controller.hasUnsavedChanges());
     const QString chosen = merge.dir.filePath(QStringLiteral("chosen.txt"));
     const QString text = merge.shown.lines.join(QLatin1Char('\n'));
-    const MergedSaveBytes save = merge.controller.savedBytes(text, chosen);
+    const MergedSaveBytes save = merge.controller.savedBytes(merge.shown.lines, chosen);
     QVERIFY(save.questions.isEmpty());
     QString error;
     QVERIFY(merge.controller.write(chosen, save.bytes, &error));
@@ -418,10 +421,10 @@ void TestThreeWayMergeController::aSaveAsksBeforeItLosesCharacters()
     QVERIFY(merge.run());
     QCOMPARE(merge.shown.lines, (QStringList{QString::fromUtf8("café"), "B", "c", "D", ""}));
     const QString target = merge.dir.filePath(QStringLiteral("merged.txt"));
-    const MergedSaveBytes kept = merge.controller.savedBytes(merge.shown.lines.join(QLatin1Char('\n')), target);
+    const MergedSaveBytes kept = merge.controller.savedBytes(merge.shown.lines, target);
     QVERIFY(kept.questions.isEmpty());
     QCOMPARE(kept.bytes, QByteArray("caf\xE9\nB\nc\nD\n"));
-    const MergedSaveBytes lossy = merge.controller.savedBytes(QString::fromUtf8("café 中\nB\nc\nD\n"), target);
+    const MergedSaveBytes lossy = merge.controller.savedBytes(QString::fromUtf8("café 中\nB\nc\nD\n").split(QLatin1Char('\n')), target);
     QCOMPARE(lossy.questions.size(), 1);
     QCOMPARE(lossy.questions.at(0).title, QStringLiteral("Save merge"));
     QVERIFY2(lossy.questions.at(0).text.endsWith(QLatin1String("Save anyway?")), qPrintable(lossy.questions.at(0).text));
@@ -442,6 +445,66 @@ void TestThreeWayMergeController::aFailedWriteKeepsTheTextUnsaved()
     QCOMPARE(error, QStringLiteral("No such file or directory"));
     QVERIFY(merge.controller.hasUnsavedChanges());
     QVERIFY(!QFile::exists(target));
+}
+
+// Each line is written with the break it came with from its input, through takes and edits
+// elsewhere; a line the user typed, and a conflict marker, take the break most lines end with.
+void TestThreeWayMergeController::takenAndTypedLinesKeepTheirBreaks()
+{
+    MergeFixture merge("a\r\nm\nz\r\n", "a\r\nL\nz\r\n", "a\r\nR\r\nz\r\n");
+    QVERIFY(merge.run());
+    const QString target = merge.dir.filePath(QStringLiteral("merged.txt"));
+    QCOMPARE(merge.controller.savedBytes(merge.shown.lines, target).bytes,
+             QByteArray("a\r\n<<<<<<< LEFT\r\nL\n||||||| BASE\r\nm\n=======\r\nR\r\n>>>>>>> RIGHT\r\nz\r\n"));
+    for (const ConflictTake& take : merge.controller.takeAll(ConflictSide::TakeLeft))
+        merge.shown.apply(take);
+    merge.shown.apply({0, 0, {"a", "new"}});
+    merge.shown.retype(3, QStringLiteral("Z"));
+    QCOMPARE(merge.shown.lines, (QStringList{"a", "new", "L", "Z", ""}));
+    QCOMPARE(merge.controller.savedBytes(merge.shown.lines, target).bytes, QByteArray("a\r\nnew\r\nL\nZ\r\n"));
+}
+
+// The three inputs are versions of one file: a branch too short to tell its encoding alone is read
+// in the one the others are in, and the clean merge saves what git merge-file writes. Where they
+// truly differ, the save says which encoding it writes and why.
+void TestThreeWayMergeController::inputsAreReadInOneEncoding_data()
+{
+    QTest::addColumn<QByteArray>("base");
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("right");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("question"); // the start of the one question asked; empty for none
+
+    // The left branch alone reads as Windows-1251; the right one adds what that cannot hold.
+    const QByteArray japanese = QByteArray::fromHex("62203d2093fa967b8cea82cc8365834c8358836782c582b781420a");
+    const QByteArray added = QByteArray::fromHex("63203d2095b68e9a89bb82af82aa82a082e882dc82b982f181420a");
+    QTest::newRow("a short Shift-JIS branch")
+        << QByteArray("a = 1\n" + japanese + "x\ny\nc = 3\n") << QByteArray("a = \x90\xDD\x92\xE8\nx\ny\nc = 3\n")
+        << QByteArray("a = 1\n" + japanese + "x\ny\n" + added)
+        << QByteArray("a = \x90\xDD\x92\xE8\nx\ny\n" + added) << QString();
+    QTest::newRow("a branch that went to UTF-8")
+        << QByteArray("caf\xE9 cr\xE8me\nb\nc\n") << QByteArray("caf\xC3\xA9 cr\xC3\xA8me\nb\nc\n")
+        << QByteArray("caf\xE9 cr\xE8me\nb\nC\n") << QByteArray()
+        << QStringLiteral("The inputs of this merge are in different encodings (base: Windows-1252, left: UTF-8, "
+                          "right: Windows-1252). merged.txt is saved as UTF-8, the encoding of the left branch");
+}
+
+void TestThreeWayMergeController::inputsAreReadInOneEncoding()
+{
+    QFETCH(QByteArray, base);
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, right);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, question);
+    MergeFixture merge(base, left, right);
+    QVERIFY(merge.run());
+    const MergedSaveBytes save =
+        merge.controller.savedBytes(merge.shown.lines, merge.dir.filePath(QStringLiteral("merged.txt")));
+    QCOMPARE(save.questions.size(), question.isEmpty() ? 0 : 1);
+    if (!question.isEmpty())
+        QVERIFY2(save.questions.at(0).text.startsWith(question), qPrintable(save.questions.at(0).text));
+    if (!saved.isEmpty())
+        QCOMPARE(save.bytes.toHex(), saved.toHex());
 }
 
 QTEST_GUILESS_MAIN(TestThreeWayMergeController)

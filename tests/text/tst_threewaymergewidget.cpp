@@ -716,6 +716,19 @@ void ThreeWayMergeWidgetTests::saveRoundTripKeepsTheInputsForm_data()
                                                       << QByteArray("a\nb\n") << QByteArray("a\nnew\nb\n");
     QTest::newRow("an empty base with one branch") << QByteArray() << QByteArray("x\ny\n") << QByteArray()
                                                    << QByteArray("x\ny\n");
+    QTest::newRow("no-break spaces and line and paragraph separators stay")
+        << QByteArray("a\xC2\xA0" "b\nm\nx\xE2\x80\xA8y\xE2\x80\xA9z\n")
+        << QByteArray("a\xC2\xA0" "B\nm\nx\xE2\x80\xA8y\xE2\x80\xA9z\n")
+        << QByteArray("a\xC2\xA0" "b\nm\nx\xE2\x80\xA8y\xE2\x80\xA9z!\n")
+        << QByteArray("a\xC2\xA0" "B\nm\nx\xE2\x80\xA8y\xE2\x80\xA9z!\n");
+    QTest::newRow("mixed line ends stay each line's own") << QByteArray("a\r\nb\nc\r\nd\n")
+                                                         << QByteArray("A\r\nb\nc\r\nd\n")
+                                                         << QByteArray("a\r\nb\nc\r\nD\n")
+                                                         << QByteArray("A\r\nb\nc\r\nD\n");
+    QTest::newRow("a lone CR inside a line stays") << QByteArray("progress 10%\rprogress 20%\nb\nc\nd\n")
+                                                  << QByteArray("progress 10%\rprogress 20%\nB\nc\nd\n")
+                                                  << QByteArray("progress 10%\rprogress 20%\nb\nc\nD\n")
+                                                  << QByteArray("progress 10%\rprogress 20%\nB\nc\nD\n");
 }
 
 void ThreeWayMergeWidgetTests::saveRoundTripKeepsTheInputsForm()

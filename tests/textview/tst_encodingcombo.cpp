@@ -13,16 +13,14 @@ private slots:
         QComboBox combo;
         combo.addItem(QStringLiteral("stale"));
         fillEncodingCombo(&combo);
-        const QStringList texts = {QStringLiteral("UTF-8"),        QStringLiteral("ASCII"),       QStringLiteral("Windows-1252"),
-                                   QStringLiteral("ISO-8859-15"),  QStringLiteral("GBK"),         QStringLiteral("Big5"),
-                                   QStringLiteral("Shift-JIS"),    QStringLiteral("EUC-JP"),      QStringLiteral("EUC-KR"),
-                                   QStringLiteral("KOI8-R"),       QStringLiteral("Windows-1251"), QStringLiteral("ISO-8859-5"),
-                                   QStringLiteral("UTF-16 LE"),    QStringLiteral("UTF-16 BE"),   QStringLiteral("Auto detect")};
-        const QStringList ids = {QStringLiteral("UTF-8"),       QStringLiteral("ASCII"),        QStringLiteral("Windows-1252"),
-                                 QStringLiteral("ISO-8859-15"), QStringLiteral("GBK"),          QStringLiteral("Big5"),
-                                 QStringLiteral("Shift-JIS"),   QStringLiteral("EUC-JP"),       QStringLiteral("EUC-KR"),
-                                 QStringLiteral("KOI8-R"),      QStringLiteral("Windows-1251"), QStringLiteral("ISO-8859-5"),
-                                 QStringLiteral("UTF-16LE"),    QStringLiteral("UTF-16BE"),     QStringLiteral("auto")};
+        const QStringList texts = {"UTF-8",        "ASCII",        "Windows-1252", "ISO-8859-15", "Windows-1250",
+                                   "ISO-8859-2",   "GBK",          "Big5",         "Shift-JIS",   "EUC-JP",
+                                   "ISO-2022-JP",  "EUC-KR",       "KOI8-R",       "Windows-1251", "ISO-8859-5",
+                                   "UTF-16 LE",    "UTF-16 BE",    "UTF-32 LE",    "UTF-32 BE",   "Auto detect"};
+        const QStringList ids = {"UTF-8",       "ASCII",       "Windows-1252", "ISO-8859-15",  "Windows-1250",
+                                 "ISO-8859-2",  "GBK",         "Big5",         "Shift-JIS",    "EUC-JP",
+                                 "ISO-2022-JP", "EUC-KR",      "KOI8-R",       "Windows-1251", "ISO-8859-5",
+                                 "UTF-16LE",    "UTF-16BE",    "UTF-32LE",     "UTF-32BE",     "auto"};
         QCOMPARE(combo.count(), texts.size());
         for (int i = 0; i < combo.count(); ++i) {
             QCOMPARE(combo.itemText(i), texts.at(i));

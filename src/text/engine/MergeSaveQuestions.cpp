@@ -57,6 +57,19 @@ QList<MergeQuestion> savesDespiteLosses(const TextEncodeReport& encoded, const Q
                                         const QStringList& inputPaths)
 {
     QStringList losses;
+    const QString& baseCodec = inputs[0]->codecName;
+    const QString& leftCodec = inputs[1]->codecName;
+    const QString& rightCodec = inputs[2]->codecName;
+    // Versions of one file read in different encodings: the user hears which one the merged text
+    // is written in, and why, before it replaces anything.
+    if (leftCodec != baseCodec || rightCodec != baseCodec) {
+        const QString why = encoded.codecName == leftCodec && leftCodec != baseCodec
+            ? trText("The inputs of this merge are in different encodings (base: %1, left: %2, right: %3). %4 is "
+                     "saved as %5, the encoding of the left branch, which changed it from the base's.")
+            : trText("The inputs of this merge are in different encodings (base: %1, left: %2, right: %3). %4 is "
+                     "saved as %5, the encoding of the right branch, which changed it from the base's.");
+        losses << why.arg(baseCodec, leftCodec, rightCodec, targetName, encoded.codecName);
+    }
     for (int i = 0; i < 3; ++i) {
         if (inputs[i]->decodeReport.bytesReplaced)
             losses << replacedBytesMessage(inputs[i]->decodeReport, QFileInfo(inputPaths.value(i)).fileName());

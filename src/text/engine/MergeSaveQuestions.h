@@ -38,7 +38,8 @@ MergeQuestion brokenMarkers(const QString& parseError, bool saveAs);
 QList<MergeQuestion> overwriteTarget(const QString& path, const QStringList& inputPaths);
 // Bytes of an input that did not decode are replacement characters in the merged text, and
 // characters the encoding cannot hold would be replaced too: both change the file beyond the
-// merge, so the user is told and asked. None when nothing is lost.
+// merge, so the user is told and asked; so are inputs read in different encodings, of which the
+// merged text takes one. None when nothing is lost.
 QList<MergeQuestion> savesDespiteLosses(const TextEncodeReport& encoded, const QString& targetName,
                                         const std::array<const MergeInputFile*, 3>& inputs,
                                         const QStringList& inputPaths);

@@ -6,8 +6,65 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
+
+namespace {
+
+// The lines behind a pane's lines `shown`, from the lines `before` whose shown forms
+// (shownLineText) they were. A shown line that is still one of them, in order, is that line;
+// another takes the place of the next one left between its neighbours, with that line's break,
+// and its own characters where the edit left them (restoreEditedLine); the rest are new lines
+// without a break of their own.
+void linesBehind(const QStringList& beforeTexts, const QList<LineEnding>& beforeEndings, const QStringList& shown,
+                 QStringList* texts, QList<LineEnding>* endings)
+{
+    QHash<QString, QList<int>> where;
+    for (int k = 0; k < beforeTexts.size(); ++k)
+        where[shownLineText(beforeTexts.at(k))].append(k);
+    const int count = int(shown.size());
+    std::vector<int> matched(std::size_t(count), -1);
+    int next = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto found = where.constFind(shown.at(i));
+        if (found == where.cend())
+            continue;
+        const auto at = std::lower_bound(found->cbegin(), found->cend(), next);
+        if (at == found->cend())
+            continue;
+        matched[std::size_t(i)] = *at;
+        next = *at + 1;
+    }
+    // The matched line at or after each shown line, for the room left between matches.
+    std::vector<int> nextMatched(std::size_t(count) + 1, int(beforeTexts.size()));
+    for (int i = count - 1; i >= 0; --i)
+        nextMatched[std::size_t(i)] = matched[std::size_t(i)] >= 0 ? matched[std::size_t(i)] : nextMatched[std::size_t(i) + 1];
+    texts->clear();
+    endings->clear();
+    texts->reserve(count);
+    endings->reserve(count);
+    int previous = -1;
+    for (int i = 0; i < count; ++i) {
+        int k = matched[std::size_t(i)];
+        if (k >= 0) {
+            texts->append(beforeTexts.at(k));
+        } else if (previous + 1 < nextMatched[std::size_t(i)]) {
+            k = previous + 1;
+            texts->append(restoreEditedLine(beforeTexts.at(k), shown.at(i)));
+        } else {
+            texts->append(shown.at(i));
+            endings->append(LineEnding::None);
+            continue;
+        }
+        endings->append(beforeEndings.value(k, LineEnding::None));
+        previous = k;
+    }
+}
+
+} // namespace
 
 ThreeWayMergeController::ThreeWayMergeController(QObject* parent)
     : QObject(parent)
@@ -47,12 +104,38 @@ void ThreeWayMergeController::finishRun(quint64 generation, const ThreeWayMergeP
     m_base = std::move(outcome.base);
     m_branches = std::move(outcome.branches);
     m_format = mergedFileFormat(m_base, m_branches[Side::Left], m_branches[Side::Right]);
+    m_resultText = std::move(outcome.mergedText);
     m_shownConflict = -1;
     m_shownConflictStart = -1;
     m_madeConflicts = std::move(outcome.conflicts);
     m_firstConflictPending = true;
     m_modified = false;
     emit mergeFinished(paths, outcome);
+}
+
+void ThreeWayMergeController::resetText(const QStringList& lines)
+{
+    m_markers.reset(lines);
+    bool isResult = m_resultText.lines.size() == lines.size();
+    for (qsizetype i = 0; isResult && i < lines.size(); ++i)
+        isResult = shownLineText(m_resultText.lines.at(i)) == lines.at(i);
+    m_lineTexts = isResult ? m_resultText.lines.toStringList() : lines;
+    m_lineEndings = isResult ? m_resultText.endings : QList<LineEnding>(lines.size(), LineEnding::None);
+    m_resultText = TextLines();
+}
+
+void ThreeWayMergeController::replaceLines(int first, int removed, const QStringList& added)
+{
+    m_markers.replaceLines(first, removed, added);
+    QStringList texts;
+    QList<LineEnding> endings;
+    linesBehind(m_lineTexts.mid(first, removed), m_lineEndings.mid(first, removed), added, &texts, &endings);
+    m_lineTexts.remove(first, std::min<qsizetype>(removed, m_lineTexts.size() - first));
+    m_lineEndings.remove(first, std::min<qsizetype>(removed, m_lineEndings.size() - first));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        m_lineTexts.insert(first + i, texts.at(i));
+        m_lineEndings.insert(first + i, endings.at(i));
+    }
 }
 
 void ThreeWayMergeController::refreshConflicts()
@@ -219,8 +302,12 @@ QList<MergeQuestion> ThreeWayMergeController::questionsBeforeSave(const QString&
     return questions;
 }
 
-MergedSaveBytes ThreeWayMergeController::savedBytes(const QString& text, const QString& path) const
+MergedSaveBytes ThreeWayMergeController::savedBytes(const QStringList& paneLines, const QString& path) const
 {
+    TextLines text;
+    QStringList texts;
+    linesBehind(m_lineTexts, m_lineEndings, paneLines, &texts, &text.endings);
+    text.lines = LineList(std::move(texts));
     TextEncodeReport encoded;
     MergedSaveBytes save;
     save.bytes = encodeMergedText(text, m_format, &encoded);

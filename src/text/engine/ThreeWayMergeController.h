@@ -64,12 +64,11 @@ public:
     // The merged text reaches the marker index whole when the tab puts in a text of its own, then
     // as the lines each change replaced; `source` reads lines of the text as it is now, for the
     // sections of the blocks.
+    // The text of the merge's result (outcome.mergedLines) brings each line's own break; any
+    // other text has none, and is saved with the file's usual break.
     void setLineSource(ConflictMarkerIndex::LineSource source) { m_lines = std::move(source); }
-    void resetText(const QStringList& lines) { m_markers.reset(lines); }
-    void replaceLines(int first, int removed, const QStringList& added)
-    {
-        m_markers.replaceLines(first, removed, added);
-    }
+    void resetText(const QStringList& lines);
+    void replaceLines(int first, int removed, const QStringList& added);
     const ConflictMarkerIndex& markerIndex() const { return m_markers; }
     // The conflict blocks read again from the text as it is now.
     void refreshConflicts();
@@ -131,7 +130,9 @@ public:
     // What the user is asked before the merged text goes to `path`: the conflicts or marker lines
     // it would write, and for Save as an existing file it would replace.
     QList<MergeQuestion> questionsBeforeSave(const QString& path, bool saveAs) const;
-    MergedSaveBytes savedBytes(const QString& text, const QString& path) const;
+    // `paneLines`: the merged pane's lines as they stand (each block's raw text, with no-break
+    // spaces and line separators as typed).
+    MergedSaveBytes savedBytes(const QStringList& paneLines, const QString& path) const;
     // Writes through the one safe writer; on success the text is saved. False with the system's
     // reason in `error`.
     bool write(const QString& path, const QByteArray& bytes, QString* error);
@@ -150,6 +151,12 @@ private:
 
     ConflictMarkerIndex m_markers;
     ConflictMarkerIndex::LineSource m_lines;
+    // The line behind each line of the merged text, with the break it is written with (None for
+    // the file's usual one), kept in step with the text as the marker index is.
+    QStringList m_lineTexts;
+    QList<LineEnding> m_lineEndings;
+    // The last merge's result until the view puts it in.
+    TextLines m_resultText;
     QList<ConflictBlock> m_conflicts;
     QString m_parseError;
     // The blocks of the last merge as it made them, each with its place in the base.
