@@ -5723,5 +5723,25 @@ Continue?</source>
         <source>Show the files in the editable panes; this takes much more memory</source>
         <translation>在可编辑窗格中显示这些文件；这会占用多得多的内存</translation>
     </message>
+    <message>
+        <source>The extended attribute %1 cannot be kept: %2</source>
+        <translation>无法保留扩展属性 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is a named pipe, a socket or a device, which cannot be copied; nothing was moved.</source>
+        <translation>%1 是命名管道、套接字或设备，无法复制；未移动任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 hidden entries were left as they are in %2</source>
+        <translation>%2 中的 %1 个隐藏项目保持原样</translation>
+    </message>
+    <message>
+        <source>%1 special files (pipes, sockets, devices) were not copied from %2, as no copy can carry them: %3</source>
+        <translation>%2 中的 %1 个特殊文件（管道、套接字、设备）无法复制，未被复制：%3</translation>
+    </message>
+    <message>
+        <source>%1 temporary files left by a run that was stopped were removed from %2</source>
+        <translation>已从 %2 删除 %1 个由被中止的运行留下的临时文件</translation>
+    </message>
 </context>
 </TS>

@@ -97,7 +97,8 @@ private slots:
         FolderCompareProbe(widget).fileCommands()->copyToOtherSide(left + "/only-left", FolderCompareProbe(widget).resolvedSidePath(onlyLeft, Side::Right), onlyLeft);
         settle(widget);
         QCOMPARE(readTestFile(right + "/only-left/x.txt"), QByteArray("x"));
-        QVERIFY(!QFileInfo::exists(right + "/only-left/.hidden"));
+        // A folder copied where none was arrives whole, dot-named entries included.
+        QCOMPARE(readTestFile(right + "/only-left/.hidden"), QByteArray("h"));
         QCOMPARE(onlyLeft->data(0, FolderRole::Status).toInt(), int(FolderItemStatus::Same));
         QCOMPARE(partnerItem(onlyLeft)->text(0), QStringLiteral("only-left"));
         QVERIFY(logOf(widget).contains(QStringLiteral(" copy: %1/only-left -> %2/only-left").arg(left, right)));
@@ -160,6 +161,8 @@ private slots:
     {
         FolderCompareWidget widget;
         load(widget);
+        // Both files differ from their targets: one already the same would not be written again.
+        QVERIFY(writeFileContent(left + "/docs/a.txt", "changed"));
         auto started = std::make_shared<std::atomic_int>(0);
         auto release = std::make_shared<std::atomic_bool>(false);
         widget.controller().setFileCopier([started, release](const QString& source, const QString& target, QString* reason) {
