@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,19 @@ enum class TreeFeature {
     ExtendedAttribute,
     HardLinks,
     SpecialFile,
+};
+
+// The features with the names of their rows.
+inline const QList<QPair<const char*, TreeFeature>> kTreeFeatures{
+    {"dot-named entries", TreeFeature::DotNamed},
+    {"dangling link", TreeFeature::DanglingLink},
+    {"0700 folder", TreeFeature::PrivateFolder},
+    {"setgid and sticky folders", TreeFeature::SetgidFolder},
+    {"setuid file", TreeFeature::SetuidFile},
+    {"sparse file", TreeFeature::SparseFile},
+    {"extended attribute", TreeFeature::ExtendedAttribute},
+    {"hard links", TreeFeature::HardLinks},
+    {"special file", TreeFeature::SpecialFile},
 };
 
 namespace treeattributes {

@@ -6,6 +6,7 @@
 #include "FullDisk.h"
 #include "OtherAccount.h"
 #include "TreeAttributes.h"
+#include "CancelOnTemporary.h"
 #include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
 #include "folder/FileOperations.h"
@@ -15,11 +16,9 @@
 #include <QDirIterator>
 #include <QTest>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <csignal>
-#include <thread>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,12 +35,6 @@ FileCopier failingFor(const QString& name)
         }
         return copyPathEntry(source, target, reason);
     };
-}
-
-// The temporary files of SafeFileWriter's name form in `folder`.
-QStringList temporariesIn(const QString& folder)
-{
-    return QDir(folder).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
 } // namespace
@@ -366,19 +359,8 @@ private slots:
     {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<TreeFeature>("feature");
-        const QList<QPair<const char*, TreeFeature>> features{
-            {"dot-named entries", TreeFeature::DotNamed},
-            {"dangling link", TreeFeature::DanglingLink},
-            {"0700 folder", TreeFeature::PrivateFolder},
-            {"setgid and sticky folders", TreeFeature::SetgidFolder},
-            {"setuid file", TreeFeature::SetuidFile},
-            {"sparse file", TreeFeature::SparseFile},
-            {"extended attribute", TreeFeature::ExtendedAttribute},
-            {"hard links", TreeFeature::HardLinks},
-            {"special file", TreeFeature::SpecialFile},
-        };
         for (const char* operation : {"copy", "update", "mirror", "move to another file system"}) {
-            for (const auto& [name, feature] : features)
+            for (const auto& [name, feature] : kTreeFeatures)
                 QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(operation, name))) << QString(operation) << feature;
         }
     }
@@ -480,34 +462,13 @@ private slots:
     {
         makePair();
         const QString big = src + "/big.bin";
-        {
-            QFile file(big);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            const QByteArray block(1 << 20, 'b');
-            for (int i = 0; i < 256; ++i)
-                QVERIFY(file.write(block) == block.size());
-        }
+        QVERIFY(writeLargeFile(big, 256));
         QVERIFY(writeFileContent(dst + "/big.bin", "old"));
-        CancelFlag cancel(false);
-        std::atomic_bool stop(false);
-        bool sawTemporary = false;
-        // Cancels as soon as the copy's new file appears beside the target.
-        std::thread watcher([&] {
-            while (!stop.load()) {
-                if (!temporariesIn(dst).isEmpty()) {
-                    sawTemporary = true;
-                    cancel.store(true);
-                    return;
-                }
-                std::this_thread::yield();
-            }
-        });
+        CancelOnTemporary watch(dst);
         FileOperationRun run;
-        run.cancel = &cancel;
+        run.cancel = &watch.cancel;
         const bool copied = copyPathRecursive(big, dst + "/big.bin", &run);
-        stop.store(true);
-        watcher.join();
-        QVERIFY(sawTemporary);
+        QVERIFY(watch.stop());
         QVERIFY(!copied);
         QVERIFY(run.cancelled);
         QCOMPARE(readTestFile(dst + "/big.bin"), QByteArray("old"));

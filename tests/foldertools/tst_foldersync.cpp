@@ -10,6 +10,7 @@
 #include "kit/Theme.h"
 #include "ThemeContrast.h"
 #include "TreeAttributes.h"
+#include "CancelOnTemporary.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,7 +30,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <thread>
 
 namespace {
 
@@ -770,17 +770,6 @@ void FolderSyncTest::aNewFolderArrivesAsRsyncBringsIt_data()
 {
     QTest::addColumn<SyncDirection>("direction");
     QTest::addColumn<TreeFeature>("feature");
-    const QList<QPair<const char*, TreeFeature>> features{
-        {"dot-named entries", TreeFeature::DotNamed},
-        {"dangling link", TreeFeature::DanglingLink},
-        {"0700 folder", TreeFeature::PrivateFolder},
-        {"setgid and sticky folders", TreeFeature::SetgidFolder},
-        {"setuid file", TreeFeature::SetuidFile},
-        {"sparse file", TreeFeature::SparseFile},
-        {"extended attribute", TreeFeature::ExtendedAttribute},
-        {"hard links", TreeFeature::HardLinks},
-        {"special file", TreeFeature::SpecialFile},
-    };
     const QList<QPair<const char*, SyncDirection>> directions{
         {"left to right", SyncDirection::LeftToRight},
         {"right to left", SyncDirection::RightToLeft},
@@ -788,7 +777,7 @@ void FolderSyncTest::aNewFolderArrivesAsRsyncBringsIt_data()
         {"update newer", SyncDirection::UpdateNewer},
     };
     for (const auto& [direction, value] : directions) {
-        for (const auto& [name, feature] : features)
+        for (const auto& [name, feature] : kTreeFeatures)
             QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(direction, name))) << value << feature;
     }
 }
@@ -845,38 +834,15 @@ void FolderSyncTest::aCancelStopsInsideALargeFile()
     const QString right = dir.filePath("R");
     QVERIFY(buildTree(right, {"big.bin=old"}));
     QVERIFY(QDir().mkpath(left));
-    {
-        QFile file(left + "/big.bin");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        const QByteArray block(1 << 20, 'b');
-        for (int i = 0; i < 256; ++i)
-            QVERIFY(file.write(block) == block.size());
-    }
+    QVERIFY(writeLargeFile(left + "/big.bin", 256));
     const QList<SyncPlanItem> plan = buildSyncPlan(
         compareFolderTree(left, right, QString(), CompareMethod::Rules, nullptr, 0, {}), SyncDirection::LeftToRight);
-    const auto temporaries = [&] {
-        return QDir(right).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
-    };
-    CancelFlag cancel(false);
-    std::atomic_bool stop(false);
-    bool sawTemporary = false;
-    std::thread watcher([&] {
-        while (!stop.load()) {
-            if (!temporaries().isEmpty()) {
-                sawTemporary = true;
-                cancel.store(true);
-                return;
-            }
-            std::this_thread::yield();
-        }
-    });
-    const SyncRunOutcome outcome = runSyncPlan(plan, runnableSteps(plan), left, right, &cancel, nullptr);
-    stop.store(true);
-    watcher.join();
-    QVERIFY(sawTemporary);
+    CancelOnTemporary watch(right);
+    const SyncRunOutcome outcome = runSyncPlan(plan, runnableSteps(plan), left, right, &watch.cancel, nullptr);
+    QVERIFY(watch.stop());
     QVERIFY(outcome.cancelled);
     QCOMPARE(readTestFile(right + "/big.bin"), QByteArray("old"));
-    QCOMPARE(temporaries(), QStringList());
+    QCOMPARE(temporariesIn(right), QStringList());
 }
 
 QTEST_MAIN(FolderSyncTest)
