@@ -113,6 +113,21 @@ private slots:
 
     // A nested one-sided file copied across gets its folders on the other side, and those folders
     // show on both sides from then on.
+    // A copy into a folder present on both sides leaves the source's dot-named entries there as
+    // they are, and the log says how many and where.
+    void hiddenEntriesLeftAloneAreTold()
+    {
+        FolderCompareWidget widget;
+        load(widget);
+        QVERIFY(writeFileContent(left + "/docs/.secret", "s"));
+        QTreeWidgetItem* docs = findItem(FolderCompareProbe(widget).leftTree(), "docs");
+        FolderCompareProbe(widget).fileCommands()->copyToOtherSide(left + "/docs", right + "/docs", docs);
+        settle(widget);
+        QVERIFY(!QFileInfo::exists(right + "/docs/.secret"));
+        const QString told = QStringLiteral("1 hidden entries were left as they are in %1/docs").arg(left);
+        QVERIFY2(logOf(widget).contains(told), qPrintable(logOf(widget)));
+    }
+
     void aNestedCopyGivesItsFoldersTheirOtherSide()
     {
         FolderCompareWidget widget;
