@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 
 #ifdef Q_OS_WIN
@@ -429,11 +430,19 @@ QStringList SafeFileBatch::commit()
     std::vector<std::unique_ptr<SafeFileWriter>> pending;
     pending.swap(m_pending);
 #ifdef Q_OS_LINUX
-    // Write-back of every pending file starts first, so the syncs that follow wait for the disk
-    // together rather than one after the other, and the journal commit of the first covers the
-    // others. Only these files are synced, not everything the machine has yet to write.
-    for (const auto& writer : pending)
-        ::sync_file_range(writer->m_temp.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    // One flush of each file system the batch writes to, as "sync" does, instead of one per file:
+    // a journal commit per file costs far more than the copying. Where a flush reports a failure,
+    // each file of that file system is synced alone, so the one that failed is known.
+    QHash<quint64, bool> flushed; // by device
+    for (const auto& writer : pending) {
+        struct stat info;
+        if (::fstat(writer->m_temp.handle(), &info) != 0)
+            continue;
+        const quint64 device = quint64(info.st_dev);
+        if (!flushed.contains(device))
+            flushed.insert(device, ::syncfs(writer->m_temp.handle()) == 0);
+        writer->m_flushed = flushed.value(device);
+    }
 #endif
     for (const auto& writer : pending) {
 #ifdef Q_OS_WIN
@@ -441,7 +450,7 @@ QStringList SafeFileBatch::commit()
         if (!synced)
             writer->fail(trText("Cannot write the file to disk"));
 #else
-        const bool synced = ::fdatasync(writer->m_temp.handle()) == 0;
+        const bool synced = writer->m_flushed || ::fdatasync(writer->m_temp.handle()) == 0;
         if (!synced)
             writer->fail(systemReason(errno));
 #endif

@@ -105,6 +105,7 @@ private:
     bool m_skipDiskSync = false;
     bool m_replaceUnwritable = false;
     bool m_replaceLink = false;
+    bool m_flushed = false; // on disk by its batch's flush of the whole file system
 };
 
 // Many files written with the same guarantee as one SafeFileWriter each, at a fraction of the cost
@@ -113,8 +114,9 @@ private:
 // only reach the disk after its file's content did, so after a power loss every target is still
 // its old content or its whole new one. The folders are not synced after the renames: a power cut
 // just after a commit may bring a target back to its old content, with the new file beside it
-// under a hidden temporary name. Used by the folder sync, where a sync per file costs more than
-// the copying.
+// under a hidden temporary name. The batch is written out with one flush of each file system it
+// writes to (all that is pending there, as "sync" does). Used by the folder sync and the file
+// operations, where a sync per file costs more than the copying.
 class SafeFileBatch
 {
 public:

@@ -394,8 +394,12 @@ public:
     {
         const bool copied = copyEntry(source, destination, m_kind == WalkKind::Move);
         const bool committed = commitPending();
-        for (auto folder = m_madeFolders.crbegin(); folder != m_madeFolders.crend(); ++folder)
-            takeFolderAttributes(folder->first, folder->second);
+        // A move that failed takes its folders away again, which a folder without write access
+        // for its owner would refuse.
+        if (m_kind != WalkKind::Move || (copied && committed)) {
+            for (auto folder = m_madeFolders.crbegin(); folder != m_madeFolders.crend(); ++folder)
+                takeFolderAttributes(folder->first, folder->second);
+        }
         return copied && committed;
     }
 
@@ -425,6 +429,7 @@ private:
         if (!stood) {
             made << destination;
             m_madeFolders.append({source, destination});
+            takeFolderModeWhileWriting(source, destination);
         }
         folders << source;
         QList<OwnEntry> entries;
@@ -858,6 +863,13 @@ QString ArrivedFiles::earlierArrival(const OnDisk& from, const QString& destinat
     if (earlier.isEmpty())
         m_arrivedAs.insert(identity, destination);
     return earlier;
+}
+
+void takeFolderModeWhileWriting(const QString& source, const QString& target)
+{
+    struct stat info;
+    if (::lstat(fileSystemBytes(source).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        ::chmod(fileSystemBytes(target).constData(), (info.st_mode & 0777) | S_IRWXU);
 }
 
 void takeFolderAttributes(const QString& source, const QString& target)

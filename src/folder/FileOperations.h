@@ -101,6 +101,10 @@ private:
 // Gives the folder `target` the mode and times of the folder `source` (after everything is
 // written into it: a write moves a folder's time).
 void takeFolderAttributes(const QString& source, const QString& target);
+// Gives the folder `target`, just made, the permissions of the folder `source` with full access for
+// its owner, so that what is written into it is open to nobody the source keeps out, while the run
+// may still write there; takeFolderAttributes gives it the rest once it is written.
+void takeFolderModeWhileWriting(const QString& source, const QString& target);
 
 // Copies the file `source` over `target` through a new file beside the target, which takes its
 // place only when the whole copy is on disk, with the source's permissions and modification time;

@@ -410,6 +410,25 @@ private slots:
             QVERIFY(run.notes.isEmpty());
     }
 
+    // A private folder is private at its copy from the moment it is made, not only once all of it
+    // has arrived.
+    void aPrivateFolderIsPrivateWhileItIsCopied()
+    {
+        const QString base = dir.filePath(QString::number(++serial));
+        QVERIFY(QDir().mkpath(base));
+        QVERIFY(buildFeatureTree(base + "/src", TreeFeature::PrivateFolder));
+        mode_t whileCopied = 0;
+        FileOperationRun run;
+        run.copyFile = [&](const QString& source, const QString& target, QString* reason) {
+            if (source.endsWith(QLatin1String("/key")))
+                whileCopied = onDisk(QFileInfo(target).path()).mode & 07777;
+            return copyPathEntry(source, target, reason);
+        };
+        QVERIFY(copyPathRecursive(base + "/src", base + "/dst", &run));
+        QCOMPARE(whileCopied & 077, mode_t(0));
+        QCOMPARE(onDisk(base + "/dst/private").mode & 07777, mode_t(0700));
+    }
+
     // Into a folder that is there already goes what the compare lists: the source's dot-named
     // entries there are left as they are, and counted with their folder.
     void hiddenEntriesLeftInAFolderThatWasThereAreCounted()

@@ -117,7 +117,7 @@ public:
             if (const QString earlier = m_arrived.earlierArrival(sourceEntry, target); !earlier.isEmpty()) {
                 commit();
                 if (::link(fileSystemBytes(earlier).constData(), fileSystemBytes(target).constData()) == 0) {
-                    m_created[to] << made;
+                    madeFolders(to, made);
                     settle(step, true);
                     return;
                 }
@@ -131,7 +131,7 @@ public:
             fail();
             return;
         }
-        m_created[to] << made;
+        madeFolders(to, made);
         if (!written) {
             // A folder that takes a link's place comes whole: its rows below were the link's.
             settle(step, !(sourceEntry.isDir && !sourceEntry.isLink && existing.isLink)
@@ -219,6 +219,14 @@ public:
     }
 
 private:
+    // Folders made on side `to`, parents first: open to nobody their source folders keep out.
+    void madeFolders(Side to, const QStringList& made)
+    {
+        m_created[to] << made;
+        for (const QString& folder : made)
+            takeFolderModeWhileWriting(m_roots[otherSide(to)] + folder.mid(m_roots[to].size()), folder);
+    }
+
     static bool copyWholeFolder(const QString& source, const QString& target, QString* reason)
     {
         FileOperationRun run;
