@@ -15,6 +15,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -523,7 +524,7 @@ private:
             return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), reason));
         m_pending.append({source, destination, copied, !to.exists});
         m_pendingBytes += copied.size;
-        if (m_batch.size() >= kCopyBatchFiles || m_pendingBytes >= kCopyBatchBytes)
+        if (m_batch.size() >= m_batchFiles || m_pendingBytes >= kCopyBatchBytes)
             return commitPending();
         return true;
     }
@@ -603,6 +604,7 @@ private:
     QList<QPair<QString, QString>> m_madeFolders; // source, destination; parents first
     ArrivedFiles m_arrived;
     SafeFileBatch m_batch;
+    const int m_batchFiles = copyBatchFiles();
     QList<Pending> m_pending;
     qint64 m_pendingBytes = 0;
 };
@@ -843,6 +845,14 @@ bool copyLinkEntry(const QString& source, const QString& target, QString* reason
         return failWith(reason, systemReason(error));
     }
     return true;
+}
+
+int copyBatchFiles()
+{
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kMaxCopyBatchFiles;
+    return int(qBound(rlim_t(kMinCopyBatchFiles), limit.rlim_cur / 4, rlim_t(kMaxCopyBatchFiles)));
 }
 
 void sweepStaleTemporaries(const QString& folder, QSet<QString>* swept, RunNotes* notes)

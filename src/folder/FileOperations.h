@@ -62,11 +62,16 @@ bool readLinkText(const QString& path, QByteArray* text, QString* reason = nullp
 // time; a file or a link at `target` is replaced in one rename, a folder there is a failure.
 bool copyLinkEntry(const QString& source, const QString& target, QString* reason);
 
-// Copies are synced to disk together (SafeFileBatch) and put in place when this many files or
-// bytes are pending: a sync per file costs more than the copying, while a bounded batch keeps few
-// files open and little unplaced work when a run stops.
-constexpr int kCopyBatchFiles = 200;
+// Copies are synced to disk together (SafeFileBatch) and put in place when copyBatchFiles() files
+// or kCopyBatchBytes bytes are pending: a flush per file costs more than the copying, while a
+// bounded batch keeps little unplaced work when a run stops.
 constexpr qint64 kCopyBatchBytes = qint64(64) << 20;
+// Each pending file holds two descriptors (its new file and its folder): a batch takes at most a
+// quarter of what the process may open, and never fewer than kMinCopyBatchFiles nor more than
+// kMaxCopyBatchFiles files.
+constexpr int kMinCopyBatchFiles = 100;
+constexpr int kMaxCopyBatchFiles = 1000;
+int copyBatchFiles();
 
 // Before a run first writes into `folder`, the temporary files a killed run left there go
 // (removeStaleTemporaries), counted in `notes`; `swept` holds the folders already seen.

@@ -147,7 +147,7 @@ public:
         m_pending.append(int(m_outcome->steps.size()));
         m_outcome->steps.append(step);
         m_pendingBytes += from.size;
-        if (m_batch.size() >= kCopyBatchFiles || m_pendingBytes >= kCopyBatchBytes)
+        if (m_batch.size() >= m_batchFiles || m_pendingBytes >= kCopyBatchBytes)
             commit();
     }
 
@@ -358,6 +358,7 @@ private:
     QSet<QString> m_swept; // folders cleared of a killed run's temporary files
     ArrivedFiles m_arrived;
     SafeFileBatch m_batch;
+    const int m_batchFiles = copyBatchFiles();
     QList<int> m_pending; // into m_outcome->steps, for the copies in m_batch
     qint64 m_pendingBytes = 0;
 };
