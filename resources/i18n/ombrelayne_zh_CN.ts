@@ -5924,6 +5924,24 @@ Continue?</source>
     <message>
         <source>The archives hold %1 when extracted, more than the %2 free in the temporary folder %3: nothing was extracted. Free some room there, or compare the lists of members.</source>
         <translation>两个压缩包解压后共 %1，超过临时文件夹 %3 中剩余的 %2：未解压任何内容。请先腾出空间，或改为比较成员列表。</translation>
+        <source>The extended attribute %1 cannot be kept: %2</source>
+        <translation>无法保留扩展属性 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is a named pipe, a socket or a device, which cannot be copied; nothing was moved.</source>
+        <translation>%1 是命名管道、套接字或设备，无法复制；未移动任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 hidden entries were left as they are in %2</source>
+        <translation>%2 中的 %1 个隐藏项目保持原样</translation>
+    </message>
+    <message>
+        <source>%1 special files (pipes, sockets, devices) were not copied from %2, as no copy can carry them: %3</source>
+        <translation>%2 中的 %1 个特殊文件（管道、套接字、设备）无法复制，未被复制：%3</translation>
+    </message>
+    <message>
+        <source>%1 temporary files left by a run that was stopped were removed from %2</source>
+        <translation>已从 %2 删除 %1 个由被中止的运行留下的临时文件</translation>
     </message>
 </context>
 </TS>

@@ -5,18 +5,21 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 
 #ifdef Q_OS_WIN
 #include <io.h>
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #endif
 
 namespace {
@@ -27,6 +30,8 @@ constexpr int kMaxLinkHops = 40;
 constexpr int kTempNameTries = 16;
 // The longest name one folder entry may have (NAME_MAX on the file systems in use), in bytes.
 constexpr int kMaxNameBytes = 255;
+// The random part of a temporary name: a 64-bit number in base 36 has at most 13 digits.
+constexpr int kRandomDigits = 13;
 
 // The file a path finally stands for: the path itself, or what its chain of links points to
 // (which need not exist yet). Empty when the chain does not end.
@@ -98,7 +103,9 @@ QString folderOf(const QString& path)
 QString temporaryPathBeside(const QString& target)
 {
     const int slash = int(target.lastIndexOf(QLatin1Char('/')));
-    const QByteArray random = QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    // Always of the same length, so that a file left by a killed run is known by its name.
+    const QByteArray random =
+        QByteArray::number(QRandomGenerator::global()->generate64(), 36).rightJustified(kRandomDigits, '0');
     QByteArray name = fileSystemBytes(target.mid(slash + 1));
     // "." + name + "." + random + ".tmp"
     int room = kMaxNameBytes - int(random.size()) - 6;
@@ -109,6 +116,78 @@ QString temporaryPathBeside(const QString& target)
         name.truncate(room);
     }
     return target.left(slash + 1) + fileSystemString(QByteArray('.' + name + '.' + random + ".tmp"));
+}
+
+#ifndef Q_OS_WIN
+namespace {
+
+// A live writer keeps its new file busy (written, or held open until its batch commits) far
+// shorter than this; an older one nobody holds open was left by a run that was killed.
+constexpr qint64 kStaleTemporarySeconds = 10 * 60;
+
+bool hasTemporaryNameForm(const char* name)
+{
+    const size_t length = std::strlen(name);
+    constexpr size_t kSuffix = 4; // ".tmp"
+    if (length < 1 + 1 + 1 + 1 + kSuffix || name[0] != '.' || std::strcmp(name + length - kSuffix, ".tmp") != 0)
+        return false;
+    size_t dot = length - kSuffix;
+    int digits = 0;
+    while (dot > 1 && name[dot - 1] != '.') {
+        const char c = name[dot - 1];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+            return false;
+        ++digits;
+        --dot;
+    }
+    // "." + at least one byte of the target's name + "." + digits
+    return digits == kRandomDigits && dot > 2;
+}
+
+} // namespace
+#endif
+
+int removeStaleTemporaries(const QString& folder)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder);
+    return 0;
+#else
+    const int folderHandle = ::open(fileSystemBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderHandle < 0)
+        return 0;
+    DIR* entries = ::fdopendir(folderHandle);
+    if (!entries) {
+        ::close(folderHandle);
+        return 0;
+    }
+    const time_t now = ::time(nullptr);
+    int removed = 0;
+    while (const struct dirent* item = ::readdir(entries)) {
+        if (!hasTemporaryNameForm(item->d_name))
+            continue;
+        struct stat info;
+        if (::fstatat(folderHandle, item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
+            || info.st_uid != ::geteuid() || now - info.st_mtim.tv_sec < kStaleTemporarySeconds)
+            continue;
+        const int handle = ::openat(folderHandle, item->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (handle < 0)
+            continue;
+        // A write lease is granted only while no other descriptor is open on the file, anywhere:
+        // a file some process still writes or holds is left alone. Where the file system grants
+        // no leases, nothing is removed.
+        struct stat opened;
+        if (::fstat(handle, &opened) == 0 && opened.st_ino == info.st_ino && opened.st_dev == info.st_dev
+            && ::fcntl(handle, F_SETLEASE, F_WRLCK) == 0) {
+            if (::unlinkat(folderHandle, item->d_name, 0) == 0)
+                ++removed;
+            ::fcntl(handle, F_SETLEASE, F_UNLCK);
+        }
+        ::close(handle);
+    }
+    ::closedir(entries);
+    return removed;
+#endif
 }
 
 bool writeFileSafely(const QString& path, const QByteArray& bytes, QString* error)
@@ -266,13 +345,6 @@ bool SafeFileWriter::write(QByteArrayView bytes)
     return true;
 }
 
-void SafeFileWriter::setCommitAttributes(QFileDevice::Permissions permissions, const QDateTime& modified)
-{
-    m_hasAttributes = true;
-    m_permissions = permissions;
-    m_modified = modified;
-}
-
 bool SafeFileWriter::commit()
 {
     if (!finishWriting())
@@ -304,12 +376,6 @@ bool SafeFileWriter::finishWriting()
     // target's place before the flush and the sync have succeeded.
     if (!m_temp.flush())
         return fail(m_temp.errorString());
-    if (m_hasAttributes) {
-        if (m_modified.isValid() && !m_temp.setFileTime(m_modified, QFileDevice::FileModificationTime))
-            return fail(m_temp.errorString());
-        if (!m_temp.setPermissions(m_permissions))
-            return fail(m_temp.errorString());
-    }
     return true;
 }
 
@@ -364,11 +430,19 @@ QStringList SafeFileBatch::commit()
     std::vector<std::unique_ptr<SafeFileWriter>> pending;
     pending.swap(m_pending);
 #ifdef Q_OS_LINUX
-    // Write-back of every pending file starts first, so the syncs that follow wait for the disk
-    // together rather than one after the other, and the journal commit of the first covers the
-    // others. Only these files are synced, not everything the machine has yet to write.
-    for (const auto& writer : pending)
-        ::sync_file_range(writer->m_temp.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    // One flush of each file system the batch writes to, as "sync" does, instead of one per file:
+    // a journal commit per file costs far more than the copying. Where a flush reports a failure,
+    // each file of that file system is synced alone, so the one that failed is known.
+    QHash<quint64, bool> flushed; // by device
+    for (const auto& writer : pending) {
+        struct stat info;
+        if (::fstat(writer->m_temp.handle(), &info) != 0)
+            continue;
+        const quint64 device = quint64(info.st_dev);
+        if (!flushed.contains(device))
+            flushed.insert(device, ::syncfs(writer->m_temp.handle()) == 0);
+        writer->m_flushed = flushed.value(device);
+    }
 #endif
     for (const auto& writer : pending) {
 #ifdef Q_OS_WIN
@@ -376,7 +450,7 @@ QStringList SafeFileBatch::commit()
         if (!synced)
             writer->fail(trText("Cannot write the file to disk"));
 #else
-        const bool synced = ::fdatasync(writer->m_temp.handle()) == 0;
+        const bool synced = writer->m_flushed || ::fdatasync(writer->m_temp.handle()) == 0;
         if (!synced)
             writer->fail(systemReason(errno));
 #endif

@@ -25,10 +25,17 @@
 // given, puts the reason there.
 bool writeFileSafely(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// A free-looking name beside `target` for its new file: ".<name>.<random>.tmp", the name cut short
+// A free-looking name beside `target` for its new file: ".<name>.<random>.tmp" (13 digits and
+// small letters of random), the name cut short
 // (at a character's end) so that the whole stays within the file system's 255-byte limit on one
 // name, which every name the user can have already reaches.
 QString temporaryPathBeside(const QString& target);
+
+// A run killed while it wrote leaves its new file beside the target for ever, under a hidden name.
+// Removes from `folder` the files of temporaryPathBeside's name form that the account owns, that
+// no process holds open and that were last written longer ago than any live writer would leave
+// one; gives how many went. Nothing else is touched.
+int removeStaleTemporaries(const QString& folder);
 
 // The same for content that is produced piece by piece: open, write as often as needed, commit.
 // Nothing reaches the target before commit; a writer destroyed without a successful commit
@@ -60,9 +67,6 @@ public:
     // The new file's descriptor while it is open, else -1: another process (an outside program's
     // standard output) may write the content into it instead of write(); commit works the same.
     int handle() const { return m_temp.isOpen() ? m_temp.handle() : -1; }
-    // A copy takes its source's permissions and modification time instead of the old target's;
-    // they are set on the new file before it takes the target's place.
-    void setCommitAttributes(QFileDevice::Permissions permissions, const QDateTime& modified);
     // Asked right before the new file takes the target's place, after everything else: a
     // non-empty answer is why it does not, the target stays as it is and the new file goes. For
     // a copy that may only replace what a listing showed, checked at the last moment.
@@ -97,13 +101,11 @@ private:
 #endif
     QString m_error;
     bool m_failed = false;
-    bool m_hasAttributes = false;
     bool m_ownerOnly = false;
     bool m_skipDiskSync = false;
     bool m_replaceUnwritable = false;
     bool m_replaceLink = false;
-    QFileDevice::Permissions m_permissions;
-    QDateTime m_modified;
+    bool m_flushed = false; // on disk by its batch's flush of the whole file system
 };
 
 // Many files written with the same guarantee as one SafeFileWriter each, at a fraction of the cost
@@ -112,8 +114,9 @@ private:
 // only reach the disk after its file's content did, so after a power loss every target is still
 // its old content or its whole new one. The folders are not synced after the renames: a power cut
 // just after a commit may bring a target back to its old content, with the new file beside it
-// under a hidden temporary name. Used by the folder sync, where a sync per file costs more than
-// the copying.
+// under a hidden temporary name. The batch is written out with one flush of each file system it
+// writes to (all that is pending there, as "sync" does). Used by the folder sync and the file
+// operations, where a sync per file costs more than the copying.
 class SafeFileBatch
 {
 public:

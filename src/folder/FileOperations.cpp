@@ -4,16 +4,20 @@
 #include "core/RunProgress.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
+#include "folder/FileCompare.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
@@ -38,30 +42,6 @@ bool failWith(QString* reason, const QString& text)
     if (reason)
         *reason = text;
     return false;
-}
-
-QFileDevice::Permissions permissionsOf(mode_t mode)
-{
-    static const struct {
-        mode_t bit;
-        QFileDevice::Permissions permissions;
-    } kBits[] = {
-        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
-        {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
-        {S_IXUSR, QFileDevice::ExeOwner | QFileDevice::ExeUser},
-        {S_IRGRP, QFileDevice::ReadGroup},
-        {S_IWGRP, QFileDevice::WriteGroup},
-        {S_IXGRP, QFileDevice::ExeGroup},
-        {S_IROTH, QFileDevice::ReadOther},
-        {S_IWOTH, QFileDevice::WriteOther},
-        {S_IXOTH, QFileDevice::ExeOther},
-    };
-    QFileDevice::Permissions permissions;
-    for (const auto& bit : kBits) {
-        if (mode & bit.bit)
-            permissions |= bit.permissions;
-    }
-    return permissions;
 }
 
 // A path as people read it in a reason: bytes that are not UTF-8 shown as "\xHH".
@@ -112,11 +92,12 @@ struct OwnEntry {
     QString name;
     bool isDir = false; // a real folder, never a link to one
     bool isLink = false;
+    bool isSpecial = false; // a pipe, a socket or a device, which no copy carries
+    bool isHidden() const { return name.startsWith(QLatin1Char('.')); }
 };
 
-// The files, folders and links in `folder` (hidden ones when `withHidden`), read through the
-// names' own bytes; other kinds of entry (pipes, devices, sockets) are left out, as a copy cannot
-// carry them. False with the reason when the folder cannot be read.
+// Every entry in `folder` (hidden ones when `withHidden`), read through the names' own bytes.
+// False with the reason when the folder cannot be read.
 bool listOwnEntries(const QString& folder, bool withHidden, QList<OwnEntry>* entries, QString* reason)
 {
     entries->clear();
@@ -132,10 +113,9 @@ bool listOwnEntries(const QString& folder, bool withHidden, QList<OwnEntry>* ent
         struct stat info;
         if (::fstatat(folderFd, item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
-            continue;
         entries->append({fileSystemString(QByteArrayView(item->d_name)), bool(S_ISDIR(info.st_mode)),
-                         bool(S_ISLNK(info.st_mode))});
+                         bool(S_ISLNK(info.st_mode)),
+                         !S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)});
     }
     ::closedir(handle);
     // In name order, so that a run that stops part way has done the same part every time.
@@ -163,10 +143,104 @@ struct OpenFile {
     }
 };
 
-// The whole content of the file `source` written beside `target`, with the source's permissions
-// and time, ready to take the target's place; null with the reason when that fails.
+// Copies the bytes of `input` into `output` from the current offsets on. Where the source has
+// holes (fewer blocks than its size needs), only its data is read and written and the holes stay
+// holes. A cancel stops it within one block.
+bool copyContent(int input, const struct stat& source, SafeFileWriter& output, const CancelFlag* cancel,
+                 QString* reason)
+{
+    const int handle = output.handle();
+    const bool sparse = qint64(source.st_blocks) * 512 < qint64(source.st_size);
+    // Most files are small: a block of their own size, not a megabyte each.
+    QByteArray block(int(qBound(qint64(4096), qint64(source.st_size) + 1, kCopyBlockBytes)), Qt::Uninitialized);
+    off_t position = 0;
+    for (;;) {
+        off_t extentEnd = std::numeric_limits<off_t>::max();
+        if (sparse) {
+            const off_t data = ::lseek(input, position, SEEK_DATA);
+            if (data < 0 && errno == ENXIO)
+                break; // nothing but a hole up to the end
+            if (data >= 0) {
+                const off_t hole = ::lseek(input, data, SEEK_HOLE);
+                extentEnd = hole > data ? hole : extentEnd;
+                position = data;
+                if (::lseek(input, data, SEEK_SET) < 0 || ::lseek(handle, data, SEEK_SET) < 0)
+                    return failWith(reason, systemReason(errno));
+            }
+        }
+        bool atEnd = false;
+        while (position < extentEnd) {
+            if (isCancelled(cancel))
+                return failWith(reason, trText("Cancelled"));
+            const size_t want = size_t(qMin(qint64(block.size()), qint64(extentEnd - position)));
+            const ssize_t read = ::read(input, block.data(), want);
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read < 0)
+                return failWith(reason, systemReason(errno));
+            if (read == 0) {
+                atEnd = true;
+                break;
+            }
+            if (!output.write(QByteArrayView(block.constData(), read)))
+                return failWith(reason, output.errorString());
+            position += read;
+        }
+        if (atEnd || !sparse)
+            break;
+    }
+    // A hole at the end has no data to write: the size makes it.
+    if (sparse && ::ftruncate(handle, qMax(position, off_t(source.st_size))) != 0)
+        return failWith(reason, systemReason(errno));
+    return true;
+}
+
+// The user.* extended attributes of `input` given to `output`. Where the target's file system
+// holds none, they are left out, or the copy fails when it must keep everything (a move).
+bool copyUserAttributes(int input, int output, bool keepAll, QString* reason)
+{
+    const ssize_t length = ::flistxattr(input, nullptr, 0);
+    if (length <= 0)
+        return true;
+    QByteArray names(int(length), '\0');
+    const ssize_t got = ::flistxattr(input, names.data(), size_t(names.size()));
+    if (got < 0)
+        return true;
+    names.truncate(int(got));
+    for (const QByteArray& name : names.split('\0')) {
+        if (!name.startsWith("user."))
+            continue;
+        const ssize_t size = ::fgetxattr(input, name.constData(), nullptr, 0);
+        if (size < 0)
+            continue;
+        QByteArray value(int(size), '\0');
+        const ssize_t read = ::fgetxattr(input, name.constData(), value.data(), size_t(value.size()));
+        if (read < 0)
+            continue;
+        if (::fsetxattr(output, name.constData(), value.constData(), size_t(read), 0) != 0 && keepAll)
+            return failWith(reason, trText("The extended attribute %1 cannot be kept: %2")
+                                        .arg(QString::fromUtf8(name), systemReason(errno)));
+    }
+    return true;
+}
+
+// The mode (setuid, setgid and sticky bits included) and times of `source` given to the open
+// file `output`, last, as a write after them would clear the setuid bit and move the time.
+bool takeFileAttributes(int output, const struct stat& source, QString* reason)
+{
+    if (::fchmod(output, source.st_mode & 07777) != 0)
+        return failWith(reason, systemReason(errno));
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    if (::futimens(output, times) != 0)
+        return failWith(reason, systemReason(errno));
+    return true;
+}
+
+// The whole content of the file `source` written beside `target`, with the source's attributes,
+// ready to take the target's place; null with the reason when that fails. `keepAll`: what the
+// target cannot hold fails the copy.
 std::unique_ptr<SafeFileWriter> writeCopy(const QString& source, const OnDisk& from, const QString& target,
-                                          QString* reason)
+                                          const CancelFlag* cancel, bool keepAll, QString* reason)
 {
     const OpenFile input{::open(fileSystemBytes(source).constData(), O_RDONLY | O_CLOEXEC)};
     if (input.handle < 0) {
@@ -187,24 +261,10 @@ std::unique_ptr<SafeFileWriter> writeCopy(const QString& source, const OnDisk& f
         failWith(reason, output->errorString());
         return nullptr;
     }
-    // Most files are small: a block of their own size, not a megabyte each.
-    QByteArray block(int(qBound(qint64(4096), from.size + 1, kCopyBlockBytes)), Qt::Uninitialized);
-    for (;;) {
-        const ssize_t read = ::read(input.handle, block.data(), size_t(block.size()));
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read < 0) {
-            failWith(reason, systemReason(errno));
-            return nullptr;
-        }
-        if (read == 0)
-            break;
-        if (!output->write(QByteArrayView(block.constData(), read))) {
-            failWith(reason, output->errorString());
-            return nullptr;
-        }
-    }
-    output->setCommitAttributes(permissionsOf(from.mode), QDateTime::fromMSecsSinceEpoch(from.modifiedMs, Qt::UTC));
+    if (!copyContent(input.handle, opened, *output, cancel, reason)
+        || !copyUserAttributes(input.handle, output->handle(), keepAll, reason)
+        || !takeFileAttributes(output->handle(), opened, reason))
+        return nullptr;
     return output;
 }
 
@@ -212,6 +272,7 @@ bool fail(FileOperationRun& run, const QString& text)
 {
     if (run.reason.isEmpty())
         run.reason = text;
+    run.failures << text;
     return false;
 }
 
@@ -286,43 +347,6 @@ bool asExpected(const OnDisk& now, const std::optional<ListedState>& expected)
     return stillAsListed(now, expected ? &*expected : nullptr);
 }
 
-// The file operations' own copy of one file, its target checked again right before the commit.
-bool copyFileChecked(const QString& source, const QString& target, const std::optional<ListedState>& expected,
-                     const BeforeCommit& beforeCommit, OnDisk* from, QString* reason)
-{
-    if (!from->isFile || from->isLink)
-        return failWith(reason, trText("The source changed since the analysis."));
-    std::unique_ptr<SafeFileWriter> written = writeCopy(source, *from, target, reason);
-    if (!written)
-        return false;
-    written->checkBeforeReplacing(listedTargetCheck(target, expected, beforeCommit));
-    return written->commit() || failWith(reason, written->errorString());
-}
-
-bool copyOneFile(const QString& source, const QString& destination, FileOperationRun& run, OnDisk* from)
-{
-    if (stopWhenCancelled(run))
-        return false;
-    const OnDisk to = onDisk(destination);
-    if (to.isDir && !to.isLink)
-        return fail(run, trText("A folder is in the way of the file: %1").arg(shown(destination)));
-    const std::optional<ListedState> expected = expectedAt(destination, to, run);
-    if (!asExpected(to, expected))
-        return fail(run, QStringLiteral("%1: %2").arg(shown(destination), trText("The target changed since the analysis.")));
-    if (isReadOnlyFile(to))
-        return fail(run, trText("The target file is read-only: %1").arg(shown(destination)));
-    QString reason;
-    if (!makeFolders(parentOf(destination), nullptr, &reason))
-        return fail(run, QStringLiteral("%1: %2").arg(shown(destination), reason));
-    *from = onDisk(source);
-    const bool copied = run.copyFile ? run.copyFile(source, destination, &reason)
-                                     : copyFileChecked(source, destination, expected, run.beforeCommit, from, &reason);
-    if (!copied)
-        return fail(run, QStringLiteral("%1: %2").arg(shown(destination), reason));
-    fileDone(run);
-    return true;
-}
-
 // Makes sure `destination` is a folder of its own: a link in its way is replaced (never followed),
 // a file in its way stays and fails the step.
 bool ensureFolder(const QString& destination, FileOperationRun& run)
@@ -342,15 +366,20 @@ bool ensureFolder(const QString& destination, FileOperationRun& run)
     return true;
 }
 
+// How a walk treats what it meets.
+enum class WalkKind {
+    Copy,   // what a listing shows into folders that were there, everything into folders it makes
+    Update, // the same, each file only where the source is newer than the target
+    Move,   // everything, with all that a rename keeps; it stops at the first failure
+};
+
 // Copies one entry of a tree and, for a folder, everything below it. Links are copied as links
-// and never entered, so a walk cannot leave the tree or go round in circles.
+// and never entered, so a walk cannot leave the tree or go round in circles. Files are written
+// beside their targets and put in place in batches (SafeFileBatch).
 class TreeWalk
 {
 public:
-    TreeWalk(FileOperationRun& run, bool withHidden, bool onlyNewer)
-        : m_run(run), m_withHidden(withHidden), m_onlyNewer(onlyNewer)
-    {
-    }
+    TreeWalk(FileOperationRun& run, WalkKind kind) : m_run(run), m_kind(kind) { }
 
     // What a move removes once everything has arrived: the files and links copied, each as it
     // was when its copy began, and the folders walked, parents before their contents.
@@ -360,7 +389,31 @@ public:
     // what a failed move takes away again.
     QStringList made;
 
+    // Copies `source` onto `destination`, puts every file still pending in place, then gives the
+    // folders it made their sources' modes and times. False when anything failed.
     bool copy(const QString& source, const QString& destination)
+    {
+        const bool copied = copyEntry(source, destination, m_kind == WalkKind::Move);
+        const bool committed = commitPending();
+        // A move that failed takes its folders away again, which a folder without write access
+        // for its owner would refuse.
+        if (m_kind != WalkKind::Move || (copied && committed)) {
+            for (auto folder = m_madeFolders.crbegin(); folder != m_madeFolders.crend(); ++folder)
+                takeFolderAttributes(folder->first, folder->second);
+        }
+        return copied && committed;
+    }
+
+private:
+    struct Pending {
+        QString source;
+        QString destination;
+        OnDisk copied;
+        bool isNew = false;
+    };
+
+    // `whole`: every entry goes, not only what a listing shows (the folder is new, or a move).
+    bool copyEntry(const QString& source, const QString& destination, bool whole)
     {
         const OnDisk from = onDisk(source);
         if (!from.exists)
@@ -370,39 +423,150 @@ public:
         if (from.isFile)
             return copyFile(source, from, destination);
         if (!from.isDir)
-            return fail(m_run, trText("Not a file, a folder or a link: %1").arg(shown(source)));
+            return leaveSpecial(source);
         const bool stood = onDisk(destination).exists;
         if (!ensureFolder(destination, m_run))
             return false;
-        if (!stood)
+        if (!stood) {
             made << destination;
+            m_madeFolders.append({source, destination});
+            takeFolderModeWhileWriting(source, destination);
+        }
         folders << source;
         QList<OwnEntry> entries;
         QString reason;
-        if (!listOwnEntries(source, m_withHidden, &entries, &reason))
+        if (!listOwnEntries(source, true, &entries, &reason))
             return fail(m_run, reason);
+        bool copied = true;
         for (const OwnEntry& entry : std::as_const(entries)) {
-            if (!copy(source + QLatin1Char('/') + entry.name, destination + QLatin1Char('/') + entry.name))
+            if (m_run.cancelled || stopWhenCancelled(m_run))
                 return false;
+            const QString path = source + QLatin1Char('/') + entry.name;
+            if (!whole && stood && entry.isHidden()) {
+                ++m_run.notes.hiddenLeft[source];
+                continue;
+            }
+            if (entry.isSpecial) {
+                copied = leaveSpecial(path) && copied;
+            } else if (!copyEntry(path, destination + QLatin1Char('/') + entry.name, whole || !stood)) {
+                copied = false;
+                if (m_kind == WalkKind::Move)
+                    return false;
+            }
         }
+        return copied;
+    }
+
+    // A pipe, a socket or a device: no copy carries one. A move, which would leave it behind in
+    // a source it then no longer holds whole, fails before anything is removed.
+    bool leaveSpecial(const QString& source)
+    {
+        if (m_kind == WalkKind::Move)
+            return fail(m_run, trText("%1 is a named pipe, a socket or a device, which cannot be copied; nothing was "
+                                      "moved.")
+                                   .arg(shown(source)));
+        m_run.notes.specialLeft[parentOf(source)] << source.mid(source.lastIndexOf(QLatin1Char('/')) + 1);
         return true;
     }
 
-private:
     bool copyFile(const QString& source, const OnDisk& from, const QString& destination)
     {
+        if (stopWhenCancelled(m_run))
+            return false;
         const OnDisk to = onDisk(destination);
-        if (m_onlyNewer && to.exists && !to.isLink && !to.isDir && !(from.modifiedMs > to.modifiedMs)) {
+        const bool plainTarget = to.isFile && !to.isLink;
+        if (m_kind == WalkKind::Update && to.exists && !to.isLink && !to.isDir && !(from.modifiedMs > to.modifiedMs)) {
             fileDone(m_run);
             return true;
         }
-        OnDisk copied;
-        if (!copyOneFile(source, destination, m_run, &copied))
-            return false;
-        if (!to.exists)
-            made << destination;
-        arrived << qMakePair(source, copied);
+        // A target of the source's size, time and bytes is not written again (reading both costs
+        // far less than a write that must reach the disk); its mode still follows the source's. The
+        // bytes are read too, as a copy asked for where the compare saw a difference must happen.
+        // A move never skips: its source goes afterwards.
+        if (m_kind != WalkKind::Move && plainTarget && to.size == from.size && to.modifiedNs == from.modifiedNs
+            && filesEqualBytes(source, destination, m_run.cancel)) {
+            if ((to.mode ^ from.mode) & 07777)
+                ::chmod(fileSystemBytes(destination).constData(), from.mode & 07777);
+            fileDone(m_run);
+            return true;
+        }
+        if (to.isDir && !to.isLink)
+            return fail(m_run, trText("A folder is in the way of the file: %1").arg(shown(destination)));
+        const std::optional<ListedState> expected = expectedAt(destination, to, m_run);
+        if (!asExpected(to, expected))
+            return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), trText("The target changed since the analysis.")));
+        if (isReadOnlyFile(to))
+            return fail(m_run, trText("The target file is read-only: %1").arg(shown(destination)));
+        QString reason;
+        const QString folder = parentOf(destination);
+        if (!makeFolders(folder, nullptr, &reason))
+            return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), reason));
+        sweepStaleTemporaries(folder, &m_run.swept, &m_run.notes);
+        const OnDisk copied = onDisk(source);
+        if (!to.exists && linkAsBefore(source, copied, destination))
+            return true;
+        if (m_run.copyFile) {
+            if (!m_run.copyFile(source, destination, &reason))
+                return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), reason));
+            arrive({source, destination, copied, !to.exists});
+            return true;
+        }
+        if (!copied.isFile || copied.isLink)
+            return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), trText("The source changed since the analysis.")));
+        std::unique_ptr<SafeFileWriter> written =
+            writeCopy(source, copied, destination, m_run.cancel, m_kind == WalkKind::Move, &reason);
+        if (!written) {
+            m_run.cancelled = m_run.cancelled || isCancelled(m_run.cancel);
+            return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), reason));
+        }
+        written->checkBeforeReplacing(listedTargetCheck(destination, expected, m_run.beforeCommit));
+        if (!m_batch.add(std::move(written), &reason))
+            return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), reason));
+        m_pending.append({source, destination, copied, !to.exists});
+        m_pendingBytes += copied.size;
+        if (m_batch.size() >= m_batchFiles || m_pendingBytes >= kCopyBatchBytes)
+            return commitPending();
         return true;
+    }
+
+    // A file the source holds under several names arrives as one file under as many, where its
+    // other name has already arrived and the name is new.
+    bool linkAsBefore(const QString& source, const OnDisk& from, const QString& destination)
+    {
+        const QString first = m_arrived.earlierArrival(from, destination);
+        if (first.isEmpty())
+            return false;
+        // The first name must be in place before another can point to its file.
+        commitPending();
+        if (::link(fileSystemBytes(first).constData(), fileSystemBytes(destination).constData()) != 0)
+            return false;
+        arrive({source, destination, from, true});
+        return true;
+    }
+
+    void arrive(const Pending& file)
+    {
+        if (file.isNew)
+            made << file.destination;
+        arrived << qMakePair(file.source, file.copied);
+        fileDone(m_run);
+    }
+
+    bool commitPending()
+    {
+        if (m_pending.isEmpty())
+            return true;
+        const QStringList reasons = m_batch.commit();
+        bool committed = true;
+        for (int i = 0; i < m_pending.size(); ++i) {
+            if (reasons.at(i).isEmpty())
+                arrive(m_pending.at(i));
+            else
+                committed = fail(m_run, QStringLiteral("%1: %2").arg(shown(m_pending.at(i).destination), reasons.at(i)));
+        }
+        m_pending.clear();
+        m_pendingBytes = 0;
+        return committed;
     }
 
     bool copyLink(const QString& source, const QString& destination)
@@ -410,7 +574,7 @@ private:
         if (stopWhenCancelled(m_run))
             return false;
         const bool stood = onDisk(destination).exists;
-        if (m_onlyNewer && stood) {
+        if (m_kind == WalkKind::Update && stood) {
             const struct timespec from = ownTime(source);
             const struct timespec to = ownTime(destination);
             if (!(from.tv_sec > to.tv_sec || (from.tv_sec == to.tv_sec && from.tv_nsec > to.tv_nsec))) {
@@ -423,7 +587,10 @@ private:
         if (!asExpected(to, expectedAt(destination, to, m_run)))
             return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), trText("The target changed since the analysis.")));
         const OnDisk link = onDisk(source);
-        if (!makeFolders(parentOf(destination), nullptr, &reason) || !copyLinkEntry(source, destination, &reason))
+        const QString folder = parentOf(destination);
+        if (makeFolders(folder, nullptr, &reason))
+            sweepStaleTemporaries(folder, &m_run.swept, &m_run.notes);
+        if (!reason.isEmpty() || !copyLinkEntry(source, destination, &reason))
             return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), reason));
         if (!stood)
             made << destination;
@@ -433,8 +600,13 @@ private:
     }
 
     FileOperationRun& m_run;
-    bool m_withHidden;
-    bool m_onlyNewer;
+    WalkKind m_kind;
+    QList<QPair<QString, QString>> m_madeFolders; // source, destination; parents first
+    ArrivedFiles m_arrived;
+    SafeFileBatch m_batch;
+    const int m_batchFiles = copyBatchFiles();
+    QList<Pending> m_pending;
+    qint64 m_pendingBytes = 0;
 };
 
 // The second half of a move that could not be a rename: every entry has arrived, so the source's
@@ -488,6 +660,11 @@ bool removeExtras(const QString& source, const QString& destination, FileOperati
     QString reason;
     if (!listOwnEntries(source, false, &sourceEntries, &reason) || !listOwnEntries(destination, false, &destinationEntries, &reason))
         return fail(run, reason);
+    // What no listing shows, and what no copy could have brought, is no extra entry.
+    const auto unlisted = [](const OwnEntry& entry) { return entry.isSpecial; };
+    sourceEntries.erase(std::remove_if(sourceEntries.begin(), sourceEntries.end(), unlisted), sourceEntries.end());
+    destinationEntries.erase(std::remove_if(destinationEntries.begin(), destinationEntries.end(), unlisted),
+                             destinationEntries.end());
     QHash<QString, bool> sourceIsFolder;
     for (const OwnEntry& entry : std::as_const(sourceEntries))
         sourceIsFolder.insert(nameKey(entry.name), entry.isDir);
@@ -574,7 +751,9 @@ OnDisk onDisk(const QString& path)
     entry.isFile = S_ISREG(info.st_mode);
     entry.size = qint64(info.st_size);
     entry.modifiedMs = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    entry.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     entry.mode = info.st_mode;
+    entry.linkCount = quint64(info.st_nlink);
     return entry;
 }
 
@@ -668,8 +847,54 @@ bool copyLinkEntry(const QString& source, const QString& target, QString* reason
     return true;
 }
 
+int copyBatchFiles()
+{
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kMaxCopyBatchFiles;
+    return int(qBound(rlim_t(kMinCopyBatchFiles), limit.rlim_cur / 4, rlim_t(kMaxCopyBatchFiles)));
+}
+
+void sweepStaleTemporaries(const QString& folder, QSet<QString>* swept, RunNotes* notes)
+{
+    if (swept->contains(folder))
+        return;
+    swept->insert(folder);
+    if (const int removed = removeStaleTemporaries(folder); removed > 0)
+        notes->staleRemoved[folder] += removed;
+}
+
+QString ArrivedFiles::earlierArrival(const OnDisk& from, const QString& destination)
+{
+    if (from.linkCount < 2 || from.isLink || !from.isFile)
+        return QString();
+    const QPair<quint64, quint64> identity(from.device, from.inode);
+    const QString earlier = m_arrivedAs.value(identity);
+    if (earlier.isEmpty())
+        m_arrivedAs.insert(identity, destination);
+    return earlier;
+}
+
+void takeFolderModeWhileWriting(const QString& source, const QString& target)
+{
+    struct stat info;
+    if (::lstat(fileSystemBytes(source).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        ::chmod(fileSystemBytes(target).constData(), (info.st_mode & 0777) | S_IRWXU);
+}
+
+void takeFolderAttributes(const QString& source, const QString& target)
+{
+    struct stat info;
+    if (::lstat(fileSystemBytes(source).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return;
+    const QByteArray bytes = fileSystemBytes(target);
+    ::chmod(bytes.constData(), info.st_mode & 07777);
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    ::utimensat(AT_FDCWD, bytes.constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
 bool startPathCopy(const QString& source, const QString& target, const OnDisk& to, QStringList* created,
-                   std::unique_ptr<SafeFileWriter>* written, OnDisk* from, QString* reason)
+                   std::unique_ptr<SafeFileWriter>* written, OnDisk* from, QString* reason, const CancelFlag* cancel)
 {
     *from = onDisk(source);
     if (from->isLink)
@@ -689,7 +914,7 @@ bool startPathCopy(const QString& source, const QString& target, const OnDisk& t
     }
     if (to.isDir && !to.isLink)
         return failWith(reason, trText("A folder is in the way of the file."));
-    *written = writeCopy(source, *from, target, reason);
+    *written = writeCopy(source, *from, target, cancel, false, reason);
     return *written != nullptr;
 }
 
@@ -722,7 +947,7 @@ bool copyPathRecursive(const QString& source, const QString& destination, FileOp
     FileOperationRun& state = run ? *run : local;
     if (refuseOverlap(source, destination, state))
         return false;
-    return TreeWalk(state, false, false).copy(source, destination);
+    return TreeWalk(state, WalkKind::Copy).copy(source, destination);
 }
 
 bool movePath(const QString& source, const QString& destination, FileOperationRun* run)
@@ -741,7 +966,7 @@ bool movePath(const QString& source, const QString& destination, FileOperationRu
     }
     // Everything is copied before anything is removed, so a failure leaves the source whole, and
     // takes away what it had made of the copy.
-    TreeWalk walk(state, true, false);
+    TreeWalk walk(state, WalkKind::Move);
     if (walk.copy(source, destination))
         return removeArrivedSource(walk, state);
     removeMadeEntries(madeFolders + walk.made);
@@ -780,7 +1005,7 @@ bool updateCopyNewer(const QString& source, const QString& destination, FileOper
     FileOperationRun& state = run ? *run : local;
     if (refuseOverlap(source, destination, state))
         return false;
-    return TreeWalk(state, false, true).copy(source, destination);
+    return TreeWalk(state, WalkKind::Update).copy(source, destination);
 }
 
 bool mirrorCopy(const QString& source, const QString& destination, FileOperationRun* run)
@@ -790,7 +1015,7 @@ bool mirrorCopy(const QString& source, const QString& destination, FileOperation
     if (refuseOverlap(source, destination, state))
         return false;
     // Every copy first: a failed one leaves the destination's extra entries where they are.
-    if (!TreeWalk(state, false, false).copy(source, destination))
+    if (!TreeWalk(state, WalkKind::Copy).copy(source, destination))
         return false;
     const OnDisk from = onDisk(source);
     if (!from.isDir || from.isLink)
@@ -799,6 +1024,44 @@ bool mirrorCopy(const QString& source, const QString& destination, FileOperation
     if (!removeExtras(source, destination, state, &kept))
         return false;
     return kept.isEmpty() || fail(state, kept);
+}
+
+bool copyUnlistedEntries(const QString& source, const QString& target, FileOperationRun* run)
+{
+    QList<OwnEntry> entries;
+    QString reason;
+    if (!listOwnEntries(source, true, &entries, &reason))
+        return fail(*run, reason);
+    bool copied = true;
+    for (const OwnEntry& entry : std::as_const(entries)) {
+        const QString path = source + QLatin1Char('/') + entry.name;
+        if (entry.isSpecial) {
+            run->notes.specialLeft[source] << entry.name;
+            continue;
+        }
+        const OnDisk pointsTo = entry.isLink ? onDisk(path) : OnDisk();
+        const bool listed = !entry.isHidden() && (!entry.isLink || pointsTo.isDir || pointsTo.isFile);
+        const QString destination = target + QLatin1Char('/') + entry.name;
+        if (listed || onDisk(destination).exists)
+            continue;
+        if (stopWhenCancelled(*run))
+            return false;
+        copied = TreeWalk(*run, WalkKind::Copy).copy(path, destination) && copied;
+    }
+    return copied;
+}
+
+void noteUnlistedEntries(const QString& source, FileOperationRun* run)
+{
+    QList<OwnEntry> entries;
+    if (!listOwnEntries(source, true, &entries, nullptr))
+        return;
+    for (const OwnEntry& entry : std::as_const(entries)) {
+        if (entry.isSpecial)
+            run->notes.specialLeft[source] << entry.name;
+        else if (entry.isHidden())
+            ++run->notes.hiddenLeft[source];
+    }
 }
 
 qint64 countFilesBelow(const QString& path, bool withHidden, const CancelFlag* cancel)

@@ -2,7 +2,11 @@
 
 #include "core/CancelFlag.h"
 #include "folder/ListedRemoval.h"
+#include "folder/RunNotes.h"
 
+#include <QHash>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -32,7 +36,9 @@ struct OnDisk {
     bool isFile = false; // a regular file or a link to one
     qint64 size = 0;
     qint64 modifiedMs = 0;
+    qint64 modifiedNs = 0; // the same time to the nanosecond
     mode_t mode = 0;
+    quint64 linkCount = 0; // names of the entry itself (hard links)
     // The entry's own identity, a link's and not what it points to.
     quint64 device = 0;
     quint64 inode = 0;
@@ -56,14 +62,54 @@ bool readLinkText(const QString& path, QByteArray* text, QString* reason = nullp
 // time; a file or a link at `target` is replaced in one rename, a folder there is a failure.
 bool copyLinkEntry(const QString& source, const QString& target, QString* reason);
 
+// Copies are synced to disk together (SafeFileBatch) and put in place when copyBatchFiles() files
+// or kCopyBatchBytes bytes are pending: a flush per file costs more than the copying, while a
+// bounded batch keeps little unplaced work when a run stops.
+constexpr qint64 kCopyBatchBytes = qint64(64) << 20;
+// Each pending file holds two descriptors (its new file and its folder): a batch takes at most a
+// quarter of what the process may open, and never fewer than kMinCopyBatchFiles nor more than
+// kMaxCopyBatchFiles files.
+constexpr int kMinCopyBatchFiles = 100;
+constexpr int kMaxCopyBatchFiles = 1000;
+int copyBatchFiles();
+
+// Before a run first writes into `folder`, the temporary files a killed run left there go
+// (removeStaleTemporaries), counted in `notes`; `swept` holds the folders already seen.
+void sweepStaleTemporaries(const QString& folder, QSet<QString>* swept, RunNotes* notes);
+
 // A copy as far as it goes before its new file takes the target's place (`to` is what lies at
 // the target): a link source is copied as a link at once; a folder source only makes sure the
 // target folder exists (the folders made are added to `created`; a link in the way is replaced);
-// a file source is written beside the target into `written`, with the source's permissions and
-// modification time, ready for its commit() or a SafeFileBatch. A link at the target is replaced,
-// never written through. `from` is what lay at the source. False with the reason when it fails.
+// a file source is written beside the target into `written`, with the source's attributes (mode
+// with its setuid, setgid and sticky bits as far as the account may set them, user.* extended
+// attributes and holes where the target's file system has them, times to the nanosecond), ready
+// for its commit() or a SafeFileBatch. A link at the target is replaced, never written through.
+// `from` is what lay at the source. A cancel stops the copy inside a file and leaves nothing of it.
+// False with the reason when it fails.
 bool startPathCopy(const QString& source, const QString& target, const OnDisk& to, QStringList* created,
-                   std::unique_ptr<SafeFileWriter>* written, OnDisk* from, QString* reason);
+                   std::unique_ptr<SafeFileWriter>* written, OnDisk* from, QString* reason,
+                   const CancelFlag* cancel = nullptr);
+
+// Where the files of several names (hard links) a run copies first arrived, so that their other
+// names arrive as names of the same file, as a rename would keep them.
+class ArrivedFiles
+{
+public:
+    // The path at which the file `from` already arrived; empty when it has one name only or this
+    // is the first (then `destination` is taken as where it arrives).
+    QString earlierArrival(const OnDisk& from, const QString& destination);
+
+private:
+    QHash<QPair<quint64, quint64>, QString> m_arrivedAs;
+};
+
+// Gives the folder `target` the mode and times of the folder `source` (after everything is
+// written into it: a write moves a folder's time).
+void takeFolderAttributes(const QString& source, const QString& target);
+// Gives the folder `target`, just made, the permissions of the folder `source` with full access for
+// its owner, so that what is written into it is open to nobody the source keeps out, while the run
+// may still write there; takeFolderAttributes gives it the rest once it is written.
+void takeFolderModeWhileWriting(const QString& source, const QString& target);
 
 // Copies the file `source` over `target` through a new file beside the target, which takes its
 // place only when the whole copy is on disk, with the source's permissions and modification time;
@@ -101,11 +147,14 @@ struct FileOperationRun {
     // it was when its copy began. Checked when each step starts and again at its commit.
     const ListedEntries* listed = nullptr;
     BeforeCommit beforeCommit;
-    const CancelFlag* cancel = nullptr; // read before every file
+    const CancelFlag* cancel = nullptr; // read before every file and inside a large one
     RunProgress* progress = nullptr;    // files done of filesTotal
     qint64 filesTotal = 0;
     qint64 filesDone = 0;
-    QString reason; // why it failed; empty while nothing failed
+    QString reason; // why it failed first; empty while nothing failed
+    QStringList failures; // every failure, in the order met: a copy goes on past one
+    RunNotes notes;
+    QSet<QString> swept; // folders cleared of a killed run's temporary files
     bool cancelled = false;
 };
 
@@ -120,13 +169,21 @@ bool pathLiesWithin(const QString& path, const QString& folder);
 // same text, removed as links, and replaced where they stand in the way; no operation descends
 // into one, so nothing is written or deleted in a folder reached through a link.
 
-// Copies a file, or a folder with everything in it that is not hidden, onto `destination`; parent
-// folders are made. Files and links already there are replaced, other entries stay. A file in the
-// way of a folder (or a folder in the way of a file or a link) is a failure, never removed.
+// Copies a file, or a folder, onto `destination`; parent folders are made. A folder made by the
+// copy gets everything its source holds, dot-named entries and links of every kind included, and
+// the source folder's mode and times; into a folder that was there already go the entries a listing
+// shows, and its source's dot-named entries are left as they are and counted in the run's notes.
+// Pipes, sockets and devices are never copied and are named in the notes. Files and links already
+// there are replaced, but a file of the source's size and time is not written again; other entries
+// stay. Files of one source that are hard links of each other arrive as hard links where they are
+// new. A file in the way of a folder (or a folder in the way of a file or a link) is a failure,
+// never removed; the copy goes on past a failure and every failure is in the run's `failures`.
 bool copyPathRecursive(const QString& source, const QString& destination, FileOperationRun* run = nullptr);
 
 // Moves a file, a link or a folder, hidden entries included. A rename where it can (one file system, no
-// entry at the destination yet); otherwise everything is copied first, and only when all of it
+// entry at the destination yet); otherwise everything is copied first with all that a rename keeps
+// (modes, times, extended attributes, holes, hard links; a source holding what cannot be copied
+// whole, such as a pipe, is not moved), and only when all of it
 // has arrived, and every copied file is still what was copied (size, time, identity, as rsync's
 // --remove-source-files checks), are the copied files removed from the source, then its folders
 // once empty. A failed copy, or a source written to meanwhile, leaves the source whole, and
@@ -142,15 +199,24 @@ bool removePath(const QString& path, QString* reason = nullptr);
 void removeMadeEntries(const QStringList& made);
 
 // Copies the files of `source` that are missing at `destination` or newer than their copy there;
-// a folder is walked (hidden entries skipped), making the folders that are missing.
+// a folder is walked as copyPathRecursive walks it, making the folders that are missing whole.
 bool updateCopyNewer(const QString& source, const QString& destination, FileOperationRun* run = nullptr);
 
-// Makes `destination` hold what `source` holds: copies every entry that is not hidden and then,
-// only when every copy succeeded, removes the destination's entries that the source lacks (hidden
+// Makes `destination` hold what `source` holds: copies as copyPathRecursive does and then, only
+// when every copy succeeded, removes the destination's entries that the source lacks (hidden
 // entries of the destination stay).
 bool mirrorCopy(const QString& source, const QString& destination, FileOperationRun* run = nullptr);
 // With `run->listed` given, an extra entry goes only as that listing showed it (removeFolderAsListed);
 // one that changed or appeared since stays, and the mirror fails with the reason once it is through.
+
+// For a run that copies what a listing shows (the sync): what the listing left out of the folder
+// `source` goes into the folder `target` the run has just made for it, each entry whole as
+// copyPathRecursive copies it: dot-named entries and links that lead to no file or folder. Its
+// pipes, sockets and devices are named in the run's notes. False when a copy failed.
+bool copyUnlistedEntries(const QString& source, const QString& target, FileOperationRun* run);
+// Counts in the run's notes what a copy from `source` into a folder that was there already leaves
+// as it is because no listing showed it: dot-named entries, pipes, sockets and devices.
+void noteUnlistedEntries(const QString& source, FileOperationRun* run);
 
 // The files and links an operation on `path` will visit, for its progress: every one below a
 // folder (hidden ones when `withHidden`), 1 for a file or a link.

@@ -94,9 +94,13 @@ void FolderFileCommands::runFileOperation(FileWork work, std::function<void(cons
         std::move(work),
         [this, done](const FileOperationOutcome& outcome) {
             emit workingChanged(false);
-            emit statusShown(outcome.cancelled ? trText("Operation cancelled") : QString());
+            // What was left as it was is told with the outcome, so that a success never reads as
+            // "all of it".
+            emit statusShown(outcome.cancelled ? trText("Operation cancelled") : outcome.notes.join(QLatin1Char(' ')));
             if (outcome.cancelled)
                 emit logged(QStringLiteral("%1 operation cancelled").arg(folderLogTime()));
+            for (const QString& note : outcome.notes)
+                emit logged(QStringLiteral("%1 %2").arg(folderLogTime(), note));
             done(outcome);
         },
         [this](int percent) { emit statusShown(trText("Working... %1%").arg(percent)); });
@@ -113,7 +117,7 @@ void FolderFileCommands::runPathOperation(const QString& failTitle, const QStrin
             return;
         }
         if (!outcome.cancelled)
-            warnFailure(failTitle, failText, outcome.reason);
+            warnFailure(failTitle, failText, (QStringList(outcome.reason) + outcome.notes).join(QLatin1Char('\n')));
         // Some of the work may have reached the disk before it stopped; the view shows what is there.
         if (controller.hasRoots())
             emit listingNeeded();
@@ -135,7 +139,8 @@ FolderCompareController::FileWork pathWork(Primitive primitive, const QString& s
         run.filesTotal = countFilesBelow(source, withHidden, run.cancel);
         FolderCompareController::FileOperationOutcome outcome;
         outcome.ok = primitive(source, destination, &run);
-        outcome.reason = run.reason;
+        // A copy goes on past a failed entry: every failure is told.
+        outcome.reason = run.failures.isEmpty() ? run.reason : run.failures.join(QLatin1Char('\n'));
         return outcome;
     };
 }
@@ -157,11 +162,12 @@ FolderCompareController::FileWork copyPairsWork(const QStringList& sources, cons
             run.filesTotal += countFilesBelow(source, false, run.cancel);
         for (int i = 0; i < sources.size() && !run.cancelled; ++i) {
             run.reason.clear();
+            run.failures.clear();
             const bool ok = copyPathRecursive(sources.at(i), destinations.at(i), &run);
             outcome.ok = outcome.ok && ok;
-            outcome.reason = run.reason;
+            outcome.reason = run.failures.join(QLatin1Char('\n'));
             outcome.itemOk << ok;
-            outcome.itemReason << (ok ? QString() : run.reason);
+            outcome.itemReason << (ok ? QString() : outcome.reason);
             const QString& left = target == Side::Right ? sources.at(i) : destinations.at(i);
             const QString& right = target == Side::Right ? destinations.at(i) : sources.at(i);
             outcome.itemStatus << (ok ? int(comparePathPair(left, right, method, run.cancel, tolerance, overrides)) : -1);
@@ -240,7 +246,7 @@ void FolderFileCommands::copySelectedToSide(Side target)
                 emit listingNeeded();
             else if (failed > 0)
                 warnFailure(title, trText("Done: %1 succeeded, %2 failed").arg(succeeded).arg(failed),
-                            reasons.join(QLatin1Char('\n')));
+                            (reasons + outcome.notes).join(QLatin1Char('\n')));
         });
 }
 

@@ -5,7 +5,10 @@
 #include "FolderFixture.h"
 #include "FullDisk.h"
 #include "OtherAccount.h"
+#include "TreeAttributes.h"
+#include "CancelOnTemporary.h"
 #include "core/FileSystemName.h"
+#include "core/SafeFileWriter.h"
 #include "folder/FileOperations.h"
 
 #include <QProcess>
@@ -15,7 +18,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +38,8 @@ FileCopier failingFor(const QString& name)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(TreeFeature)
 
 class FileOperationsTest : public QObject
 {
@@ -75,10 +82,11 @@ private slots:
     {
         makePair();
         QVERIFY(copyPathRecursive(src, dst));
-        // Hidden source entries are not listed by the compare, so not copied; a link is copied as
-        // a link with the same text; the destination's own entries stay.
+        // Hidden source entries of a folder that was there are not listed by the compare, so not
+        // copied, while a folder the copy makes comes whole; a link is copied as a link with the
+        // same text; the destination's own entries stay.
         QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=new", "extra.txt=e", "link-to-sub->dst/sub", "sub/",
-                                           "sub/b.txt=b", "sub/deep/", "sub/deep/c.txt=c"}));
+                                           "sub/.h2=h2", "sub/b.txt=b", "sub/deep/", "sub/deep/c.txt=c"}));
         QCOMPARE(QFileInfo(dst + "/a.txt").lastModified(), QFileInfo(src + "/a.txt").lastModified());
     }
 
@@ -141,8 +149,10 @@ private slots:
         QVERIFY(!primitive(src, dst, &run));
         QVERIFY(run.reason.contains(QStringLiteral("disk full")));
         QCOMPARE(treeState(src), sourceBefore);
-        // The mirror removes nothing once a copy failed; nothing half-written is left anywhere.
-        QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=old", "extra.txt=e"}));
+        // The rest is copied, but the mirror removes nothing once a copy failed; nothing
+        // half-written is left anywhere.
+        QCOMPARE(treeState(dst), QStringList({".keep=k", "a.txt=old", "extra.txt=e", "link-to-sub->dst/sub", "sub/",
+                                              "sub/.h2=h2", "sub/b.txt=b", "sub/deep/", "sub/deep/c.txt=c"}));
     }
 
     // Given a listing of the destination, the mirror removes its extra entries as listed: one
@@ -184,8 +194,8 @@ private slots:
         QVERIFY2(extrasLeft.isEmpty() == run.reason.isEmpty(), qPrintable(run.reason));
         if (!extrasLeft.isEmpty())
             QVERIFY2(run.reason.contains(QStringLiteral("since the analysis")), qPrintable(run.reason));
-        QStringList expected{".keep=k", "a.txt=new", "link-to-sub->dst/sub", "sub/", "sub/b.txt=b", "sub/deep/",
-                             "sub/deep/c.txt=c"};
+        QStringList expected{".keep=k", "a.txt=new", "link-to-sub->dst/sub", "sub/", "sub/.h2=h2", "sub/b.txt=b",
+                             "sub/deep/", "sub/deep/c.txt=c"};
         expected += extrasLeft;
         expected.sort();
         QCOMPARE(treeState(dst), expected);
@@ -338,6 +348,183 @@ private slots:
             return QStringLiteral("%1; %2").arg(copied ? "copied" : "refused", treeState(to).join(QLatin1Char(',')));
         });
         QCOMPARE(seen, QStringLiteral("refused; a.txt=old,extra.txt=e"));
+    }
+
+    // A folder copied, updated, mirrored or moved to where nothing stands arrives as rsync brings
+    // it (with hard links, extended attributes and holes, as a rename keeps them): every entry,
+    // dot-named ones and links that lead nowhere included, with modes, special bits and times to
+    // the nanosecond. A pipe is never copied: it is named in the notes, and a move that would
+    // leave it behind does not happen.
+    void aNewFolderArrivesAsRsyncBringsIt_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<TreeFeature>("feature");
+        for (const char* operation : {"copy", "update", "mirror", "move to another file system"}) {
+            for (const auto& [name, feature] : kTreeFeatures)
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(operation, name))) << QString(operation) << feature;
+        }
+    }
+
+    void aNewFolderArrivesAsRsyncBringsIt()
+    {
+        QFETCH(QString, operation);
+        QFETCH(TreeFeature, feature);
+        const bool move = operation.startsWith(QLatin1String("move"));
+        // A move across file systems: from the test's folder to one in memory.
+        QTemporaryDir other(QStringLiteral("/dev/shm/ombre-move-XXXXXX"));
+        if (move && (!other.isValid() || onDisk(other.path()).device == onDisk(dir.path()).device))
+            QSKIP("No second file system to move to");
+        const QString base = dir.filePath(QString::number(++serial));
+        const QString targetBase = move ? other.path() : base;
+        const QString source = base + "/src";
+        const QString target = targetBase + "/dst";
+        const QString reference = targetBase + "/ref";
+        QVERIFY(QDir().mkpath(base));
+        QVERIFY(buildFeatureTree(source, feature));
+        QVERIFY(rsyncReference(source, reference));
+        const QStringList before = describeTree(source);
+        FileOperationRun run;
+        bool done = false;
+        if (operation == QLatin1String("copy"))
+            done = copyPathRecursive(source, target, &run);
+        else if (operation == QLatin1String("update"))
+            done = updateCopyNewer(source, target, &run);
+        else if (operation == QLatin1String("mirror"))
+            done = mirrorCopy(source, target, &run);
+        else
+            done = movePath(source, target, &run);
+        if (move && feature == TreeFeature::SpecialFile) {
+            QVERIFY(!done);
+            QVERIFY2(run.reason.contains(QLatin1String("pipe")), qPrintable(run.reason));
+            QCOMPARE(describeTree(source), before);
+            QVERIFY(!onDisk(target).exists);
+            return;
+        }
+        QVERIFY2(done, qPrintable(run.failures.join('\n')));
+        QCOMPARE(describeTree(target), describeTree(reference));
+        if (move)
+            QVERIFY(!onDisk(source).exists);
+        if (feature == TreeFeature::SpecialFile)
+            QCOMPARE(run.notes.specialLeft.value(source), QStringList({"pipe"}));
+        else
+            QVERIFY(run.notes.isEmpty());
+    }
+
+    // A private folder is private at its copy from the moment it is made, not only once all of it
+    // has arrived.
+    void aPrivateFolderIsPrivateWhileItIsCopied()
+    {
+        const QString base = dir.filePath(QString::number(++serial));
+        QVERIFY(QDir().mkpath(base));
+        QVERIFY(buildFeatureTree(base + "/src", TreeFeature::PrivateFolder));
+        mode_t whileCopied = 0;
+        FileOperationRun run;
+        run.copyFile = [&](const QString& source, const QString& target, QString* reason) {
+            if (source.endsWith(QLatin1String("/key")))
+                whileCopied = onDisk(QFileInfo(target).path()).mode & 07777;
+            return copyPathEntry(source, target, reason);
+        };
+        QVERIFY(copyPathRecursive(base + "/src", base + "/dst", &run));
+        QCOMPARE(whileCopied & 077, mode_t(0));
+        QCOMPARE(onDisk(base + "/dst/private").mode & 07777, mode_t(0700));
+    }
+
+    // Into a folder that is there already goes what the compare lists: the source's dot-named
+    // entries there are left as they are, and counted with their folder.
+    void hiddenEntriesLeftInAFolderThatWasThereAreCounted()
+    {
+        makePair();
+        FileOperationRun run;
+        QVERIFY(copyPathRecursive(src, dst, &run));
+        QCOMPARE(run.notes.hiddenLeft, (QMap<QString, int>{{src, 1}}));
+        QVERIFY(!onDisk(dst + "/.hidden").exists);
+        // The folder "sub" was made by the copy: all of it came, ".h2" too.
+        QVERIFY(onDisk(dst + "/sub/.h2").exists);
+        QVERIFY2(run.notes.lines().join('\n').contains(QLatin1String("1 hidden entries were left as they are")),
+                 qPrintable(run.notes.lines().join('\n')));
+    }
+
+    // A copy goes on past an entry that fails and tells every failure.
+    void aCopyGoesOnPastAFailureAndTellsEachOne()
+    {
+        makePair();
+        QVERIFY(buildTree(dst, {"b.txt/", "sub/deep/c.txt/", "z.txt=old"}));
+        QVERIFY(buildTree(src, {"b.txt=b", "z.txt=new"}));
+        FileOperationRun run;
+        QVERIFY(!copyPathRecursive(src, dst, &run));
+        QCOMPARE(run.failures.size(), 2);
+        QVERIFY2(run.failures.at(0).contains(QLatin1String("b.txt")), qPrintable(run.failures.join('\n')));
+        QVERIFY2(run.failures.at(1).contains(QLatin1String("c.txt")), qPrintable(run.failures.join('\n')));
+        QCOMPARE(readTestFile(dst + "/z.txt"), QByteArray("new"));
+        QCOMPARE(readTestFile(dst + "/a.txt"), QByteArray("new"));
+    }
+
+    // A target of the source's size and time is not written again: it keeps its own file, and
+    // takes the source's mode.
+    void aTargetAlreadyEqualIsNotRewritten()
+    {
+        makePair();
+        FileOperationRun first;
+        QVERIFY(copyPathRecursive(src, dst, &first));
+        QVERIFY(::chmod(QFile::encodeName(src + "/a.txt").constData(), 04755) == 0);
+        const OnDisk before = onDisk(dst + "/a.txt");
+        FileOperationRun again;
+        QVERIFY(mirrorCopy(src, dst, &again));
+        const OnDisk after = onDisk(dst + "/a.txt");
+        QCOMPARE(after.inode, before.inode);
+        QCOMPARE(after.mode & 07777, mode_t(04755));
+    }
+
+    // A cancel inside a large file stops that file's copy: the old target stays, no temporary
+    // file is left, and the run says it was cancelled.
+    void aCancelStopsInsideALargeFile()
+    {
+        makePair();
+        const QString big = src + "/big.bin";
+        QVERIFY(writeLargeFile(big, 256));
+        QVERIFY(writeFileContent(dst + "/big.bin", "old"));
+        CancelOnTemporary watch(dst);
+        FileOperationRun run;
+        run.cancel = &watch.cancel;
+        const bool copied = copyPathRecursive(big, dst + "/big.bin", &run);
+        QVERIFY(watch.stop());
+        QVERIFY(!copied);
+        QVERIFY(run.cancelled);
+        QCOMPARE(readTestFile(dst + "/big.bin"), QByteArray("old"));
+        QCOMPARE(temporariesIn(dst), QStringList());
+    }
+
+    // A run killed while it wrote leaves its new file behind; the next operation that writes
+    // into that folder removes it and counts it, but never a file someone still holds open, a
+    // recent one, or one of another name form.
+    void aKilledRunsTemporaryFileGoesWithTheNextRun()
+    {
+        makePair();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            SafeFileWriter writer(dst + "/a.txt");
+            if (writer.open() && writer.write("half"))
+                ::raise(SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        const QStringList left = temporariesIn(dst);
+        QCOMPARE(left.size(), 1);
+        const QString held = dst + "/.extra.txt.abcdefghij123.tmp";
+        const QString recent = dst + "/.extra.txt.0123456789abc.tmp";
+        const QString foreign = dst + "/.extra.txt.tmp";
+        for (const QString& path : {held, recent, foreign})
+            QVERIFY(writeFileContent(path, "x"));
+        for (const QString& path : {dst + '/' + left.first(), held, foreign})
+            QVERIFY(setModified(path, 0));
+        QFile holding(held);
+        QVERIFY(holding.open(QIODevice::ReadOnly));
+        FileOperationRun run;
+        QVERIFY(copyPathRecursive(src, dst, &run));
+        QCOMPARE(run.notes.staleRemoved, (QMap<QString, int>{{dst, 1}}));
+        QCOMPARE(temporariesIn(dst), QStringList({".extra.txt.0123456789abc.tmp", ".extra.txt.abcdefghij123.tmp", ".extra.txt.tmp"}));
     }
 
     void aCancelledRunStopsBetweenFiles()

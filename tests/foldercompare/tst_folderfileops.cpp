@@ -97,7 +97,8 @@ private slots:
         FolderCompareProbe(widget).fileCommands()->copyToOtherSide(left + "/only-left", FolderCompareProbe(widget).resolvedSidePath(onlyLeft, Side::Right), onlyLeft);
         settle(widget);
         QCOMPARE(readTestFile(right + "/only-left/x.txt"), QByteArray("x"));
-        QVERIFY(!QFileInfo::exists(right + "/only-left/.hidden"));
+        // A folder copied where none was arrives whole, dot-named entries included.
+        QCOMPARE(readTestFile(right + "/only-left/.hidden"), QByteArray("h"));
         QCOMPARE(onlyLeft->data(0, FolderRole::Status).toInt(), int(FolderItemStatus::Same));
         QCOMPARE(partnerItem(onlyLeft)->text(0), QStringLiteral("only-left"));
         QVERIFY(logOf(widget).contains(QStringLiteral(" copy: %1/only-left -> %2/only-left").arg(left, right)));
@@ -112,6 +113,21 @@ private slots:
 
     // A nested one-sided file copied across gets its folders on the other side, and those folders
     // show on both sides from then on.
+    // A copy into a folder present on both sides leaves the source's dot-named entries there as
+    // they are, and the log says how many and where.
+    void hiddenEntriesLeftAloneAreTold()
+    {
+        FolderCompareWidget widget;
+        load(widget);
+        QVERIFY(writeFileContent(left + "/docs/.secret", "s"));
+        QTreeWidgetItem* docs = findItem(FolderCompareProbe(widget).leftTree(), "docs");
+        FolderCompareProbe(widget).fileCommands()->copyToOtherSide(left + "/docs", right + "/docs", docs);
+        settle(widget);
+        QVERIFY(!QFileInfo::exists(right + "/docs/.secret"));
+        const QString told = QStringLiteral("1 hidden entries were left as they are in %1/docs").arg(left);
+        QVERIFY2(logOf(widget).contains(told), qPrintable(logOf(widget)));
+    }
+
     void aNestedCopyGivesItsFoldersTheirOtherSide()
     {
         FolderCompareWidget widget;
@@ -160,6 +176,8 @@ private slots:
     {
         FolderCompareWidget widget;
         load(widget);
+        // Both files differ from their targets: one already the same would not be written again.
+        QVERIFY(writeFileContent(left + "/docs/a.txt", "changed"));
         auto started = std::make_shared<std::atomic_int>(0);
         auto release = std::make_shared<std::atomic_bool>(false);
         widget.controller().setFileCopier([started, release](const QString& source, const QString& target, QString* reason) {

@@ -9,6 +9,8 @@
 #include "core/FileSystemName.h"
 #include "kit/Theme.h"
 #include "ThemeContrast.h"
+#include "TreeAttributes.h"
+#include "CancelOnTemporary.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -88,6 +90,9 @@ struct SyncTool {
 
 } // namespace
 
+Q_DECLARE_METATYPE(TreeFeature)
+Q_DECLARE_METATYPE(SyncDirection)
+
 class FolderSyncTest : public QObject
 {
     Q_OBJECT
@@ -117,6 +122,10 @@ private slots:
     void aFailedCopyLeavesNoFolderBehind();
     void planColoursReadInTheDark_data();
     void planColoursReadInTheDark();
+    void aNewFolderArrivesAsRsyncBringsIt_data();
+    void aNewFolderArrivesAsRsyncBringsIt();
+    void hiddenEntriesLeftInAFolderThatWasThereAreCounted();
+    void aCancelStopsInsideALargeFile();
 };
 
 void FolderSyncTest::planColoursReadInTheDark_data()
@@ -752,6 +761,88 @@ void FolderSyncTest::nothingRunsBehindALink()
     QVERIFY2(!tool.log().contains(QLatin1String("dlink/")), qPrintable(tool.log()));
     QCOMPARE(tool.failures(), 0);
     QCOMPARE(byteTreeState(dir.filePath("outside")), (QStringList{"sub/", "sub/p.txt=p"}));
+}
+
+// Every sync direction brings a folder that exists on one side only as rsync brings it: every
+// entry, dot-named ones and links that lead nowhere included, with modes, special bits, times to
+// the nanosecond, holes, extended attributes and hard links. A pipe is named as not copied.
+void FolderSyncTest::aNewFolderArrivesAsRsyncBringsIt_data()
+{
+    QTest::addColumn<SyncDirection>("direction");
+    QTest::addColumn<TreeFeature>("feature");
+    const QList<QPair<const char*, SyncDirection>> directions{
+        {"left to right", SyncDirection::LeftToRight},
+        {"right to left", SyncDirection::RightToLeft},
+        {"mirror", SyncDirection::MirrorSync},
+        {"update newer", SyncDirection::UpdateNewer},
+    };
+    for (const auto& [direction, value] : directions) {
+        for (const auto& [name, feature] : kTreeFeatures)
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(direction, name))) << value << feature;
+    }
+}
+
+void FolderSyncTest::aNewFolderArrivesAsRsyncBringsIt()
+{
+    QFETCH(SyncDirection, direction);
+    QFETCH(TreeFeature, feature);
+    QTemporaryDir dir;
+    const QString left = dir.filePath("L");
+    const QString right = dir.filePath("R");
+    QVERIFY(QDir().mkpath(left) && QDir().mkpath(right));
+    const bool toLeft = direction == SyncDirection::RightToLeft;
+    const QString from = (toLeft ? right : left) + "/new";
+    const QString to = (toLeft ? left : right) + "/new";
+    QVERIFY(buildFeatureTree(from, feature));
+    QVERIFY(rsyncReference(from, dir.filePath("ref")));
+    const QList<SyncPlanItem> plan =
+        buildSyncPlan(compareFolderTree(left, right, QString(), CompareMethod::Rules, nullptr, 0, {}), direction);
+    const SyncRunOutcome outcome = runSyncPlan(plan, runnableSteps(plan), left, right, nullptr, nullptr);
+    QCOMPARE(outcome.failed, 0);
+    QCOMPARE(describeTree(to), describeTree(dir.filePath("ref")));
+    if (feature == TreeFeature::SpecialFile)
+        QCOMPARE(outcome.notes.specialLeft.value(from), QStringList({"pipe"}));
+    else
+        QVERIFY(outcome.notes.isEmpty());
+}
+
+// What the listing left out of a folder present on both sides is left as it is, and the run says
+// how much and where, also in its closing lines.
+void FolderSyncTest::hiddenEntriesLeftInAFolderThatWasThereAreCounted()
+{
+    QTemporaryDir dir;
+    const QString left = dir.filePath("L");
+    const QString right = dir.filePath("R");
+    QVERIFY(buildTree(left, {"docs/a.txt=new", "docs/.env=e", "docs/.git/config=c"}));
+    QVERIFY(buildTree(right, {"docs/"}));
+    const QList<SyncPlanItem> plan = buildSyncPlan(
+        compareFolderTree(left, right, QString(), CompareMethod::Rules, nullptr, 0, {}), SyncDirection::LeftToRight);
+    const SyncRunOutcome outcome = runSyncPlan(plan, runnableSteps(plan), left, right, nullptr, nullptr);
+    QCOMPARE(outcome.failed, 0);
+    QCOMPARE(treeState(right), QStringList({"docs/", "docs/a.txt=new"}));
+    QCOMPARE(outcome.notes.hiddenLeft, (QMap<QString, int>{{left + "/docs", 2}}));
+    QVERIFY2(outcome.notes.lines().join('\n').contains(QLatin1String("2 hidden entries were left as they are")),
+             qPrintable(outcome.notes.lines().join('\n')));
+}
+
+// A cancel inside a large file stops its copy there: the old target stays, no temporary file is
+// left, and the run is cancelled.
+void FolderSyncTest::aCancelStopsInsideALargeFile()
+{
+    QTemporaryDir dir;
+    const QString left = dir.filePath("L");
+    const QString right = dir.filePath("R");
+    QVERIFY(buildTree(right, {"big.bin=old"}));
+    QVERIFY(QDir().mkpath(left));
+    QVERIFY(writeLargeFile(left + "/big.bin", 256));
+    const QList<SyncPlanItem> plan = buildSyncPlan(
+        compareFolderTree(left, right, QString(), CompareMethod::Rules, nullptr, 0, {}), SyncDirection::LeftToRight);
+    CancelOnTemporary watch(right);
+    const SyncRunOutcome outcome = runSyncPlan(plan, runnableSteps(plan), left, right, &watch.cancel, nullptr);
+    QVERIFY(watch.stop());
+    QVERIFY(outcome.cancelled);
+    QCOMPARE(readTestFile(right + "/big.bin"), QByteArray("old"));
+    QCOMPARE(temporariesIn(right), QStringList());
 }
 
 QTEST_MAIN(FolderSyncTest)

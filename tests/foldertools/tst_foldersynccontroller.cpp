@@ -73,7 +73,32 @@ private slots:
     void aTargetThatIsNoLongerAsAnalysedIsKept();
     void rootsNamedInBytesThatAreNotUtf8_data();
     void rootsNamedInBytesThatAreNotUtf8();
+    void whatWasLeftAloneIsToldBeforeTheClosingLine();
 };
+
+// A run that leaves dot-named entries and a pipe where they are says so, with where, before its
+// closing line, so that its success never reads as "all of it".
+void FolderSyncControllerTest::whatWasLeftAloneIsToldBeforeTheClosingLine()
+{
+    QTemporaryDir dir;
+    const QString left = dir.filePath("L");
+    const QString right = dir.filePath("R");
+    QVERIFY(buildTree(left, {"docs/a.txt=new", "docs/.env=e", "docs/fifo|"}));
+    QVERIFY(buildTree(right, {"docs/"}));
+    FolderSyncController controller;
+    Log log(controller);
+    QVERIFY(analyse(controller, left, right));
+    QVERIFY(syncAll(controller));
+    const int closing = int(log.lines.size()) - 1;
+    QVERIFY2(log.lines.at(closing).startsWith(QLatin1String("Sync complete. Success: "))
+                 && log.lines.at(closing).endsWith(QLatin1String(", failed: 0")),
+             qPrintable(log.lines.join('\n')));
+    QCOMPARE(log.lines.mid(closing - 2, 2),
+             QStringList({QStringLiteral("1 hidden entries were left as they are in %1/docs").arg(left),
+                          QStringLiteral("1 special files (pipes, sockets, devices) were not copied from %1/docs, as no "
+                                         "copy can carry them: fifo")
+                              .arg(left)}));
+}
 
 void FolderSyncControllerTest::analysisPlansForTheDirection_data()
 {

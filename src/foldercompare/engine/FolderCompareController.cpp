@@ -348,6 +348,7 @@ void FolderCompareController::startFileOperation(FileWork work, std::function<vo
             run.progress = &runProgress;
             FileOperationOutcome outcome = work(run);
             outcome.cancelled = outcome.cancelled || run.cancelled;
+            outcome.notes = run.notes.lines();
             return outcome;
         },
         [done](FileOperationOutcome outcome) { done(outcome); }, std::move(progress));

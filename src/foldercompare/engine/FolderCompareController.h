@@ -40,6 +40,9 @@ public:
         QStringList itemReason; // per copied item: why it failed, empty when it did not
         QList<int> itemStatus;  // the pair's status found on disk after its copy; -1 unknown
         QList<QList<int>> ancestorStatus; // per copied item: its one-sided folders, nearest first
+        // What the operation left as it was because no listing showed it, and what it cleared
+        // away (RunNotes::lines), for the log and the closing message.
+        QStringList notes;
     };
     using FileWork = std::function<FileOperationOutcome(FileOperationRun&)>;
 

@@ -283,6 +283,9 @@ QStringList FolderSyncController::stepLines(const QList<SyncStepOutcome>& steps)
 void FolderSyncController::onSynced(const SyncRunOutcome& outcome)
 {
     QStringList lines;
+    for (const QString& reason : outcome.unlistedFailures)
+        lines << trText("  ✗ Copy failed: %1").arg(oneLineFileSystemName(reason));
+    lines << outcome.notes.lines();
     if (outcome.cancelled)
         lines << trText("Sync cancelled.");
     lines << trText("Sync complete. Success: %1, failed: %2").arg(outcome.succeeded).arg(outcome.failed);

@@ -17,14 +17,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
-
-// Copies are synced to disk together (SafeFileBatch) and put in place when this many files or
-// bytes are pending: a sync per file would cost more than the copying, while a bounded batch keeps
-// few files open, little unplaced work when a run stops, and the log close behind the run.
-constexpr int kBatchFiles = 200;
-constexpr qint64 kBatchBytes = qint64(64) << 20;
 
 bool failWith(QString* reason, const QString& text)
 {
@@ -62,8 +57,8 @@ class PlanRun
 {
 public:
     PlanRun(const QList<SyncPlanItem>& plan, const QList<int>& indices, const PerSide<QString>& roots,
-            const SyncRunChecks& checks, SyncRunOutcome* outcome)
-        : m_plan(plan), m_roots(roots), m_checks(checks), m_outcome(outcome)
+            const SyncRunChecks& checks, const CancelFlag* cancel, SyncRunOutcome* outcome)
+        : m_plan(plan), m_roots(roots), m_checks(checks), m_cancel(cancel), m_outcome(outcome)
     {
         for (int index : indices)
             m_running.insert(index);
@@ -100,6 +95,8 @@ public:
         const QString folder = target.left(target.lastIndexOf(QLatin1Char('/')));
         if (!m_knownFolders.contains(folder) && makeFolders(folder, &made))
             m_knownFolders.insert(folder);
+        m_intoFolders[to].insert(folder);
+        sweepStaleTemporaries(folder, &m_swept, &m_outcome->notes);
         const OnDisk sourceEntry = onDisk(source);
         const auto fail = [&] {
             removeMadeEntries(made);
@@ -115,14 +112,26 @@ public:
             fail();
             return;
         }
+        // A file of several names whose other name has arrived is one more name of that file.
+        if (!existing.exists) {
+            if (const QString earlier = m_arrived.earlierArrival(sourceEntry, target); !earlier.isEmpty()) {
+                commit();
+                if (::link(fileSystemBytes(earlier).constData(), fileSystemBytes(target).constData()) == 0) {
+                    madeFolders(to, made);
+                    settle(step, true);
+                    return;
+                }
+            }
+        }
         std::unique_ptr<SafeFileWriter> written;
         OnDisk from;
         if (!startPathCopy(source, target, sourceEntry.isLink ? onDisk(target) : existing, &made, &written, &from,
-                           &step.reason)) {
+                           &step.reason, m_cancel)) {
+            m_outcome->cancelled = m_outcome->cancelled || isCancelled(m_cancel);
             fail();
             return;
         }
-        m_created[to] << made;
+        madeFolders(to, made);
         if (!written) {
             // A folder that takes a link's place comes whole: its rows below were the link's.
             settle(step, !(sourceEntry.isDir && !sourceEntry.isLink && existing.isLink)
@@ -138,7 +147,7 @@ public:
         m_pending.append(int(m_outcome->steps.size()));
         m_outcome->steps.append(step);
         m_pendingBytes += from.size;
-        if (m_batch.size() >= kBatchFiles || m_pendingBytes >= kBatchBytes)
+        if (m_batch.size() >= m_batchFiles || m_pendingBytes >= kCopyBatchBytes)
             commit();
     }
 
@@ -181,25 +190,41 @@ public:
     // Steps before the first pending copy are settled.
     int settledSteps() const { return m_pending.isEmpty() ? int(m_outcome->steps.size()) : m_pending.first(); }
 
-    // Once everything is in place, the folders this run made take their source folder's time
-    // (writing into a folder moves its time, so this comes last).
+    // Once everything is in place, the folders this run made get what the listing left out of
+    // their sources, then their source folder's mode and time (writing into a folder moves its
+    // time, so this comes last); what was left alone in folders that were there is counted.
     void finish()
     {
         commit();
-        for (const Side side : {Side::Right, Side::Left})
-            takeSourceTimes(m_created[side], m_roots[side], m_roots[otherSide(side)]);
+        FileOperationRun extra;
+        extra.cancel = m_cancel;
+        extra.swept = m_swept;
+        for (const Side side : {Side::Right, Side::Left}) {
+            const QString& root = m_roots[side];
+            const QString& sourceRoot = m_roots[otherSide(side)];
+            const QSet<QString> created(m_created[side].cbegin(), m_created[side].cend());
+            for (const QString& folder : std::as_const(m_created[side]))
+                copyUnlistedEntries(sourceRoot + folder.mid(root.size()), folder, &extra);
+            for (const QString& folder : std::as_const(m_intoFolders[side])) {
+                if (!created.contains(folder))
+                    noteUnlistedEntries(sourceRoot + folder.mid(root.size()), &extra);
+            }
+            for (auto folder = m_created[side].crbegin(); folder != m_created[side].crend(); ++folder)
+                takeFolderAttributes(sourceRoot + folder->mid(root.size()), *folder);
+        }
+        m_outcome->cancelled = m_outcome->cancelled || extra.cancelled;
+        m_outcome->notes.add(extra.notes);
+        m_outcome->unlistedFailures = extra.failures;
+        m_outcome->failed += int(extra.failures.size());
     }
 
 private:
-    static void takeSourceTimes(const QStringList& created, const QString& root, const QString& sourceRoot)
+    // Folders made on side `to`, parents first: open to nobody their source folders keep out.
+    void madeFolders(Side to, const QStringList& made)
     {
-        for (const QString& folder : created) {
-            struct stat source;
-            if (::stat(fileSystemBytes(sourceRoot + folder.mid(root.size())).constData(), &source) != 0)
-                continue;
-            const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
-            ::utimensat(AT_FDCWD, fileSystemBytes(folder).constData(), times, 0);
-        }
+        m_created[to] << made;
+        for (const QString& folder : made)
+            takeFolderModeWhileWriting(m_roots[otherSide(to)] + folder.mid(m_roots[to].size()), folder);
     }
 
     static bool copyWholeFolder(const QString& source, const QString& target, QString* reason)
@@ -320,6 +345,7 @@ private:
     const QList<SyncPlanItem>& m_plan;
     PerSide<QString> m_roots;
     const SyncRunChecks& m_checks;
+    const CancelFlag* m_cancel;
     QString m_rootsRefusal;
     SyncRunOutcome* m_outcome;
     QSet<int> m_running;
@@ -328,7 +354,11 @@ private:
     QHash<int, QString> m_decidedBelow;
     QSet<QString> m_knownFolders; // target folders known to exist
     PerSide<QStringList> m_created; // folders this run made, parents before their children
+    PerSide<QSet<QString>> m_intoFolders; // target folders copies went into
+    QSet<QString> m_swept; // folders cleared of a killed run's temporary files
+    ArrivedFiles m_arrived;
     SafeFileBatch m_batch;
+    const int m_batchFiles = copyBatchFiles();
     QList<int> m_pending; // into m_outcome->steps, for the copies in m_batch
     qint64 m_pendingBytes = 0;
 };
@@ -341,7 +371,7 @@ SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, const QList<int>& in
                            const SyncRunChecks& checks)
 {
     SyncRunOutcome outcome;
-    PlanRun run(plan, indices, {{leftRoot, rightRoot}}, checks, &outcome);
+    PlanRun run(plan, indices, {{leftRoot, rightRoot}}, checks, cancel, &outcome);
     // The first settled step goes at once, so the log starts with the run; later ones gather.
     int sent = 0;
     QElapsedTimer sinceSent;

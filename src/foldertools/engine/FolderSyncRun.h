@@ -28,8 +28,12 @@ struct SyncStepOutcome {
 struct SyncRunOutcome {
     QList<SyncStepOutcome> steps; // in the order they ran
     int succeeded = 0;
-    int failed = 0;
+    int failed = 0; // steps, and entries the listing left out that failed to come with a new folder
     bool cancelled = false;
+    // Why each entry the listing left out failed to come with the folder it lies in.
+    QStringList unlistedFailures;
+    // What the run left as it was because the listing did not show it, and what it cleared away.
+    RunNotes notes;
 };
 
 // Takes the steps settled since the last call, in plan order, while the run goes on.
@@ -46,7 +50,10 @@ struct SyncRunChecks {
 };
 
 // Runs the steps of `plan` listed in `indices` (the shown, non-Skip rows), in plan order. The
-// cancel flag is read between steps, so every file is either old or new. A file is replaced only
+// cancel flag is read between steps and inside a large file, and every file is either old or new.
+// A folder the run makes gets everything its source holds that the listing left out (dot-named
+// entries, links that lead nowhere) and its source's mode; what it leaves alone in folders that
+// were there is counted in the notes. A file is replaced only
 // while it is still as the analysis listed it, checked again right before its new content takes
 // its place. Folders the run creates
 // take their source folder's modification time once everything in them is written. Settled steps
