@@ -5924,6 +5924,8 @@ Continue?</source>
     <message>
         <source>The archives hold %1 when extracted, more than the %2 free in the temporary folder %3: nothing was extracted. Free some room there, or compare the lists of members.</source>
         <translation>两个压缩包解压后共 %1，超过临时文件夹 %3 中剩余的 %2：未解压任何内容。请先腾出空间，或改为比较成员列表。</translation>
+    </message>
+    <message>
         <source>The extended attribute %1 cannot be kept: %2</source>
         <translation>无法保留扩展属性 %1：%2</translation>
     </message>
