@@ -9,6 +9,7 @@
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
 #include "core/DamagedStore.h"
+#include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "session/JsonObjectText.h"
 #include "session/SessionTabEntry.h"
@@ -160,8 +161,11 @@ bool WorkspaceFiles::openFile(const QString& path)
     bool unreadable = false;
     QString unparsed;
     if (!readJsonObjectFile(path, &top, &unreadable, &unparsed)) {
-        if (unreadable) {
+        if (unreadable && unparsed.isEmpty()) {
             window->statusBar()->showMessage(trText("Cannot open workspace file"), kFailureMessageMs);
+        } else if (unreadable) {
+            QMessageBox::warning(window, trText("Open workspace"),
+                                 trText("The workspace file %1 is not opened: %2.").arg(readableFileSystemName(path), unparsed));
         } else {
             QString copyError;
             const QString kept = keepDamagedStore(path, &copyError);

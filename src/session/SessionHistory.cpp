@@ -169,8 +169,12 @@ QList<SessionTabEntry> storedSessionHistory()
     store.beginGroup(kSessionsArray);
     for (qsizetype i = 0; i < taken; ++i) {
         store.beginGroup(QString::number(shape.numbers.at(size_t(i))));
-        history.append(readEntry(store));
+        SessionTabEntry entry = readEntry(store);
         store.endGroup();
+        // Every entry is written with its type: one without is what a store cut short leaves of
+        // an entry, and written back it would stay an entry of nothing.
+        if (!entry.type.isEmpty())
+            history.append(entry);
     }
     store.endGroup();
     return history;

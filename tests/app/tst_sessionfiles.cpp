@@ -634,6 +634,56 @@ private slots:
                                                          "one-sided: no left path"));
     }
 
+    // What is no session or workspace of ours is refused before anything reads it, with its
+    // reason: a pipe's open would block the window, a file of gigabytes read whole would end it.
+    void aFileNoSessionHoldsIsRefusedUnread_data()
+    {
+        QTest::addColumn<bool>("workspace");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        for (const bool workspace : {false, true}) {
+            const char* file = workspace ? "workspace: " : "session: ";
+            QTest::newRow(QByteArray(file).append("10 GB sparse").constData())
+                << workspace << "sparse" << "it is 10.00 GB, more than such a file ever holds (64.00 MB)";
+            QTest::newRow(QByteArray(file).append("named pipe").constData())
+                << workspace << "pipe" << "it is not a regular file but a device, a named pipe or a socket";
+            QTest::newRow(QByteArray(file).append("folder").constData()) << workspace << "folder" << "it is a folder";
+        }
+    }
+    void aFileNoSessionHoldsIsRefusedUnread()
+    {
+        QFETCH(bool, workspace);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(workspace ? QStringLiteral("big.sqworkspace") : QStringLiteral("big.sqsession"));
+        const QByteArray name = QFile::encodeName(path);
+        if (kind == QLatin1String("sparse")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            // Sparse: no disk is used, but the size is what a reader sees.
+            QVERIFY(file.resize(qint64(10) * 1024 * 1024 * 1024));
+        } else if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else {
+            QVERIFY(QDir().mkdir(path));
+        }
+        const QList<SessionTabEntry> history{{QStringLiteral("kept"), QStringLiteral("text"), {{QStringLiteral("/x"),
+                                              QStringLiteral("/y")}, {}}, {}, QDateTime::currentDateTime()}};
+        storeSessionHistory(history);
+        PallatornCompare window;
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+        const bool opened = workspace ? window.workspaceFiles().openFile(path) : window.openSessionFile(path);
+        QVERIFY(!opened);
+        const QString title = workspace ? QStringLiteral("Open workspace") : QStringLiteral("Open session");
+        const QString file = workspace ? QStringLiteral("workspace") : QStringLiteral("session");
+        QCOMPARE(answers.titles, QStringList{title});
+        QCOMPARE(answers.texts, QStringList{QStringLiteral("The %1 file %2 is not opened: %3.").arg(file, path, reason)});
+        QCOMPARE(tabsOf(window)->count(), 1);
+        QCOMPARE(window.sessionHistoryEntries().size(), 1);
+        QVERIFY(keptCopyOf(path).isEmpty());
+    }
+
     // A damaged or empty workspace says why and changes nothing; a damaged one is kept aside first.
     void aDamagedWorkspaceChangesNothing_data()
     {
