@@ -14,14 +14,17 @@
 #include "session/JsonObjectText.h"
 #include "session/SessionTabEntry.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QStatusBar>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <limits>
-#include <QMessageBox>
-#include <QPointer>
-#include <QStatusBar>
-#include <QTabWidget>
+#include <memory>
 
 namespace {
 
@@ -46,6 +49,10 @@ SessionTabEntry historyEntryFromJson(const QJsonObject& object)
     entry.timestamp = stamp.isEmpty() ? QDateTime::currentDateTime() : QDateTime::fromString(stamp, Qt::ISODate);
     return entry;
 }
+
+// Saved tabs restored in one turn of the event loop. A tab takes up to about a tenth of a second
+// to build: the window answers well within a second between turns.
+constexpr qsizetype kTabsPerTurn = 8;
 
 // How many of a workspace's damaged members its notice names one by one; the rest are counted.
 constexpr int kNamedDamageMax = 8;
@@ -235,7 +242,29 @@ void WorkspaceFiles::restoreTabs(const QJsonArray& openTabs, int activeTabIndex)
     // workspace itself opens for the saved tab at that index, whatever was open before.
     QPointer<QWidget> active;
     QStringList skipped; // "name: why", one a tab that did not come back
-    for (const QJsonValue& value : openTabs) {
+    const qsizetype total = openTabs.size();
+    // Many tabs come back a few at a time, the window's events handled in between: it paints,
+    // shows how far it is and answers starts, which its channel holds while this dialog is open
+    // and opens after. The dialog keeps the window's own commands out of the way meanwhile.
+    std::unique_ptr<QProgressDialog> progress;
+    if (total > kTabsPerTurn) {
+        progress = std::make_unique<QProgressDialog>(QString(), trText("Stop"), 0, int(total), window);
+        progress->setWindowTitle(trText("Open workspace"));
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(0);
+        progress->setAutoReset(false);
+        progress->setAutoClose(false);
+    }
+    qsizetype done = 0;
+    for (; done < total; ++done) {
+        if (progress && done % kTabsPerTurn == 0) {
+            progress->setLabelText(trText("Restoring saved tabs: %1 of %2").arg(done).arg(total));
+            progress->setValue(int(done));
+            QCoreApplication::processEvents();
+            if (progress->wasCanceled())
+                break;
+        }
+        const QJsonValue value = openTabs.at(done);
         const QJsonObject object = value.toObject();
         SessionTabEntry record;
         QString why;
@@ -254,12 +283,16 @@ void WorkspaceFiles::restoreTabs(const QJsonArray& openTabs, int activeTabIndex)
         if (object.value(QStringLiteral("tabIndex")).toInt(-1) == activeTabIndex)
             active = opened;
     }
+    progress.reset();
     if (active && tabs->indexOf(active) >= 0)
         tabs->setCurrentWidget(active);
+    if (done < total)
+        window->statusBar()->showMessage(
+            trText("Restoring stopped: %1 of %2 saved tab(s) were looked at.").arg(done).arg(total));
     if (skipped.isEmpty())
         return;
     const QString lead =
-        trText("%1 of %2 saved tab(s) could not be restored:").arg(skipped.size()).arg(openTabs.size());
+        trText("%1 of %2 saved tab(s) could not be restored:").arg(skipped.size()).arg(total);
     QMessageBox::warning(window, trText("Open workspace"), lead + QLatin1Char('\n') + skipped.join(QLatin1Char('\n')));
 }
 

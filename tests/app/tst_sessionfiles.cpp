@@ -9,6 +9,7 @@
 #include "core/FileSystemName.h"
 #include "app/PallatornCompare.h"
 #include "app/ShellDialogs.h"
+#include "app/SingleInstance.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
 #include "app/WorkspaceFiles.h"
@@ -36,7 +37,14 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <QLocalSocket>
+#include <QProgressDialog>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <atomic>
 #include <cerrno>
+#include <thread>
 #include <sys/stat.h>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -632,6 +640,75 @@ private slots:
                                                          "(no name): not a saved tab\n"
                                                          "baseless: no base path\n"
                                                          "one-sided: no left path"));
+    }
+
+    // A workspace of many tabs comes back a few at a time with its progress shown: meanwhile the
+    // window answers a second start at once, holds it, and opens it after the last saved tab.
+    void manyTabsComeBackWhileTheWindowAnswers()
+    {
+        constexpr int kTabs = 1000;
+        QJsonArray tabs;
+        for (int i = 0; i < kTabs; ++i)
+            tabs.append(QJsonObject{{"type", "binary"}, {"name", QStringLiteral("tab %1").arg(i)}, {"tabIndex", i + 1}});
+        const QString path = dir.filePath(QStringLiteral("many.sqworkspace"));
+        writeFile(path, QJsonDocument(QJsonObject{{"version", 2}, {"sessions", QJsonArray{}}, {"openTabs", tabs}}).toJson());
+        PallatornCompare window;
+        window.show();
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
+
+        // A second start speaks once the restore is under way: the first byte it gets back says
+        // whether the window answered while it was restoring.
+        std::atomic<bool> restoring{false};
+        std::atomic<bool> answered{false};
+        std::atomic<bool> finished{false};
+        QByteArray replies;
+        const QString name = singleInstanceServerName();
+        const QStringList second{QStringLiteral("ombrelayne"), left + QStringLiteral("/a.txt"),
+                                 right + QStringLiteral("/a.txt")};
+        QTimer watch;
+        int shownAt = -1;
+        QObject::connect(&watch, &QTimer::timeout, [&]() {
+            auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (progress && progress->isVisible() && !restoring) {
+                shownAt = tabsOf(window)->count();
+                restoring = true;
+            }
+        });
+        watch.start(10);
+        std::thread start([&]() {
+            while (!restoring)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            QLocalSocket socket;
+            socket.connectToServer(name);
+            if (!socket.waitForConnected(10000))
+                return;
+            socket.write(instanceMessage(second) + kInstanceMessageEnd);
+            socket.waitForBytesWritten(10000);
+            if (socket.waitForReadyRead(10000))
+                replies += socket.read(1);
+            answered = true;
+            while (socket.state() == QLocalSocket::ConnectedState && socket.waitForReadyRead(600000))
+                replies += socket.readAll();
+            finished = true;
+        });
+        const auto joined = qScopeGuard([&]() {
+            restoring = true;
+            start.join();
+        });
+        const bool opened = window.workspaceFiles().openFile(path);
+        // The held start goes out from the window's event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
+        watch.stop();
+        QVERIFY(opened);
+        QVERIFY(shownAt >= 0 && shownAt < kTabs);
+        QVERIFY(answered);
+        // Held at once while the tabs came back, taken once they were all there.
+        QCOMPARE(replies, QByteArray(1, kInstanceStartHeld) + QByteArray(1, kInstanceStartTaken));
+        QTRY_COMPARE(tabsOf(window)->count(), kTabs + 2);
+        QCOMPARE(tabsOf(window)->tabText(kTabs), QStringLiteral("tab %1").arg(kTabs - 1));
+        // Recorded once its run is done.
+        QTRY_COMPARE_WITH_TIMEOUT(window.sessionHistoryEntries().size(), 1, 20000);
+        QCOMPARE(window.sessionHistoryEntries().first().paths.path[Side::Left], left + QStringLiteral("/a.txt"));
     }
 
     // What is no session or workspace of ours is refused before anything reads it, with its
