@@ -26,10 +26,17 @@ namespace {
 
 enum class Store { Shell, Tool };
 
+const char* storeName(Store store)
+{
+    return store == Store::Shell ? kShellStoreName : kToolStoreName;
+}
+
+// Found without opening it: a settings object would open the named pipe a start left in its place.
 QString storeFile(Store store)
 {
-    const char* name = store == Store::Shell ? kShellStoreName : kToolStoreName;
-    return QSettings(name, name).fileName();
+    const QString name = QString::fromLatin1(storeName(store));
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + name
+        + QLatin1Char('/') + name + QStringLiteral(".conf");
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)
@@ -118,12 +125,17 @@ private slots:
     void init()
     {
         for (const Store store : {Store::Shell, Store::Tool}) {
-            // Where the start looks for a store without opening it is where the settings reader opens it.
-            QCOMPARE(settingsStorePath(store == Store::Shell ? kShellStoreName : kToolStoreName), storeFile(store));
             removeEntry(storeFile(store));
             for (const QString& copy : keptCopiesOf(storeFile(store), kAnyEntry))
                 removeEntry(copy);
         }
+    }
+
+    // Where a start looks at a store without opening it is where the settings reader opens it.
+    void aStoreIsLookedAtWhereItIsRead()
+    {
+        for (const Store store : {Store::Shell, Store::Tool})
+            QCOMPARE(settingsStorePath(storeName(store)), QSettings(storeName(store), storeName(store)).fileName());
     }
 
     // A real start on each store as a crash, a full disk or a hand edit leaves it: a damaged one is
