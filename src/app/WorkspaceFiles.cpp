@@ -15,6 +15,7 @@
 #include "session/SessionTabEntry.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QMessageBox>
 #include <QPointer>
@@ -50,9 +51,13 @@ SessionTabEntry historyEntryFromJson(const QJsonObject& object)
     return entry;
 }
 
-// Saved tabs restored in one turn of the event loop. A tab takes up to about a tenth of a second
-// to build: the window answers well within a second between turns.
-constexpr qsizetype kTabsPerTurn = 8;
+// A workspace of more saved tabs than this comes back with its progress shown, a few tabs in
+// each turn of the event loop; fewer take no longer than a moment.
+constexpr qsizetype kTabsAtOnce = 8;
+// The time one turn goes on restoring tabs before the window handles its events again: short
+// enough for the window to stay answering, long enough for many cheap tabs a turn. A tab that
+// takes longer ends its turn alone.
+constexpr qint64 kTurnMs = 100;
 
 // How many of a workspace's damaged members its notice names one by one; the rest are counted.
 constexpr int kNamedDamageMax = 8;
@@ -247,7 +252,7 @@ void WorkspaceFiles::restoreTabs(const QJsonArray& openTabs, int activeTabIndex)
     // shows how far it is and answers starts, which its channel holds while this dialog is open
     // and opens after. The dialog keeps the window's own commands out of the way meanwhile.
     std::unique_ptr<QProgressDialog> progress;
-    if (total > kTabsPerTurn) {
+    if (total > kTabsAtOnce) {
         progress = std::make_unique<QProgressDialog>(QString(), trText("Stop"), 0, int(total), window);
         progress->setWindowTitle(trText("Open workspace"));
         progress->setWindowModality(Qt::WindowModal);
@@ -255,14 +260,17 @@ void WorkspaceFiles::restoreTabs(const QJsonArray& openTabs, int activeTabIndex)
         progress->setAutoReset(false);
         progress->setAutoClose(false);
     }
+    QElapsedTimer turn;
+    turn.start();
     qsizetype done = 0;
     for (; done < total; ++done) {
-        if (progress && done % kTabsPerTurn == 0) {
+        if (progress && (done == 0 || turn.hasExpired(kTurnMs))) {
             progress->setLabelText(trText("Restoring saved tabs: %1 of %2").arg(done).arg(total));
             progress->setValue(int(done));
             QCoreApplication::processEvents();
             if (progress->wasCanceled())
                 break;
+            turn.restart();
         }
         const QJsonValue value = openTabs.at(done);
         const QJsonObject object = value.toObject();

@@ -646,7 +646,8 @@ private slots:
     // window answers a second start at once, holds it, and opens it after the last saved tab.
     void manyTabsComeBackWhileTheWindowAnswers()
     {
-        constexpr int kTabs = 1000;
+        // Enough for many turns of the restore; the benchmark restores a thousand.
+        constexpr int kTabs = 300;
         QJsonArray tabs;
         for (int i = 0; i < kTabs; ++i)
             tabs.append(QJsonObject{{"type", "binary"}, {"name", QStringLiteral("tab %1").arg(i)}, {"tabIndex", i + 1}});
@@ -687,7 +688,7 @@ private slots:
             if (socket.waitForReadyRead(10000))
                 replies += socket.read(1);
             answered = true;
-            while (socket.state() == QLocalSocket::ConnectedState && socket.waitForReadyRead(600000))
+            while (socket.state() == QLocalSocket::ConnectedState && socket.waitForReadyRead(120000))
                 replies += socket.readAll();
             finished = true;
         });
