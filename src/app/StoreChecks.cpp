@@ -152,6 +152,15 @@ QList<RefusedStore> setAsideRefusedStores()
             stuck = stuck || store.setAsideAs.isEmpty();
             refused << store;
         }
+        // The settings writer reads the lock file beside a store to tell a stale lock: a named
+        // pipe there would block the first change the user makes.
+        const QString lock = settingsStorePath(name) + QStringLiteral(".lock");
+        RefusedStore store{lock, wholeFileRefusal(lock, kSettingsStoreSizeLimit), QString(), QString()};
+        if (store.refusal.kind == FileRefusal::Kind::Folder || store.refusal.kind == FileRefusal::Kind::NotRegular) {
+            store.setAsideAs = setAsideStore(lock, &store.moveError);
+            stuck = stuck || store.setAsideAs.isEmpty();
+            refused << store;
+        }
     }
     if (stuck && runOnlyStoreFolder().isValid())
         redirectSettingsStores(runOnlyStoreFolder().path());

@@ -307,6 +307,29 @@ private slots:
         }
     }
 
+    // The settings writer reads the lock beside a store before it writes: a named pipe there is set
+    // aside too, and the start's first change is written.
+    void aNamedPipeForAStoresLockIsSetAside()
+    {
+        const QString lock = storeFile(Store::Shell) + QStringLiteral(".lock");
+        QDir().mkpath(QFileInfo(lock).path());
+        QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        const auto cleanup = qScopeGuard([&lock]() {
+            for (const QString& aside : keptCopiesOf(lock, kAnyEntry))
+                QFile::remove(aside);
+            QFile::remove(lock);
+        });
+        QProcess start;
+        startWindow(start, {QStringLiteral("--theme"), QStringLiteral("dark")});
+        QVERIFY(start.waitForStarted(20000));
+        const auto end = qScopeGuard([&start]() { endWindow(start); });
+        QTRY_VERIFY_WITH_TIMEOUT(windowListens(), 30000);
+        const QString said = QString::fromUtf8(start.readAllStandardError());
+        QCOMPARE(keptCopiesOf(lock, kAnyEntry).size(), 1);
+        QVERIFY2(said.contains(lock + QStringLiteral(" is not read (it is not a regular file")), qPrintable(said));
+        QCOMPARE(QSettings(storeFile(Store::Shell), QSettings::IniFormat).value(QStringLiteral("theme")).toInt(), 1);
+    }
+
     // Whatever the umask lets others read, after a start the stores (every compared path) and the
     // diagnostic log (every dropped file) are the owner's alone, and so are the folders the start
     // made for them; stores left readable by all are narrowed.
