@@ -5791,5 +5791,9 @@ Continue?</source>
         <source>Restoring stopped: %1 of %2 saved tab(s) were looked at.</source>
         <translation>恢复已停止：已处理 %2 个保存的标签页中的 %1 个。</translation>
     </message>
+    <message>
+        <source>Cannot read file: %1 (%2)</source>
+        <translation>无法读取文件：%1（%2）</translation>
+    </message>
 </context>
 </TS>

@@ -171,9 +171,10 @@ QList<SessionTabEntry> storedSessionHistory()
         store.beginGroup(QString::number(shape.numbers.at(size_t(i))));
         SessionTabEntry entry = readEntry(store);
         store.endGroup();
-        // Every entry is written with its type: one without is what a store cut short leaves of
-        // an entry, and written back it would stay an entry of nothing.
-        if (!entry.type.isEmpty())
+        // Every entry is written with its type: in a store cut short (its count, written last,
+        // does not hold) one without is what is left of the entry the cut went through, and
+        // written back it would stay an entry of nothing.
+        if (!entry.type.isEmpty() || shape.countHolds())
             history.append(entry);
     }
     store.endGroup();
