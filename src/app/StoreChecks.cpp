@@ -149,6 +149,9 @@ QList<RefusedStore> setAsideRefusedStores()
             if (store.refusal.kind == FileRefusal::Kind::None || store.refusal.kind == FileRefusal::Kind::Missing)
                 continue;
             store.setAsideAs = setAsideStore(path, &store.moveError);
+            // Another start at the same moment moved it first: it is out of the way all the same.
+            if (store.setAsideAs.isEmpty() && storeRefusal(path).kind == FileRefusal::Kind::Missing)
+                continue;
             stuck = stuck || store.setAsideAs.isEmpty();
             refused << store;
         }
