@@ -5944,6 +5944,76 @@ Continue?</source>
     <message>
         <source>%1 temporary files left by a run that was stopped were removed from %2</source>
         <translation>已从 %2 删除 %1 个由被中止的运行留下的临时文件</translation>
+        <source>it does not exist</source>
+        <translation>它不存在</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>它是一个文件夹</translation>
+    </message>
+    <message>
+        <source>it is not a regular file but a device, a named pipe or a socket</source>
+        <translation>它不是普通文件，而是设备、命名管道或套接字</translation>
+    </message>
+    <message>
+        <source>it is %1, more than such a file ever holds (%2)</source>
+        <translation>它有 %1，超过此类文件所能有的大小（%2）</translation>
+    </message>
+    <message>
+        <source>it cannot be read: %1</source>
+        <translation>无法读取它：%1</translation>
+    </message>
+    <message>
+        <source>it is a file of another account</source>
+        <translation>它是其他账户的文件</translation>
+    </message>
+    <message>
+        <source>it is a link to a file that does not exist</source>
+        <translation>它是指向不存在的文件的链接</translation>
+    </message>
+    <message>
+        <source>%1 is not read (%2), and it could not be set aside: %3. The program starts with its defaults and keeps this run&apos;s settings nowhere.</source>
+        <translation>未读取 %1（%2），且无法将其移到一旁：%3。程序以默认设置启动，本次运行的设置不会保存。</translation>
+    </message>
+    <message>
+        <source>%1 is not read (%2). It is set aside as %3, and the program starts with its defaults.</source>
+        <translation>未读取 %1（%2）。它已被移到一旁，保存为 %3，程序以默认设置启动。</translation>
+    </message>
+    <message>
+        <source>The session file %1 is not opened: %2.</source>
+        <translation>未打开会话文件 %1：%2。</translation>
+    </message>
+    <message>
+        <source>The workspace file %1 is not opened: %2.</source>
+        <translation>未打开工作区文件 %1：%2。</translation>
+    </message>
+    <message>
+        <source>its &quot;%1&quot; (%2) is not a value that option takes</source>
+        <translation>其“%1”（%2）不是该选项可取的值</translation>
+    </message>
+    <message>
+        <source>its &quot;%1&quot; holds a value that cannot be read</source>
+        <translation>其“%1”的值无法读取</translation>
+    </message>
+    <message>
+        <source>A start sent the relative path %1, which names no file here: it is not opened.</source>
+        <translation>一次启动发来了相对路径 %1，它在此处不指向任何文件：未打开。</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Restoring saved tabs: %1 of %2</source>
+        <translation>正在恢复保存的标签页：%2 个中的第 %1 个</translation>
+    </message>
+    <message>
+        <source>Restoring stopped: %1 of %2 saved tab(s) were looked at.</source>
+        <translation>恢复已停止：已处理 %2 个保存的标签页中的 %1 个。</translation>
+    </message>
+    <message>
+        <source>Cannot read file: %1 (%2)</source>
+        <translation>无法读取文件：%1（%2）</translation>
     </message>
 </context>
 </TS>

@@ -6,9 +6,12 @@
 #include "app/InstanceServer.h"
 #include "app/PallatornCompare.h"
 #include "app/SingleInstance.h"
+#include "core/FileSystemName.h"
+#include "core/Translate.h"
 
 #include <QApplication>
 #include <QDebug>
+#include <QStatusBar>
 
 void PallatornCompare::startInstanceServer()
 {
@@ -32,10 +35,14 @@ void PallatornCompare::stopTakingStarts()
         instanceServer->close();
 }
 
-
 void PallatornCompare::onInstanceMessage(const QStringList& arguments)
 {
-    if (!arguments.isEmpty())
+    const QString relative = relativePathArgument(arguments);
+    if (!relative.isEmpty())
+        statusBar()->showMessage(
+            trText("A start sent the relative path %1, which names no file here: it is not opened.")
+                .arg(readableFileSystemName(relative)));
+    else if (!arguments.isEmpty())
         handleArguments(arguments);
     const Qt::WindowStates previous = windowState();
     showNormal();

@@ -39,7 +39,11 @@ bool PallatornCompare::openSessionFile(const QString& path)
     QString why;
     switch (readSessionFile(path, &record, &why)) {
     case SessionFileRead::Unreadable:
-        statusBar()->showMessage(trText("Cannot open session file"), kFailureMessageMs);
+        if (why.isEmpty())
+            statusBar()->showMessage(trText("Cannot open session file"), kFailureMessageMs);
+        else
+            QMessageBox::warning(this, trText("Open session"),
+                                 trText("The session file %1 is not opened: %2.").arg(readableFileSystemName(path), why));
         return false;
     case SessionFileRead::NotAnObject:
         QMessageBox::warning(this, trText("Open session"), trText("Invalid session file format."));

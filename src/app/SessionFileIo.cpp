@@ -1,21 +1,22 @@
 #include "app/SessionFileIo.h"
 
-#include "core/FileSystemName.h"
-#include "core/RegularFile.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
+#include "core/WholeFile.h"
 
-#include <QFile>
 #include <QJsonDocument>
 
 bool readJsonObjectFile(const QString& path, QJsonObject* object, bool* unreadable, QString* damage)
 {
-    QFile file;
-    *unreadable = !nonRegularFileRefusal(path).isEmpty() || !openForReading(file, path);
-    if (*unreadable)
+    QByteArray bytes;
+    const FileRefusal refusal = readWholeFile(path, kSessionFileSizeLimit, &bytes);
+    *unreadable = refusal.kind != FileRefusal::Kind::None;
+    if (*unreadable) {
+        if (damage && refusal.refuses())
+            *damage = fileRefusalText(refusal);
         return false;
+    }
     QJsonParseError error;
-    const QByteArray bytes = file.readAll();
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         if (!damage)
@@ -38,14 +39,25 @@ SessionFileRead readSessionFile(const QString& path, SessionTabEntry* record, QS
 {
     QJsonObject object;
     bool unreadable = false;
-    if (!readJsonObjectFile(path, &object, &unreadable))
+    QString refusal;
+    if (!readJsonObjectFile(path, &object, &unreadable, &refusal)) {
+        if (unreadable && why)
+            *why = refusal;
         return unreadable ? SessionFileRead::Unreadable : SessionFileRead::NotAnObject;
+    }
     return sessionEntryFromJson(object, record, why) ? SessionFileRead::Read : SessionFileRead::Refused;
 }
 
 bool writeJsonFile(const QString& path, const QJsonObject& object, QString* error)
 {
-    return writeFileSafely(path, QJsonDocument(object).toJson(QJsonDocument::Indented), error);
+    // It names the user's files and folders: no one else reads it.
+    SafeFileWriter writer(path);
+    writer.keepOwnerOnly();
+    if (writer.open() && writer.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) && writer.commit())
+        return true;
+    if (error)
+        *error = writer.errorString();
+    return false;
 }
 
 QString withFileExtension(const QString& path, const QString& extension)

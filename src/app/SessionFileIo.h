@@ -9,13 +9,20 @@
 
 enum class SessionFileRead { Read, Unreadable, NotAnObject, Refused };
 
+// A session holds a few paths and options, a workspace a hundred history entries and the open
+// tabs: a few hundred kilobytes at most. Far less than a window can spare, and a file beyond it
+// is no session or workspace of ours.
+inline constexpr qint64 kSessionFileSizeLimit = 64 * 1024 * 1024;
+
 // Reads a session file into `record` (its timestamp as the file says, usually ignored). Refused,
-// with the reason in `why`, for a file without a type or with a member of the wrong type.
+// with the reason in `why`, for a file without a type or with a member of the wrong type;
+// Unreadable, with the reason in `why` unless it is missing, for one that is not read at all.
 SessionFileRead readSessionFile(const QString& path, SessionTabEntry* record, QString* why = nullptr);
 
 // The top-level object of a JSON file, opened by its name's bytes (a name that is not UTF-8
 // included); false when the file cannot be read (`unreadable` set) or holds no object, also when
-// it is cut short; then `damage`, when given, says why its bytes hold no object.
+// it is cut short; then `damage`, when given, says why its bytes hold no object, or why the file
+// is not read (not for a missing one). Only a regular file up to kSessionFileSizeLimit is read.
 bool readJsonObjectFile(const QString& path, QJsonObject* object, bool* unreadable, QString* damage = nullptr);
 
 // Writes the object as indented JSON through the safe writer: on failure the old file stays and

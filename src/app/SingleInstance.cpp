@@ -15,6 +15,7 @@
 
 #if !defined(Q_OS_WIN)
 #include <cerrno>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -155,9 +156,12 @@ QStringList splitInstanceMessage(const QByteArray& bytes)
     return arguments;
 }
 
-QStringList absolutePathArguments(const QStringList& arguments, const QString& workingFolder)
+namespace {
+
+// The command line with each path argument (the positional ones and the values of the options that
+// take a path) replaced by what `path` makes of it. Element 0, the program, stays as it is.
+QStringList withPathArguments(const QStringList& arguments, const std::function<QString(const QString&)>& path)
 {
-    const QDir folder(workingFolder);
     QStringList result;
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -167,7 +171,7 @@ QStringList absolutePathArguments(const QStringList& arguments, const QString& w
             continue;
         }
         if (optionsEnded || !argument.startsWith(QLatin1Char('-'))) {
-            result << argumentPath(argument, folder);
+            result << path(argument);
             continue;
         }
         if (argument == QLatin1String("--")) {
@@ -180,17 +184,37 @@ QStringList absolutePathArguments(const QStringList& arguments, const QString& w
         if (equals >= 0) {
             const QString name = option.left(equals);
             result << (valueIsPath(name) ? argument.left(argument.size() - option.size() + equals + 1)
-                                               + argumentPath(option.mid(equals + 1), folder)
+                                               + path(option.mid(equals + 1))
                                          : argument);
             continue;
         }
         result << argument;
         if (takesValue(option) && i + 1 < arguments.size()) {
             ++i;
-            result << (valueIsPath(option) ? argumentPath(arguments.at(i), folder) : arguments.at(i));
+            result << (valueIsPath(option) ? path(arguments.at(i)) : arguments.at(i));
         }
     }
     return result;
+}
+
+} // namespace
+
+QStringList absolutePathArguments(const QStringList& arguments, const QString& workingFolder)
+{
+    const QDir folder(workingFolder);
+    return withPathArguments(arguments, [&folder](const QString& argument) { return argumentPath(argument, folder); });
+}
+
+QString relativePathArgument(const QStringList& arguments)
+{
+    QString relative;
+    const QDir root(QStringLiteral("/"));
+    withPathArguments(arguments, [&](const QString& argument) {
+        if (relative.isEmpty() && QDir::isRelativePath(argument) && argumentPath(argument, root) != argument)
+            relative = argument;
+        return argument;
+    });
+    return relative;
 }
 
 Handover forwardToRunningInstance(const QStringList& arguments)

@@ -44,6 +44,10 @@ QStringList splitInstanceMessage(const QByteArray& bytes);
 // positional ones and the values of --report, --as-left and --as-right) are made absolute against
 // this start's folder before they are sent. Element 0, the program, stays as it is.
 QStringList absolutePathArguments(const QStringList& arguments, const QString& workingFolder);
+// A start of ours sends only absolute paths: a relative one came from something else, and taken
+// against the running window's own folder it would name a file no one meant. The first such path
+// argument of a message; empty when there is none.
+QString relativePathArgument(const QStringList& arguments);
 
 // Hands the whole command line to an instance already running for this user. Taken only when one
 // answered that it took it, so this start should end at once; a server of another account is told

@@ -9,18 +9,23 @@
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
 #include "core/DamagedStore.h"
+#include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "session/JsonObjectText.h"
 #include "session/SessionTabEntry.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QStatusBar>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <limits>
-#include <QMessageBox>
-#include <QPointer>
-#include <QStatusBar>
-#include <QTabWidget>
+#include <memory>
 
 namespace {
 
@@ -45,6 +50,14 @@ SessionTabEntry historyEntryFromJson(const QJsonObject& object)
     entry.timestamp = stamp.isEmpty() ? QDateTime::currentDateTime() : QDateTime::fromString(stamp, Qt::ISODate);
     return entry;
 }
+
+// A workspace of more saved tabs than this comes back with its progress shown, a few tabs in
+// each turn of the event loop; fewer take no longer than a moment.
+constexpr qsizetype kTabsAtOnce = 8;
+// The time one turn goes on restoring tabs before the window handles its events again: short
+// enough for the window to stay answering, long enough for many cheap tabs a turn. A tab that
+// takes longer ends its turn alone.
+constexpr qint64 kTurnMs = 100;
 
 // How many of a workspace's damaged members its notice names one by one; the rest are counted.
 constexpr int kNamedDamageMax = 8;
@@ -160,8 +173,11 @@ bool WorkspaceFiles::openFile(const QString& path)
     bool unreadable = false;
     QString unparsed;
     if (!readJsonObjectFile(path, &top, &unreadable, &unparsed)) {
-        if (unreadable) {
+        if (unreadable && unparsed.isEmpty()) {
             window->statusBar()->showMessage(trText("Cannot open workspace file"), kFailureMessageMs);
+        } else if (unreadable) {
+            QMessageBox::warning(window, trText("Open workspace"),
+                                 trText("The workspace file %1 is not opened: %2.").arg(readableFileSystemName(path), unparsed));
         } else {
             QString copyError;
             const QString kept = keepDamagedStore(path, &copyError);
@@ -231,7 +247,32 @@ void WorkspaceFiles::restoreTabs(const QJsonArray& openTabs, int activeTabIndex)
     // workspace itself opens for the saved tab at that index, whatever was open before.
     QPointer<QWidget> active;
     QStringList skipped; // "name: why", one a tab that did not come back
-    for (const QJsonValue& value : openTabs) {
+    const qsizetype total = openTabs.size();
+    // Many tabs come back a few at a time, the window's events handled in between: it paints,
+    // shows how far it is and answers starts, which its channel holds while this dialog is open
+    // and opens after. The dialog keeps the window's own commands out of the way meanwhile.
+    std::unique_ptr<QProgressDialog> progress;
+    if (total > kTabsAtOnce) {
+        progress = std::make_unique<QProgressDialog>(QString(), trText("Stop"), 0, int(total), window);
+        progress->setWindowTitle(trText("Open workspace"));
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(0);
+        progress->setAutoReset(false);
+        progress->setAutoClose(false);
+    }
+    QElapsedTimer turn;
+    turn.start();
+    qsizetype done = 0;
+    for (; done < total; ++done) {
+        if (progress && (done == 0 || turn.hasExpired(kTurnMs))) {
+            progress->setLabelText(trText("Restoring saved tabs: %1 of %2").arg(done).arg(total));
+            progress->setValue(int(done));
+            QCoreApplication::processEvents();
+            if (progress->wasCanceled())
+                break;
+            turn.restart();
+        }
+        const QJsonValue value = openTabs.at(done);
         const QJsonObject object = value.toObject();
         SessionTabEntry record;
         QString why;
@@ -250,12 +291,16 @@ void WorkspaceFiles::restoreTabs(const QJsonArray& openTabs, int activeTabIndex)
         if (object.value(QStringLiteral("tabIndex")).toInt(-1) == activeTabIndex)
             active = opened;
     }
+    progress.reset();
     if (active && tabs->indexOf(active) >= 0)
         tabs->setCurrentWidget(active);
+    if (done < total)
+        window->statusBar()->showMessage(
+            trText("Restoring stopped: %1 of %2 saved tab(s) were looked at.").arg(done).arg(total));
     if (skipped.isEmpty())
         return;
     const QString lead =
-        trText("%1 of %2 saved tab(s) could not be restored:").arg(skipped.size()).arg(openTabs.size());
+        trText("%1 of %2 saved tab(s) could not be restored:").arg(skipped.size()).arg(total);
     QMessageBox::warning(window, trText("Open workspace"), lead + QLatin1Char('\n') + skipped.join(QLatin1Char('\n')));
 }
 

@@ -142,7 +142,16 @@ StartPlan planStart(int argc, char* argv[])
     std::vector<char*> withoutWindowOptions = coreApplicationArguments(argc, argv);
     int coreArgc = int(withoutWindowOptions.size()) - 1;
     QCoreApplication application(coreArgc, withoutWindowOptions.data());
+    // Before anything opens a store: reading the language opens one, and a named pipe in its place
+    // would block that open for ever.
+    const QList<RefusedStore> refusedStores = setAsideRefusedStores();
+    keepStoresPrivate();
     identifyApplication(&application);
+    for (const RefusedStore& store : refusedStores) {
+        const QString notice = refusedStoreText(store);
+        std::fputs(qPrintable(notice + QLatin1Char('\n')), stderr);
+        plan.notices << notice;
+    }
     QCommandLineParser parser;
     declareCommandLine(parser);
     parser.process(application);

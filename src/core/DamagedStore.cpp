@@ -1,22 +1,42 @@
 #include "core/DamagedStore.h"
 
+#include "core/FileSystemName.h"
 #include "core/Translate.h"
+#include "core/WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace {
 
 const QString kDamagedSuffix = QStringLiteral(".damaged-");
 
+// No file the program checks for damage is larger: settings stores, sessions and workspaces are
+// refused well below it.
+constexpr qint64 kLargestCheckedFile = 64 * 1024 * 1024;
+
 QByteArray fileBytes(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QByteArray bytes;
+    readWholeFile(path, kLargestCheckedFile, &bytes);
+    return bytes;
+}
+
+// A name beside `path` for what is kept of it, after it and the time, that nothing holds yet.
+QString freeDamagedName(const QString& path)
+{
+    const QString stem = path + kDamagedSuffix + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = stem;
+    for (int n = 2; QFileInfo(name).exists() || QFileInfo(name).isSymLink(); ++n)
+        name = stem + QLatin1Char('-') + QString::number(n);
+    return name;
 }
 
 // A key as the settings writer leaves it: never empty, never with quotes, braces or control
@@ -47,18 +67,38 @@ QString keepDamagedStore(const QString& path, QString* error)
         if (QFileInfo(copy).size() == bytes.size() && fileBytes(copy) == bytes)
             return copy;
     }
-    const QString stem = path + kDamagedSuffix + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString copy = stem;
-    for (int n = 2; QFileInfo::exists(copy); ++n)
-        copy = stem + QLatin1Char('-') + QString::number(n);
-    // A plain copy keeps the store's own rights: it may hold private paths.
+    const QString copy = freeDamagedName(path);
     QFile source(path);
     if (!source.copy(copy)) {
         if (error)
             *error = source.errorString();
         return QString();
     }
+    // It may hold private paths: no one else reads it, whatever the original allowed.
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     return copy;
+}
+
+QString setAsideStore(const QString& path, QString* error)
+{
+    const QString aside = freeDamagedName(path);
+    if (std::rename(fileSystemBytes(path).constData(), fileSystemBytes(aside).constData()) == 0)
+        return aside;
+    if (error)
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
+}
+
+QString refusedStoreNotice(const QString& path, const QString& reason, const QString& setAsideAs,
+                           const QString& moveError)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    if (setAsideAs.isEmpty())
+        return trText("%1 is not read (%2), and it could not be set aside: %3. The program starts with its "
+                      "defaults and keeps this run's settings nowhere.")
+            .arg(file, reason, moveError);
+    return trText("%1 is not read (%2). It is set aside as %3, and the program starts with its defaults.")
+        .arg(file, reason, QDir::toNativeSeparators(setAsideAs));
 }
 
 QString damagedStoreNotice(const QString& path, const QStringList& reasons, const QString& keptAs,
@@ -139,4 +179,19 @@ qint64 storedRowCount(const QSettings& store, const QString& key)
     if (!storedInteger(store.value(key), 0, std::numeric_limits<qint64>::max(), &count))
         return 0;
     return qMin(count, qint64(store.childKeys().size()));
+}
+
+QStringList unreadableSettingsValues(const QSettings& store)
+{
+    QStringList keys;
+    for (const QString& key : store.allKeys()) {
+        const QVariant value = store.value(key);
+        // The reader keeps a typed value it cannot decode ("@Variant(" cut short) as its text, and
+        // one whose bytes hold nothing as no value at all.
+        const bool undecoded = value.typeId() == QMetaType::QString && value.toString().startsWith(QLatin1Char('@'))
+            && !value.toString().startsWith(QLatin1String("@@"));
+        if (!value.isValid() || undecoded)
+            keys << key;
+    }
+    return keys;
 }

@@ -16,6 +16,17 @@
 // copy's path, or empty with the reason in `error`.
 QString keepDamagedStore(const QString& path, QString* error = nullptr);
 
+// A store that is no file of ours to read (a folder, a named pipe, a device, a file of another
+// account or far too large) is moved aside whole under the same kind of name, the entry itself:
+// a link stays a link and nothing is read through it. The new path, or empty with the reason in
+// `error`.
+QString setAsideStore(const QString& path, QString* error = nullptr);
+
+// The text the user is shown for a store that is not read: which file, why, and where it lies now
+// (or why it could not be moved).
+QString refusedStoreNotice(const QString& path, const QString& reason, const QString& setAsideAs,
+                           const QString& moveError);
+
 // The text the user is shown for a damaged store: which file, why, and where its copy lies (or
 // why there is none).
 QString damagedStoreNotice(const QString& path, const QStringList& reasons, const QString& keptAs,
@@ -33,3 +44,7 @@ bool storedInteger(const QVariant& value, qint64 low, qint64 high, qint64* numbe
 // keys the group holds (each row has one at least): no count a store holds can make its reader
 // look for billions of rows. Anything else than a whole number reads as 0.
 qint64 storedRowCount(const QSettings& store, const QString& key);
+
+// The keys of `store` whose value the settings reader could not decode (a typed value cut short or
+// with broken bytes): it hands them on as text or as nothing, which no reader of the key expects.
+QStringList unreadableSettingsValues(const QSettings& store);

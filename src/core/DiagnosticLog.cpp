@@ -1,5 +1,7 @@
 #include "core/DiagnosticLog.h"
 
+#include "core/PrivateFiles.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -7,6 +9,8 @@
 #include <QMutexLocker>
 #include <QStandardPaths>
 #include <QTextStream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -18,7 +22,7 @@ QMutex& logMutex()
 
 // Without a local data location we fall back to a folder of our own. A fixed name in the shared
 // temporary folder could be planted beforehand by another user (as a link, say), so the fallback
-// lives below the user's private runtime or cache folder and is created owner-only.
+// lives below the user's private runtime or cache folder.
 QString fallbackBaseDir()
 {
     for (const auto location : {QStandardPaths::RuntimeLocation, QStandardPaths::CacheLocation,
@@ -35,13 +39,11 @@ QString fallbackBaseDir()
 QString diagnosticLogDir()
 {
     QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    const bool usingFallback = base.isEmpty();
-    if (usingFallback)
+    if (base.isEmpty())
         base = fallbackBaseDir() + QStringLiteral("/Ombrelayne");
     const QString dir = base + QStringLiteral("/Ombrelayne");
-    QDir().mkpath(dir);
-    if (usingFallback)
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The log names the files the user dropped: its folders are owner-only when made here.
+    makePrivateFolder(dir);
     return dir;
 }
 
@@ -58,9 +60,14 @@ void appendDiagnosticLog(const QString& category, const QString& message)
                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
                                   category, message);
     QMutexLocker locker(&logMutex());
-    QFile file(diagnosticLogFilePath());
-    if (!file.open(QIODevice::Append | QIODevice::Text))
+    const int handle = openPrivateForAppend(diagnosticLogFilePath());
+    QFile file;
+    if (handle < 0)
         return;
+    if (!file.open(handle, QIODevice::Append | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
+        ::close(handle);
+        return;
+    }
     QTextStream out(&file);
     out << line << '\n';
     out.flush();

@@ -2,18 +2,19 @@
 
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
-
-#include <QFile>
+#include "core/WholeFile.h"
 
 bool readJsonFile(const QString& path, QJsonDocument* document, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    const FileRefusal refusal = readWholeFile(path, kJsonFileSizeLimit, &bytes);
+    if (refusal.kind != FileRefusal::Kind::None) {
         if (error)
-            *error = trText("Cannot open: %1").arg(path);
+            *error = refusal.refuses() ? trText("Cannot open %1: %2").arg(path, fileRefusalText(refusal))
+                                       : trText("Cannot open: %1").arg(path);
         return false;
     }
-    *document = QJsonDocument::fromJson(file.readAll());
+    *document = QJsonDocument::fromJson(bytes);
     return true;
 }
 

@@ -6,9 +6,14 @@
 // The file side of the program's JSON formats (snapshots of folders, the environment, services
 // and startup items): one UTF-8 JSON document per file.
 
+// A snapshot of a folder of a few million entries stays below this; the document parsed from a
+// larger file would not fit in the memory a window can spare.
+inline constexpr qint64 kJsonFileSizeLimit = 512 * 1024 * 1024;
+
 // Reads the file's document; a content that is not JSON gives a null document and success, so
 // each format decides what to say of it. Fails only when the file cannot be opened ("Cannot
-// open: %1").
+// open: %1"), or is no regular file or larger than kJsonFileSizeLimit ("Cannot open %1: " and
+// why).
 bool readJsonFile(const QString& path, QJsonDocument* document, QString* error);
 
 // Writes the document, indented, through the program's safe writer: a failure leaves the old

@@ -169,8 +169,13 @@ QList<SessionTabEntry> storedSessionHistory()
     store.beginGroup(kSessionsArray);
     for (qsizetype i = 0; i < taken; ++i) {
         store.beginGroup(QString::number(shape.numbers.at(size_t(i))));
-        history.append(readEntry(store));
+        SessionTabEntry entry = readEntry(store);
         store.endGroup();
+        // Every entry is written with its type: in a store cut short (its count, written last,
+        // does not hold) one without is what is left of the entry the cut went through, and
+        // written back it would stay an entry of nothing.
+        if (!entry.type.isEmpty() || shape.countHolds())
+            history.append(entry);
     }
     store.endGroup();
     return history;

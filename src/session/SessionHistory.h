@@ -37,6 +37,8 @@ QList<SessionTabEntry> mergedSessionHistory(const QList<SessionTabEntry>& ours, 
 // with the reason in `error`, when the store could not be written.
 bool storeSessionHistory(const QList<SessionTabEntry>& history, QString* error = nullptr);
 // The stored list as it is: no limit, no repeat rule, no check of the type. Empty when missing.
+// In a store cut short, an entry without a type (what is left of the one the cut went through) is
+// dropped.
 // The entries are those the store holds; its count line decides only where it names entries that
 // are there (a store cut short, or with a count a crash or a hand edit broke, is read entry by
 // entry), so no count can make this read more than the store holds.

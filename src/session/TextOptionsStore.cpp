@@ -5,6 +5,7 @@
 #include "core/RecentList.h"
 #include "core/SettingsStores.h"
 #include "core/SettingsWrite.h"
+#include "core/Translate.h"
 #include "diff/TextFormatChoices.h"
 #include "diff/TextPresets.h"
 #include "session/SettingsField.h"
@@ -12,6 +13,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <limits>
 #include <variant>
 
 namespace {
@@ -225,4 +227,59 @@ void addRecentTextFile(const QString& path)
     QSettings store = openStore();
     store.setValue(kRecentFilesKey,
                    withRecentFirst(store.value(kRecentFilesKey).toStringList(), path, kMaxRecentTextFiles));
+}
+
+namespace {
+
+// A flag as the settings writer leaves it; the reader would take any other text for true.
+bool storedFlag(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return true;
+    const QString text = value.toString();
+    return text == QLatin1String("true") || text == QLatin1String("false");
+}
+
+// The damage of one group of option keys (the defaults or one preset).
+void optionGroupDamage(QSettings& store, const QString& group, QStringList* reasons, QStringList* damagedKeys)
+{
+    store.beginGroup(group);
+    const QStringList present = store.childKeys();
+    for (const OptionKey& key : kOptionKeys) {
+        const QString name = QLatin1String(key.name);
+        if (!present.contains(name))
+            continue;
+        const QVariant value = store.value(name);
+        const bool sound = std::visit(
+            [&](auto member) {
+                using T = std::decay_t<decltype(fieldOf(std::declval<TextSessionSettings&>(), member))>;
+                if constexpr (std::is_same_v<T, bool>)
+                    return storedFlag(value);
+                else if constexpr (std::is_same_v<T, int>)
+                    return storedInteger(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+                else
+                    return true;
+            },
+            key.field);
+        if (sound)
+            continue;
+        *reasons << trText("its \"%1\" (%2) is not a value that option takes")
+                        .arg(group + QLatin1Char('/') + name, value.toString());
+        *damagedKeys << group + QLatin1Char('/') + name;
+    }
+    store.endGroup();
+}
+
+} // namespace
+
+QStringList textOptionsDamage(QSettings& store, QStringList* damagedKeys)
+{
+    QStringList reasons;
+    optionGroupDamage(store, kDefaultsGroup, &reasons, damagedKeys);
+    store.beginGroup(kPresetsGroup);
+    const QStringList presets = store.childGroups();
+    store.endGroup();
+    for (const QString& preset : presets)
+        optionGroupDamage(store, kPresetsGroup + QLatin1Char('/') + preset, &reasons, damagedKeys);
+    return reasons;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSettings;
+
 // The text options kept in the tool settings store under "TextSession": the defaults of new
 // text compares, named user presets and the recent text files. Every call opens and closes the
 // store itself; nothing is cached. GUI thread.
@@ -30,3 +32,9 @@ bool saveTextPreset(const QString& name, const TextSessionSettings& settings, QS
 // The recent text files, most recent first, at most 20.
 QStringList loadRecentTextFiles();
 void addRecentTextFile(const QString& path);
+
+// Why the text options in `store` (the tool settings store) do not all read: a flag that is
+// neither true nor false, a number that is not one, in the defaults or a preset. The reader would
+// take them for something the user never chose ("banana" for true). Each such key, from the
+// store's top, goes to `damagedKeys`.
+QStringList textOptionsDamage(QSettings& store, QStringList* damagedKeys);

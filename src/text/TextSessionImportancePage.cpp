@@ -4,9 +4,10 @@
 #include "text/TextSessionSettingsDialog.h"
 
 #include "core/PresetIds.h"
-#include "core/RegularFile.h"
 #include "core/SafeFileWriter.h"
+#include "core/SettingsStores.h"
 #include "core/Translate.h"
+#include "core/WholeFile.h"
 #include "session/JsonObjectText.h"
 #include "session/OptionsJson.h"
 #include "session/TextOptionsStore.h"
@@ -16,7 +17,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QJsonDocument>
@@ -294,14 +294,17 @@ void TextSessionSettingsDialog::onImportImportanceRules()
         chooseFile(trText("Import importance rules"), QString(), importanceFileFilter(), false);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!nonRegularFileRefusal(path).isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        showImportFailure(trText("Cannot read file: %1").arg(path));
+    // Rules are a few lines of options, far below what a settings store may hold.
+    QByteArray bytes;
+    const FileRefusal refusal = readWholeFile(path, kSettingsStoreSizeLimit, &bytes);
+    if (refusal.kind != FileRefusal::Kind::None) {
+        showImportFailure(refusal.refuses() ? trText("Cannot read file: %1 (%2)").arg(path, fileRefusalText(refusal))
+                                            : trText("Cannot read file: %1").arg(path));
         return;
     }
     QJsonObject object;
     QString error;
-    if (!jsonObjectFromText(file.readAll(), &object, &error)) {
+    if (!jsonObjectFromText(bytes, &object, &error)) {
         showImportFailure(trText("Invalid JSON: %1").arg(error));
         return;
     }

@@ -541,6 +541,20 @@ private slots:
         QVERIFY(window.sessionHistoryEntries().isEmpty());
     }
 
+    // A message over the channel with a relative path opens nothing and records nothing: taken
+    // against the window's own folder it would name a file no one meant.
+    void aRelativePathOverTheChannelIsRefused()
+    {
+        PallatornCompare window;
+        QVERIFY(QMetaObject::invokeMethod(&window, "onInstanceMessage",
+                                          Q_ARG(QStringList, (QStringList{QStringLiteral("ombrelayne"), at(QStringLiteral("a.txt")),
+                                                                          QStringLiteral("../../../../etc/passwd")}))));
+        QVERIFY(toolTabs(window).isEmpty());
+        QVERIFY(window.sessionHistoryEntries().isEmpty());
+        QCOMPARE(statusOf(window), QStringLiteral("A start sent the relative path ../../../../etc/passwd, which names "
+                                                  "no file here: it is not opened."));
+    }
+
     void aMissingSessionFileIsReported()
     {
         PallatornCompare window;

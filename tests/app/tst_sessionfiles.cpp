@@ -9,6 +9,7 @@
 #include "core/FileSystemName.h"
 #include "app/PallatornCompare.h"
 #include "app/ShellDialogs.h"
+#include "app/SingleInstance.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
 #include "app/WorkspaceFiles.h"
@@ -36,7 +37,14 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <QLocalSocket>
+#include <QProgressDialog>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <atomic>
 #include <cerrno>
+#include <thread>
 #include <sys/stat.h>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -632,6 +640,126 @@ private slots:
                                                          "(no name): not a saved tab\n"
                                                          "baseless: no base path\n"
                                                          "one-sided: no left path"));
+    }
+
+    // A workspace of many tabs comes back a few at a time with its progress shown: meanwhile the
+    // window answers a second start at once, holds it, and opens it after the last saved tab.
+    void manyTabsComeBackWhileTheWindowAnswers()
+    {
+        // Enough for many turns of the restore; the benchmark restores a thousand.
+        constexpr int kTabs = 300;
+        QJsonArray tabs;
+        for (int i = 0; i < kTabs; ++i)
+            tabs.append(QJsonObject{{"type", "binary"}, {"name", QStringLiteral("tab %1").arg(i)}, {"tabIndex", i + 1}});
+        const QString path = dir.filePath(QStringLiteral("many.sqworkspace"));
+        writeFile(path, QJsonDocument(QJsonObject{{"version", 2}, {"sessions", QJsonArray{}}, {"openTabs", tabs}}).toJson());
+        PallatornCompare window;
+        window.show();
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
+
+        // A second start speaks once the restore is under way: the first byte it gets back says
+        // whether the window answered while it was restoring.
+        std::atomic<bool> restoring{false};
+        std::atomic<bool> answered{false};
+        std::atomic<bool> finished{false};
+        QByteArray replies;
+        const QString name = singleInstanceServerName();
+        const QStringList second{QStringLiteral("ombrelayne"), left + QStringLiteral("/a.txt"),
+                                 right + QStringLiteral("/a.txt")};
+        QTimer watch;
+        int shownAt = -1;
+        QObject::connect(&watch, &QTimer::timeout, [&]() {
+            auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (progress && progress->isVisible() && !restoring) {
+                shownAt = tabsOf(window)->count();
+                restoring = true;
+            }
+        });
+        watch.start(10);
+        std::thread start([&]() {
+            while (!restoring)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            QLocalSocket socket;
+            socket.connectToServer(name);
+            if (!socket.waitForConnected(10000))
+                return;
+            socket.write(instanceMessage(second) + kInstanceMessageEnd);
+            socket.waitForBytesWritten(10000);
+            if (socket.waitForReadyRead(10000))
+                replies += socket.read(1);
+            answered = true;
+            while (socket.state() == QLocalSocket::ConnectedState && socket.waitForReadyRead(120000))
+                replies += socket.readAll();
+            finished = true;
+        });
+        const auto joined = qScopeGuard([&]() {
+            restoring = true;
+            start.join();
+        });
+        const bool opened = window.workspaceFiles().openFile(path);
+        // The held start goes out from the window's event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
+        watch.stop();
+        QVERIFY(opened);
+        QVERIFY(shownAt >= 0 && shownAt < kTabs);
+        QVERIFY(answered);
+        // Held at once while the tabs came back, taken once they were all there.
+        QCOMPARE(replies, QByteArray(1, kInstanceStartHeld) + QByteArray(1, kInstanceStartTaken));
+        QTRY_COMPARE(tabsOf(window)->count(), kTabs + 2);
+        QCOMPARE(tabsOf(window)->tabText(kTabs), QStringLiteral("tab %1").arg(kTabs - 1));
+        // Recorded once its run is done.
+        QTRY_COMPARE_WITH_TIMEOUT(window.sessionHistoryEntries().size(), 1, 20000);
+        QCOMPARE(window.sessionHistoryEntries().first().paths.path[Side::Left], left + QStringLiteral("/a.txt"));
+    }
+
+    // What is no session or workspace of ours is refused before anything reads it, with its
+    // reason: a pipe's open would block the window, a file of gigabytes read whole would end it.
+    void aFileNoSessionHoldsIsRefusedUnread_data()
+    {
+        QTest::addColumn<bool>("workspace");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        for (const bool workspace : {false, true}) {
+            const char* file = workspace ? "workspace: " : "session: ";
+            QTest::newRow(QByteArray(file).append("10 GB sparse").constData())
+                << workspace << "sparse" << "it is 10.00 GB, more than such a file ever holds (64.00 MB)";
+            QTest::newRow(QByteArray(file).append("named pipe").constData())
+                << workspace << "pipe" << "it is not a regular file but a device, a named pipe or a socket";
+            QTest::newRow(QByteArray(file).append("folder").constData()) << workspace << "folder" << "it is a folder";
+        }
+    }
+    void aFileNoSessionHoldsIsRefusedUnread()
+    {
+        QFETCH(bool, workspace);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(workspace ? QStringLiteral("big.sqworkspace") : QStringLiteral("big.sqsession"));
+        const QByteArray name = QFile::encodeName(path);
+        if (kind == QLatin1String("sparse")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            // Sparse: no disk is used, but the size is what a reader sees.
+            QVERIFY(file.resize(qint64(10) * 1024 * 1024 * 1024));
+        } else if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else {
+            QVERIFY(QDir().mkdir(path));
+        }
+        const QList<SessionTabEntry> history{{QStringLiteral("kept"), QStringLiteral("text"), {{QStringLiteral("/x"),
+                                              QStringLiteral("/y")}, {}}, {}, QDateTime::currentDateTime()}};
+        storeSessionHistory(history);
+        PallatornCompare window;
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+        const bool opened = workspace ? window.workspaceFiles().openFile(path) : window.openSessionFile(path);
+        QVERIFY(!opened);
+        const QString title = workspace ? QStringLiteral("Open workspace") : QStringLiteral("Open session");
+        const QString file = workspace ? QStringLiteral("workspace") : QStringLiteral("session");
+        QCOMPARE(answers.titles, QStringList{title});
+        QCOMPARE(answers.texts, QStringList{QStringLiteral("The %1 file %2 is not opened: %3.").arg(file, path, reason)});
+        QCOMPARE(tabsOf(window)->count(), 1);
+        QCOMPARE(window.sessionHistoryEntries().size(), 1);
+        QVERIFY(keptCopyOf(path).isEmpty());
     }
 
     // A damaged or empty workspace says why and changes nothing; a damaged one is kept aside first.

@@ -263,6 +263,31 @@ private slots:
         QCOMPARE(absolutePathArguments(arguments, QStringLiteral("/w")), sent);
     }
 
+    // What a start of ours sends holds only absolute paths; any relative path argument of a message
+    // is named, so that the window does not take it against its own folder.
+    void relativePathsOfAMessageAreFound_data()
+    {
+        QTest::addColumn<QStringList>("message");
+        QTest::addColumn<QString>("relative");
+        const QString p = QStringLiteral("prog");
+        QTest::newRow("a start's own message") << absolutePathArguments({p, "a.txt", "--report", "r.html", "--as-right=r",
+                                                                         "--registry", "HKCU\\Software\\X"},
+                                                                        QStringLiteral("/w"))
+                                               << QString();
+        QTest::newRow("climbing out of the folder") << QStringList{p, "/x/a.txt", "../../../../etc/passwd"}
+                                                    << "../../../../etc/passwd";
+        QTest::newRow("a plain name") << QStringList{p, "a.txt"} << "a.txt";
+        QTest::newRow("a report") << QStringList{p, "/a", "/b", "--report", "r.html"} << "r.html";
+        QTest::newRow("a side given in the option") << QStringList{p, "--as-left=l"} << "l";
+        QTest::newRow("values that are no paths") << QStringList{p, "--lang", "zh", "--theme", "dark"} << QString();
+    }
+    void relativePathsOfAMessageAreFound()
+    {
+        QFETCH(QStringList, message);
+        QFETCH(QString, relative);
+        QCOMPARE(relativePathArgument(message), relative);
+    }
+
     // A real second start: the program, started in another folder, hands its command line over
     // and ends at once.
     void secondStartHandsItsCommandLineOver()

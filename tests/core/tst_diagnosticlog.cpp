@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 class TestDiagnosticLog : public QObject
 {
     Q_OBJECT
@@ -33,6 +35,39 @@ private slots:
         const QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
         QCOMPARE(diagnosticLogFilePath(), base + QStringLiteral("/Ombrelayne/folder-drop.log"));
         QVERIFY(base.endsWith(QStringLiteral("Sorrelquintair")));
+    }
+
+    // The log names the files the user dropped: it and the folders made for it are readable by the
+    // owner alone whatever the umask allows, and a log others could read is narrowed on its next line.
+    void theLogIsTheOwnersAlone_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("made now") << false;
+        QTest::newRow("left readable by all") << true;
+    }
+    void theLogIsTheOwnersAlone()
+    {
+        QFETCH(bool, existing);
+        const QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        QDir(base).removeRecursively();
+        const mode_t umaskBefore = ::umask(022);
+        if (existing) {
+            QVERIFY(QDir().mkpath(diagnosticLogDir()));
+            QFile file(diagnosticLogFilePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(::chmod(QFile::encodeName(diagnosticLogFilePath()).constData(), 0644), 0);
+        }
+        appendDiagnosticLog(QStringLiteral("Session"), QStringLiteral("a line"));
+        ::umask(umaskBefore);
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(diagnosticLogFilePath()).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0600));
+        if (existing)
+            return;
+        for (const QString& folder : {base, diagnosticLogDir()}) {
+            QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0777, mode_t(0700));
+        }
     }
 
     void sessionStartBanner()

@@ -4,11 +4,11 @@
 #include "core/Concurrently.h"
 #include "core/JsonFile.h"
 #include "core/Translate.h"
+#include "core/WholeFile.h"
 #include "folder/FileDigest.h"
 #include "folder/FolderListing.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -166,13 +166,15 @@ bool writeFolderSnapshot(const QString& filePath, const QString& rootPath, const
 
 bool readFolderSnapshot(const QString& filePath, FolderSnapshot* entries, QString* error)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    const FileRefusal refusal = readWholeFile(filePath, kJsonFileSizeLimit, &bytes);
+    if (refusal.kind != FileRefusal::Kind::None) {
         if (error)
-            *error = trText("Cannot open snapshot: %1").arg(filePath);
+            *error = refusal.refuses() ? trText("Cannot open %1: %2").arg(filePath, fileRefusalText(refusal))
+                                       : trText("Cannot open snapshot: %1").arg(filePath);
         return false;
     }
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
     if (!document.isObject()) {
         if (error)
             *error = trText("Invalid snapshot format");
