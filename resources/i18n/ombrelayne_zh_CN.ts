@@ -5944,6 +5944,8 @@ Continue?</source>
     <message>
         <source>%1 temporary files left by a run that was stopped were removed from %2</source>
         <translation>已从 %2 删除 %1 个由被中止的运行留下的临时文件</translation>
+    </message>
+    <message>
         <source>it does not exist</source>
         <translation>它不存在</translation>
     </message>
