@@ -141,6 +141,52 @@ std::optional<QList<QByteArray>> namesListedByBsdtar(const QString& archive)
     return names;
 }
 
+// The same zip with its end written in the ZIP64 form, as writers do past 65535 members or 4 GiB:
+// the classic end record's fields say "see the ZIP64 record", which holds the real ones.
+QByteArray asZip64(const QByteArray& zip)
+{
+    constexpr int kEndSize = 22;
+    const QByteArray body = zip.first(zip.size() - kEndSize);
+    const auto field = [&](int offset, int width) {
+        quint64 value = 0;
+        for (int k = width - 1; k >= 0; --k)
+            value = value << 8 | uchar(zip.at(zip.size() - kEndSize + offset + k));
+        return value;
+    };
+    const auto number = [](QByteArray* out, quint64 value, int width) {
+        for (int k = 0; k < width; ++k)
+            out->append(char((value >> (8 * k)) & 0xFF));
+    };
+    QByteArray tail;
+    number(&tail, 0x06064b50, 4);
+    number(&tail, 44, 8);
+    number(&tail, 45, 2);
+    number(&tail, 45, 2);
+    number(&tail, 0, 4);
+    number(&tail, 0, 4);
+    number(&tail, field(10, 2), 8);
+    number(&tail, field(10, 2), 8);
+    number(&tail, field(12, 4), 8);
+    number(&tail, field(16, 4), 8);
+    number(&tail, 0x07064b50, 4);
+    number(&tail, 0, 4);
+    number(&tail, quint64(body.size()), 8);
+    number(&tail, 1, 4);
+    number(&tail, 0x06054b50, 4);
+    number(&tail, 0, 4);
+    number(&tail, 0xFFFF, 2);
+    number(&tail, 0xFFFF, 2);
+    number(&tail, 0xFFFFFFFF, 4);
+    number(&tail, 0xFFFFFFFF, 4);
+    number(&tail, 0, 2);
+    return body + tail;
+}
+
+quint32 crcOfText(const QByteArray& text)
+{
+    return quint32(crc32(0, reinterpret_cast<const Bytef*>(text.constData()), uInt(text.size())));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Programs)
@@ -172,6 +218,8 @@ private slots:
     void fileSize();
     void sevenZipListing_data();
     void sevenZipListing();
+    void zipListingGivesStoredCrcs_data();
+    void zipListingGivesStoredCrcs();
 
     void listsAndExtractsWithRealPrograms_data();
     void listsAndExtractsWithRealPrograms();
@@ -1271,6 +1319,49 @@ void ArchiveBackendTest::fullExtractMakesOnlyFilesFoldersAndLinks()
         QCOMPARE(int(info.st_mode & 0700), 0700);
     }
     QVERIFY(!QFileInfo::exists(folder));
+}
+
+void ArchiveBackendTest::zipListingGivesStoredCrcs_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<QStringList>("withCrc"); // members whose CRC is that of their content
+    QTest::addColumn<QStringList>("withoutCrc");
+    const auto file = [](const QByteArray& name, const QByteArray& content) {
+        CraftedMember member;
+        member.name = name;
+        member.content = content;
+        return member;
+    };
+    const QByteArray plain = craftZip({file("a.txt", "a.txt"), file("dir/b.txt", "dir/b.txt")}, "a comment");
+    QTest::newRow("classic end record") << plain << QStringList{"a.txt", "dir/b.txt"} << QStringList();
+    QTest::newRow("ZIP64 end record") << asZip64(craftZip({file("a.txt", "a.txt"), file("dir/b.txt", "dir/b.txt")}))
+                                      << QStringList{"a.txt", "dir/b.txt"} << QStringList();
+    // Read alike by the library, the two names cannot say whose CRC is whose.
+    QTest::newRow("a backslash beside a slash")
+        << craftZip({file("back\\slash", "back\\slash"), file("back/slash", "back/slash"), file("c.txt", "c.txt")})
+        << QStringList{"c.txt"} << QStringList{"back/slash"};
+}
+
+// Zip archives store each member's CRC in their central directory: the listing gives it, so that
+// members of one size are told apart without a read.
+void ArchiveBackendTest::zipListingGivesStoredCrcs()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(QStringList, withCrc);
+    QFETCH(QStringList, withoutCrc);
+    const QString path = dir.filePath(QStringLiteral("crcs-%1.zip").arg(QTest::currentDataTag()));
+    QVERIFY(writeFileContent(path, archive));
+    Members members;
+    QString error;
+    QVERIFY2(listArchive(path, &members, &error), qPrintable(error));
+    for (const QString& key : withCrc) {
+        QVERIFY2(members.contains(key), qPrintable(key));
+        QCOMPARE(members.value(key).crc, std::optional<quint32>(crcOfText(key.toUtf8())));
+    }
+    for (const QString& key : withoutCrc) {
+        QVERIFY2(members.contains(key), qPrintable(key));
+        QVERIFY2(!members.value(key).crc, qPrintable(key));
+    }
 }
 
 QTEST_GUILESS_MAIN(ArchiveBackendTest)
