@@ -220,6 +220,7 @@ private slots:
     void sevenZipListing();
     void zipListingGivesStoredCrcs_data();
     void zipListingGivesStoredCrcs();
+    void namesTheLibraryReadsAlikeStayApart();
 
     void listsAndExtractsWithRealPrograms_data();
     void listsAndExtractsWithRealPrograms();
@@ -1324,8 +1325,7 @@ void ArchiveBackendTest::fullExtractMakesOnlyFilesFoldersAndLinks()
 void ArchiveBackendTest::zipListingGivesStoredCrcs_data()
 {
     QTest::addColumn<QByteArray>("archive");
-    QTest::addColumn<QStringList>("withCrc"); // members whose CRC is that of their content
-    QTest::addColumn<QStringList>("withoutCrc");
+    QTest::addColumn<QStringList>("withCrc"); // members whose CRC is that of their content, their name
     const auto file = [](const QByteArray& name, const QByteArray& content) {
         CraftedMember member;
         member.name = name;
@@ -1333,13 +1333,15 @@ void ArchiveBackendTest::zipListingGivesStoredCrcs_data()
         return member;
     };
     const QByteArray plain = craftZip({file("a.txt", "a.txt"), file("dir/b.txt", "dir/b.txt")}, "a comment");
-    QTest::newRow("classic end record") << plain << QStringList{"a.txt", "dir/b.txt"} << QStringList();
+    QTest::newRow("classic end record") << plain << QStringList{"a.txt", "dir/b.txt"};
     QTest::newRow("ZIP64 end record") << asZip64(craftZip({file("a.txt", "a.txt"), file("dir/b.txt", "dir/b.txt")}))
-                                      << QStringList{"a.txt", "dir/b.txt"} << QStringList();
-    // Read alike by the library, the two names cannot say whose CRC is whose.
+                                      << QStringList{"a.txt", "dir/b.txt"};
+    QTest::newRow("behind other data") << QByteArray("#!/bin/sh\nexit 0\n") + plain
+                                       << QStringList{"a.txt", "dir/b.txt"};
+    // The library reads both names as "back/slash": each keeps its own name and CRC.
     QTest::newRow("a backslash beside a slash")
         << craftZip({file("back\\slash", "back\\slash"), file("back/slash", "back/slash"), file("c.txt", "c.txt")})
-        << QStringList{"c.txt"} << QStringList{"back/slash"};
+        << QStringList{"back\\slash", "back/slash", "c.txt"};
 }
 
 // Zip archives store each member's CRC in their central directory: the listing gives it, so that
@@ -1348,7 +1350,6 @@ void ArchiveBackendTest::zipListingGivesStoredCrcs()
 {
     QFETCH(QByteArray, archive);
     QFETCH(QStringList, withCrc);
-    QFETCH(QStringList, withoutCrc);
     const QString path = dir.filePath(QStringLiteral("crcs-%1.zip").arg(QTest::currentDataTag()));
     QVERIFY(writeFileContent(path, archive));
     Members members;
@@ -1358,10 +1359,35 @@ void ArchiveBackendTest::zipListingGivesStoredCrcs()
         QVERIFY2(members.contains(key), qPrintable(key));
         QCOMPARE(members.value(key).crc, std::optional<quint32>(crcOfText(key.toUtf8())));
     }
-    for (const QString& key : withoutCrc) {
-        QVERIFY2(members.contains(key), qPrintable(key));
-        QVERIFY2(!members.value(key).crc, qPrintable(key));
+    QCOMPARE(members.size(), withCrc.size());
+}
+
+// A zip holding "back\slash" and "back/slash", which the library reads alike, as 7-Zip and unzip
+// list it: two members, each opened and extracted with its own content.
+void ArchiveBackendTest::namesTheLibraryReadsAlikeStayApart()
+{
+    const QString archive = dir.filePath(QStringLiteral("backslash.zip"));
+    CraftedMember backslash;
+    backslash.name = "back\\slash";
+    backslash.content = "backslash";
+    CraftedMember slash;
+    slash.name = "back/slash";
+    slash.content = "slash";
+    QVERIFY(writeFileContent(archive, craftZip({backslash, slash})));
+    Members members;
+    QString error;
+    QVERIFY2(listArchive(archive, &members, &error), qPrintable(error));
+    QCOMPARE(sortedMemberPaths(members), (QStringList{"back/slash", "back\\slash"}));
+    for (const QString& key : members.keys()) {
+        const QString target = dir.filePath(QStringLiteral("opened-member"));
+        QVERIFY2(extractArchiveMember(archive, members.value(key), target, &error), qPrintable(error));
+        QCOMPARE(readTestFile(target), key == "back/slash" ? QByteArray("slash") : QByteArray("backslash"));
+        QFile::remove(target);
     }
+    const QString folder = dir.filePath(QStringLiteral("backslash-extracted"));
+    QVERIFY2(extractArchive(archive, folder, &error), qPrintable(error));
+    QCOMPARE(readTestFile(folder + "/back/slash"), QByteArray("slash"));
+    QCOMPARE(readTestFile(folder + "/back\\slash"), QByteArray("backslash"));
 }
 
 QTEST_GUILESS_MAIN(ArchiveBackendTest)

@@ -9,7 +9,6 @@
 #include "foldertools/engine/ExtractedTreeCheck.h"
 #include "foldertools/engine/KeptTempFile.h"
 #include "foldertools/engine/OutsideProgram.h"
-#include "foldertools/engine/ZipDirectory.h"
 #include "platform/SevenZipInstall.h"
 
 #include <QDir>
@@ -276,19 +275,10 @@ bool hasControlCharacter(const QString& name)
     return std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x20; });
 }
 
-// The library gives no CRC: a zip's are read from its central directory, a 7z archive's from
-// 7-Zip's listing, where 7-Zip is there. Members left without one are compared by size alone.
+// The library gives a 7z archive's members no CRC: 7-Zip's listing does, where 7-Zip is there.
+// Members left without one are compared by size alone.
 void addStoredCrcs(const QString& archivePath, ArchiveMembers* members, const ArchiveRunControl& control)
 {
-    if (startsWith(archivePath, QByteArrayView("PK\x03\x04", 4))) {
-        const QHash<QString, quint32> crcs = readZipCrcs(archivePath);
-        for (auto member = members->begin(); member != members->end(); ++member) {
-            const auto crc = crcs.constFind(member.key());
-            if (crc != crcs.cend())
-                member.value().crc = crc.value();
-        }
-        return;
-    }
     const QString sevenZip = find7Zip();
     if (sevenZip.isEmpty() || !startsWith(archivePath, QByteArrayView("7z\xBC\xAF\x27\x1C", 6)))
         return;

@@ -2,10 +2,10 @@
 
 #include "core/ByteFields.h"
 #include "core/FileSystemName.h"
-#include "foldertools/engine/ArchiveNames.h"
 
 #include <QFile>
-#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -68,9 +68,29 @@ bool findDirectory(QFile& file, qint64* start, qint64* size)
     return true;
 }
 
+// Where an entry's local header lies: in its directory record, or, where that says 0xFFFFFFFF,
+// in its ZIP64 extra field (0x0001), after the sizes that say 0xFFFFFFFF too.
+qint64 localOffset(const ByteFields& fields, qint64 at, const ByteFields& extra)
+{
+    const quint32 offset = fields.le32(at + 42);
+    if (offset != 0xFFFFFFFF)
+        return offset;
+    for (qint64 field = 0; extra.holds(field, 4); field += 4 + extra.le16(field + 2)) {
+        if (extra.le16(field) != 0x0001)
+            continue;
+        qint64 value = field + 4;
+        for (const qint64 sizeField : {24, 20}) {
+            if (fields.le32(at + sizeField) == 0xFFFFFFFF)
+                value += 8;
+        }
+        return extra.holds(value, 8) ? qint64(extra.le64(value) & 0x7FFFFFFFFFFFFFFF) : 0;
+    }
+    return 0;
+}
+
 } // namespace
 
-QHash<QString, quint32> readZipCrcs(const QString& archivePath)
+QList<ZipDirectoryEntry> readZipDirectory(const QString& archivePath)
 {
     QFile file;
     qint64 start = 0;
@@ -79,31 +99,25 @@ QHash<QString, quint32> readZipCrcs(const QString& archivePath)
         return {};
     const QByteArray directory = readAt(file, start, size);
     const ByteFields fields(directory);
-    QHash<QString, quint32> crcs;
-    // Names stored twice, or read alike by the library: their CRCs cannot be told apart.
-    QSet<QString> unsure;
+    QList<ZipDirectoryEntry> entries;
     for (qint64 at = 0; at < directory.size();) {
         if (!fields.holds(at, kEntrySize) || fields.le32(at) != kEntrySignature)
             return {};
         const qint64 nameLength = fields.le16(at + 28);
-        const qint64 entryLength = kEntrySize + nameLength + fields.le16(at + 30) + fields.le16(at + 32);
+        const qint64 extraLength = fields.le16(at + 30);
+        const qint64 entryLength = kEntrySize + nameLength + extraLength + fields.le16(at + 32);
         if (!fields.holds(at, entryLength))
             return {};
-        const QByteArray name = directory.mid(at + kEntrySize, nameLength);
-        const quint32 crc = fields.le32(at + 16);
+        ZipDirectoryEntry entry;
+        entry.name = directory.mid(at + kEntrySize, nameLength);
+        entry.crc = fields.le32(at + 16);
+        entry.localOffset = localOffset(fields, at, ByteFields(QByteArrayView(directory).sliced(
+                                                        at + kEntrySize + nameLength, extraLength)));
+        entries.append(entry);
         at += entryLength;
-        if (name.endsWith('/') || name.endsWith('\\'))
-            continue;
-        // The name as stored, and as the library reads it where it takes a backslash for a '/'.
-        const QSet<QString> keys{normalizeArchivePath(fileSystemString(name)),
-                                 normalizeArchivePath(fileSystemString(QByteArray(name).replace('\\', '/')))};
-        for (const QString& key : keys) {
-            if (crcs.contains(key))
-                unsure.insert(key);
-            crcs.insert(key, crc);
-        }
     }
-    for (const QString& key : std::as_const(unsure))
-        crcs.remove(key);
-    return crcs;
+    std::stable_sort(entries.begin(), entries.end(), [](const ZipDirectoryEntry& a, const ZipDirectoryEntry& b) {
+        return a.localOffset < b.localOffset;
+    });
+    return entries;
 }

@@ -1,11 +1,18 @@
 #pragma once
 
-#include <QHash>
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
-// The CRC-32 a zip stores for each member, read from its central directory, which the library
-// does not give. Keys are listing keys (normalizeArchivePath of the stored name, its bytes as
-// they are, see core/FileSystemName); folders are left out. A name the library would take for
-// another one (a backslash it reads as '/') gives no CRC to either, so that no member is judged
-// by another's. Empty for a file that is no zip or whose directory cannot be read whole.
-QHash<QString, quint32> readZipCrcs(const QString& archivePath);
+// One entry of a zip's central directory: what the library reads of it but does not give.
+struct ZipDirectoryEntry
+{
+    QByteArray name; // the bytes stored, a backslash included (the library reads it as '/')
+    quint32 crc = 0; // of the content, as the writer computed it
+    qint64 localOffset = 0;
+};
+
+// The entries of a zip's central directory, folders included, in the order of their content in
+// the file (the order the library reads them in). Empty for a file that is no zip or whose
+// directory cannot be read whole.
+QList<ZipDirectoryEntry> readZipDirectory(const QString& archivePath);
