@@ -153,32 +153,20 @@ QByteArray asZip64(const QByteArray& zip)
             value = value << 8 | uchar(zip.at(zip.size() - kEndSize + offset + k));
         return value;
     };
-    const auto number = [](QByteArray* out, quint64 value, int width) {
-        for (int k = 0; k < width; ++k)
-            out->append(char((value >> (8 * k)) & 0xFF));
-    };
+    const quint64 entries = field(10, 2);
+    const quint64 directorySize = field(12, 4);
+    const quint64 directoryAt = field(16, 4);
+    // (value, width) in the order written: the ZIP64 end record, its locator, the classic end.
+    const std::pair<quint64, int> fields[] = {
+        {0x06064b50, 4}, {44, 8}, {45, 2}, {45, 2}, {0, 4}, {0, 4}, {entries, 8}, {entries, 8},
+        {directorySize, 8}, {directoryAt, 8},
+        {0x07064b50, 4}, {0, 4}, {quint64(body.size()), 8}, {1, 4},
+        {0x06054b50, 4}, {0, 4}, {0xFFFF, 2}, {0xFFFF, 2}, {0xFFFFFFFF, 4}, {0xFFFFFFFF, 4}, {0, 2}};
     QByteArray tail;
-    number(&tail, 0x06064b50, 4);
-    number(&tail, 44, 8);
-    number(&tail, 45, 2);
-    number(&tail, 45, 2);
-    number(&tail, 0, 4);
-    number(&tail, 0, 4);
-    number(&tail, field(10, 2), 8);
-    number(&tail, field(10, 2), 8);
-    number(&tail, field(12, 4), 8);
-    number(&tail, field(16, 4), 8);
-    number(&tail, 0x07064b50, 4);
-    number(&tail, 0, 4);
-    number(&tail, quint64(body.size()), 8);
-    number(&tail, 1, 4);
-    number(&tail, 0x06054b50, 4);
-    number(&tail, 0, 4);
-    number(&tail, 0xFFFF, 2);
-    number(&tail, 0xFFFF, 2);
-    number(&tail, 0xFFFFFFFF, 4);
-    number(&tail, 0xFFFFFFFF, 4);
-    number(&tail, 0, 2);
+    for (const auto& [value, width] : fields) {
+        for (int k = 0; k < width; ++k)
+            tail.append(char((value >> (8 * k)) & 0xFF));
+    }
     return body + tail;
 }
 
