@@ -36,6 +36,11 @@ public:
         return holds(offset, 4) ? quint32(le16(offset)) | quint32(le16(offset + 2)) << 16 : 0;
     }
 
+    quint64 le64(qint64 offset) const
+    {
+        return holds(offset, 8) ? quint64(le32(offset)) | quint64(le32(offset + 4)) << 32 : 0;
+    }
+
 private:
     const uchar* m_data;
     qint64 m_size;

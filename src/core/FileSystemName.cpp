@@ -154,16 +154,12 @@ QString pathOfSettingsValue(const QVariant& value)
     return value.typeId() == QMetaType::QByteArray ? fileSystemString(value.toByteArray()) : value.toString();
 }
 
-QString readableFileSystemName(const QString& text)
-{
-    return withKeptBytesShown(text, hexEscape);
-}
+namespace {
 
-QString oneLineFileSystemName(const QString& text)
+// The text with each kept byte, and each character `escaped` takes, shown as "\xHH".
+template<typename Escaped>
+QString withBytesShown(const QString& text, Escaped escaped)
 {
-    // A line end in a name would split the line that shows it (a log line, a plan row): it is
-    // shown as the byte it is, like a byte that is not UTF-8.
-    const auto escaped = [](QChar c) { return isKeptByte(c) || c == QLatin1Char('\n') || c == QLatin1Char('\r'); };
     if (std::none_of(text.cbegin(), text.cend(), escaped))
         return text;
     QString shown;
@@ -177,6 +173,24 @@ QString oneLineFileSystemName(const QString& text)
             shown += c;
     }
     return shown;
+}
+
+} // namespace
+
+QString readableFileSystemName(const QString& text)
+{
+    // A carriage return in a name shows as nothing at all where a line feed breaks the line: it
+    // is shown as the byte it is, so that "cr\rname.txt" does not pass for "crname.txt".
+    return withBytesShown(text, [](QChar c) { return isKeptByte(c) || c == QLatin1Char('\r'); });
+}
+
+QString oneLineFileSystemName(const QString& text)
+{
+    // A line end in a name would split the line that shows it (a log line, a plan row): it is
+    // shown as the byte it is, like a byte that is not UTF-8.
+    return withBytesShown(text, [](QChar c) {
+        return isKeptByte(c) || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    });
 }
 
 QString keptByteEscape(QChar c)

@@ -21,7 +21,8 @@ bool holdsKeptBytes(QStringView text);
 bool isKeptByte(QChar c);
 // The byte a kept-byte character stands for.
 uchar keptByteOf(QChar c);
-// The text for people: each kept byte shown as "\xHH".
+// The text for people: each kept byte, and a carriage return (which would show as nothing),
+// shown as "\xHH".
 QString readableFileSystemName(const QString& text);
 // The same on one line, for a log line or a list row: each line end shown as "\xHH" too.
 QString oneLineFileSystemName(const QString& text);

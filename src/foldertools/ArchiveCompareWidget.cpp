@@ -29,7 +29,7 @@ enum Column { StatusColumn, PathColumn, LeftSizeColumn, RightSizeColumn };
 struct ManifestRows
 {
     std::shared_ptr<const ArchiveManifest> manifest;
-    QString statusTexts[4]; // by ArchiveMemberStatus
+    QString statusTexts[kArchiveMemberStatusCount]; // by ArchiveMemberStatus
 };
 
 // A member row makes its texts when the view asks for them, so that a list of 100,000 members
@@ -216,9 +216,12 @@ void ArchiveCompareWidget::fillArchiveManifest()
     shared->manifest = compare.manifest();
     shared->statusTexts[int(ArchiveMemberStatus::LeftOnly)] = trText("Left archive only");
     shared->statusTexts[int(ArchiveMemberStatus::RightOnly)] = trText("Right archive only");
-    // The lists give sizes, not contents: members of one size are only that.
-    shared->statusTexts[int(ArchiveMemberStatus::Same)] = trText("Same size");
+    // The lists give sizes, and the CRCs where the format stores them: without those, members of
+    // one size are only that.
+    shared->statusTexts[int(ArchiveMemberStatus::SameSize)] = trText("Same size");
     shared->statusTexts[int(ArchiveMemberStatus::SizeDiff)] = trText("Different size");
+    shared->statusTexts[int(ArchiveMemberStatus::Same)] = trText("Same");
+    shared->statusTexts[int(ArchiveMemberStatus::Different)] = trText("Different");
     // All rows go in at once: one insertion, not one layout per row.
     const int count = int(shared->manifest->paths.size());
     QList<QTreeWidgetItem*> rows;

@@ -22,6 +22,9 @@ private slots:
             << QByteArray("\xc3\xa9t\xe9\xff\xe2\x82\xac")
             << QString::fromUtf8("\xc3\xa9t") + "\\xE9\\xFF" + QString::fromUtf8("\xe2\x82\xac");
         QTest::newRow("replacement character itself") << QByteArray("\xef\xbf\xbd") << QString(QChar(0xFFFD));
+        // A carriage return would show as nothing; a line feed shows as the break it is.
+        QTest::newRow("carriage return") << QByteArray("cr\rname.txt") << "cr\\x0Dname.txt";
+        QTest::newRow("line feed") << QByteArray("new\nline.txt") << "new\nline.txt";
     }
 
     void roundTrip()

@@ -141,6 +141,40 @@ std::optional<QList<QByteArray>> namesListedByBsdtar(const QString& archive)
     return names;
 }
 
+// The same zip with its end written in the ZIP64 form, as writers do past 65535 members or 4 GiB:
+// the classic end record's fields say "see the ZIP64 record", which holds the real ones.
+QByteArray asZip64(const QByteArray& zip)
+{
+    constexpr int kEndSize = 22;
+    const QByteArray body = zip.first(zip.size() - kEndSize);
+    const auto field = [&](int offset, int width) {
+        quint64 value = 0;
+        for (int k = width - 1; k >= 0; --k)
+            value = value << 8 | uchar(zip.at(zip.size() - kEndSize + offset + k));
+        return value;
+    };
+    const quint64 entries = field(10, 2);
+    const quint64 directorySize = field(12, 4);
+    const quint64 directoryAt = field(16, 4);
+    // (value, width) in the order written: the ZIP64 end record, its locator, the classic end.
+    const std::pair<quint64, int> fields[] = {
+        {0x06064b50, 4}, {44, 8}, {45, 2}, {45, 2}, {0, 4}, {0, 4}, {entries, 8}, {entries, 8},
+        {directorySize, 8}, {directoryAt, 8},
+        {0x07064b50, 4}, {0, 4}, {quint64(body.size()), 8}, {1, 4},
+        {0x06054b50, 4}, {0, 4}, {0xFFFF, 2}, {0xFFFF, 2}, {0xFFFFFFFF, 4}, {0xFFFFFFFF, 4}, {0, 2}};
+    QByteArray tail;
+    for (const auto& [value, width] : fields) {
+        for (int k = 0; k < width; ++k)
+            tail.append(char((value >> (8 * k)) & 0xFF));
+    }
+    return body + tail;
+}
+
+quint32 crcOfText(const QByteArray& text)
+{
+    return quint32(crc32(0, reinterpret_cast<const Bytef*>(text.constData()), uInt(text.size())));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Programs)
@@ -172,6 +206,9 @@ private slots:
     void fileSize();
     void sevenZipListing_data();
     void sevenZipListing();
+    void zipListingGivesStoredCrcs_data();
+    void zipListingGivesStoredCrcs();
+    void namesTheLibraryReadsAlikeStayApart();
 
     void listsAndExtractsWithRealPrograms_data();
     void listsAndExtractsWithRealPrograms();
@@ -1271,6 +1308,74 @@ void ArchiveBackendTest::fullExtractMakesOnlyFilesFoldersAndLinks()
         QCOMPARE(int(info.st_mode & 0700), 0700);
     }
     QVERIFY(!QFileInfo::exists(folder));
+}
+
+void ArchiveBackendTest::zipListingGivesStoredCrcs_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<QStringList>("withCrc"); // members whose CRC is that of their content, their name
+    const auto file = [](const QByteArray& name, const QByteArray& content) {
+        CraftedMember member;
+        member.name = name;
+        member.content = content;
+        return member;
+    };
+    const QByteArray plain = craftZip({file("a.txt", "a.txt"), file("dir/b.txt", "dir/b.txt")}, "a comment");
+    QTest::newRow("classic end record") << plain << QStringList{"a.txt", "dir/b.txt"};
+    QTest::newRow("ZIP64 end record") << asZip64(craftZip({file("a.txt", "a.txt"), file("dir/b.txt", "dir/b.txt")}))
+                                      << QStringList{"a.txt", "dir/b.txt"};
+    QTest::newRow("behind other data") << QByteArray("#!/bin/sh\nexit 0\n") + plain
+                                       << QStringList{"a.txt", "dir/b.txt"};
+    // The library reads both names as "back/slash": each keeps its own name and CRC.
+    QTest::newRow("a backslash beside a slash")
+        << craftZip({file("back\\slash", "back\\slash"), file("back/slash", "back/slash"), file("c.txt", "c.txt")})
+        << QStringList{"back\\slash", "back/slash", "c.txt"};
+}
+
+// Zip archives store each member's CRC in their central directory: the listing gives it, so that
+// members of one size are told apart without a read.
+void ArchiveBackendTest::zipListingGivesStoredCrcs()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(QStringList, withCrc);
+    const QString path = dir.filePath(QStringLiteral("crcs-%1.zip").arg(QTest::currentDataTag()));
+    QVERIFY(writeFileContent(path, archive));
+    Members members;
+    QString error;
+    QVERIFY2(listArchive(path, &members, &error), qPrintable(error));
+    for (const QString& key : withCrc) {
+        QVERIFY2(members.contains(key), qPrintable(key));
+        QCOMPARE(members.value(key).crc, std::optional<quint32>(crcOfText(key.toUtf8())));
+    }
+    QCOMPARE(members.size(), withCrc.size());
+}
+
+// A zip holding "back\slash" and "back/slash", which the library reads alike, as 7-Zip and unzip
+// list it: two members, each opened and extracted with its own content.
+void ArchiveBackendTest::namesTheLibraryReadsAlikeStayApart()
+{
+    const QString archive = dir.filePath(QStringLiteral("backslash.zip"));
+    CraftedMember backslash;
+    backslash.name = "back\\slash";
+    backslash.content = "backslash";
+    CraftedMember slash;
+    slash.name = "back/slash";
+    slash.content = "slash";
+    QVERIFY(writeFileContent(archive, craftZip({backslash, slash})));
+    Members members;
+    QString error;
+    QVERIFY2(listArchive(archive, &members, &error), qPrintable(error));
+    QCOMPARE(sortedMemberPaths(members), (QStringList{"back/slash", "back\\slash"}));
+    for (const QString& key : members.keys()) {
+        const QString target = dir.filePath(QStringLiteral("opened-member"));
+        QVERIFY2(extractArchiveMember(archive, members.value(key), target, &error), qPrintable(error));
+        QCOMPARE(readTestFile(target), key == "back/slash" ? QByteArray("slash") : QByteArray("backslash"));
+        QFile::remove(target);
+    }
+    const QString folder = dir.filePath(QStringLiteral("backslash-extracted"));
+    QVERIFY2(extractArchive(archive, folder, &error), qPrintable(error));
+    QCOMPARE(readTestFile(folder + "/back/slash"), QByteArray("slash"));
+    QCOMPARE(readTestFile(folder + "/back\\slash"), QByteArray("backslash"));
 }
 
 QTEST_GUILESS_MAIN(ArchiveBackendTest)

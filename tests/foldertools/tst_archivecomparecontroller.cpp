@@ -18,7 +18,7 @@ namespace {
 // The quick list as "status|path|left size|right size" rows.
 QStringList manifestRows(const ArchiveManifest& manifest)
 {
-    static const char* const names[] = {"left only", "right only", "same", "size differs"};
+    static const char* const names[] = {"left only", "right only", "same size", "size differs", "same", "different"};
     QStringList rows;
     for (int row = 0; row < manifest.paths.size(); ++row)
         rows << QStringLiteral("%1|%2|%3|%4")
@@ -107,14 +107,16 @@ void ArchiveCompareControllerTest::quickListComparesAndOpensAMember_data()
 {
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<bool>("tarAlone");
-    QTest::newRow("7-Zip, zip") << "zip" << false;
-    QTest::newRow("tar alone, tar.gz") << "tar.gz" << true;
+    QTest::addColumn<QString>("sameStatus"); // of the member of one content on both sides: a tar stores no CRC
+    QTest::newRow("7-Zip, zip") << "zip" << false << "same";
+    QTest::newRow("tar alone, tar.gz") << "tar.gz" << true << "same size";
 }
 
 void ArchiveCompareControllerTest::quickListComparesAndOpensAMember()
 {
     QFETCH(QString, suffix);
     QFETCH(bool, tarAlone);
+    QFETCH(QString, sameStatus);
     const QString tag = QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' ')).remove(QLatin1Char(','));
     const QString left = makeArchive(dir, tag + "-l", suffix, {{"a.txt", "alpha"}, {"b.txt", "bravo"}, {"c.txt", "same"}});
     const QString right = makeArchive(dir, tag + "-r", suffix, {{"a.txt", "alpha grown"}, {"c.txt", "same"}, {"D.txt", "x"}});
@@ -135,7 +137,7 @@ void ArchiveCompareControllerTest::quickListComparesAndOpensAMember()
                                                    "or Different size to compare file contents)");
     QVERIFY(controller.manifest());
     QCOMPARE(manifestRows(*controller.manifest()), (QStringList{"size differs|a.txt|5|11", "left only|b.txt|5|0",
-                                                                "same|c.txt|4|4", "right only|D.txt|0|1"}));
+                                                                sameStatus + "|c.txt|4|4", "right only|D.txt|0|1"}));
     QCOMPARE(controller.titleText(), QFileInfo(left).fileName() + " <-> " + QFileInfo(right).fileName());
 
     // A member on one side only is refused; one on both comes out of each archive.

@@ -42,6 +42,8 @@ private slots:
     void initTestCase();
     void quickListComparesMembers_data();
     void quickListComparesMembers();
+    void quickListComparesStoredCrcs_data();
+    void quickListComparesStoredCrcs();
     void memberFilesGoWithTheirTab();
     void quickListRefusesWhatItCannotCompare();
     void fullCompareReplacesItsFolders();
@@ -70,15 +72,17 @@ void ArchiveToolsTest::quickListComparesMembers_data()
 {
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<bool>("tarAlone");
-    QTest::newRow("7-Zip, zip") << "zip" << false;
-    QTest::newRow("7-Zip, 7z") << "7z" << false;
-    QTest::newRow("tar alone, tar.gz") << "tar.gz" << true;
+    QTest::addColumn<QString>("sameStatus"); // of the member of one content on both sides
+    QTest::newRow("7-Zip, zip") << "zip" << false << "Same";
+    QTest::newRow("7-Zip, 7z") << "7z" << false << "Same";
+    QTest::newRow("tar alone, tar.gz") << "tar.gz" << true << "Same size";
 }
 
 void ArchiveToolsTest::quickListComparesMembers()
 {
     QFETCH(QString, suffix);
     QFETCH(bool, tarAlone);
+    QFETCH(QString, sameStatus);
     const QString tag = QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' ')).remove(QLatin1Char(','));
     const QString left = makeArchive(dir, tag + "-left", suffix, {{"a.txt", "alpha"}, {"b.txt", "bravo"}, {"c.txt", "same"}});
     const QString right =
@@ -101,7 +105,7 @@ void ArchiveToolsTest::quickListComparesMembers()
     QCOMPARE(titles.first().first().toString(),
              QFileInfo(left).fileName() + " <-> " + QFileInfo(right).fileName());
     QCOMPARE(rowTexts(probe.manifestTree(), "|"), (QStringList{"Different size|a.txt|5|11", "Left archive only|b.txt|5|",
-                                                     "Same size|c.txt|4|4", "Right archive only|D.txt||5"}));
+                                                     sameStatus + "|c.txt|4|4", "Right archive only|D.txt||5"}));
     QCOMPARE(probe.resultStack()->currentWidget(), probe.manifestTree());
     QVERIFY(probe.statusLabel()->text().contains(QLatin1String("left 3, right 3 entries")));
 
@@ -121,6 +125,44 @@ void ArchiveToolsTest::quickListComparesMembers()
     QCOMPARE(probe.statusLabel()->text(), QStringLiteral("Cannot text-compare a file that exists on only one side"));
     QVERIFY(!tool.isRunning());
     QCOMPARE(opened.count(), 1);
+}
+
+void ArchiveToolsTest::quickListComparesStoredCrcs_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QStringList>("rows");
+    const QStringList byCrc{"Same|a/same.txt|5|5", "Different|a/version.txt|5|5", "Different|b/c.txt|5|5",
+                            "Same|b/d.txt|5|5"};
+    QTest::newRow("zip") << "zip" << byCrc;
+    QTest::newRow("7z") << "7z" << byCrc;
+    QTest::newRow("tar") << "tar"
+                         << QStringList{"Same size|a/same.txt|5|5", "Same size|a/version.txt|5|5",
+                                        "Same size|b/c.txt|5|5", "Same size|b/d.txt|5|5"};
+}
+
+// Members of one size whose content changed (1.2.3 to 1.2.4): zip and 7z store each member's
+// CRC, which tells them apart without a read; a tar stores none, and says only what it knows.
+void ArchiveToolsTest::quickListComparesStoredCrcs()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QStringList, rows);
+    PerSide<QString> archives;
+    for (Side side : kBothSides) {
+        const QByteArray changed = side == Side::Left ? "1.2.3" : "1.2.4";
+        const QByteArray swapped = side == Side::Left ? "ab cd" : "cd ab";
+        archives[side] = makeArchive(dir, QStringLiteral("crc-%1-%2").arg(suffix).arg(int(side)), suffix,
+                                     {{"a/same.txt", "equal"}, {"a/version.txt", changed}, {"b/c.txt", swapped},
+                                      {"b/d.txt", "fixed"}});
+        QVERIFY(!archives[side].isEmpty());
+    }
+    ArchiveCompareWidget tool;
+    const ArchiveCompareProbe probe(tool);
+    QSignalSpy finished(&tool, &ArchiveCompareWidget::comparisonFinished);
+    for (Side side : kBothSides)
+        probe.pathEdit(side)->setText(archives[side]);
+    tool.onCompare();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(rowTexts(probe.manifestTree(), "|"), rows);
 }
 
 void ArchiveToolsTest::fullCompareDecidesByContent_data()

@@ -220,23 +220,12 @@ QString find7Zip()
     return QString();
 }
 
-bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* error,
-                 const ArchiveRunControl& control)
+namespace {
+
+// The listing of 7-Zip, for an archive the library cannot read, or for the CRCs it stores.
+bool listWith7Zip(const QString& sevenZip, const QString& archivePath, ArchiveMembers* members, QString* error,
+                  const ArchiveRunControl& control)
 {
-    members->clear();
-    QString libraryText;
-    const LibraryRead read = listWithLibrary(archivePath, members, &libraryText, control.cancel);
-    if (read == LibraryRead::Done)
-        return holdsFiles(members, error);
-    if (read == LibraryRead::Failed) {
-        setError(error, libraryText);
-        return false;
-    }
-    const QString sevenZip = find7Zip();
-    if (sevenZip.isEmpty()) {
-        setError(error, unreadableText(libraryText));
-        return false;
-    }
     // "--" ends the options: an archive named "-x.zip" or "@list" is still the archive. "-p":
     // an empty password, so that an archive whose names are encrypted fails at once, saying so,
     // instead of asking for one on a terminal there is none of.
@@ -270,7 +259,67 @@ bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* e
             setError(error, trText("7-Zip cannot read archive"));
         return false;
     }
-    return holdsFiles(members, error);
+    return true;
+}
+
+bool startsWith(const QString& path, QByteArrayView signature)
+{
+    QFile file;
+    return openForReading(file, path) && file.read(signature.size()) == signature;
+}
+
+// 7-Zip shows a control character of a name as '_': such a name may stand for another in its
+// listing, and takes no CRC from it.
+bool hasControlCharacter(const QString& name)
+{
+    return std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x20; });
+}
+
+// The library gives a 7z archive's members no CRC: 7-Zip's listing does, where 7-Zip is there.
+// Members left without one are compared by size alone.
+void addStoredCrcs(const QString& archivePath, ArchiveMembers* members, const ArchiveRunControl& control)
+{
+    const QString sevenZip = find7Zip();
+    if (sevenZip.isEmpty() || !startsWith(archivePath, QByteArrayView("7z\xBC\xAF\x27\x1C", 6)))
+        return;
+    ArchiveMembers listed;
+    if (!listWith7Zip(sevenZip, archivePath, &listed, nullptr, control))
+        return;
+    for (auto member = members->begin(); member != members->end(); ++member) {
+        const auto stored = listed.constFind(member.key());
+        if (stored != listed.cend() && stored.value().size == member.value().size
+            && !hasControlCharacter(member.value().storedName))
+            member.value().crc = stored.value().crc;
+    }
+}
+
+} // namespace
+
+bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* error,
+                 const ArchiveRunControl& control)
+{
+    members->clear();
+    QString libraryText;
+    const LibraryRead read = listWithLibrary(archivePath, members, &libraryText, control.cancel);
+    if (read == LibraryRead::Done) {
+        addStoredCrcs(archivePath, members, control);
+        if (isCancelled(control.cancel)) {
+            members->clear();
+            setError(error, trText("Cancelled"));
+            return false;
+        }
+        return holdsFiles(members, error);
+    }
+    if (read == LibraryRead::Failed) {
+        setError(error, libraryText);
+        return false;
+    }
+    const QString sevenZip = find7Zip();
+    if (sevenZip.isEmpty()) {
+        setError(error, unreadableText(libraryText));
+        return false;
+    }
+    return listWith7Zip(sevenZip, archivePath, members, error, control) && holdsFiles(members, error);
 }
 
 bool extractArchiveMember(const QString& archivePath, const QString& memberPath, const QString& targetFile,

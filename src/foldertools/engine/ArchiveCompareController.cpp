@@ -47,14 +47,19 @@ QStringList prefixed(const QString& prefix, const QStringList& paths)
     return result;
 }
 
-// A name in one archive only, or in both with equal or different sizes; null: not in that archive.
+// A name in one archive only, or in both with different sizes, or of one size and, where both
+// archives store it, the same CRC or not; null: not in that archive.
 ArchiveMemberStatus statusOf(const ArchiveMember* left, const ArchiveMember* right)
 {
     if (!right)
         return ArchiveMemberStatus::LeftOnly;
     if (!left)
         return ArchiveMemberStatus::RightOnly;
-    return left->size == right->size ? ArchiveMemberStatus::Same : ArchiveMemberStatus::SizeDiff;
+    if (left->size != right->size)
+        return ArchiveMemberStatus::SizeDiff;
+    if (!left->crc || !right->crc)
+        return ArchiveMemberStatus::SameSize;
+    return *left->crc == *right->crc ? ArchiveMemberStatus::Same : ArchiveMemberStatus::Different;
 }
 
 // Why both archives are not extracted into `folder`: their members, as listed, take more than the

@@ -14,8 +14,10 @@
 
 class ExtractFolder;
 
-// How a member of the quick list stands in the two archives.
-enum class ArchiveMemberStatus : quint8 { LeftOnly, RightOnly, Same, SizeDiff };
+// How a member of the quick list stands in the two archives: SameSize where the sizes agree and
+// no CRC is stored on both sides (a tar), Same or Different where the stored CRCs tell.
+enum class ArchiveMemberStatus : quint8 { LeftOnly, RightOnly, SameSize, SizeDiff, Same, Different };
+constexpr int kArchiveMemberStatusCount = 6;
 
 // The rows of a quick list: each member path of both archives once, its status and its size on
 // each side it is in.

@@ -6,10 +6,12 @@
 #include "core/Translate.h"
 #include "folder/FolderListing.h"
 #include "foldertools/engine/ArchiveNames.h"
+#include "foldertools/engine/ZipDirectory.h"
 
 #include <QFile>
 #include <cerrno>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QPair>
 
@@ -20,6 +22,7 @@
 #include <clocale>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <fcntl.h>
 #include <locale.h>
@@ -152,6 +155,64 @@ QByteArray nameBytes(archive* reader, const char* mbs, const char* utf8)
     return archive_format(reader) == ARCHIVE_FORMAT_7ZIP ? sevenZipNameBytes(name) : name;
 }
 
+// How far ahead a zip's own record of an entry may lie from where the last one was found: the
+// library leaves some entries out (a Mac's resource forks), never many in a row. A name the
+// library changed otherwise (decoded from another character set) is then looked for no further.
+constexpr qsizetype kZipSearchAhead = 64;
+
+// A zip's central directory, read beside the library, which gives no CRC and reads a backslash
+// in a name as a '/': "back\slash" beside "back/slash" would be one name stored twice, and one of
+// them lost. Each entry the library reads is matched with the next record of its name as the
+// library reads it; a name with a backslash keeps its stored form where it meets another so.
+class ZipRecords
+{
+public:
+    struct Record
+    {
+        QByteArray name;
+        std::optional<quint32> crc;
+    };
+
+    explicit ZipRecords(const QString& archivePath) : m_path(archivePath) { }
+
+    std::optional<Record> next(archive* reader, const QByteArray& libraryName)
+    {
+        if (!m_read)
+            read(reader);
+        const qsizetype end = qMin(m_libraryNames.size(), m_cursor + kZipSearchAhead);
+        for (qsizetype at = m_cursor; at < end; ++at) {
+            if (m_libraryNames.at(at) == libraryName) {
+                m_cursor = at + 1;
+                const ZipDirectoryEntry& entry = m_entries.at(at);
+                const bool collides = entry.name.contains('\\') && m_libraryNameCounts.value(libraryName) > 1;
+                return Record{collides ? entry.name : libraryName, entry.crc};
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    void read(archive* reader)
+    {
+        m_read = true;
+        if ((archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK) != ARCHIVE_FORMAT_ZIP)
+            return;
+        m_entries = readZipDirectory(m_path);
+        m_libraryNames.reserve(m_entries.size());
+        for (const ZipDirectoryEntry& entry : std::as_const(m_entries)) {
+            m_libraryNames.append(QByteArray(entry.name).replace('\\', '/'));
+            ++m_libraryNameCounts[m_libraryNames.last()];
+        }
+    }
+
+    QString m_path;
+    bool m_read = false;
+    QList<ZipDirectoryEntry> m_entries;
+    QByteArrayList m_libraryNames; // each entry's name as the library reads it
+    QHash<QByteArray, int> m_libraryNameCounts;
+    qsizetype m_cursor = 0;
+};
+
 // An archive opened for reading, or why not.
 struct OpenedArchive
 {
@@ -159,6 +220,7 @@ struct OpenedArchive
     LibraryRead failure = LibraryRead::Failed;
     bool singleFile = false; // a packed file read as one member
     QByteArray singleName;
+    std::unique_ptr<ZipRecords> zip;
 };
 
 OpenedArchive openArchive(const QString& archivePath, QString* error)
@@ -187,6 +249,7 @@ OpenedArchive openArchive(const QString& archivePath, QString* error)
     }
     if (opened.singleFile)
         opened.singleName = singleMemberName(archivePath);
+    opened.zip = std::make_unique<ZipRecords>(archivePath);
     opened.reader = std::move(reader);
     return opened;
 }
@@ -205,13 +268,26 @@ bool isPlainFileReadRaw(archive* reader)
     return archive_format(reader) == ARCHIVE_FORMAT_RAW && archive_filter_count(reader) <= 1;
 }
 
-// The entry's stored name, and its target when it is a hard link (empty otherwise).
-QByteArray entryName(const OpenedArchive& opened, archive_entry* entry)
+// The entry's name as stored, and its CRC where the archive stores one the library gives not.
+// Called for every entry in turn: a zip's are matched with its directory's records in order.
+struct StoredEntry
+{
+    QByteArray name;
+    std::optional<quint32> crc;
+};
+
+StoredEntry storedEntry(const OpenedArchive& opened, archive_entry* entry)
 {
     if (archive_format(opened.reader.get()) == ARCHIVE_FORMAT_RAW)
-        return opened.singleName;
-    return nameBytes(opened.reader.get(), archive_entry_pathname(entry), archive_entry_pathname_utf8(entry));
+        return {opened.singleName, std::nullopt};
+    const QByteArray name =
+        nameBytes(opened.reader.get(), archive_entry_pathname(entry), archive_entry_pathname_utf8(entry));
+    if (const std::optional<ZipRecords::Record> record = opened.zip->next(opened.reader.get(), name))
+        return {record->name, record->crc};
+    return {name, std::nullopt};
 }
+
+// The entry's target when it is a hard link (empty otherwise).
 
 QByteArray hardLinkName(archive* reader, archive_entry* entry)
 {
@@ -271,7 +347,8 @@ LibraryRead listWithLibrary(const QString& archivePath, ArchiveMembers* members,
             return LibraryRead::NotReadable;
         }
         anyEntry = true;
-        const QByteArray name = entryName(opened, entry);
+        const StoredEntry stored = storedEntry(opened, entry);
+        const QByteArray& name = stored.name;
         const QByteArray linkedFile = hardLinkName(reader, entry);
         if (!linkedFile.isEmpty()) {
             hardLinks.append({name, linkedFile});
@@ -281,7 +358,7 @@ LibraryRead listWithLibrary(const QString& archivePath, ArchiveMembers* members,
         if (type == AE_IFLNK) {
             const char* target = archive_entry_symlink(entry);
             const QByteArray text(target ? target : archive_entry_symlink_utf8(entry));
-            addArchiveMember(members, fileSystemString(name), 0, true, &text);
+            addArchiveMember(members, fileSystemString(name), 0, true, &text, stored.crc);
         } else if (type == AE_IFREG) {
             bool counted = true;
             const qint64 size = archive_entry_size_is_set(entry) ? archive_entry_size(entry)
@@ -290,7 +367,7 @@ LibraryRead listWithLibrary(const QString& archivePath, ArchiveMembers* members,
                 members->clear();
                 return isCancelled(cancel) ? cancelled(error) : failedReading(reader, true, error);
             }
-            addArchiveMember(members, fileSystemString(name), size, false);
+            addArchiveMember(members, fileSystemString(name), size, false, nullptr, stored.crc);
         }
     }
     if (status != ARCHIVE_EOF) {
@@ -319,8 +396,8 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
         anyEntry = true;
         if (isCancelled(cancel))
             return cancelled(error);
-        if (archive_entry_filetype(entry) != AE_IFREG || !hardLinkName(reader, entry).isEmpty()
-            || entryName(opened, entry) != wanted)
+        if (storedEntry(opened, entry).name != wanted || archive_entry_filetype(entry) != AE_IFREG
+            || !hardLinkName(reader, entry).isEmpty())
             continue;
         SafeFileWriter writer(targetFile);
         writer.skipDiskSync();
@@ -443,7 +520,7 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
             return LibraryRead::NotReadable;
         }
         anyEntry = true;
-        const QString name = fileSystemString(entryName(opened, entry));
+        const QString name = fileSystemString(storedEntry(opened, entry).name);
         const QByteArray linkedFile = hardLinkName(reader, entry);
         const auto type = archive_entry_filetype(entry);
         const bool kindKept = type == AE_IFREG || type == AE_IFDIR || type == AE_IFLNK || !linkedFile.isEmpty();

@@ -1,6 +1,7 @@
 #include "foldertools/engine/ArchiveListing.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 
@@ -56,6 +57,14 @@ SevenZipAttributes readAttributes(QByteArrayView attributes)
     return read;
 }
 
+// A CRC as 7-Zip prints it: eight hex digits, none for a member without one (an empty file).
+std::optional<quint32> crcOf(const QByteArray& text)
+{
+    bool ok = false;
+    const quint32 crc = text.toUInt(&ok, 16);
+    return ok && text.size() == 8 ? std::optional<quint32>(crc) : std::nullopt;
+}
+
 } // namespace
 
 ArchiveListingReader::ArchiveListingReader(ArchiveMembers* members)
@@ -104,6 +113,7 @@ void addHardLinkMember(ArchiveMembers* members, const QByteArray& name, const QB
     member.storedName = fileSystemString(name);
     member.size = file.value().size;
     member.hardLinkTo = file.value().hardLinkTo.isEmpty() ? file.value().storedName : file.value().hardLinkTo;
+    member.crc = file.value().crc;
     members->insert(key, member);
 }
 
@@ -148,7 +158,7 @@ void ArchiveListingReader::readLine(QByteArrayView line)
 }
 
 void addArchiveMember(ArchiveMembers* members, const QString& storedName, qint64 size, bool isLink,
-                      const QByteArray* linkTarget)
+                      const QByteArray* linkTarget, std::optional<quint32> crc)
 {
     const QString key = normalizeArchivePath(storedName);
     if (key.isEmpty())
@@ -160,6 +170,7 @@ void addArchiveMember(ArchiveMembers* members, const QString& storedName, qint64
     if (member.targetKnown)
         member.linkTarget = *linkTarget;
     member.size = member.targetKnown ? member.linkTarget.size() : size;
+    member.crc = crc;
     // Moved in, not copied: a listing enters every member of a large archive this way.
     members->emplace(key, std::move(member));
 }
@@ -172,6 +183,7 @@ void ArchiveListingReader::readRecordLine(QByteArrayView line)
     static constexpr QByteArrayView kAttributes("Attributes = ");
     static constexpr QByteArrayView kSymbolicLink("Symbolic Link = ");
     static constexpr QByteArrayView kHardLink("Hard Link = ");
+    static constexpr QByteArrayView kCrc("CRC = ");
     // A name is taken whole, blanks at either end included.
     if (line.trimmed().isEmpty()) {
         flushRecord();
@@ -192,6 +204,8 @@ void ArchiveListingReader::readRecordLine(QByteArrayView line)
         m_isLink = m_isLink || !m_linkTarget.isEmpty();
     } else if (line.startsWith(kHardLink)) {
         m_hardLinkTarget = line.sliced(kHardLink.size()).toByteArray();
+    } else if (line.startsWith(kCrc)) {
+        m_crc = line.sliced(kCrc.size()).trimmed().toByteArray();
     }
 }
 
@@ -201,13 +215,14 @@ void ArchiveListingReader::flushRecord()
         m_hardLinks.append({m_path, m_hardLinkTarget});
     else if (!m_path.isEmpty() && !m_isFolder)
         addArchiveMember(m_members, fileSystemString(m_path), m_size, m_isLink,
-                         m_linkTarget.isEmpty() ? nullptr : &m_linkTarget);
+                         m_linkTarget.isEmpty() ? nullptr : &m_linkTarget, crcOf(m_crc));
     m_path.truncate(0);
     m_size = 0;
     m_isFolder = false;
     m_isLink = false;
     m_linkTarget.truncate(0);
     m_hardLinkTarget.truncate(0);
+    m_crc.truncate(0);
 }
 
 void noteMembersBelow(ArchiveMembers* members)

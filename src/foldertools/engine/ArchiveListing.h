@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // One listed member: a file or a symbolic link, as the archive stores it.
 struct ArchiveMember
 {
@@ -26,6 +28,9 @@ struct ArchiveMember
     // A hard link: the stored name of the file member whose content it shares (its size is that
     // file's). Empty for any other member.
     QString hardLinkTo;
+    // The CRC-32 of the content as the archive stores it (zip and 7z do, tar does not): two
+    // members of one size are told apart by it without being read.
+    std::optional<quint32> crc;
     // The stored names of the members below this one's name ("a/b" below a file or link "a"),
     // which 7-Zip would take along when asked for this one. Empty for nearly every member.
     QStringList storedBelow;
@@ -36,9 +41,9 @@ using ArchiveMembers = QHash<QString, ArchiveMember>;
 
 // Enters a file or link member under its listing key; nothing for a name without one. A key seen
 // twice keeps the later member, as a full extraction keeps the later file. A link's target, when
-// the listing gives it, is its content.
+// the listing gives it, is its content; `crc` is the content's as stored, where it is.
 void addArchiveMember(ArchiveMembers* members, const QString& storedName, qint64 size, bool isLink,
-                      const QByteArray* linkTarget = nullptr);
+                      const QByteArray* linkTarget = nullptr, std::optional<quint32> crc = std::nullopt);
 
 // Enters a hard link `name` with the content of the file member `fileName`, when that is listed
 // (the archives list the file first); a link to a link or to nothing listed is left out.
@@ -48,7 +53,7 @@ void addHardLinkMember(ArchiveMembers* members, const QByteArray& name, const QB
 void noteMembersBelow(ArchiveMembers* members);
 
 // The reader of 7-Zip's technical listing ("7z l -slt"), for the archives the library cannot
-// read. It adds the file and link members it finds to `members`; a key seen twice keeps the later
+// read, and for the CRCs of a 7z archive's members, which the library does not give. It adds the file and link members it finds to `members`; a key seen twice keeps the later
 // member, as a full extraction keeps the later file. A hard link is entered as a file with the
 // content of the file it names, when that is listed too. Folders are never entered.
 //
@@ -92,6 +97,7 @@ private:
     bool m_isLink = false;
     QByteArray m_linkTarget;
     QByteArray m_hardLinkTarget;
+    QByteArray m_crc; // as printed, in hex; empty where none is stored
     // Hard links (name, the name of the file they share), entered once every file is known.
     QList<QPair<QByteArray, QByteArray>> m_hardLinks;
 };
