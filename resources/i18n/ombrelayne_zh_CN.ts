@@ -144,6 +144,10 @@
         <translation>无法打开：%1</translation>
     </message>
     <message>
+        <source>Cannot open: %1 (%2)</source>
+        <translation>无法打开：%1（%2）</translation>
+    </message>
+    <message>
         <source>Undo</source>
         <translation>撤销</translation>
     </message>
@@ -872,8 +876,12 @@ Reload from disk before comparing?</source>
         <translation>%2 中有 %1 个空行因忽略空行而未显示；保存的文件将丢失这些空行。</translation>
     </message>
     <message>
-        <source>Cannot read: %1</source>
-        <translation>无法读取：%1</translation>
+        <source>Cannot read left file: %1 (%2)</source>
+        <translation>无法读取左侧文件：%1（%2）</translation>
+    </message>
+    <message>
+        <source>Cannot read right file: %1 (%2)</source>
+        <translation>无法读取右侧文件：%1（%2）</translation>
     </message>
     <message>
         <source>No file name given</source>
@@ -1590,8 +1598,8 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>打开失败</translation>
     </message>
     <message>
-        <source>Cannot open file: %1</source>
-        <translation>无法打开文件：%1</translation>
+        <source>Cannot open file: %1 (%2)</source>
+        <translation>无法打开文件：%1（%2）</translation>
     </message>
     <message>
         <source>Loading %1...</source>
@@ -4630,8 +4638,16 @@ Continue?</source>
         <translation>读取失败</translation>
     </message>
     <message>
-        <source>Error reading file: %1</source>
-        <translation>读取文件出错：%1</translation>
+        <source>Cannot read base file: %1</source>
+        <translation>无法读取基准文件：%1</translation>
+    </message>
+    <message>
+        <source>Cannot read left file: %1</source>
+        <translation>无法读取左侧文件：%1</translation>
+    </message>
+    <message>
+        <source>Cannot read right file: %1</source>
+        <translation>无法读取右侧文件：%1</translation>
     </message>
     <message>
         <source>The merged text has unsaved changes that this would replace. Save them first?</source>
