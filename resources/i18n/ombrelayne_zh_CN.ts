@@ -140,10 +140,6 @@
         <translation>其他所有类型</translation>
     </message>
     <message>
-        <source>Cannot open: %1</source>
-        <translation>无法打开：%1</translation>
-    </message>
-    <message>
         <source>Cannot open: %1 (%2)</source>
         <translation>无法打开：%1（%2）</translation>
     </message>
@@ -2002,8 +1998,8 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>应用比较预设…</translation>
     </message>
     <message>
-        <source>Cannot read file: %1</source>
-        <translation>无法读取文件：%1</translation>
+        <source>Cannot read file: %1 (%2)</source>
+        <translation>无法读取文件：%1（%2）</translation>
     </message>
     <message>
         <source>Character case</source>
@@ -3478,8 +3474,8 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>%1 超时</translation>
     </message>
     <message>
-        <source>Cannot open snapshot: %1</source>
-        <translation>无法打开快照：%1</translation>
+        <source>Cannot open snapshot: %1 (%2)</source>
+        <translation>无法打开快照：%1（%2）</translation>
     </message>
     <message>
         <source>Invalid snapshot format</source>

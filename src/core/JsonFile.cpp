@@ -10,7 +10,7 @@ bool readJsonFile(const QString& path, QJsonDocument* document, QString* error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = trText("Cannot open: %1").arg(path);
+            *error = trText("Cannot open: %1 (%2)").arg(path, file.errorString());
         return false;
     }
     *document = QJsonDocument::fromJson(file.readAll());

@@ -8,7 +8,7 @@
 
 // Reads the file's document; a content that is not JSON gives a null document and success, so
 // each format decides what to say of it. Fails only when the file cannot be opened ("Cannot
-// open: %1").
+// open: %1 (%2)", with the system's reason).
 bool readJsonFile(const QString& path, QJsonDocument* document, QString* error);
 
 // Writes the document, indented, through the program's safe writer: a failure leaves the old

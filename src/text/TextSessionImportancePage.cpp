@@ -294,9 +294,14 @@ void TextSessionSettingsDialog::onImportImportanceRules()
         chooseFile(trText("Import importance rules"), QString(), importanceFileFilter(), false);
     if (path.isEmpty())
         return;
+    const QString refusal = nonRegularFileRefusal(path);
+    if (!refusal.isEmpty()) {
+        showImportFailure(refusal);
+        return;
+    }
     QFile file(path);
-    if (!nonRegularFileRefusal(path).isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        showImportFailure(trText("Cannot read file: %1").arg(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        showImportFailure(trText("Cannot read file: %1 (%2)").arg(path, file.errorString()));
         return;
     }
     QJsonObject object;

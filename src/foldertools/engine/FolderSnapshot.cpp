@@ -169,7 +169,7 @@ bool readFolderSnapshot(const QString& filePath, FolderSnapshot* entries, QStrin
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = trText("Cannot open snapshot: %1").arg(filePath);
+            *error = trText("Cannot open snapshot: %1 (%2)").arg(filePath, file.errorString());
         return false;
     }
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
