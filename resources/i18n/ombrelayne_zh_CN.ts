@@ -674,6 +674,10 @@
         <translation>忽略不重要的差异（空白、大小写、行尾、空行）</translation>
     </message>
     <message>
+        <source>Reset to the session's defaults</source>
+        <translation>恢复为会话的默认设置</translation>
+    </message>
+    <message>
         <source>Ignored now: nothing</source>
         <translation>当前未忽略任何项</translation>
     </message>
