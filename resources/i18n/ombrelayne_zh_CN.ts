@@ -140,8 +140,8 @@
         <translation>其他所有类型</translation>
     </message>
     <message>
-        <source>Cannot open: %1</source>
-        <translation>无法打开：%1</translation>
+        <source>Cannot open: %1 (%2)</source>
+        <translation>无法打开：%1（%2）</translation>
     </message>
     <message>
         <source>Undo</source>
@@ -682,6 +682,10 @@
         <translation>忽略不重要的差异（空白、大小写、行尾、空行）</translation>
     </message>
     <message>
+        <source>Reset to the session's defaults</source>
+        <translation>恢复为会话的默认设置</translation>
+    </message>
+    <message>
         <source>Ignored now: nothing</source>
         <translation>当前未忽略任何项</translation>
     </message>
@@ -880,8 +884,12 @@ Reload from disk before comparing?</source>
         <translation>%2 中有 %1 个空行因忽略空行而未显示；保存的文件将丢失这些空行。</translation>
     </message>
     <message>
-        <source>Cannot read: %1</source>
-        <translation>无法读取：%1</translation>
+        <source>Cannot read left file: %1 (%2)</source>
+        <translation>无法读取左侧文件：%1（%2）</translation>
+    </message>
+    <message>
+        <source>Cannot read right file: %1 (%2)</source>
+        <translation>无法读取右侧文件：%1（%2）</translation>
     </message>
     <message>
         <source>No file name given</source>
@@ -1606,8 +1614,8 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>打开失败</translation>
     </message>
     <message>
-        <source>Cannot open file: %1</source>
-        <translation>无法打开文件：%1</translation>
+        <source>Cannot open file: %1 (%2)</source>
+        <translation>无法打开文件：%1（%2）</translation>
     </message>
     <message>
         <source>Loading %1...</source>
@@ -1998,8 +2006,8 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>应用比较预设…</translation>
     </message>
     <message>
-        <source>Cannot read file: %1</source>
-        <translation>无法读取文件：%1</translation>
+        <source>Cannot read file: %1 (%2)</source>
+        <translation>无法读取文件：%1（%2）</translation>
     </message>
     <message>
         <source>Character case</source>
@@ -3474,8 +3482,8 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>%1 超时</translation>
     </message>
     <message>
-        <source>Cannot open snapshot: %1</source>
-        <translation>无法打开快照：%1</translation>
+        <source>Cannot open snapshot: %1 (%2)</source>
+        <translation>无法打开快照：%1（%2）</translation>
     </message>
     <message>
         <source>Invalid snapshot format</source>
@@ -4634,8 +4642,16 @@ Continue?</source>
         <translation>读取失败</translation>
     </message>
     <message>
-        <source>Error reading file: %1</source>
-        <translation>读取文件出错：%1</translation>
+        <source>Cannot read base file: %1</source>
+        <translation>无法读取基准文件：%1</translation>
+    </message>
+    <message>
+        <source>Cannot read left file: %1</source>
+        <translation>无法读取左侧文件：%1</translation>
+    </message>
+    <message>
+        <source>Cannot read right file: %1</source>
+        <translation>无法读取右侧文件：%1</translation>
     </message>
     <message>
         <source>The merged text has unsaved changes that this would replace. Save them first?</source>

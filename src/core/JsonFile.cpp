@@ -1,8 +1,11 @@
 #include "core/JsonFile.h"
 
 #include "core/SafeFileWriter.h"
+#include "core/SystemError.h"
 #include "core/Translate.h"
 #include "core/WholeFile.h"
+
+#include <cerrno>
 
 bool readJsonFile(const QString& path, QJsonDocument* document, QString* error)
 {
@@ -11,7 +14,7 @@ bool readJsonFile(const QString& path, QJsonDocument* document, QString* error)
     if (refusal.kind != FileRefusal::Kind::None) {
         if (error)
             *error = refusal.refuses() ? trText("Cannot open %1: %2").arg(path, fileRefusalText(refusal))
-                                       : trText("Cannot open: %1").arg(path);
+                                       : trText("Cannot open: %1 (%2)").arg(path, systemErrorText(ENOENT));
         return false;
     }
     *document = QJsonDocument::fromJson(bytes);

@@ -12,8 +12,8 @@ inline constexpr qint64 kJsonFileSizeLimit = 512 * 1024 * 1024;
 
 // Reads the file's document; a content that is not JSON gives a null document and success, so
 // each format decides what to say of it. Fails only when the file cannot be opened ("Cannot
-// open: %1"), or is no regular file or larger than kJsonFileSizeLimit ("Cannot open %1: " and
-// why).
+// open: %1 (%2)", with the system's reason), or is no regular file or larger than
+// kJsonFileSizeLimit ("Cannot open %1: " and why).
 bool readJsonFile(const QString& path, QJsonDocument* document, QString* error);
 
 // Writes the document, indented, through the program's safe writer: a failure leaves the old

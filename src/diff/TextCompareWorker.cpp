@@ -165,12 +165,6 @@ bool readSideBytes(const QString& path, QByteArray* bytes, QString* reason)
     return false;
 }
 
-QString sideReadFailure(Side side, const QString& path, const QString& reason)
-{
-    return side == Side::Left ? trText("Cannot open left file: %1 (%2)").arg(path, reason)
-                              : trText("Cannot open right file: %1 (%2)").arg(path, reason);
-}
-
 DecodedSource decodeSource(QByteArray raw, const QString& encodingId, const CancelFlag* cancel)
 {
     DecodedSource side;

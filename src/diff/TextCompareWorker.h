@@ -2,6 +2,7 @@
 
 #include "core/CancelFlag.h"
 #include "core/Side.h"
+#include "core/SystemError.h"
 #include "diff/DiffRows.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextLines.h"
@@ -83,8 +84,6 @@ void applyReplacementRules(QStringList* lines, const QStringList& find, const QS
 // Reads a whole file as it is now; false when it cannot be opened or read, with the system's
 // reason in `reason`.
 bool readSideBytes(const QString& path, QByteArray* bytes, QString* reason = nullptr);
-// "Cannot open left file: …", naming the side, the path and the system's reason.
-QString sideReadFailure(Side side, const QString& path, const QString& reason);
 
 // A side's bytes decoded in `encodingId` ("auto": the encoding detected for them): its lines and
 // what is kept of the bytes. A raised `cancel` leaves the text unsplit, with no lines. Bytes

@@ -1,6 +1,7 @@
 #include "diff/ThreeWayMergeJob.h"
 
 #include "core/Concurrently.h"
+#include "core/Translate.h"
 #include "diff/ThreeWayMerge.h"
 
 #include <utility>
@@ -43,9 +44,11 @@ ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& le
         for (std::size_t i = begin; i < end; ++i)
             read[i] = readMergeFileBytes(*paths[i], &bytes[qsizetype(i)], &errors[i]);
     });
+    const QString failures[3] = {trText("Cannot read base file: %1"), trText("Cannot read left file: %1"),
+                                 trText("Cannot read right file: %1")};
     for (int i = 0; i < 3; ++i) {
         if (!read[i]) {
-            outcome.readError = errors[i];
+            outcome.readError = failures[i].arg(errors[i]);
             return outcome;
         }
     }

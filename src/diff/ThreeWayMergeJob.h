@@ -11,7 +11,7 @@
 // Everything one merge of three files produces, made away from the window: the inputs as read,
 // the merged lines and each branch aligned against the base for its pane.
 struct ThreeWayMergeOutcome {
-    // Why an input could not be read ("Error reading file: ..." comes from the caller); empty on
+    // Why an input could not be read, naming the input ("Cannot read left file: ..."); empty on
     // success.
     QString readError;
     MergeInputFile base;

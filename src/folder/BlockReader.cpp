@@ -40,9 +40,12 @@ bool BlockReader::open(const QString& path)
     if (m_fd < 0)
         return false;
     struct stat info;
-    if (::fstat(m_fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const bool statFailed = ::fstat(m_fd, &info) != 0;
+    if (statFailed || S_ISDIR(info.st_mode)) {
+        const int reason = statFailed ? errno : EISDIR;
         ::close(m_fd);
         m_fd = -1;
+        errno = reason;
         return false;
     }
     m_device = quint64(info.st_dev);

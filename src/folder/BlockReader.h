@@ -17,7 +17,8 @@ public:
     BlockReader(const BlockReader&) = delete;
     BlockReader& operator=(const BlockReader&) = delete;
 
-    // False when the path names nothing, a folder, or a file that cannot be read.
+    // False when the path names nothing, a folder, or a file that cannot be read; `errno` then
+    // tells why (EISDIR for a folder). After a failed read() it tells why too.
     bool open(const QString& path);
     // Fills `buffer` with up to `size` bytes; fewer only at the end of the file. 0 at the end,
     // -1 on a read error.

@@ -1,5 +1,6 @@
 #include "folder/FileDigest.h"
 
+#include "core/SystemError.h"
 #include "core/Translate.h"
 #include "folder/BlockReader.h"
 #include "folder/FolderListing.h"
@@ -7,18 +8,24 @@
 
 #include <zlib.h>
 
+#include <cerrno>
+
 namespace {
 
 enum class ReadEnd { Finished, ReadFailed, Cancelled, OpenFailed };
 
 // Feeds the file to `consume` block by block through one reused buffer. The cancel flag is read
-// before every block, the first one included.
+// before every block, the first one included. A failed open or read leaves the system's error
+// number in `errorNumber`.
 template <typename Consume>
-ReadEnd readFileBlocks(const QString& path, const CancelFlag* cancel, RunProgress* progress, Consume consume)
+ReadEnd readFileBlocks(const QString& path, const CancelFlag* cancel, RunProgress* progress, int* errorNumber,
+                       Consume consume)
 {
     BlockReader file;
-    if (!file.open(path))
+    if (!file.open(path)) {
+        *errorNumber = errno;
         return ReadEnd::OpenFailed;
+    }
     char* buffer = BlockReader::threadBuffer(0);
     // Progress is counted against the size at the start; only a listener needs it.
     ListedEntry entry;
@@ -28,8 +35,10 @@ ReadEnd readFileBlocks(const QString& path, const CancelFlag* cancel, RunProgres
         if (isCancelled(cancel))
             return ReadEnd::Cancelled;
         const qint64 count = file.read(buffer, kFileBlockSize);
-        if (count < 0)
+        if (count < 0) {
+            *errorNumber = errno;
             return ReadEnd::ReadFailed;
+        }
         if (count == 0)
             return ReadEnd::Finished;
         consume(buffer, count);
@@ -40,14 +49,18 @@ ReadEnd readFileBlocks(const QString& path, const CancelFlag* cancel, RunProgres
 
 } // namespace
 
-QByteArray crc32OfFile(const QString& path, const CancelFlag* cancel, bool* readFailed, RunProgress* progress)
+QByteArray crc32OfFile(const QString& path, const CancelFlag* cancel, bool* readFailed, RunProgress* progress,
+                       int* errorNumber)
 {
     uLong crc = crc32_z(0, nullptr, 0);
-    const ReadEnd end = readFileBlocks(path, cancel, progress, [&crc](const char* data, qint64 count) {
+    int failure = 0;
+    const ReadEnd end = readFileBlocks(path, cancel, progress, &failure, [&crc](const char* data, qint64 count) {
         crc = crc32_z(crc, reinterpret_cast<const Bytef*>(data), size_t(count));
     });
     if (readFailed)
         *readFailed = end == ReadEnd::ReadFailed;
+    if (errorNumber)
+        *errorNumber = failure;
     if (end == ReadEnd::OpenFailed || end == ReadEnd::Cancelled)
         return {};
     const quint32 value = quint32(crc);
@@ -58,17 +71,21 @@ QByteArray crc32OfFile(const QString& path, const CancelFlag* cancel, bool* read
 }
 
 QByteArray hashOfFile(const QString& path, QCryptographicHash::Algorithm algorithm,
-                      QString* error, bool* readFailed, const CancelFlag* cancel, RunProgress* progress)
+                      QString* error, bool* readFailed, const CancelFlag* cancel, RunProgress* progress,
+                      int* errorNumber)
 {
     StreamHash hash(algorithm);
-    const ReadEnd end = readFileBlocks(path, cancel, progress, [&hash](const char* data, qint64 count) {
+    int failure = 0;
+    const ReadEnd end = readFileBlocks(path, cancel, progress, &failure, [&hash](const char* data, qint64 count) {
         hash.addData(data, count);
     });
     if (readFailed)
         *readFailed = end == ReadEnd::ReadFailed;
+    if (errorNumber)
+        *errorNumber = failure;
     if (end == ReadEnd::OpenFailed) {
         if (error)
-            *error = trText("Cannot open: %1").arg(path);
+            *error = trText("Cannot open: %1 (%2)").arg(path, systemErrorText(failure));
         return {};
     }
     if (end == ReadEnd::Cancelled)

@@ -20,15 +20,17 @@ inline constexpr qint64 kFileBlockSize = 1048576;
 // Empty when the file cannot be opened or when `cancel` is seen raised before a block. A read
 // error part-way ends the reading like the end of the file; `readFailed`, when given, tells the
 // caller that the digest covers only what was read before the error. `progress`, when given,
-// hears of the bytes read after every block.
+// hears of the bytes read after every block. `errorNumber`, when given, receives the system's
+// error number of a failed open or read, 0 otherwise.
 QByteArray crc32OfFile(const QString& path, const CancelFlag* cancel, bool* readFailed = nullptr,
-                       RunProgress* progress = nullptr);
+                       RunProgress* progress = nullptr, int* errorNumber = nullptr);
 
 // The raw digest (MD5, SHA-1, SHA-256, or any other algorithm QCryptographicHash knows) of the
 // file's content. Empty when the file cannot be opened; then `error`, when given, receives
-// "Cannot open: %1" with the path as passed in. A read error part-way ends the reading like the
-// end of the file; `readFailed`, when given, tells the caller so, as for crc32OfFile. `cancel` and
-// `progress` work as for crc32OfFile: a cancelled digest is empty, without an error text.
+// "Cannot open: %1 (%2)" with the path as passed in and the system's reason. A read error
+// part-way ends the reading like the end of the file; `readFailed`, when given, tells the caller
+// so, as for crc32OfFile. `cancel`, `progress` and `errorNumber` work as for crc32OfFile: a
+// cancelled digest is empty, without an error text.
 QByteArray hashOfFile(const QString& path, QCryptographicHash::Algorithm algorithm,
                       QString* error, bool* readFailed = nullptr, const CancelFlag* cancel = nullptr,
-                      RunProgress* progress = nullptr);
+                      RunProgress* progress = nullptr, int* errorNumber = nullptr);

@@ -3,6 +3,7 @@
 #include "core/Concurrently.h"
 #include "core/RegularFile.h"
 #include "core/RunProgress.h"
+#include "core/SystemError.h"
 #include "core/Translate.h"
 #include "diff/BinarySniff.h"
 #include "diff/TextCompareWorker.h"

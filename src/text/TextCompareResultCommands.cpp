@@ -40,6 +40,20 @@ void TextCompareWidget::syncMinorButton()
     minorButton->setToolTip(ignoredKindsToolTip(settings));
 }
 
+void TextCompareWidget::changeIgnoredKinds(const std::function<void(TextSessionSettings&)>& change)
+{
+    const bool compareFollows = !pathEdit(Side::Left)->text().isEmpty() && !pathEdit(Side::Right)->text().isEmpty();
+    // Asked before anything changes, so that a refusal leaves the button as it was.
+    if (compareFollows && !isComparing() && !confirmDiscardEdits()) {
+        syncMinorButton();
+        return;
+    }
+    change(compare.settings());
+    syncMinorButton();
+    if (compareFollows)
+        onCompare();
+}
+
 void TextCompareWidget::onSwapSides()
 {
     const bool compareFollows =

@@ -16,6 +16,7 @@
 #include "text/TextCompareFormats.h"
 #include "text/TextCompareLiveEdit.h"
 #include "text/TextComparePanes.h"
+#include "text/engine/IgnoredKinds.h"
 #include "textview/DiffMapWidget.h"
 #include "textview/DiffRowsView.h"
 #include "textview/DiffTextEdit.h"
@@ -249,19 +250,22 @@ QToolBar* TextCompareWidget::buildToolBar()
     syncMinorButton();
     connect(minorButton, &QToolButton::clicked, this, [this]() {
         const bool ignore = minorButton->isChecked();
-        const bool compareFollows = !pathEdit(Side::Left)->text().isEmpty() && !pathEdit(Side::Right)->text().isEmpty();
-        // Asked before anything changes, so that a refusal leaves the button as it was.
-        if (compareFollows && !isComparing() && !confirmDiscardEdits()) {
-            syncMinorButton();
-            return;
-        }
-        TextSessionSettings& settings = compare.settings();
-        settings.ignoreWhitespace = settings.ignoreCase = ignore;
-        settings.ignoreLineEndings = settings.ignoreBlankLines = ignore;
-        settings.applyIgnoreFlags();
-        syncMinorButton();
-        if (compareFollows)
-            onCompare();
+        changeIgnoredKinds([ignore](TextSessionSettings& settings) {
+            settings.ignoreWhitespace = settings.ignoreCase = ignore;
+            settings.ignoreLineEndings = settings.ignoreBlankLines = ignore;
+            settings.applyIgnoreFlags();
+        });
+    });
+    // A press and a release leave all four kinds alike; the way back to a mix is on the button's
+    // context menu, rather than only in the session settings. A menu of the button itself would
+    // open on Space and keep the key from pressing it.
+    auto* reset = new QAction(trText("Reset to the session's defaults"), minorButton);
+    minorButton->addAction(reset);
+    minorButton->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(reset, &QAction::triggered, this, [this]() {
+        TextSessionSettings defaults;
+        loadTextDefaults(&defaults);
+        changeIgnoredKinds([&defaults](TextSessionSettings& settings) { takeDefaultImportance(&settings, defaults); });
     });
     QToolButton* swap =
         addThemedButton(bar, trText("Swap"), false, QStringLiteral("swap.png"),

@@ -174,6 +174,9 @@ private:
     void saveEditedSides();
     void applyEditLock();
     void syncMinorButton();
+    // Changes what the compare ignores, as the "Minor" button and its menu do, and compares again
+    // once both paths are given; nothing changes when the user keeps unsaved edits.
+    void changeIgnoredKinds(const std::function<void(TextSessionSettings&)>& change);
     bool canEditSide(Side side) const;
     void onEditModeToggled(bool enabled);
 

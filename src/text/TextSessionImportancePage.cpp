@@ -6,12 +6,14 @@
 #include "core/PresetIds.h"
 #include "core/SafeFileWriter.h"
 #include "core/SettingsStores.h"
+#include "core/SystemError.h"
 #include "core/Translate.h"
 #include "core/WholeFile.h"
 #include "session/JsonObjectText.h"
 #include "session/OptionsJson.h"
 #include "session/TextOptionsStore.h"
 
+#include <cerrno>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -298,8 +300,8 @@ void TextSessionSettingsDialog::onImportImportanceRules()
     QByteArray bytes;
     const FileRefusal refusal = readWholeFile(path, kSettingsStoreSizeLimit, &bytes);
     if (refusal.kind != FileRefusal::Kind::None) {
-        showImportFailure(refusal.refuses() ? trText("Cannot read file: %1 (%2)").arg(path, fileRefusalText(refusal))
-                                            : trText("Cannot read file: %1").arg(path));
+        const QString reason = refusal.refuses() ? fileRefusalText(refusal) : systemErrorText(ENOENT);
+        showImportFailure(trText("Cannot read file: %1 (%2)").arg(path, reason));
         return;
     }
     QJsonObject object;

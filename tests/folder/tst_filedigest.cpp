@@ -1,6 +1,7 @@
 #include "folder/FileDigest.h"
 
 #include "FolderFixture.h"
+#include "OtherAccount.h"
 #include "PipeFeeder.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cerrno>
 
 // The CRC-32 the slow way, one bit at a time, as an independent reference for the block logic.
 static quint32 bitwiseCrc32(const QByteArray& data)
@@ -132,17 +134,45 @@ private slots:
     void unreadablePathsGiveNoDigest_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("missing file") << m_dir.filePath("no such file");
-        QTest::newRow("folder") << m_dir.path();
+        QTest::addColumn<int>("errorNumber");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing file") << m_dir.filePath("no such file") << ENOENT << "No such file or directory";
+        QTest::newRow("folder") << m_dir.path() << EISDIR << "Is a directory";
     }
     void unreadablePathsGiveNoDigest()
     {
         QFETCH(QString, path);
-        QVERIFY(crc32OfFile(path, nullptr).isEmpty());
-        QVERIFY(hashOfFile(path, QCryptographicHash::Md5, nullptr).isEmpty());
+        QFETCH(int, errorNumber);
+        QFETCH(QString, reason);
+        int seen = 0;
+        QVERIFY(crc32OfFile(path, nullptr, nullptr, nullptr, &seen).isEmpty());
+        QCOMPARE(seen, errorNumber);
+        seen = 0;
+        QVERIFY(hashOfFile(path, QCryptographicHash::Md5, nullptr, nullptr, nullptr, nullptr, &seen).isEmpty());
+        QCOMPARE(seen, errorNumber);
         QString error;
         QVERIFY(hashOfFile(path, QCryptographicHash::Sha256, &error).isEmpty());
-        QCOMPARE(error, QString("Cannot open: %1").arg(path));
+        QCOMPARE(error, QString("Cannot open: %1 (%2)").arg(path, reason));
+    }
+
+    // A file the account may not read gives the system's reason, not only its path.
+    void aRefusedFileNamesTheSystemsReason()
+    {
+        const OtherAccount other;
+        QVERIFY(other.isValid());
+        const QString path = other.folder() + QStringLiteral("/locked.bin");
+        const QString seen = other.run([path] {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write("a") != 1)
+                return QStringLiteral("<no fixture>");
+            file.close();
+            QFile::setPermissions(path, QFileDevice::WriteOwner);
+            int errorNumber = 0;
+            QString error;
+            hashOfFile(path, QCryptographicHash::Md5, &error, nullptr, nullptr, nullptr, &errorNumber);
+            return QStringLiteral("%1 %2").arg(errorNumber == EACCES ? "EACCES" : "other", error);
+        });
+        QCOMPARE(seen, QStringLiteral("EACCES Cannot open: %1 (Permission denied)").arg(path));
     }
 
     void aRaisedFlagGivesNoDigest()

@@ -187,9 +187,11 @@ private slots:
         const QString aDigest = "Left (SHA-256): BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
         const QString bDigest = "Right (SHA-256): BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
         QTest::newRow("a failing left side clears the verdict")
-            << "missing" << "b" << -1 << true << "Left: error" << bDigest << "" << "Cannot open: %missing";
+            << "missing" << "b" << -1 << true << "Left: error" << bDigest << ""
+            << "Cannot open left file: %missing (No such file or directory)";
         QTest::newRow("a failing right side clears the verdict")
-            << "a" << "missing" << -1 << true << aDigest << "Right: error" << "" << "Cannot open: %missing";
+            << "a" << "missing" << -1 << true << aDigest << "Right: error" << ""
+            << "Cannot open right file: %missing (No such file or directory)";
         QTest::newRow("an emptied right path drops its digest")
             << "a" << "" << -1 << false << aDigest << "Right: —" << "" << "Computed SHA-256";
         QTest::newRow("an emptied right path stays empty after a new computation")
@@ -261,13 +263,13 @@ private slots:
         compute(widget, empty, unreadable);
         QCOMPARE(shown(widget).right, "Right: error");
         QCOMPARE(shown(widget).verdict, "");
-        QCOMPARE(shown(widget).status, "Cannot read: " + unreadable);
+        QCOMPARE(shown(widget).status, "Cannot read right file: " + unreadable + " (Input/output error)");
         QVERIFY(finished.isEmpty());
 
         compute(widget, unreadable, empty);
         QCOMPARE(shown(widget).left, "Left: error");
         QCOMPARE(shown(widget).verdict, "");
-        QCOMPARE(shown(widget).status, "Cannot read: " + unreadable);
+        QCOMPARE(shown(widget).status, "Cannot read left file: " + unreadable + " (Input/output error)");
         QVERIFY(finished.isEmpty());
     }
 

@@ -288,7 +288,8 @@ void FolderSnapshotTest::sideErrors_data()
     QTest::addColumn<QString>("status");
     const QString missing = dir.filePath(QStringLiteral("missing.sqsnapshot"));
     QTest::newRow("a side empty") << tree << QStringLiteral("  ") << QStringLiteral("Enter left and right paths");
-    QTest::newRow("missing snapshot") << missing << tree << QStringLiteral("Cannot open snapshot: %1").arg(missing);
+    QTest::newRow("missing snapshot")
+        << missing << tree << QStringLiteral("Cannot open snapshot: %1 (No such file or directory)").arg(missing);
     QTest::newRow("missing folder") << tree << dir.filePath(QStringLiteral("nowhere"))
                                     << QStringLiteral("Folder does not exist");
 }

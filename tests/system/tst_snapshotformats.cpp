@@ -133,7 +133,8 @@ void SnapshotFormatsTest::readsFiles()
     QCOMPARE(read, values);
 
     QVERIFY(!loaderNamed(format)(dir.filePath(QStringLiteral("missing")), &read, &reason));
-    QCOMPARE(reason, QStringLiteral("Cannot open: %1").arg(dir.filePath(QStringLiteral("missing"))));
+    QCOMPARE(reason,
+             QStringLiteral("Cannot open: %1 (No such file or directory)").arg(dir.filePath(QStringLiteral("missing"))));
 }
 
 void SnapshotFormatsTest::failedLoadKeepsWhatWasHeld()

@@ -119,7 +119,8 @@ void SnapshotWidgetsTest::failedCompareKeepsTheRows()
     QSignalSpy finished(&tool, &EnvSnapshotWidget::comparisonFinished);
     const QString missing = dir.filePath(QStringLiteral("missing.sqenv"));
     tool.setPathsAndCompare(a, missing);
-    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Cannot open: %1").arg(missing));
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(),
+             QStringLiteral("Cannot open: %1 (No such file or directory)").arg(missing));
     QCOMPARE(rowTexts(SnapshotCompareProbe(tool).resultTree(), "|"), before);
     QCOMPARE(finished.count(), 0);
 }

@@ -1,5 +1,7 @@
 #include "TextCompareProbe.h"
 
+#include "session/TextOptionsStore.h"
+
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -166,6 +168,51 @@ private slots:
                  allOn);
         QCOMPARE(ignoredNow(), allOn ? QStringLiteral("Ignored now: whitespace, case, line endings, blank lines")
                                      : QStringLiteral("Ignored now: nothing"));
+    }
+
+    // The button's context menu leads back to how important the session's defaults make each kind, after
+    // a press has turned all four on; nothing else of the compare changes.
+    void minorMenuResetsToTheSessionsDefaults_data()
+    {
+        QTest::addColumn<bool>("stored"); // defaults kept by the user; otherwise the built-in ones
+        QTest::addColumn<QString>("ignored");
+        QTest::newRow("the built-in defaults") << false << "whitespace";
+        QTest::newRow("stored defaults") << true << "case, blank lines";
+    }
+    void minorMenuResetsToTheSessionsDefaults()
+    {
+        QFETCH(bool, stored);
+        QFETCH(QString, ignored);
+        TextSessionSettings defaults;
+        if (stored) {
+            defaults.importantLeadingWhitespace = defaults.importantEmbeddedWhitespace = true;
+            defaults.importantTrailingWhitespace = true;
+            defaults.importantCharacterCase = false;
+            defaults.ignoreBlankLines = true;
+            defaults.deriveIgnoreFlags();
+        }
+        QVERIFY(saveTextDefaults(defaults));
+        TextCompareWidget widget;
+        QToolButton* minor = TextCompareWidgetTest(widget).minorButton();
+        minor->click();
+        QVERIFY(minor->isChecked());
+        QCOMPARE(minor->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(minor->actions().size(), 1);
+        QAction* reset = minor->actions().constFirst();
+        QCOMPARE(reset->text(), QStringLiteral("Reset to the session's defaults"));
+        reset->trigger();
+        saveTextDefaults(TextSessionSettings());
+
+        const TextSessionSettings& settings = widget.sessionSettings();
+        QCOMPARE(minor->isChecked(), false);
+        QVERIFY(minor->property("partlyOn").toBool());
+        QCOMPARE(minor->toolTip().section(QLatin1Char('\n'), 1), QStringLiteral("Ignored now: %1").arg(ignored));
+        QCOMPARE(settings.importantLeadingWhitespace, defaults.importantLeadingWhitespace);
+        QCOMPARE(settings.importantEmbeddedWhitespace, defaults.importantEmbeddedWhitespace);
+        QCOMPARE(settings.importantTrailingWhitespace, defaults.importantTrailingWhitespace);
+        QCOMPARE(settings.importantCharacterCase, defaults.importantCharacterCase);
+        QCOMPARE(settings.compareLineEndings, defaults.compareLineEndings);
+        QCOMPARE(settings.ignoreBlankLines, defaults.ignoreBlankLines);
     }
 
 private:

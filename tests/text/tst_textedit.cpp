@@ -663,13 +663,16 @@ void TextEditTest::gutterWidensWithTheDigits()
 void TextEditTest::unreadableFileIsRefused_data()
 {
     QTest::addColumn<QString>("name"); // in the fixture folder; "" is the folder itself
-    QTest::newRow("missing file") << QStringLiteral("nothing-here.txt");
-    QTest::newRow("a folder") << QString();
+    QTest::addColumn<QString>("message"); // %1: the path
+    QTest::newRow("missing file") << QStringLiteral("nothing-here.txt")
+                                  << QStringLiteral("Cannot open file: %1 (No such file or directory)");
+    QTest::newRow("a folder") << QString() << QStringLiteral("Not a file but a folder: %1");
 }
 
 void TextEditTest::unreadableFileIsRefused()
 {
     QFETCH(QString, name);
+    QFETCH(QString, message);
     const QString loaded = writeTestFile(dir, QStringLiteral("loaded.txt"), "kept\n");
     TextEditWidget editor;
     TextEditWidgetTest probe(editor);
@@ -678,7 +681,7 @@ void TextEditTest::unreadableFileIsRefused()
     ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
     QVERIFY(!editor.loadFile(path));
     QCOMPARE(answers.titles, QStringList{QStringLiteral("Open failed")});
-    QCOMPARE(answers.texts, QStringList{QStringLiteral("Cannot open file: %1").arg(path)});
+    QCOMPARE(answers.texts, QStringList{message.arg(path)});
     QCOMPARE(probe.blocks().constFirst(), QStringLiteral("kept"));
     QCOMPARE(probe.path(), QFileInfo(loaded).absoluteFilePath());
 }

@@ -75,15 +75,20 @@ private slots:
 void TestTextEditController::refusesWhatIsNoReadableFile_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("missing file") << QStringLiteral("missing");
-    QTest::newRow("folder") << QStringLiteral("folder");
+    QTest::addColumn<QString>("message"); // %1: the path
+    QTest::newRow("missing file") << QStringLiteral("missing")
+                                  << QStringLiteral("Cannot open file: %1 (No such file or directory)");
+    QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("Not a file but a folder: %1");
     // Opening a pipe for reading would wait for a writer for ever.
-    QTest::newRow("named pipe") << QStringLiteral("pipe");
+    QTest::newRow("named pipe")
+        << QStringLiteral("pipe")
+        << QStringLiteral("Not a regular file (a device, pipe or socket), so it is not opened: %1");
 }
 
 void TestTextEditController::refusesWhatIsNoReadableFile()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, message);
     QTemporaryDir dir;
     const QString shown = writeTestFile(dir, QStringLiteral("shown.txt"), "kept\n");
     const QString path = dir.filePath(QStringLiteral("target"));
@@ -98,7 +103,7 @@ void TestTextEditController::refusesWhatIsNoReadableFile()
     QSignalSpy replaced(&controller, &TextEditController::contentReplaced);
     QVERIFY(!controller.open(path));
     QCOMPARE(failed.size(), 1);
-    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("Cannot open file: %1").arg(path));
+    QCOMPARE(failed.at(0).at(0).toString(), message.arg(path));
     // What was shown stays, with its file.
     QCOMPARE(replaced.size(), 0);
     QCOMPARE(controller.filePath(), shown);

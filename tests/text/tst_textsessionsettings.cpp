@@ -295,8 +295,10 @@ private slots:
         QTest::newRow("JSON array") << QByteArray(R"(["^#"])") << "Invalid JSON: …" << kept << false;
         QTest::newRow("truncated") << QByteArray(R"({"schema": "Pallator)") << "Invalid JSON: …" << kept << false;
         QTest::newRow("not JSON") << QByteArray("rules: a, b") << "Invalid JSON: …" << kept << false;
-        QTest::newRow("missing file") << QByteArray("<missing>") << "Cannot read file: …" << kept << false;
-        QTest::newRow("a folder") << QByteArray("<folder>") << "Cannot read file: …" << kept << false;
+        // %path: the chosen path.
+        QTest::newRow("missing file") << QByteArray("<missing>")
+                                      << "Cannot read file: %path (No such file or directory)" << kept << false;
+        QTest::newRow("a folder") << QByteArray("<folder>") << "Not a file but a folder: %path" << kept << false;
     }
 
     void importsImportanceRules()
@@ -311,6 +313,7 @@ private slots:
             path = dir.path();
         else if (content != "<missing>")
             QVERIFY(writeFileContent(path, content));
+        message.replace(QLatin1String("%path"), path);
 
         TextSessionSettings stored;
         stored.unimportantText = QStringList{"keep"};

@@ -172,7 +172,7 @@ void TestThreeWayMergeController::anUnreadableInputChangesNothing()
     QVERIFY(merge.run());
     merge.controller.start({merge.base, {merge.dir.filePath(QStringLiteral("gone.txt")), merge.right}});
     QVERIFY(QTest::qWaitFor([&] { return !merge.controller.isRunning(); }, 30000));
-    QCOMPARE(merge.shown.failures, QStringList{"Error reading file: File does not exist"});
+    QCOMPARE(merge.shown.failures, QStringList{"Cannot read left file: File does not exist"});
     QCOMPARE(merge.shown.shownPaths.size(), 1);
     QCOMPARE(merge.controller.conflicts().size(), 3);
     // The first merge's inputs are still where a save goes.

@@ -278,10 +278,12 @@ void ThreeWayMergeWidgetTests::missingOrUnreadableInputsChangeNothing_data()
     QTest::addColumn<QString>("big");
     QTest::newRow("an empty path") << QStringList{"base.txt", "", "right.txt"} << "Missing files"
                                    << "Select base, left, and right files first.";
+    QTest::newRow("a missing base file") << QStringList{"gone.txt", "left.txt", "right.txt"} << "Read failed"
+                                         << "Cannot read base file: File does not exist";
     QTest::newRow("a missing left file") << QStringList{"base.txt", "gone.txt", "right.txt"} << "Read failed"
-                                         << "Error reading file: File does not exist";
+                                         << "Cannot read left file: File does not exist";
     QTest::newRow("a right file over the limit") << QStringList{"base.txt", "left.txt", "big.txt"} << "Read failed"
-                                                 << "Error reading file: File too large (>50 MB)";
+                                                 << "Cannot read right file: File too large (>50 MB)";
 }
 
 void ThreeWayMergeWidgetTests::missingOrUnreadableInputsChangeNothing()

@@ -1,6 +1,7 @@
 #include "content/engine/BinaryCompareWorker.h"
 
 #include "core/RegularFile.h"
+#include "core/SystemError.h"
 #include "core/Translate.h"
 #include "content/engine/BinaryDiffScan.h"
 #include "diff/TextCompareWorker.h"

@@ -2,6 +2,7 @@
 
 #include "core/PathNames.h"
 #include "core/RegularFile.h"
+#include "core/SystemError.h"
 #include "core/Translate.h"
 #include "folder/FileDigest.h"
 #include "folder/FolderListing.h"
@@ -18,37 +19,38 @@ QString algorithmName(ChecksumAlgorithm algorithm)
     return QString::fromLatin1(kAlgorithmNames[int(algorithm)]);
 }
 
-// Empty, with the error text, unless the whole file was read: a digest of the bytes before a read
-// error is not the file's, and shown as one it could match a shorter file's. Empty without an
-// error text when cancelled. A device or a pipe is refused before it is opened: it might never end.
-QByteArray digestOfFile(const QString& path, ChecksumAlgorithm algorithm, QString* error, const CancelFlag* cancel,
-                        RunProgress* progress)
+// Empty, with the error text naming the side and the system's reason, unless the whole file was
+// read: a digest of the bytes before a read error is not the file's, and shown as one it could
+// match a shorter file's. Empty without an error text when cancelled. A device or a pipe is
+// refused before it is opened: it might never end.
+QByteArray digestOfFile(Side side, const QString& path, ChecksumAlgorithm algorithm, QString* error,
+                        const CancelFlag* cancel, RunProgress* progress)
 {
     *error = nonRegularFileRefusal(path);
     if (!error->isEmpty())
         return {};
     bool readFailed = false;
+    int errorNumber = 0;
     QByteArray digest;
     switch (algorithm) {
     case ChecksumAlgorithm::Crc32:
-        digest = crc32OfFile(path, cancel, &readFailed, progress);
-        if (digest.isEmpty() && !isCancelled(cancel))
-            *error = trText("Cannot open: %1").arg(path);
+        digest = crc32OfFile(path, cancel, &readFailed, progress, &errorNumber);
         break;
     case ChecksumAlgorithm::Md5:
-        digest = hashOfFile(path, QCryptographicHash::Md5, error, &readFailed, cancel, progress);
+        digest = hashOfFile(path, QCryptographicHash::Md5, nullptr, &readFailed, cancel, progress, &errorNumber);
         break;
     case ChecksumAlgorithm::Sha1:
-        digest = hashOfFile(path, QCryptographicHash::Sha1, error, &readFailed, cancel, progress);
+        digest = hashOfFile(path, QCryptographicHash::Sha1, nullptr, &readFailed, cancel, progress, &errorNumber);
         break;
     case ChecksumAlgorithm::Sha256:
-        digest = hashOfFile(path, QCryptographicHash::Sha256, error, &readFailed, cancel, progress);
+        digest = hashOfFile(path, QCryptographicHash::Sha256, nullptr, &readFailed, cancel, progress, &errorNumber);
         break;
     }
-    if (!readFailed)
-        return digest;
-    *error = trText("Cannot read: %1").arg(path);
-    return {};
+    if (readFailed)
+        *error = sidePartReadFailure(side, path, systemErrorText(errorNumber));
+    else if (digest.isEmpty() && !isCancelled(cancel))
+        *error = sideReadFailure(side, path, systemErrorText(errorNumber));
+    return readFailed ? QByteArray() : digest;
 }
 
 // The size a side adds to the progress scale; nothing for what will not be read.
@@ -116,7 +118,7 @@ QString ChecksumController::startCompute(const PerSide<QString>& paths, Checksum
                 if (digest.path.isEmpty())
                     continue;
                 progress.setStep(side == Side::Left ? 0 : leftSize, total);
-                const QByteArray bytes = digestOfFile(digest.path, algorithm, &digest.error, &cancel, &progress);
+                const QByteArray bytes = digestOfFile(side, digest.path, algorithm, &digest.error, &cancel, &progress);
                 digest.digest = QString::fromLatin1(bytes.toHex().toUpper());
                 if (!digest.error.isEmpty())
                     break;

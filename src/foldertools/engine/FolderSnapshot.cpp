@@ -3,11 +3,13 @@
 #include "core/CaselessOrder.h"
 #include "core/Concurrently.h"
 #include "core/JsonFile.h"
+#include "core/SystemError.h"
 #include "core/Translate.h"
 #include "core/WholeFile.h"
 #include "folder/FileDigest.h"
 #include "folder/FolderListing.h"
 
+#include <cerrno>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -171,7 +173,7 @@ bool readFolderSnapshot(const QString& filePath, FolderSnapshot* entries, QStrin
     if (refusal.kind != FileRefusal::Kind::None) {
         if (error)
             *error = refusal.refuses() ? trText("Cannot open %1: %2").arg(filePath, fileRefusalText(refusal))
-                                       : trText("Cannot open snapshot: %1").arg(filePath);
+                                       : trText("Cannot open snapshot: %1 (%2)").arg(filePath, systemErrorText(ENOENT));
         return false;
     }
     const QJsonDocument document = QJsonDocument::fromJson(bytes);

@@ -27,7 +27,7 @@ bool writeFolderSnapshot(const QString& filePath, const QString& rootPath, const
                          QString* error);
 
 // Reads a snapshot; the map is replaced only once the whole file has been read. Fails with
-// "Cannot open snapshot: %1", "Invalid snapshot format" (no JSON object), or "Invalid snapshot
+// "Cannot open snapshot: %1 (%2)", "Invalid snapshot format" (no JSON object), or "Invalid snapshot
 // format (reason)" for a member of the wrong type or out of range (another version, entries that
 // are no list, an entry without a path, a size that is no number of bytes...).
 bool readFolderSnapshot(const QString& filePath, FolderSnapshot* entries, QString* error);

@@ -43,3 +43,14 @@ QString ignoredKindsToolTip(const TextSessionSettings& settings)
     return trText("Ignore unimportant differences (whitespace, case, line endings, blank lines)") + QLatin1Char('\n')
            + now;
 }
+
+void takeDefaultImportance(TextSessionSettings* settings, const TextSessionSettings& defaults)
+{
+    settings->importantLeadingWhitespace = defaults.importantLeadingWhitespace;
+    settings->importantEmbeddedWhitespace = defaults.importantEmbeddedWhitespace;
+    settings->importantTrailingWhitespace = defaults.importantTrailingWhitespace;
+    settings->importantCharacterCase = defaults.importantCharacterCase;
+    settings->compareLineEndings = defaults.compareLineEndings;
+    settings->ignoreBlankLines = defaults.ignoreBlankLines;
+    settings->deriveIgnoreFlags();
+}

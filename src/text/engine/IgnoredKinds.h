@@ -11,3 +11,6 @@ enum class IgnoredKinds { None, Some, All };
 IgnoredKinds ignoredKinds(const TextSessionSettings& settings);
 // The button's tool tip: what a press does, then which of the four are ignored now.
 QString ignoredKindsToolTip(const TextSessionSettings& settings);
+// Takes from `defaults` how important each of the four kinds is, and nothing else: the file
+// type, encoding and rules of the compare stay as they are.
+void takeDefaultImportance(TextSessionSettings* settings, const TextSessionSettings& defaults);

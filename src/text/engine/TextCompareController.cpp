@@ -4,6 +4,7 @@
 #include "core/FileStamp.h"
 #include "core/FileSystemName.h"
 #include "core/RegularFile.h"
+#include "core/SystemError.h"
 #include "core/Translate.h"
 #include "diff/DiffBlocks.h"
 #include "diff/TextEncoding.h"

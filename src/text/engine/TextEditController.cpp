@@ -1,5 +1,6 @@
 #include "text/engine/TextEditController.h"
 
+#include "core/RegularFile.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "diff/TextFormatChoices.h"
@@ -20,9 +21,9 @@ constexpr qint64 kInstantLoadBytes = 4 * 1024 * 1024;
 // one piece take a few hundredths of a second.
 constexpr qsizetype kFillPieceChars = 64 * 1024;
 
-QString cannotOpen(const QString& path)
+QString cannotOpen(const QString& path, const QString& reason)
 {
-    return trText("Cannot open file: %1").arg(path);
+    return trText("Cannot open file: %1 (%2)").arg(path, reason);
 }
 
 // The chooser shows "auto" for an id it does not offer.
@@ -60,9 +61,14 @@ bool TextEditController::open(const QString& path)
 {
     const QFileInfo info(path);
     // A device or a pipe could block the read for ever; only regular files are opened.
+    const QString refusal = nonRegularFileRefusal(path);
+    if (!refusal.isEmpty()) {
+        emit openFailed(refusal);
+        return false;
+    }
     QFile probe(path);
-    if (!info.isFile() || !probe.open(QIODevice::ReadOnly)) {
-        emit openFailed(cannotOpen(path));
+    if (!probe.open(QIODevice::ReadOnly)) {
+        emit openFailed(cannotOpen(path, probe.errorString()));
         return false;
     }
     probe.close();
@@ -71,7 +77,7 @@ bool TextEditController::open(const QString& path)
     if (info.size() <= kInstantLoadBytes) {
         EditorContent content = readForEditor(absolute);
         if (!content.error.isEmpty()) {
-            emit openFailed(cannotOpen(path));
+            emit openFailed(cannotOpen(path, content.error));
             return false;
         }
         m_filePath = absolute;
@@ -87,7 +93,7 @@ bool TextEditController::open(const QString& path)
             if (!content.error.isEmpty()) {
                 emit paneLocked(false);
                 emit statusChanged();
-                emit openFailed(cannotOpen(absolute));
+                emit openFailed(cannotOpen(absolute, content.error));
                 return;
             }
             m_filePath = absolute;

@@ -91,7 +91,7 @@ void ThreeWayMergeController::finishRun(quint64 generation, const ThreeWayMergeP
     if (generation != m_run.generation())
         return;
     if (!outcome.readError.isEmpty()) {
-        emit mergeFailed(trText("Error reading file: %1").arg(outcome.readError));
+        emit mergeFailed(outcome.readError);
         return;
     }
     const QFileInfo rightInfo(paths.branches[Side::Right]);
