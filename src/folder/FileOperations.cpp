@@ -1051,17 +1051,43 @@ bool copyUnlistedEntries(const QString& source, const QString& target, FileOpera
     return copied;
 }
 
-void noteUnlistedEntries(const QString& source, FileOperationRun* run)
+bool settleUnlistedEntries(const QString& source, const QString& target, FileOperationRun* run)
 {
     QList<OwnEntry> entries;
     if (!listOwnEntries(source, true, &entries, nullptr))
-        return;
+        return true;
+    bool copied = true;
     for (const OwnEntry& entry : std::as_const(entries)) {
-        if (entry.isSpecial)
+        if (entry.isSpecial) {
             run->notes.specialLeft[source] << entry.name;
-        else if (entry.isHidden())
+            continue;
+        }
+        if (entry.isHidden()) {
             ++run->notes.hiddenLeft[source];
+            continue;
+        }
+        const QString path = source + QLatin1Char('/') + entry.name;
+        if (!entry.isLink)
+            continue;
+        const OnDisk pointsTo = onDisk(path);
+        if (pointsTo.isDir || pointsTo.isFile)
+            continue; // listed, so its own step saw to it
+        const QString destination = target + QLatin1Char('/') + entry.name;
+        const OnDisk there = onDisk(destination);
+        if (there.exists) {
+            QByteArray ours;
+            QByteArray theirs;
+            const bool same = there.isLink && readLinkText(path, &ours, nullptr)
+                              && readLinkText(destination, &theirs, nullptr) && ours == theirs;
+            if (!same)
+                ++run->notes.linksLeft[target];
+            continue;
+        }
+        if (stopWhenCancelled(*run))
+            return false;
+        copied = TreeWalk(*run, WalkKind::Copy).copy(path, destination) && copied;
     }
+    return copied;
 }
 
 qint64 countFilesBelow(const QString& path, bool withHidden, const CancelFlag* cancel)

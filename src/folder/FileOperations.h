@@ -214,9 +214,11 @@ bool mirrorCopy(const QString& source, const QString& destination, FileOperation
 // copyPathRecursive copies it: dot-named entries and links that lead to no file or folder. Its
 // pipes, sockets and devices are named in the run's notes. False when a copy failed.
 bool copyUnlistedEntries(const QString& source, const QString& target, FileOperationRun* run);
-// Counts in the run's notes what a copy from `source` into a folder that was there already leaves
-// as it is because no listing showed it: dot-named entries, pipes, sockets and devices.
-void noteUnlistedEntries(const QString& source, FileOperationRun* run);
+// What no listing showed in `source`, for a copy into `target`, a folder that was there already:
+// links that lead to no file or folder (broken ones, loops) are copied as links where `target`
+// has nothing of their name; a different entry of that name, dot-named entries, pipes, sockets
+// and devices are left as they are and counted in the run's notes. False when a copy failed.
+bool settleUnlistedEntries(const QString& source, const QString& target, FileOperationRun* run);
 
 // The files and links an operation on `path` will visit, for its progress: every one below a
 // folder (hidden ones when `withHidden`), 1 for a file or a link.

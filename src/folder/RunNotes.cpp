@@ -7,6 +7,8 @@ void RunNotes::add(const RunNotes& other)
 {
     for (auto it = other.hiddenLeft.cbegin(); it != other.hiddenLeft.cend(); ++it)
         hiddenLeft[it.key()] += it.value();
+    for (auto it = other.linksLeft.cbegin(); it != other.linksLeft.cend(); ++it)
+        linksLeft[it.key()] += it.value();
     for (auto it = other.specialLeft.cbegin(); it != other.specialLeft.cend(); ++it)
         specialLeft[it.key()] << it.value();
     for (auto it = other.staleRemoved.cbegin(); it != other.staleRemoved.cend(); ++it)
@@ -18,6 +20,10 @@ QStringList RunNotes::lines() const
     QStringList lines;
     for (auto it = hiddenLeft.cbegin(); it != hiddenLeft.cend(); ++it)
         lines << trText("%1 hidden entries were left as they are in %2")
+                     .arg(it.value())
+                     .arg(oneLineFileSystemName(it.key()));
+    for (auto it = linksLeft.cbegin(); it != linksLeft.cend(); ++it)
+        lines << trText("%1 links that lead nowhere were left as they are in %2")
                      .arg(it.value())
                      .arg(oneLineFileSystemName(it.key()));
     for (auto it = specialLeft.cbegin(); it != specialLeft.cend(); ++it) {

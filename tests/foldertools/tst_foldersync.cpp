@@ -125,6 +125,9 @@ private slots:
     void aNewFolderArrivesAsRsyncBringsIt_data();
     void aNewFolderArrivesAsRsyncBringsIt();
     void hiddenEntriesLeftInAFolderThatWasThereAreCounted();
+    void linksThatLeadNowhereReachAFolderThatWasThereAsRsyncBringsThem_data();
+    void linksThatLeadNowhereReachAFolderThatWasThereAsRsyncBringsThem();
+    void aDifferentLinkThatLeadsNowhereIsLeftAndCounted();
     void aCancelStopsInsideALargeFile();
 };
 
@@ -822,6 +825,63 @@ void FolderSyncTest::hiddenEntriesLeftInAFolderThatWasThereAreCounted()
     QCOMPARE(treeState(right), QStringList({"docs/", "docs/a.txt=new"}));
     QCOMPARE(outcome.notes.hiddenLeft, (QMap<QString, int>{{left + "/docs", 2}}));
     QVERIFY2(outcome.notes.lines().join('\n').contains(QLatin1String("2 hidden entries were left as they are")),
+             qPrintable(outcome.notes.lines().join('\n')));
+}
+
+// No listing shows a link that leads nowhere or to itself, yet a sync into a folder present on
+// both sides brings it as rsync -a does: as a link, with its own time. The folder's own line is
+// left out, as the sync keeps the time of a folder that was there.
+void FolderSyncTest::linksThatLeadNowhereReachAFolderThatWasThereAsRsyncBringsThem_data()
+{
+    QTest::addColumn<SyncDirection>("direction");
+    QTest::newRow("left to right") << SyncDirection::LeftToRight;
+    QTest::newRow("right to left") << SyncDirection::RightToLeft;
+    QTest::newRow("mirror") << SyncDirection::MirrorSync;
+    QTest::newRow("update newer") << SyncDirection::UpdateNewer;
+}
+
+void FolderSyncTest::linksThatLeadNowhereReachAFolderThatWasThereAsRsyncBringsThem()
+{
+    QFETCH(SyncDirection, direction);
+    QTemporaryDir dir;
+    const QString left = dir.filePath("L");
+    const QString right = dir.filePath("R");
+    const bool toLeft = direction == SyncDirection::RightToLeft;
+    const QString from = (toLeft ? right : left) + "/docs";
+    const QString to = (toLeft ? left : right) + "/docs";
+    QVERIFY(QDir().mkpath(left) && QDir().mkpath(right));
+    QVERIFY(buildFeatureTree(from, TreeFeature::DanglingLink));
+    QVERIFY(buildTree(to, {"plain.txt=old"}));
+    const struct timespec older[2] = {{1600000000, 0}, {1600000000, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(to + "/plain.txt").constData(), older, 0), 0);
+    QVERIFY(rsyncReference(from, dir.filePath("ref")));
+    const QList<SyncPlanItem> plan =
+        buildSyncPlan(compareFolderTree(left, right, QString(), CompareMethod::Rules, nullptr, 0, {}), direction);
+    const SyncRunOutcome outcome = runSyncPlan(plan, runnableSteps(plan), left, right, nullptr, nullptr);
+    QCOMPARE(outcome.failed, 0);
+    QCOMPARE(describeTree(to).mid(1), describeTree(dir.filePath("ref")).mid(1));
+    QVERIFY(outcome.notes.isEmpty());
+}
+
+// A link that leads nowhere in the target folder under the name of another one in the source was
+// not listed either: it stays, and the run says so.
+void FolderSyncTest::aDifferentLinkThatLeadsNowhereIsLeftAndCounted()
+{
+    QTemporaryDir dir;
+    const QString left = dir.filePath("L");
+    const QString right = dir.filePath("R");
+    QVERIFY(QDir().mkpath(left));
+    QVERIFY(buildFeatureTree(left + "/docs", TreeFeature::DanglingLink));
+    QVERIFY(buildTree(right, {"docs/plain.txt=old"}));
+    QVERIFY(QFile::link(QStringLiteral("elsewhere"), right + "/docs/broken"));
+    const QList<SyncPlanItem> plan = buildSyncPlan(
+        compareFolderTree(left, right, QString(), CompareMethod::Rules, nullptr, 0, {}), SyncDirection::LeftToRight);
+    const SyncRunOutcome outcome = runSyncPlan(plan, runnableSteps(plan), left, right, nullptr, nullptr);
+    QCOMPARE(outcome.failed, 0);
+    QCOMPARE(QFile::symLinkTarget(right + "/docs/broken"), dir.filePath("R/docs/elsewhere"));
+    QCOMPARE(QFileInfo(right + "/docs/loop").isSymLink(), true);
+    QCOMPARE(outcome.notes.linksLeft, (QMap<QString, int>{{right + "/docs", 1}}));
+    QVERIFY2(outcome.notes.lines().join('\n').contains(QLatin1String("1 links that lead nowhere were left as they are")),
              qPrintable(outcome.notes.lines().join('\n')));
 }
 

@@ -192,7 +192,8 @@ public:
 
     // Once everything is in place, the folders this run made get what the listing left out of
     // their sources, then their source folder's mode and time (writing into a folder moves its
-    // time, so this comes last); what was left alone in folders that were there is counted.
+    // time, so this comes last); folders that were there and took copies get the links that lead
+    // nowhere they lack, and what was left alone in them is counted.
     void finish()
     {
         commit();
@@ -207,7 +208,7 @@ public:
                 copyUnlistedEntries(sourceRoot + folder.mid(root.size()), folder, &extra);
             for (const QString& folder : std::as_const(m_intoFolders[side])) {
                 if (!created.contains(folder))
-                    noteUnlistedEntries(sourceRoot + folder.mid(root.size()), &extra);
+                    settleUnlistedEntries(sourceRoot + folder.mid(root.size()), folder, &extra);
             }
             for (auto folder = m_created[side].crbegin(); folder != m_created[side].crend(); ++folder)
                 takeFolderAttributes(sourceRoot + folder->mid(root.size()), *folder);

@@ -52,8 +52,9 @@ struct SyncRunChecks {
 // Runs the steps of `plan` listed in `indices` (the shown, non-Skip rows), in plan order. The
 // cancel flag is read between steps and inside a large file, and every file is either old or new.
 // A folder the run makes gets everything its source holds that the listing left out (dot-named
-// entries, links that lead nowhere) and its source's mode; what it leaves alone in folders that
-// were there is counted in the notes. A file is replaced only
+// entries, links that lead nowhere) and its source's mode; a folder that was there and took copies
+// gets the links that lead nowhere it lacks, and what is left alone there is counted in the notes.
+// A file is replaced only
 // while it is still as the analysis listed it, checked again right before its new content takes
 // its place. Folders the run creates
 // take their source folder's modification time once everything in them is written. Settled steps
