@@ -1,3 +1,4 @@
+#include "core/ByteFields.h"
 #include "core/RunProgress.h"
 #include "imagediff/ImageFileCompare.h"
 #include "imagediff/ImagePairLoad.h"
@@ -200,9 +201,12 @@ private slots:
         QByteArray looping = plain;
         // Qt writes the directory after the pixels: its offset is in the header, its link to the
         // next one after its entries.
-        const quint32 directory = qFromLittleEndian<quint32>(plain.constData() + 4);
-        const quint16 entries = qFromLittleEndian<quint16>(plain.constData() + directory);
-        qToLittleEndian<quint32>(directory, looping.data() + directory + 2 + entries * 12);
+        const ByteFields fields(plain);
+        const quint32 directory = fields.le32(4);
+        const qsizetype link = qsizetype(directory) + 2 + qsizetype(fields.le16(directory)) * 12;
+        QVERIFY(fields.holds(link, 4));
+        for (int i = 0; i < 4; ++i)
+            looping[link + i] = char(directory >> (8 * i));
         QTest::newRow("plain ARGB") << plain << 1;
         QTest::newRow("premultiplied ARGB") << encoded(sample(QImage::Format_ARGB32_Premultiplied), "TIFF") << 0;
         QTest::newRow("opaque") << encoded(sample(QImage::Format_RGB32), "TIFF") << 0;
