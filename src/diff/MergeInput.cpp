@@ -126,11 +126,9 @@ bool readMergeFileText(const QString& path, QString* text, QString* error)
     MergeInputFile file;
     if (!readMergeFileLines(path, &file, error))
         return false;
-    QStringList shown;
-    shown.reserve(file.lines.size());
-    for (const QString& key : std::as_const(file.lines))
-        shown.append(shownLineText(key));
-    *text = shown.join(QLatin1Char('\n'));
+    for (QString& line : file.lines)
+        line = shownLineText(line);
+    *text = file.lines.join(QLatin1Char('\n'));
     return true;
 }
 
