@@ -254,12 +254,11 @@ void KeptByteCodec::appendKeepingForms(QByteArrayView bytes, QString& text)
         UErrorCode status = U_ZERO_ERROR;
         const UChar32 read = ucnv_getNextUChar(converter, &in, end, &status);
         if (U_FAILURE(status) || in <= start) {
-            // As decode keeps them: the first byte of what does not decode, or the whole unit.
+            // As decode keeps it: the first byte of what does not decode (wide units never come
+            // here, decodeKeepingForms reads them whole).
             ucnv_resetToUnicode(converter);
-            const qsizetype keep = m_wideUnits ? std::max<qsizetype>(1, in - start) : 1;
-            for (qsizetype k = 0; k < keep && start + k < end; ++k)
-                text += QChar(char16_t(kKeptByteBase + uchar(start[k])));
-            in = start + std::min<qsizetype>(keep, end - start);
+            text += QChar(char16_t(kKeptByteBase + uchar(*start)));
+            in = start + 1;
             continue;
         }
         QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&read), 1);

@@ -12,12 +12,6 @@
 
 namespace {
 
-bool startsWithByteOrderMark(const QByteArray& bytes)
-{
-    return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")
-        || bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4));
-}
-
 // Whether the converter reads the bytes without one that does not decode.
 bool decodesWhole(const QByteArray& bytes, const QString& codecName)
 {
@@ -87,7 +81,7 @@ QStringList mergeCodecsOf(const QList<QByteArray>& inputs)
     // decide, and each takes their answer where its bytes read in it.
     QByteArray joint;
     for (const QByteArray& bytes : inputs) {
-        if (!startsWithByteOrderMark(bytes))
+        if (!startsWithAnyMark(bytes))
             joint += bytes.first(std::min(bytes.size(), kJointSample)) + '\n';
     }
     const QString common = mergeCodecOf(joint);
@@ -96,7 +90,7 @@ QStringList mergeCodecsOf(const QList<QByteArray>& inputs)
     // UTF-8 with characters beyond ASCII is no guess: such an input keeps it, as one with a
     // byte order mark keeps its encoding.
     for (qsizetype i = 0; i < inputs.size(); ++i) {
-        const bool ownForSure = startsWithByteOrderMark(inputs[i]) || isWideCodec(codecs[i])
+        const bool ownForSure = startsWithAnyMark(inputs[i]) || isWideCodec(codecs[i])
             || (codecs[i] == QLatin1String("UTF-8") && !isPlainAscii(inputs[i]));
         if (codecs[i] != common && !ownForSure && decodesWhole(inputs[i], common))
             codecs[i] = common;
@@ -107,7 +101,7 @@ QStringList mergeCodecsOf(const QList<QByteArray>& inputs)
 void decodeMergeInput(const QByteArray& bytes, const QString& codecName, MergeInputFile* file)
 {
     file->codecName = codecName;
-    file->byteOrderMark = startsWithByteOrderMark(bytes);
+    file->byteOrderMark = startsWithAnyMark(bytes);
     const TextLines split = splitTextLines(decodeText(bytes, codecName, &file->decodeReport));
     file->lineEnding = usualLineEnding(split);
     file->lines.clear();
@@ -132,11 +126,9 @@ bool readMergeFileText(const QString& path, QString* text, QString* error)
     MergeInputFile file;
     if (!readMergeFileLines(path, &file, error))
         return false;
-    QStringList shown;
-    shown.reserve(file.lines.size());
-    for (const QString& key : std::as_const(file.lines))
-        shown.append(shownLineText(key));
-    *text = shown.join(QLatin1Char('\n'));
+    for (QString& line : file.lines)
+        line = shownLineText(line);
+    *text = file.lines.join(QLatin1Char('\n'));
     return true;
 }
 

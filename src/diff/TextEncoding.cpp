@@ -136,12 +136,6 @@ QByteArrayView byteOrderMarkOf(const QString& codecName)
     return {};
 }
 
-bool startsWithAnyMark(const QByteArray& bytes)
-{
-    return bytes.startsWith(kUtf8Mark) || bytes.startsWith(kUtf16LeMark) || bytes.startsWith(kUtf16BeMark)
-        || bytes.startsWith(kUtf32BeMark);
-}
-
 // The mark a decoder of this name skips at the start of the bytes, if they begin with it.
 qsizetype skippedMarkLength(const QString& codecName, const QByteArray& bytes)
 {
@@ -259,6 +253,12 @@ QString decodeUtf8(QByteArrayView bytes, std::size_t minPieceBytes, bool* valid)
 }
 
 } // namespace
+
+bool startsWithAnyMark(const QByteArray& bytes)
+{
+    return bytes.startsWith(kUtf8Mark) || bytes.startsWith(kUtf16LeMark) || bytes.startsWith(kUtf16BeMark)
+        || bytes.startsWith(kUtf32BeMark);
+}
 
 QString detectEncoding(const QByteArray& bytes)
 {

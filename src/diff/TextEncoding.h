@@ -49,6 +49,11 @@ QString utf16WithoutMark(const QByteArray& bytes);
 // "UTF-32 LE" or "UTF-32 BE" for bytes without a byte order mark whose first 8 KiB are code
 // points in units of four bytes; empty otherwise.
 QString utf32WithoutMark(const QByteArray& bytes);
+
+// Whether the bytes begin with a UTF-8, UTF-16 or UTF-32 byte order mark (the UTF-32 LE one begins
+// with the UTF-16 LE one).
+bool startsWithAnyMark(const QByteArray& bytes);
+
 // What detectEncoding answers for bytes that are all ASCII: UTF-16 or UTF-32 by their zero bytes,
 // "ISO-2022-JP" by its escapes, else "ASCII".
 QString asciiEncodingOf(const QByteArray& bytes);
