@@ -502,19 +502,17 @@ private:
         if (!makeFolders(folder, nullptr, &reason))
             return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), reason));
         sweepStaleTemporaries(folder, &m_run.swept, &m_run.notes);
-        const OnDisk copied = onDisk(source);
-        if (!to.exists && linkAsBefore(source, copied, destination))
+        if (!to.exists && linkAsBefore(source, from, destination))
             return true;
         if (m_run.copyFile) {
             if (!m_run.copyFile(source, destination, &reason))
                 return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), reason));
-            arrive({source, destination, copied, !to.exists});
+            arrive({source, destination, from, !to.exists});
             return true;
         }
-        if (!copied.isFile || copied.isLink)
-            return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), trText("The source changed since the analysis.")));
+        // writeCopy checks that the file it opens is still the one `from` saw.
         std::unique_ptr<SafeFileWriter> written =
-            writeCopy(source, copied, destination, m_run.cancel, m_kind == WalkKind::Move, &reason);
+            writeCopy(source, from, destination, m_run.cancel, m_kind == WalkKind::Move, &reason);
         if (!written) {
             m_run.cancelled = m_run.cancelled || isCancelled(m_run.cancel);
             return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), reason));
@@ -522,8 +520,8 @@ private:
         written->checkBeforeReplacing(listedTargetCheck(destination, expected, m_run.beforeCommit));
         if (!m_batch.add(std::move(written), &reason))
             return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), reason));
-        m_pending.append({source, destination, copied, !to.exists});
-        m_pendingBytes += copied.size;
+        m_pending.append({source, destination, from, !to.exists});
+        m_pendingBytes += from.size;
         if (m_batch.size() >= m_batchFiles || m_pendingBytes >= kCopyBatchBytes)
             return commitPending();
         return true;
