@@ -288,7 +288,6 @@ StoredEntry storedEntry(const OpenedArchive& opened, archive_entry* entry)
 }
 
 // The entry's target when it is a hard link (empty otherwise).
-
 QByteArray hardLinkName(archive* reader, archive_entry* entry)
 {
     const char* mbs = archive_entry_hardlink(entry);

@@ -1,6 +1,7 @@
 #include "foldertools/engine/DuplicateDeletion.h"
 
 #include "core/FileSystemName.h"
+#include "core/PathNames.h"
 #include "folder/FileCompare.h"
 
 #include <QRandomGenerator>
@@ -31,17 +32,12 @@ QString folderOf(const QString& path)
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-QString nameOf(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 // A copy moved aside in its folder, put back under its name unless removed.
 class CopyAside
 {
 public:
     explicit CopyAside(const QString& path)
-        : m_name(fileSystemBytes(nameOf(path)))
+        : m_name(fileSystemBytes(fileNameOf(path)))
     {
         m_folder = openFileSystemPath(folderOf(path), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (m_folder < 0)

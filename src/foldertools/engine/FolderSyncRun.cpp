@@ -201,17 +201,15 @@ public:
         extra.cancel = m_cancel;
         extra.swept = m_swept;
         for (const Side side : {Side::Right, Side::Left}) {
-            const QString& root = m_roots[side];
-            const QString& sourceRoot = m_roots[otherSide(side)];
             const QSet<QString> created(m_created[side].cbegin(), m_created[side].cend());
             for (const QString& folder : std::as_const(m_created[side]))
-                copyUnlistedEntries(sourceRoot + folder.mid(root.size()), folder, &extra);
+                copyUnlistedEntries(sourceFolderOf(side, folder), folder, &extra);
             for (const QString& folder : std::as_const(m_intoFolders[side])) {
                 if (!created.contains(folder))
-                    settleUnlistedEntries(sourceRoot + folder.mid(root.size()), folder, &extra);
+                    settleUnlistedEntries(sourceFolderOf(side, folder), folder, &extra);
             }
             for (auto folder = m_created[side].crbegin(); folder != m_created[side].crend(); ++folder)
-                takeFolderAttributes(sourceRoot + folder->mid(root.size()), *folder);
+                takeFolderAttributes(sourceFolderOf(side, *folder), *folder);
         }
         m_outcome->cancelled = m_outcome->cancelled || extra.cancelled;
         m_outcome->notes.add(extra.notes);
@@ -220,12 +218,18 @@ public:
     }
 
 private:
+    // The folder on the other side that `folder`, below side `side`'s root, was made or filled from.
+    QString sourceFolderOf(Side side, const QString& folder) const
+    {
+        return m_roots[otherSide(side)] + folder.mid(m_roots[side].size());
+    }
+
     // Folders made on side `to`, parents first: open to nobody their source folders keep out.
     void madeFolders(Side to, const QStringList& made)
     {
         m_created[to] << made;
         for (const QString& folder : made)
-            takeFolderModeWhileWriting(m_roots[otherSide(to)] + folder.mid(m_roots[to].size()), folder);
+            takeFolderModeWhileWriting(sourceFolderOf(to, folder), folder);
     }
 
     static bool copyWholeFolder(const QString& source, const QString& target, QString* reason)
