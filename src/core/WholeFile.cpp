@@ -2,12 +2,12 @@
 
 #include "core/ByteSizeText.h"
 #include "core/FileSystemName.h"
+#include "core/SystemError.h"
 #include "core/Translate.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,7 +112,7 @@ QString fileRefusalText(const FileRefusal& refusal)
             .arg(formatByteSize(refusal.size, ByteSizeForm::TwoDecimals),
                  formatByteSize(refusal.limit, ByteSizeForm::TwoDecimals));
     case FileRefusal::Kind::Unreadable:
-        return trText("it cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(refusal.error)));
+        return trText("it cannot be read: %1").arg(systemErrorText(refusal.error));
     case FileRefusal::Kind::OtherOwner:
         return trText("it is a file of another account");
     case FileRefusal::Kind::DanglingLink:
