@@ -1,6 +1,7 @@
 #include "core/SafeFileWriter.h"
 
 #include "core/FileSystemName.h"
+#include "core/SystemError.h"
 #include "core/Translate.h"
 
 #include <QDir>
@@ -76,11 +77,6 @@ constexpr int kFolderHandleFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 #else
 constexpr int kFolderHandleFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // Makes the folder's entries (a rename into it) reach the disk.
 void syncFolder(const QString& folder)
@@ -277,12 +273,12 @@ bool SafeFileWriter::open()
     // The rename would replace a file the user may not write (made read-only, or on a read-only
     // file system): a save refuses, as an editor does, instead of going round the protection.
     if (exists && !m_replaceUnwritable && ::access(targetBytes.constData(), W_OK) != 0)
-        return fail(systemReason(errno));
+        return fail(systemErrorText(errno));
 
     m_folderHandle = ::open(fileSystemBytes(folderOf(m_target)).constData(), kFolderHandleFlags);
     struct stat folder;
     if (m_folderHandle < 0 || ::fstat(m_folderHandle, &folder) != 0)
-        return fail(systemReason(errno));
+        return fail(systemErrorText(errno));
     m_folderDevice = quint64(folder.st_dev);
     m_folderInode = quint64(folder.st_ino);
     // A new name, created only if it is free, so nothing else's file is ever touched.
@@ -296,7 +292,7 @@ bool SafeFileWriter::open()
             m_tempPath = name;
             m_tempName = own;
         } else if (errno != EEXIST) {
-            return fail(systemReason(errno));
+            return fail(systemErrorText(errno));
         }
     }
     if (handle < 0)
@@ -307,7 +303,7 @@ bool SafeFileWriter::open()
     }
     if (exists && S_ISREG(old.st_mode)) {
         if (::fchmod(handle, old.st_mode & 07777) != 0)
-            return fail(systemReason(errno));
+            return fail(systemErrorText(errno));
         // Only a privileged writer can give the file back to its owner; anyone else writes their
         // own files, whose owner stays the same anyway.
         [[maybe_unused]] const int owned = ::fchown(handle, old.st_uid, old.st_gid);
@@ -335,9 +331,9 @@ bool SafeFileWriter::write(QByteArrayView bytes)
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
-            return fail(systemReason(errno));
+            return fail(systemErrorText(errno));
         if (written == 0)
-            return fail(systemReason(ENOSPC));
+            return fail(systemErrorText(ENOSPC));
         data += written;
         left -= written;
     }
@@ -356,7 +352,7 @@ bool SafeFileWriter::commit()
         return fail(trText("Cannot write the file to disk"));
 #else
     if (::fsync(m_temp.handle()) != 0)
-        return fail(systemReason(errno));
+        return fail(systemErrorText(errno));
 #endif
     if (!replaceTarget())
         return false;
@@ -405,7 +401,7 @@ bool SafeFileWriter::replaceTarget()
     if (::renameat(m_folderHandle, m_tempName.constData(), m_folderHandle,
                    targetBytes.mid(targetBytes.lastIndexOf('/') + 1).constData())
         != 0)
-        return fail(systemReason(errno));
+        return fail(systemErrorText(errno));
     ::close(m_folderHandle);
     m_folderHandle = -1;
 #endif
@@ -452,7 +448,7 @@ QStringList SafeFileBatch::commit()
 #else
         const bool synced = writer->m_flushed || ::fdatasync(writer->m_temp.handle()) == 0;
         if (!synced)
-            writer->fail(systemReason(errno));
+            writer->fail(systemErrorText(errno));
 #endif
         reasons << (synced && writer->replaceTarget() ? QString() : writer->errorString());
     }
