@@ -84,12 +84,13 @@ ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& le
             showLines(&block.branches[side]);
     }
     // The panes show, and find the blocks' sections by, the lines as the merged pane has them.
-    outcome.rows = std::move(merge.rows);
     for (const Side pane : kBothSides) {
-        for (DiffLine& row : outcome.rows[pane]) {
+        for (DiffLine& row : merge.rows[pane]) {
             for (const Side side : kBothSides)
                 row.text[side] = shownLineText(row.text[side]);
         }
+        outcome.rows[pane] = DiffRows(merge.rows[pane]);
+        merge.rows[pane] = {};
     }
     return outcome;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diff/DiffLine.h"
+#include "diff/DiffRows.h"
 #include "diff/MergeInput.h"
 #include "diff/ThreeWayMerge.h"
 
@@ -22,7 +23,8 @@ struct ThreeWayMergeOutcome {
     TextLines mergedText;
     // The blocks of the merged text as the merge made them, each with its place in the base.
     QList<ConflictBlock> conflicts;
-    PerSide<QList<DiffLine>> rows;
+    // Each branch aligned against the base (the left side), ready for a read-only row view.
+    PerSide<DiffRows> rows;
 };
 
 // Reads the three files, in the encodings they are read in together (mergeCodecsOf), and merges

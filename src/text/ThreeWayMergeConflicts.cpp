@@ -7,7 +7,7 @@
 #include "kit/Theme.h"
 #include "text/MergeConflictHighlighter.h"
 #include "text/MergedTextEdit.h"
-#include "textview/DiffTextEdit.h"
+#include "textview/DiffRowsView.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -38,14 +38,14 @@ const char* const kNoConflictsDarkStyle =
 constexpr int kColourMarginLines = 100;
 // The first row from which `section` stands on consecutive rows of the pane's own side; -1 when
 // it stands nowhere (edited by hand, or empty).
-int rowOfSection(const DiffTextEdit* pane, const QStringList& section)
+int rowOfSection(const DiffRowsView* pane, const QStringList& section)
 {
     if (section.isEmpty())
         return -1;
-    const QList<DiffLine>& rows = pane->rows();
+    const DiffRows& rows = pane->rows();
     const Side side = pane->shownSide();
-    const auto textOf = [&](int row) -> const QString& { return rows[row].text[side]; };
-    const auto hasLine = [&](int row) { return rows[row].line[side] >= 1; };
+    const auto textOf = [&](int row) { return rows.text(row, side); };
+    const auto hasLine = [&](int row) { return rows.line(row, side) >= 1; };
     for (int row = 0; row + section.size() <= rows.size(); ++row) {
         int k = 0;
         while (k < section.size() && hasLine(row + k) && textOf(row + k) == section.at(k))
@@ -59,12 +59,12 @@ int rowOfSection(const DiffTextEdit* pane, const QStringList& section)
 // The rows of a branch pane that stand for `baseCount` base lines from base line `baseStart`
 // (0-based) on: they begin after the rows of the base lines above and hold that many base lines
 // and `branchCount` lines of the branch. {-1, -1} where the rows do not reach that place.
-std::pair<int, int> rowsOfBaseRegion(const DiffTextEdit* pane, int baseStart, int baseCount, int branchCount)
+std::pair<int, int> rowsOfBaseRegion(const DiffRowsView* pane, int baseStart, int baseCount, int branchCount)
 {
-    const QList<DiffLine>& rows = pane->rows();
+    const DiffRows& rows = pane->rows();
     int first = 0;
     for (int seen = 0; first < rows.size() && seen < baseStart; ++first) {
-        if (rows[first].line[Side::Left] >= 1)
+        if (rows.line(first, Side::Left) >= 1)
             ++seen;
     }
     if (first >= rows.size())
@@ -72,8 +72,8 @@ std::pair<int, int> rowsOfBaseRegion(const DiffTextEdit* pane, int baseStart, in
     int last = first - 1;
     for (int base = 0, branch = 0; last + 1 < rows.size() && (base < baseCount || branch < branchCount);) {
         ++last;
-        base += rows[last].line[Side::Left] >= 1 ? 1 : 0;
-        branch += rows[last].line[Side::Right] >= 1 ? 1 : 0;
+        base += rows.line(last, Side::Left) >= 1 ? 1 : 0;
+        branch += rows.line(last, Side::Right) >= 1 ? 1 : 0;
     }
     return {first, last};
 }
@@ -85,20 +85,10 @@ void ThreeWayMergeWidget::replaceMergedText(QStringList lines)
 {
     merge.resetText(lines);
     mergedEdit->setLines(std::move(lines));
-    const bool whole = !mergedEdit->isFilling();
-    if (whole)
-        letBranchPanesFill();
     refreshConflicts();
-    // A text that is not all in yet gets its cursor once it is: the conflict shown current would
-    // have the branch panes take all their rows at once.
-    if (whole)
+    // A text that is not all in yet gets its cursor once it is.
+    if (!mergedEdit->isFilling())
         placeCursorOnFirstConflict();
-}
-
-void ThreeWayMergeWidget::letBranchPanesFill()
-{
-    for (DiffTextEdit* pane : branchPanes)
-        pane->holdSlices(false);
 }
 
 // Colours, conflict list and counter follow the text as it is now.
@@ -301,8 +291,7 @@ void ThreeWayMergeWidget::showConflictInBranches(int index)
 {
     const int baseStart = merge.baseStartOf(index);
     for (const Side side : kBothSides) {
-        DiffTextEdit* pane = branchPanes[side];
-        pendingBranchRow[side] = -1;
+        DiffRowsView* pane = branchPanes[side];
         if (index < 0) {
             pane->setHighlightRange(-1, -1);
             continue;
@@ -320,9 +309,6 @@ void ThreeWayMergeWidget::showConflictInBranches(int index)
             continue;
         }
         pane->setHighlightRange(rows.first, rows.second);
-        if (rows.first >= pane->blockCount() && !pane->allRowsShown())
-            pendingBranchRow[side] = rows.first;
-        else
-            pane->goToLine(rows.first);
+        pane->goToLine(rows.first);
     }
 }

@@ -5,7 +5,7 @@
 #include "core/Translate.h"
 #include "kit/FieldText.h"
 #include "text/MergedTextEdit.h"
-#include "textview/DiffTextEdit.h"
+#include "textview/DiffRowsView.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -49,13 +49,8 @@ void ThreeWayMergeWidget::showMergeFailure(const QString& message)
 void ThreeWayMergeWidget::showMerge(const ThreeWayMergePaths& paths, const ThreeWayMergeOutcome& outcome)
 {
     frame.statusLabel()->setText(trText("Ready"));
-    // The merged text is what the user works on: it goes in first, the branch panes' rows after
-    // their first screen once it is all there.
-    for (const Side side : kBothSides) {
-        branchPanes[side]->holdSlices(true);
-        branchPanes[side]->setLines(outcome.rows[side], Side::Right);
-        pendingBranchRow[side] = -1;
-    }
+    for (const Side side : kBothSides)
+        branchPanes[side]->setRows(outcome.rows[side], Side::Right);
     replaceMergedText(outcome.mergedLines);
     if (!merge.parseError().isEmpty())
         frame.statusLabel()->setText(merge.parseError());

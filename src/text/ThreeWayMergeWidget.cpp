@@ -8,7 +8,7 @@
 #include "kit/ToolBarButtons.h"
 #include "text/MergeConflictHighlighter.h"
 #include "text/MergedTextEdit.h"
-#include "textview/DiffTextEdit.h"
+#include "textview/DiffRowsView.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -27,8 +27,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <utility>
-
 namespace {
 
 // The tab's own keys, bound in createShortcuts and named beside the commands they run; numbered
@@ -38,14 +36,14 @@ const QList<QKeySequence> kTakeBaseKeys{QKeySequence(Qt::CTRL | Qt::Key_2)};
 const QList<QKeySequence> kTakeRightKeys{QKeySequence(Qt::CTRL | Qt::Key_3)};
 
 // A branch shown before any merge: its own lines, numbered, nothing marked.
-void showInPane(DiffTextEdit* pane, const QString& text)
+void showInPane(DiffRowsView* pane, const QString& text)
 {
-    QList<DiffLine> rows;
     const QStringList lines = text.split(QLatin1Char('\n'));
+    DiffRows rows(lines, lines);
     rows.reserve(lines.size());
     for (int i = 0; i < lines.size(); ++i)
-        rows.append(DiffLine{DiffLineKind::Equal, {lines.at(i), lines.at(i)}, {i + 1, i + 1}});
-    pane->setLines(rows, Side::Right);
+        rows.append(DiffLineKind::Equal, {i + 1, i + 1});
+    pane->setRows(rows, Side::Right);
 }
 
 } // namespace
@@ -99,15 +97,8 @@ void ThreeWayMergeWidget::setupUI()
     };
     // Made in the order they stand, which is the order Tab goes through them.
     const auto makeBranchPane = [this](Side side) {
-        DiffTextEdit* pane = branchPanes[side] = new DiffTextEdit(this);
+        DiffRowsView* pane = branchPanes[side] = new DiffRowsView(this);
         pane->setObjectName(side == Side::Left ? QStringLiteral("leftPane") : QStringLiteral("rightPane"));
-        pane->setReadOnly(true);
-        // The branches are only read here: a copy arrow would offer a copy that goes nowhere.
-        pane->setCopyArrowsShown(false);
-        connect(pane, &DiffTextEdit::allRowsShownChanged, this, [this, side] {
-            if (const int row = std::exchange(pendingBranchRow[side], -1); row >= 0)
-                branchPanes[side]->goToLine(row);
-        });
     };
     makeBranchPane(Side::Left);
     mergedEdit = new MergedTextEdit(this);
@@ -142,10 +133,7 @@ void ThreeWayMergeWidget::setupUI()
         merge.replaceLines(first, removed, added);
         conflictHighlighter->forgetLines(first, first + int(added.size()) - 1);
     });
-    connect(mergedEdit, &MergedTextEdit::filled, this, [this] {
-        letBranchPanesFill();
-        placeCursorOnFirstConflict();
-    });
+    connect(mergedEdit, &MergedTextEdit::filled, this, &ThreeWayMergeWidget::placeCursorOnFirstConflict);
     connect(mergedEdit, &QPlainTextEdit::textChanged, this, &ThreeWayMergeWidget::onMergedTextChanged);
     connect(mergedEdit, &QPlainTextEdit::updateRequest, this, &ThreeWayMergeWidget::colourMergedView);
     connect(mergedEdit, &QPlainTextEdit::cursorPositionChanged, this, &ThreeWayMergeWidget::onMergedCursorChanged);
@@ -260,10 +248,9 @@ void ThreeWayMergeWidget::browse(Side side)
 void ThreeWayMergeWidget::onSwapLR()
 {
     frame.swapPaths();
-    const QList<DiffLine> leftRows = branchPanes[Side::Left]->rows();
-    branchPanes[Side::Left]->setLines(branchPanes[Side::Right]->rows(), Side::Right);
-    branchPanes[Side::Right]->setLines(leftRows, Side::Right);
-    std::swap(pendingBranchRow[Side::Left], pendingBranchRow[Side::Right]);
+    const DiffRows leftRows = branchPanes[Side::Left]->rows();
+    branchPanes[Side::Left]->setRows(branchPanes[Side::Right]->rows(), Side::Right);
+    branchPanes[Side::Right]->setRows(leftRows, Side::Right);
     // The merged text stays as it is, so the form it is saved in stays with it.
 }
 

@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 
-class DiffTextEdit;
+class DiffRowsView;
 class MergeConflictHighlighter;
 class MergedTextEdit;
 class QLabel;
@@ -86,8 +86,6 @@ private:
 
     // The merged pane and its conflict blocks (conflicts).
     void replaceMergedText(QStringList lines);
-    // The branch panes take the rest of their rows once the merged text is all in.
-    void letBranchPanesFill();
     void onMergedTextChanged();
     void onMergedCursorChanged();
     void refreshConflicts();
@@ -112,10 +110,9 @@ private:
     TwoSidedFrame frame;
     QLineEdit* basePathEdit = nullptr;
     QToolButton* mergeButton = nullptr;
-    PerSide<DiffTextEdit*> branchPanes{};
-    // The row a branch pane goes to once its last slice is in (-1: none): a row still to come
-    // would have it take all its rows at once, holding the window for seconds.
-    PerSide<int> pendingBranchRow{{-1, -1}};
+    // Read-only row views: painted from the rows, they cost next to nothing besides them, where
+    // an editable document of a million lines holds hundreds of MiB and seconds to fill.
+    PerSide<DiffRowsView*> branchPanes{};
     MergedTextEdit* mergedEdit = nullptr;
     MergeConflictHighlighter* conflictHighlighter = nullptr;
     QLabel* conflictLabel = nullptr;

@@ -8,7 +8,7 @@
 #include "kit/TwoSidedFrame.h"
 #include "text/MergedTextEdit.h"
 #include "text/ThreeWayMergeWidget.h"
-#include "textview/DiffTextEdit.h"
+#include "textview/DiffRowsView.h"
 
 #include <QAbstractButton>
 #include <QDropEvent>
@@ -51,9 +51,9 @@ public:
     const ConflictBlock& conflict(int index) const { return controller().conflicts().at(index); }
     int conflictCount() const { return int(controller().conflicts().size()); }
     int cursorLine() const { return w.mergedEdit->textCursor().blockNumber(); }
-    DiffTextEdit* branchPane(Side side) const { return w.branchPanes[side]; }
-    DiffTextEdit* leftPane() const { return branchPane(Side::Left); }
-    DiffTextEdit* rightPane() const { return branchPane(Side::Right); }
+    DiffRowsView* branchPane(Side side) const { return w.branchPanes[side]; }
+    DiffRowsView* leftPane() const { return branchPane(Side::Left); }
+    DiffRowsView* rightPane() const { return branchPane(Side::Right); }
 
     void putCursorOn(int line) const
     {
@@ -79,7 +79,7 @@ public:
         w.dropEvent(&event);
     }
     // A branch pane's lines of its own branch, "-" for a row without one.
-    static QStringList branchTexts(const DiffTextEdit* pane)
+    static QStringList branchTexts(const DiffRowsView* pane)
     {
         QStringList texts;
         for (const DiffLine& row : pane->rows())

@@ -4,9 +4,10 @@
 #include "TestFiles.h"
 #include "core/UiLanguage.h"
 #include "kit/Theme.h"
-#include "textview/DiffTextEdit.h"
+#include "textview/DiffRowsView.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
@@ -655,7 +656,7 @@ void ThreeWayMergeWidgetTests::branchPanesGoToTheBlocksPlaceInTheBase()
     w.onNextConflict();
     QCOMPARE(probe.counter()->text(), QStringLiteral("Conflict 1 of 1"));
     // The base line taken out and the branch's line put in for it.
-    for (DiffTextEdit* pane : {probe.leftPane(), probe.rightPane()}) {
+    for (DiffRowsView* pane : {probe.leftPane(), probe.rightPane()}) {
         QCOMPARE(pane->highlightFirst(), 59);
         QCOMPARE(pane->highlightLast(), 60);
         QCOMPARE(pane->currentLineIndex(), 59);
@@ -664,20 +665,8 @@ void ThreeWayMergeWidgetTests::branchPanesGoToTheBlocksPlaceInTheBase()
     QCOMPARE(probe.leftPane()->verticalScrollBar()->value(), probe.rightPane()->verticalScrollBar()->value());
 }
 
-// Rows of the pane whose gutter answers a click as a copy arrow.
-static int arrowRows(DiffTextEdit* pane)
-{
-    int rows = 0;
-    for (RowSpan span = pane->firstRowSpan(); span.block.isValid(); span = pane->nextRowSpan(span)) {
-        bool hit = false;
-        for (int x = 0; x < pane->lineNumberAreaWidth() && !hit; ++x)
-            hit = pane->lineNumberWidget()->arrowHitTest(QPoint(x, span.top + span.height / 2)) >= 0;
-        rows += hit ? 1 : 0;
-    }
-    return rows;
-}
-
-// The branches are only read: nothing can be copied from them, so no arrow offers it.
+// The branches are only read: a click anywhere on a branch pane's rows, its gutter included,
+// copies nothing into the merged text and changes no row.
 void ThreeWayMergeWidgetTests::branchPanesOfferNoCopyArrows()
 {
     ThreeWayMergeWidget w;
@@ -686,11 +675,22 @@ void ThreeWayMergeWidgetTests::branchPanesOfferNoCopyArrows()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     merge(w);
-    QCOMPARE(arrowRows(probe.leftPane()), 0);
-    QCOMPARE(arrowRows(probe.rightPane()), 0);
-    probe.rightPane()->setCopyArrowsShown(true);
-    // Rows 0 and 1 (one changed block) and row 3.
-    QCOMPARE(arrowRows(probe.rightPane()), 3);
+    const QString merged = probe.merged();
+    for (DiffRowsView* pane : {probe.leftPane(), probe.rightPane()}) {
+        const QStringList rows = ThreeWayMergeProbe::branchTexts(pane);
+        const int rowHeight = QFontMetrics(pane->font()).height();
+        for (int row = 0; row < rows.size(); ++row) {
+            for (const int x : {1, 8, 20, 40}) {
+                QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  QPoint(x, row * rowHeight + rowHeight / 2));
+                QTest::mouseDClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                   QPoint(x, row * rowHeight + rowHeight / 2));
+            }
+        }
+        QCOMPARE(ThreeWayMergeProbe::branchTexts(pane), rows);
+    }
+    QCOMPARE(probe.merged(), merged);
+    QVERIFY(!w.hasUnsavedChanges());
 }
 
 void ThreeWayMergeWidgetTests::saveRoundTripKeepsTheInputsForm_data()
@@ -1172,18 +1172,20 @@ void ThreeWayMergeWidgetTests::aLargeMergeIsShownAndEditedWhole()
     // The merged text goes in first; the branch panes show their first screen and take the rest
     // once it is all there.
     QTRY_VERIFY_WITH_TIMEOUT(probe.mergedEdit()->document()->blockCount() > 1, 30000);
+    // The branch panes hold all their rows from the first lines on (read-only row views have
+    // nothing to fill), the block's far down included.
+    const auto allRows = [&] {
+        return probe.leftPane()->rowCount() > base.size() && probe.rightPane()->rowCount() > base.size();
+    };
+    QVERIFY(allRows());
     while (w.isMerging()) {
-        QVERIFY(probe.leftPane()->document()->blockCount() <= kFirstSliceRows);
-        QVERIFY(probe.rightPane()->document()->blockCount() <= kFirstSliceRows);
+        QVERIFY(allRows());
         QCoreApplication::processEvents();
     }
-    // The first block, far down, is current at once; the branch panes do not take all their rows
-    // at once to show it, which held the window for seconds, but go to it once they are all in.
+    // The first block, far down, is current at once, in the branch panes as well.
     QCOMPARE(probe.cursorLine(), 50000);
-    QVERIFY(!probe.leftPane()->allRowsShown() && !probe.rightPane()->allRowsShown());
-    QTRY_VERIFY(probe.leftPane()->allRowsShown() && probe.rightPane()->allRowsShown());
-    for (DiffTextEdit* pane : {probe.leftPane(), probe.rightPane()})
-        QCOMPARE(pane->textCursor().blockNumber(), 50000);
+    for (DiffRowsView* pane : {probe.leftPane(), probe.rightPane()})
+        QCOMPARE(pane->currentLineIndex(), 50000);
     QStringList expected = right.mid(0, 50000);
     expected << kL << left[50000] << kB << base[50000] << kS << right[50000] << kR;
     expected += base.mid(50001);
