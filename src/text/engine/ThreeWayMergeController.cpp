@@ -80,13 +80,31 @@ quint64 ThreeWayMergeController::start(const ThreeWayMergePaths& paths)
     const QString left = paths.branches[Side::Left];
     const QString right = paths.branches[Side::Right];
     // The run delivers only while it is the current one.
+    struct Merged {
+        ThreeWayMergeOutcome outcome;
+        PreparedText text;
+    };
     return m_run.start(
-        this, [base, left, right](const CancelFlag& cancel) { return runThreeWayMerge(base, left, right, &cancel); },
-        [this, paths](ThreeWayMergeOutcome outcome) { finishRun(m_run.generation(), paths, std::move(outcome)); });
+        this,
+        [base, left, right](const CancelFlag& cancel) {
+            Merged merged{runThreeWayMerge(base, left, right, &cancel), {}};
+            if (!isCancelled(&cancel) && merged.outcome.readError.isEmpty())
+                merged.text = prepareText(merged.outcome.mergedLines, merged.outcome.mergedText);
+            return merged;
+        },
+        [this, paths](Merged merged) {
+            finishPrepared(m_run.generation(), paths, std::move(merged.outcome), std::move(merged.text));
+        });
 }
 
 void ThreeWayMergeController::finishRun(quint64 generation, const ThreeWayMergePaths& paths,
                                         ThreeWayMergeOutcome outcome)
+{
+    finishPrepared(generation, paths, std::move(outcome), PreparedText());
+}
+
+void ThreeWayMergeController::finishPrepared(quint64 generation, const ThreeWayMergePaths& paths,
+                                             ThreeWayMergeOutcome outcome, PreparedText prepared)
 {
     if (generation != m_run.generation())
         return;
@@ -105,6 +123,7 @@ void ThreeWayMergeController::finishRun(quint64 generation, const ThreeWayMergeP
     m_branches = std::move(outcome.branches);
     m_format = mergedFileFormat(m_base, m_branches[Side::Left], m_branches[Side::Right]);
     m_resultText = std::move(outcome.mergedText);
+    m_preparedResult = std::move(prepared);
     m_shownConflict = -1;
     m_shownConflictStart = -1;
     m_madeConflicts = std::move(outcome.conflicts);
@@ -113,15 +132,30 @@ void ThreeWayMergeController::finishRun(quint64 generation, const ThreeWayMergeP
     emit mergeFinished(paths, outcome);
 }
 
+ThreeWayMergeController::PreparedText ThreeWayMergeController::prepareText(const QStringList& shown,
+                                                                          const TextLines& result)
+{
+    PreparedText text;
+    text.shownLines = shown;
+    text.markers.reset(shown);
+    bool isResult = result.lines.size() == shown.size();
+    for (qsizetype i = 0; isResult && i < shown.size(); ++i)
+        isResult = shownLineText(result.lines.at(i)) == shown.at(i);
+    text.lineTexts = isResult ? result.lines.toStringList() : shown;
+    text.lineEndings = isResult ? result.endings : QList<LineEnding>(shown.size(), LineEnding::None);
+    return text;
+}
+
 void ThreeWayMergeController::resetText(const QStringList& lines)
 {
-    m_markers.reset(lines);
-    bool isResult = m_resultText.lines.size() == lines.size();
-    for (qsizetype i = 0; isResult && i < lines.size(); ++i)
-        isResult = shownLineText(m_resultText.lines.at(i)) == lines.at(i);
-    m_lineTexts = isResult ? m_resultText.lines.toStringList() : lines;
-    m_lineEndings = isResult ? m_resultText.endings : QList<LineEnding>(lines.size(), LineEnding::None);
+    const bool prepared = !lines.isEmpty() && lines.size() == m_preparedResult.shownLines.size()
+        && lines.constData() == m_preparedResult.shownLines.constData();
+    PreparedText text = prepared ? std::move(m_preparedResult) : prepareText(lines, m_resultText);
+    m_markers = std::move(text.markers);
+    m_lineTexts = std::move(text.lineTexts);
+    m_lineEndings = std::move(text.lineEndings);
     m_resultText = TextLines();
+    m_preparedResult = PreparedText();
 }
 
 void ThreeWayMergeController::replaceLines(int first, int removed, const QStringList& added)

@@ -147,6 +147,19 @@ signals:
     void mergeFinished(const ThreeWayMergePaths& paths, const ThreeWayMergeOutcome& outcome);
 
 private:
+    // What resetText makes of a merged text: its markers, and the lines and breaks a save writes
+    // for it. For a merge's result it is made on the merge's thread: a million lines take a fifth
+    // of a second to index and check against the result, which would hold the window.
+    struct PreparedText {
+        // The lines it was made for; the view hands them back as they came, sharing their storage.
+        QStringList shownLines;
+        ConflictMarkerIndex markers;
+        QStringList lineTexts;
+        QList<LineEnding> lineEndings;
+    };
+    static PreparedText prepareText(const QStringList& shown, const TextLines& result);
+    void finishPrepared(quint64 generation, const ThreeWayMergePaths& paths, ThreeWayMergeOutcome outcome,
+                        PreparedText prepared);
     int madeConflictOf(int index) const;
 
     ConflictMarkerIndex m_markers;
@@ -155,8 +168,9 @@ private:
     // the file's usual one), kept in step with the text as the marker index is.
     QStringList m_lineTexts;
     QList<LineEnding> m_lineEndings;
-    // The last merge's result until the view puts it in.
+    // The last merge's result until the view puts it in, and what its thread made of it.
     TextLines m_resultText;
+    PreparedText m_preparedResult;
     QList<ConflictBlock> m_conflicts;
     QString m_parseError;
     // The blocks of the last merge as it made them, each with its place in the base.
