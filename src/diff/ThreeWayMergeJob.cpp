@@ -61,6 +61,8 @@ ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& le
             decodeMergeInput(bytes[qsizetype(i)], codecs[qsizetype(i)], inputs[i]);
     });
     bytes.clear();
+    if (isCancelled(cancel))
+        return outcome;
     const bool withoutBreaks = mergesWithoutBreaks(outcome.base, outcome.branches[Side::Left],
                                                    outcome.branches[Side::Right]);
     if (withoutBreaks) {

@@ -193,5 +193,7 @@ private:
     QString m_saveName;
     bool m_saveTargetConfirmed = false;
     // Reading and merging the files; the last member, so that it stops before the rest goes.
-    BackgroundRun m_run;
+    // Closing the tab does not wait for it: a merge of large files may be seconds from its next
+    // look at the flag, and the window (or the process) would stay that long.
+    BackgroundRun m_run{BackgroundRun::kNoStopWait};
 };
