@@ -7,6 +7,7 @@
 #include "textview/DiffRowsView.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -86,6 +87,8 @@ private slots:
     void takingAnEmptySectionLeavesNoLine();
     void aLargeMergeIsShownAndEditedWhole();
     void mergedPaneUsesTheComparePanesFont();
+    void branchRowsAreSelectedAndCopied_data();
+    void branchRowsAreSelectedAndCopied();
     void counterBadgeIsReadableInBothThemes_data();
     void counterBadgeIsReadableInBothThemes();
     void keysRunTheirCommands_data();
@@ -1207,6 +1210,53 @@ void ThreeWayMergeWidgetTests::aLargeMergeIsShownAndEditedWhole()
     expected.erase(expected.begin() + 50001, expected.begin() + 50008);
     expected.insert(50001, right[50000]);
     QCOMPARE(probe.merged(), lines(expected));
+}
+
+void ThreeWayMergeWidgetTests::branchRowsAreSelectedAndCopied_data()
+{
+    QTest::addColumn<Side>("side");
+    QTest::addColumn<int>("from"); // rows clicked, then Shift-clicked; -1: Ctrl+A instead
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("a run of rows, a line the branch put in") << Side::Left << 0 << 2 << QStringLiteral("a\nb\nnew");
+    QTest::newRow("a run upwards") << Side::Left << 3 << 1 << QStringLiteral("b\nnew\nc");
+    QTest::newRow("a run over a line the branch took out") << Side::Right << 0 << 2 << QStringLiteral("a\nc");
+    QTest::newRow("all rows") << Side::Right << -1 << -1 << QStringLiteral("a\nc\nd right\n");
+}
+
+// The branches are read and copied from, their own lines only: a row standing for a base line
+// the branch does not have gives none.
+void ThreeWayMergeWidgetTests::branchRowsAreSelectedAndCopied()
+{
+    QFETCH(Side, side);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, copied);
+    QTemporaryDir inputs;
+    QVERIFY(!writeTestFile(inputs, "base.txt", "a\nb\nc\nd\n").isEmpty());
+    QVERIFY(!writeTestFile(inputs, "left.txt", "a\nb\nnew\nc\nd\n").isEmpty());
+    QVERIFY(!writeTestFile(inputs, "right.txt", "a\nc\nd right\n").isEmpty());
+    ThreeWayMergeWidget w;
+    ThreeWayMergeProbe probe(w);
+    w.resize(1200, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    mergeIn(w, inputs);
+    QAbstractScrollArea* pane = probe.branchPane(side);
+    pane->setFocus();
+    if (from < 0) {
+        QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+    } else {
+        const int rowHeight = QFontMetrics(pane->font()).height();
+        const auto rowPoint = [&](int row) { return QPoint(pane->viewport()->width() / 2, row * rowHeight + rowHeight / 2); };
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(from));
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowPoint(to));
+    }
+    QApplication::clipboard()->clear();
+    QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), copied);
+    // Copying is all a branch pane does: the merged text is as the merge left it.
+    QVERIFY(!w.hasUnsavedChanges());
 }
 
 void ThreeWayMergeWidgetTests::mergedPaneUsesTheComparePanesFont()
