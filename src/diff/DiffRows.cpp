@@ -27,6 +27,18 @@ QString DiffRows::text(qsizetype row, Side side) const
     return number >= 1 ? lines.value(number - 1) : QString();
 }
 
+qsizetype DiffRows::longestText(Side side) const
+{
+    const LineList& lines = sideLines[side];
+    qsizetype longest = 0;
+    for (qsizetype row = 0; row < size(); ++row) {
+        const qsizetype k = ownTexts ? row : qsizetype(line(row, side)) - 1;
+        if (k >= 0 && k < lines.size())
+            longest = qMax(longest, lines.view(k).size());
+    }
+    return longest;
+}
+
 DiffLine DiffRows::at(qsizetype row) const
 {
     const Row& kept = rows[row];

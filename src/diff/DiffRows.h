@@ -46,6 +46,9 @@ public:
     DiffLineKind kind(qsizetype row) const { return rows[row].kind; }
     int line(qsizetype row, Side side) const { return rows[row].line[side]; }
     QString text(qsizetype row, Side side) const;
+    // The length of the longest text on `side`, read without making a string of any: a view
+    // sizes its scroll range by it on every new result, a million rows at a time.
+    qsizetype longestText(Side side) const;
 
     DiffLine at(qsizetype row) const;
     DiffLine operator[](qsizetype row) const { return at(row); }

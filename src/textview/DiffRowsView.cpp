@@ -64,10 +64,7 @@ void DiffRowsView::setRows(const DiffRows& rows, Side side)
     searchMatches.clear();
     found = {-1, 0, 0};
     widestRow = 0;
-    qsizetype longest = 0;
-    for (qsizetype row = 0; row < lines.size(); ++row)
-        longest = qMax(longest, lines.text(row, paneSide).size());
-    longestRow = int(qMin<qsizetype>(longest, kMaxShownRowChars + 16));
+    longestRow = int(qMin<qsizetype>(lines.longestText(paneSide), kMaxShownRowChars + 16));
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     updateScrollBars();

@@ -48,6 +48,8 @@ DiffRows rowsOfLines()
 
 } // namespace
 
+Q_DECLARE_METATYPE(DiffRows)
+
 class DiffRowsTest : public QObject
 {
     Q_OBJECT
@@ -105,6 +107,32 @@ private slots:
         QCOMPARE(rows.text(row, Side::Right).constData(), kRight[rows.line(row, Side::Right) - 1].constData());
         QVERIFY(rows.text(3, Side::Left).isNull());
         QCOMPARE(describe(rows.value(rows.size())), describe(DiffLine()));
+    }
+
+    void longestTextIsOfTheRowsShown_data()
+    {
+        QTest::addColumn<DiffRows>("rows");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("right");
+        QTest::newRow("no rows") << DiffRows() << 0 << 0;
+        QTest::newRow("rows reading lines") << rowsOfLines() << 5 << 5;
+        DiffRows unused(kLeft + QStringList{QStringLiteral("a line that no row numbers")}, kRight);
+        unused.append(DiffLineKind::Modified, {2, 2});
+        unused.append(DiffLineKind::Removed, {1, -1});
+        QTest::newRow("a line no row numbers, a row without a right line") << unused << 3 << 1;
+        QTest::newRow("rows made from a list")
+            << DiffRows(QList<DiffLine>{{DiffLineKind::Removed, {"abcdef", QString()}, {1, -1}},
+                                        {DiffLineKind::Added, {QString(), "xy"}, {-1, 1}}})
+            << 6 << 2;
+    }
+
+    void longestTextIsOfTheRowsShown()
+    {
+        QFETCH(DiffRows, rows);
+        QFETCH(int, left);
+        QFETCH(int, right);
+        QCOMPARE(rows.longestText(Side::Left), left);
+        QCOMPARE(rows.longestText(Side::Right), right);
     }
 
     void rowChangedInPlace_data()
