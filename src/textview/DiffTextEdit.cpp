@@ -157,11 +157,6 @@ bool DiffTextEdit::allRowsShown() const
     return slices.allIn();
 }
 
-void DiffTextEdit::holdSlices(bool hold)
-{
-    slices.hold(hold);
-}
-
 void DiffTextEdit::showAllRows()
 {
     slices.fillNow();

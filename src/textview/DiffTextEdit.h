@@ -79,8 +79,6 @@ public:
 
     // The gutter's width, for the numbers of every row; LineNumberArea paints and hit-tests it.
     int lineNumberAreaWidth() const;
-    // A view whose blocks cannot be copied anywhere shows no copy arrows (they are on by default).
-    void setCopyArrowsShown(bool shown);
     LineNumberArea* lineNumberWidget() const;
 
     void refreshTheme() override;
@@ -113,10 +111,6 @@ public:
     bool allRowsShown() const;
     // Puts the remaining rows into the document now.
     void showAllRows();
-    // While held, the rows after the first slice wait: an owner that fills another pane of its
-    // own first (the merge tab its merged text) lets this one go on once that one is done. What
-    // needs every row (a search, an update) still puts them in at once.
-    void holdSlices(bool hold);
     // Gives every block the filler mark its row calls for. Not an edit: it raises no userEdited,
     // and undo passes over it (BookkeepingEdit).
     void markFillerRows();

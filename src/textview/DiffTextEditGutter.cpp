@@ -23,8 +23,3 @@ void DiffTextEdit::resizeEvent(QResizeEvent* event)
     lineNumberArea->place(lineNumberAreaWidth());
     highlights.queueFollowView();
 }
-
-void DiffTextEdit::setCopyArrowsShown(bool shown)
-{
-    lineNumberArea->setCopyArrowsShown(shown);
-}

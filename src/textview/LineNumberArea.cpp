@@ -140,7 +140,7 @@ int LineNumberArea::foldMarkerHitTest(const QPoint& point) const
 
 int LineNumberArea::arrowHitTest(const QPoint& point) const
 {
-    if (!copyArrowsShown || point.x() < kFoldColumnEnd || point.x() > kArrowColumnEnd)
+    if (point.x() < kFoldColumnEnd || point.x() > kArrowColumnEnd)
         return -1;
     const int row = rowAtY(point.y());
     const QList<DiffLine>& lines = view->rows();
@@ -148,12 +148,6 @@ int LineNumberArea::arrowHitTest(const QPoint& point) const
         return -1;
     const int start = diffBlockStart(lines, row);
     return blockHasSideLine(start) ? start : -1;
-}
-
-void LineNumberArea::setCopyArrowsShown(bool shown)
-{
-    copyArrowsShown = shown;
-    update();
 }
 
 void LineNumberArea::mousePressEvent(QMouseEvent* event)
@@ -217,7 +211,7 @@ void LineNumberArea::paintEvent(QPaintEvent* event)
         const int row = span.row;
         if (const FoldRegion* region = view->folds.startingAt(row))
             paintFoldMarker(painter, *region, span.top, h);
-        if (copyArrowsShown && isDiffBlockStart(lines, row) && blockHasSideLine(row))
+        if (isDiffBlockStart(lines, row) && blockHasSideLine(row))
             paintCopyArrow(painter, row, span.top, h);
         const int number = view->sideLine(row);
         if (number > 0) {

@@ -36,8 +36,6 @@ public:
     // of the block whose copy arrow is hit; -1 for none.
     int foldMarkerHitTest(const QPoint& point) const;
     int arrowHitTest(const QPoint& point) const;
-    // A view whose blocks cannot be copied anywhere shows no copy arrows (they are on by default).
-    void setCopyArrowsShown(bool shown);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -56,5 +54,4 @@ private:
     DiffTextEdit* view;
     int hoveredArrowLine = -1;
     int hoveredFoldLine = -1;
-    bool copyArrowsShown = true;
 };

@@ -55,15 +55,9 @@ bool PaneSlices::allIn() const
     return filledRows >= view->rows().size();
 }
 
-void PaneSlices::hold(bool hold)
-{
-    held = hold;
-    queueNext();
-}
-
 void PaneSlices::queueNext()
 {
-    if (allIn() || held)
+    if (allIn())
         turns.stop();
     else
         turns.schedule();

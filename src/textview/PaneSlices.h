@@ -25,9 +25,8 @@ public:
     // The document holds a block for every row: an update put them in.
     void markAllIn();
     bool allIn() const;
-    // Puts the next slice in once input has had its turn, unless held or done.
+    // Puts the next slice in once input has had its turn, unless done.
     void queueNext();
-    void hold(bool held);
     // Puts every remaining row in now.
     void fillNow();
 
@@ -37,6 +36,5 @@ private:
     DiffTextEdit* view;
     // Rows whose blocks are in the document.
     int filledRows = 0;
-    bool held = false;
     SliceTimer turns;
 };
