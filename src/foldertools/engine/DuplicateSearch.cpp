@@ -1,5 +1,6 @@
 #include "foldertools/engine/DuplicateSearch.h"
 
+#include "foldertools/engine/DigestsAhead.h"
 #include "foldertools/engine/FileDigestPool.h"
 #include "foldertools/engine/SameContentFiles.h"
 
@@ -87,7 +88,18 @@ DuplicateSearchResult findDuplicates(const QString& folder, const CancelFlag* ca
         candidates.push_back(std::move(group));
     }
     ContentSearchRun run(cancel, progress, totalToRead);
-    std::vector<EqualFiles> found = confirmByBytes(splitByContentHash(splitByEdges(std::move(candidates), &run), &run), &run);
+    // The large files' edges first, so that their digests start while the many small files are
+    // still being read.
+    const auto small = std::stable_partition(candidates.begin(), candidates.end(), [](const CandidateGroup& group) {
+        return group.size >= DigestsAhead::kSmallestAhead;
+    });
+    std::vector<CandidateGroup> smallFiles(std::make_move_iterator(small), std::make_move_iterator(candidates.end()));
+    candidates.erase(small, candidates.end());
+    std::vector<CandidateGroup> edged = splitByEdges(std::move(candidates), &run);
+    DigestsAhead ahead(edged, &run);
+    for (CandidateGroup& group : splitByEdges(std::move(smallFiles), &run))
+        edged.push_back(std::move(group));
+    std::vector<EqualFiles> found = confirmByBytes(splitByContentHash(std::move(edged), &run), &run, &ahead);
     std::sort(found.begin(), found.end(), [](const EqualFiles& a, const EqualFiles& b) {
         return std::tie(a.size, a.md5) < std::tie(b.size, b.md5);
     });

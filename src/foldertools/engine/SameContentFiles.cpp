@@ -4,6 +4,7 @@
 #include "folder/FileDigest.h"
 #include "folder/StreamHash.h"
 #include "foldertools/engine/BackgroundDigest.h"
+#include "foldertools/engine/DigestsAhead.h"
 #include "foldertools/engine/FileDigestPool.h"
 
 #include <xxhash.h>
@@ -14,24 +15,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <tuple>
 
 namespace {
 
 // Files of one group compared side by side at once: a thread keeps no more files open than this.
 constexpr std::size_t kFilesReadTogether = 16;
-
-struct ContentKey {
-    quint64 low = 0;
-    quint64 high = 0;
-    bool operator<(const ContentKey& other) const { return std::tie(high, low) < std::tie(other.high, other.low); }
-    bool operator==(const ContentKey& other) const { return high == other.high && low == other.low; }
-};
-
-ContentKey keyOf(const XXH128_hash_t& hash)
-{
-    return ContentKey{hash.low64, hash.high64};
-}
 
 // One file of a group: the group's index and the path's.
 struct FileAt {
@@ -201,10 +189,11 @@ enum class Pass { Done, LeaderLost, Cancelled };
 
 // Reads `leader` and `others` side by side, block by block. Others whose bytes equal the
 // leader's to its end go to `same`, others that part from it to `parted`, unreadable ones nowhere.
-// With `md5`, the leader's bytes are digested as they go. LeaderLost: the leader could not be
-// read whole at its listed size, and every other readable file went to `parted`.
+// With `md5`, the leader's bytes are digested as they go, with `leaderKey` hashed. LeaderLost: the
+// leader could not be read whole at its listed size, and every other readable file went to
+// `parted`.
 Pass compareWithLeader(const QString& leader, const QStringList& others, qint64 size, StreamHash* md5,
-                       ContentSearchRun* run, QStringList* same, QStringList* parted)
+                       XXH3_state_t* leaderKey, ContentSearchRun* run, QStringList* same, QStringList* parted)
 {
     // Bytes of large files count half, their hash having settled the other half.
     const auto settle = [run, size](qint64 count) { run->settle(edgesCoverAll(size) ? count : count / 2); };
@@ -264,6 +253,8 @@ Pass compareWithLeader(const QString& leader, const QStringList& others, qint64 
             break;
         settle(count);
         addToDigest(leadingBlock, count);
+        if (leaderKey)
+            XXH3_128bits_update(leaderKey, leadingBlock, std::size_t(count));
         at += count;
     }
     *same << files;
@@ -271,11 +262,16 @@ Pass compareWithLeader(const QString& leader, const QStringList& others, qint64 
 }
 
 // Finds the sets of equal files in one group and adds them to `found`.
-void confirmGroup(CandidateGroup group, ContentSearchRun* run, std::vector<EqualFiles>* found, std::mutex* foundLock)
+void confirmGroup(CandidateGroup group, ContentSearchRun* run, DigestsAhead* ahead, std::vector<EqualFiles>* found,
+                  std::mutex* foundLock)
 {
     QStringList& paths = group.paths;
+    const std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> leaderKey(XXH3_createState(), &XXH3_freeState);
     while (paths.size() >= 2) {
         const QString leader = paths.takeFirst();
+        std::optional<DigestsAhead::Digest> taken = ahead && leaderKey ? ahead->take(leader) : std::nullopt;
+        if (taken && XXH3_128bits_reset(leaderKey.get()) == XXH_ERROR)
+            taken.reset();
         QStringList copies{leader};
         QStringList parted;
         StreamHash md5(QCryptographicHash::Md5);
@@ -283,20 +279,26 @@ void confirmGroup(CandidateGroup group, ContentSearchRun* run, std::vector<Equal
         for (qsizetype first = 0; first < paths.size() && pass == Pass::Done;) {
             const qsizetype count = std::min<qsizetype>(paths.size() - first, qsizetype(kFilesReadTogether) - 1);
             // The leader is digested once, on its first pass; the others only confirm it.
-            pass = compareWithLeader(leader, paths.mid(first, count), group.size, first == 0 ? &md5 : nullptr,
-                                     run, &copies, &parted);
+            const bool firstPass = first == 0;
+            pass = compareWithLeader(leader, paths.mid(first, count), group.size, firstPass && !taken ? &md5 : nullptr,
+                                     firstPass && taken ? leaderKey.get() : nullptr, run, &copies, &parted);
             first += count;
             if (pass == Pass::LeaderLost)
                 parted << paths.mid(first);
         }
         if (pass == Pass::Cancelled)
             return;
+        if (pass == Pass::Done && taken && !(keyOf(XXH3_128bits_digest(leaderKey.get())) == taken->key)) {
+            // The leader changed between its digest and its comparison: compared again, digested as read.
+            paths = QStringList{leader} + paths;
+            continue;
+        }
         if (pass == Pass::LeaderLost) {
             // Files found equal to a leader that then changed are compared again among themselves.
             parted = copies.mid(1) + parted;
         } else if (copies.size() >= 2) {
             const std::lock_guard<std::mutex> lock(*foundLock);
-            found->push_back(EqualFiles{group.size, copies, md5.result()});
+            found->push_back(EqualFiles{group.size, copies, taken ? taken->md5 : md5.result()});
         }
         paths = parted;
     }
@@ -337,13 +339,13 @@ std::vector<CandidateGroup> splitByContentHash(std::vector<CandidateGroup> group
     return split;
 }
 
-std::vector<EqualFiles> confirmByBytes(std::vector<CandidateGroup> groups, ContentSearchRun* run)
+std::vector<EqualFiles> confirmByBytes(std::vector<CandidateGroup> groups, ContentSearchRun* run, DigestsAhead* ahead)
 {
     std::stable_sort(groups.begin(), groups.end(),
                      [](const CandidateGroup& a, const CandidateGroup& b) { return a.size > b.size; });
     std::vector<EqualFiles> found;
     std::mutex foundLock;
     forEachOnThreads(groups.size(), run,
-                     [&](std::size_t at) { confirmGroup(std::move(groups[at]), run, &found, &foundLock); });
+                     [&](std::size_t at) { confirmGroup(std::move(groups[at]), run, ahead, &found, &foundLock); });
     return found;
 }

@@ -13,6 +13,20 @@
 // first and last few bytes of each file, then a fast hash of its whole content, and last the bytes
 // themselves, side by side, so that no hash, however unlikely to collide, makes two files copies.
 
+class DigestsAhead;
+
+// A fast hash of bytes read (XXH3, 128 bits): what tells files apart before their bytes are
+// compared.
+struct ContentKey {
+    quint64 low = 0;
+    quint64 high = 0;
+    bool operator<(const ContentKey& other) const
+    {
+        return high != other.high ? high < other.high : low < other.low;
+    }
+    bool operator==(const ContentKey& other) const { return high == other.high && low == other.low; }
+};
+
 // Files of one size that may hold the same bytes: every split keeps only groups of two or more,
 // their paths in the order they came.
 struct CandidateGroup {
@@ -64,6 +78,8 @@ std::vector<CandidateGroup> splitByContentHash(std::vector<CandidateGroup> group
 
 // Reads the files of each group side by side and keeps as copies only files whose bytes equal,
 // to their listed size and end; files that part from the others are compared again among
-// themselves. The MD5 of each set of copies is taken from one copy as it is read. A cancelled
-// run returns the sets completed.
-std::vector<EqualFiles> confirmByBytes(std::vector<CandidateGroup> groups, ContentSearchRun* run);
+// themselves. The MD5 of each set of copies is that of one copy: the digest `ahead` took of it,
+// when it has one of the same bytes, else taken as the copy is read. A cancelled run returns the
+// sets completed.
+std::vector<EqualFiles> confirmByBytes(std::vector<CandidateGroup> groups, ContentSearchRun* run,
+                                       DigestsAhead* ahead = nullptr);
