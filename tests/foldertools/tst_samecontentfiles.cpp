@@ -172,20 +172,24 @@ void SameContentFilesTest::bytesDecideWhereHashesAgree()
 void SameContentFilesTest::fileChangedAfterHashingIsNoCopy_data()
 {
     QTest::addColumn<QByteArray>("changedTo");
-    QTest::addColumn<QString>("changed");
+    QTest::addColumn<QStringList>("changed");
     QTest::addColumn<NamedGroups>("copies");
 
     const qint64 large = kFileBlockSize + kPastEdges;
-    QTest::newRow("a copy's middle") << filled(large, 'c', kFileBlockSize + kMiddle) << "b" << NamedGroups{{"a", "c"}};
-    QTest::newRow("the first copy's middle") << filled(large, 'c', kMiddle) << "a" << NamedGroups{{"b", "c"}};
-    QTest::newRow("a copy grew") << filled(large + 1, 'c') << "c" << NamedGroups{{"a", "b"}};
-    QTest::newRow("the first copy shrank") << filled(large - 1, 'c') << "a" << NamedGroups{{"b", "c"}};
+    QTest::newRow("a copy's middle") << filled(large, 'c', kFileBlockSize + kMiddle) << QStringList{"b"}
+                                     << NamedGroups{{"a", "c"}};
+    QTest::newRow("the first copy's middle") << filled(large, 'c', kMiddle) << QStringList{"a"}
+                                             << NamedGroups{{"b", "c"}};
+    QTest::newRow("a copy grew") << filled(large + 1, 'c') << QStringList{"c"} << NamedGroups{{"a", "b"}};
+    QTest::newRow("the first copy shrank") << filled(large - 1, 'c') << QStringList{"a"} << NamedGroups{{"b", "c"}};
+    QTest::newRow("every copy alike") << filled(large, 'c', kMiddle) << QStringList{"a", "b", "c"}
+                                      << NamedGroups{{"a", "b", "c"}};
 }
 
 void SameContentFilesTest::fileChangedAfterHashingIsNoCopy()
 {
     QFETCH(QByteArray, changedTo);
-    QFETCH(QString, changed);
+    QFETCH(QStringList, changed);
     QFETCH(NamedGroups, copies);
     const QByteArray content = filled(kFileBlockSize + kPastEdges, 'c');
     QTemporaryDir dir;
@@ -193,10 +197,12 @@ void SameContentFilesTest::fileChangedAfterHashingIsNoCopy()
     const std::vector<CandidateGroup> hashed =
         splitByContentHash(splitByEdges(writeGroup(dir, {"a", "b", "c"}, {content, content, content}), &run), &run);
     QCOMPARE(namesOf(hashed), (NamedGroups{{"a", "b", "c"}}));
-    QVERIFY(writeFileContent(dir.filePath(changed), changedTo));
+    for (const QString& name : changed)
+        QVERIFY(writeFileContent(dir.filePath(name), changedTo));
     const std::vector<EqualFiles> found = confirmByBytes(hashed, &run);
     QCOMPARE(namesOf(found), copies);
-    QCOMPARE(found.front().md5, md5(content));
+    // The digest shown is that of the bytes compared.
+    QCOMPARE(found.front().md5, md5(changed.size() == 3 ? changedTo : content));
 }
 
 QTEST_GUILESS_MAIN(SameContentFilesTest)
