@@ -1,7 +1,7 @@
 #include "foldertools/engine/DigestsAhead.h"
 
+#include "foldertools/engine/ContentHash.h"
 #include "core/Concurrently.h"
-#include "folder/BlockReader.h"
 #include "folder/StreamHash.h"
 
 #include <algorithm>
@@ -81,22 +81,17 @@ void DigestsAhead::work()
 
 std::optional<DigestsAhead::Digest> DigestsAhead::digestOf(const Planned& file)
 {
-    BlockReader reader;
-    const std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state(XXH3_createState(), &XXH3_freeState);
-    if (!reader.open(file.path) || !state || XXH3_128bits_reset(state.get()) == XXH_ERROR)
+    const ContentHashState state = startContentHash();
+    if (!state)
         return std::nullopt;
     StreamHash md5(QCryptographicHash::Md5);
-    char* buffer = BlockReader::threadBuffer(0);
-    for (;;) {
-        if (m_stop || m_run->cancelled())
-            return std::nullopt;
-        const qint64 count = reader.read(buffer, kFileBlockSize);
-        if (count < 0)
-            return std::nullopt;
-        if (count == 0)
-            break;
-        XXH3_128bits_update(state.get(), buffer, std::size_t(count));
-        md5.addData(buffer, count);
-    }
-    return Digest{md5.result(), keyOf(XXH3_128bits_digest(state.get()))};
+    const qint64 read = readWholeFile(
+        file.path, [this] { return m_stop || m_run->cancelled(); },
+        [&](const char* data, qint64 count) {
+            addToContentHash(state.get(), data, count);
+            md5.addData(data, count);
+        });
+    if (read < 0)
+        return std::nullopt;
+    return Digest{md5.result(), contentHashResult(state.get())};
 }

@@ -7,19 +7,12 @@
 #include <QHash>
 #include <QString>
 
-#include <xxhash.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
-
-inline ContentKey keyOf(const XXH128_hash_t& hash)
-{
-    return ContentKey{hash.low64, hash.high64};
-}
 
 // The MD5 of the first file of every large group, taken on threads of their own from the moment
 // the groups are known, while they are still being split and compared: a digest cannot be split,

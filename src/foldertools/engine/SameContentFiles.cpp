@@ -4,10 +4,9 @@
 #include "folder/FileDigest.h"
 #include "folder/StreamHash.h"
 #include "foldertools/engine/BackgroundDigest.h"
+#include "foldertools/engine/ContentHash.h"
 #include "foldertools/engine/DigestsAhead.h"
 #include "foldertools/engine/FileDigestPool.h"
-
-#include <xxhash.h>
 
 #include <algorithm>
 #include <cstring>
@@ -149,29 +148,18 @@ std::optional<ContentKey> edgeKey(const QString& path, qint64 size)
 // it reads, the other half being for the comparison of the bytes.
 std::optional<ContentKey> contentKey(const QString& path, qint64 size, ContentSearchRun* run)
 {
-    BlockReader file;
-    if (!file.open(path))
+    const ContentHashState state = startContentHash();
+    if (!state)
         return std::nullopt;
-    const std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state(XXH3_createState(), &XXH3_freeState);
-    if (!state || XXH3_128bits_reset(state.get()) == XXH_ERROR)
-        return std::nullopt;
-    char* buffer = BlockReader::threadBuffer(0);
-    qint64 read = 0;
-    for (;;) {
-        if (run->cancelled())
-            return std::nullopt;
-        const qint64 count = file.read(buffer, kFileBlockSize);
-        if (count < 0)
-            return std::nullopt;
-        if (count == 0)
-            break;
-        XXH3_128bits_update(state.get(), buffer, std::size_t(count));
-        read += count;
-        run->settle(count / 2);
-    }
+    const qint64 read = readWholeFile(
+        path, [run] { return run->cancelled(); },
+        [&](const char* data, qint64 count) {
+            addToContentHash(state.get(), data, count);
+            run->settle(count / 2);
+        });
     if (read != size)
         return std::nullopt;
-    return keyOf(XXH3_128bits_digest(state.get()));
+    return contentHashResult(state.get());
 }
 
 // A block per thread for the files read beside the first of a group; the first one's blocks take
@@ -254,7 +242,7 @@ Pass compareWithLeader(const QString& leader, const QStringList& others, qint64 
         settle(count);
         addToDigest(leadingBlock, count);
         if (leaderKey)
-            XXH3_128bits_update(leaderKey, leadingBlock, std::size_t(count));
+            addToContentHash(leaderKey, leadingBlock, count);
         at += count;
     }
     *same << files;
@@ -266,11 +254,11 @@ void confirmGroup(CandidateGroup group, ContentSearchRun* run, DigestsAhead* ahe
                   std::mutex* foundLock)
 {
     QStringList& paths = group.paths;
-    const std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> leaderKey(XXH3_createState(), &XXH3_freeState);
+    ContentHashState leaderKey(nullptr, &XXH3_freeState);
     while (paths.size() >= 2) {
         const QString leader = paths.takeFirst();
-        std::optional<DigestsAhead::Digest> taken = ahead && leaderKey ? ahead->take(leader) : std::nullopt;
-        if (taken && XXH3_128bits_reset(leaderKey.get()) == XXH_ERROR)
+        std::optional<DigestsAhead::Digest> taken = ahead ? ahead->take(leader) : std::nullopt;
+        if (taken && !(leaderKey = startContentHash()))
             taken.reset();
         QStringList copies{leader};
         QStringList parted;
@@ -288,7 +276,7 @@ void confirmGroup(CandidateGroup group, ContentSearchRun* run, DigestsAhead* ahe
         }
         if (pass == Pass::Cancelled)
             return;
-        if (pass == Pass::Done && taken && !(keyOf(XXH3_128bits_digest(leaderKey.get())) == taken->key)) {
+        if (pass == Pass::Done && taken && !(contentHashResult(leaderKey.get()) == taken->key)) {
             // The leader changed between its digest and its comparison: compared again, digested as read.
             paths = QStringList{leader} + paths;
             continue;
@@ -305,6 +293,25 @@ void confirmGroup(CandidateGroup group, ContentSearchRun* run, DigestsAhead* ahe
 }
 
 } // namespace
+
+qint64 readWholeFile(const QString& path, const std::function<bool()>& stopped,
+                     const std::function<void(const char* data, qint64 count)>& take)
+{
+    BlockReader file;
+    if (!file.open(path))
+        return -1;
+    char* buffer = BlockReader::threadBuffer(0);
+    qint64 read = 0;
+    for (;;) {
+        if (stopped())
+            return -1;
+        const qint64 count = file.read(buffer, kFileBlockSize);
+        if (count <= 0)
+            return count == 0 ? read : -1;
+        take(buffer, count);
+        read += count;
+    }
+}
 
 std::vector<CandidateGroup> splitByEdges(std::vector<CandidateGroup> groups, ContentSearchRun* run)
 {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 // How the duplicate search tells files of one size apart, cheapest first, as the peers do: the
@@ -65,6 +66,12 @@ private:
 // The block read at each end of a file before the rest: one page, what the system reads anyway,
 // and enough to part most files that merely share a size.
 inline constexpr qint64 kEdgeBlockSize = 4096;
+
+// Reads the file at `path` front to back in blocks of kFileBlockSize, handing each to `take`.
+// Returns the bytes read; -1 when the file could not be opened or read, or `stopped` said so
+// before a block.
+qint64 readWholeFile(const QString& path, const std::function<bool()>& stopped,
+                     const std::function<void(const char* data, qint64 count)>& take);
 
 // Splits every group by the hash of each file's first kEdgeBlockSize bytes and, beyond those, its
 // last kEdgeBlockSize bytes (all of a file of up to two such blocks). A file that cannot be read,
