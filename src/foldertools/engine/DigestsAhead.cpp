@@ -1,8 +1,8 @@
 #include "foldertools/engine/DigestsAhead.h"
 
-#include "foldertools/engine/ContentHash.h"
 #include "core/Concurrently.h"
 #include "folder/StreamHash.h"
+#include "foldertools/engine/ContentHash.h"
 
 #include <algorithm>
 #include <memory>
