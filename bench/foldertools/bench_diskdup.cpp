@@ -3,10 +3,11 @@
 //                                   (sizes 100 to 4,100 bytes, so many files share a size), plus
 //                                   500 copies of its files, three copies of one file of MiB
 //                                   mebibytes (default 1024) and four different files of 256 MiB
-//                                   that share one size
+//                                   that share one size; MiB 0 leaves the large files out
 // Disk usage is measured against du -sb, the duplicate search against fdupes -r, jdupes -r and
-// rdfind -dryrun true, each run as its own process like ours; each figure is the best of a few
-// runs with a warm cache, beside the largest peak resident size /usr/bin/time saw. The filling
+// rdfind -dryrun true, each run as its own process like ours and in turn with them; the search
+// figures are the best and the median of five runs with a warm cache, the others the best of a
+// few, beside the largest peak resident size /usr/bin/time saw. The filling
 // of the disk usage tree with every file shown is timed on its own, as the window would do it.
 //   bench_diskdup --find DIR         one duplicate search, its counts printed (the timed process)
 //   bench_diskdup --usage DIR        one disk usage scan (50 levels), its files and bytes printed,
@@ -30,12 +31,16 @@
 #include <QStandardPaths>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
 constexpr int kRuns = 3;
+// The duplicate searches are timed more often: their best and their median are both quoted.
+constexpr int kDuplicateRuns = 5;
 
 qint64 shellMs(const QString& command)
 {
@@ -96,34 +101,57 @@ void makeSmallCopies(const QString& tree)
     }
 }
 
-// One timed outside process: its best wall time, its largest peak resident size and the standard
-// output of its last run.
+// One timed outside process over its runs: its wall times, its largest peak resident size and
+// the standard output of its last run.
 struct ToolFigures {
-    qint64 ms = -1;
+    ToolFigures(QString program, QStringList arguments) : program(std::move(program)), arguments(std::move(arguments))
+    {
+    }
+
+    QString program;
+    QStringList arguments;
+    std::vector<qint64> ms;
     qint64 peakKiB = -1;
     QByteArray output;
+
+    qint64 bestMs() const { return ms.empty() ? -1 : *std::min_element(ms.begin(), ms.end()); }
+    qint64 medianMs() const
+    {
+        std::vector<qint64> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.empty() ? -1 : sorted[sorted.size() / 2];
+    }
 };
 
-ToolFigures timeTool(const QString& program, const QStringList& arguments, const QString& workDir)
+void runToolOnce(ToolFigures* figures, const QString& workDir)
 {
-    ToolFigures figures;
-    if (QStandardPaths::findExecutable(program).isEmpty())
-        return figures;
+    if (QStandardPaths::findExecutable(figures->program).isEmpty())
+        return;
     const QString peakFile = workDir + "/peak.txt";
-    figures.ms = bestOfMs(kRuns, [&] {
-        QProcess process;
-        process.setWorkingDirectory(workDir);
-        process.setStandardErrorFile(QProcess::nullDevice());
-        process.start(QStringLiteral("/usr/bin/time"),
-                      QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), peakFile, program}
-                          + arguments);
-        process.waitForFinished(-1);
-        figures.output = process.readAllStandardOutput();
-        QFile peak(peakFile);
-        if (peak.open(QIODevice::ReadOnly))
-            figures.peakKiB = qMax(figures.peakKiB, peak.readAll().trimmed().toLongLong());
-    });
-    return figures;
+    QElapsedTimer clock;
+    clock.start();
+    QProcess process;
+    process.setWorkingDirectory(workDir);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(QStringLiteral("/usr/bin/time"),
+                  QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), peakFile, figures->program}
+                      + figures->arguments);
+    process.waitForFinished(-1);
+    figures->ms.push_back(clock.elapsed());
+    figures->output = process.readAllStandardOutput();
+    QFile peak(peakFile);
+    if (peak.open(QIODevice::ReadOnly))
+        figures->peakKiB = qMax(figures->peakKiB, peak.readAll().trimmed().toLongLong());
+}
+
+// Runs the tools in turn, kDuplicateRuns rounds, so that a change of the machine's load touches
+// them all alike.
+void timeToolsInTurn(const std::vector<ToolFigures*>& tools, const QString& workDir)
+{
+    for (int round = 0; round < kDuplicateRuns; ++round) {
+        for (ToolFigures* tool : tools)
+            runToolOnce(tool, workDir);
+    }
 }
 
 // Copies and groups in the output of fdupes and jdupes: one path a line, groups parted by an empty
@@ -157,10 +185,11 @@ QString rdfindResultText(const QString& workDir)
 
 void printTool(const char* name, const ToolFigures& figures, const QString& found)
 {
-    if (figures.ms < 0)
+    if (figures.ms.empty())
         std::printf("  %-26s not installed\n", name);
     else
-        std::printf("  %-26s %6lld ms  peak %7lld KiB  (%s)\n", name, figures.ms, figures.peakKiB, qPrintable(found));
+        std::printf("  %-26s best %6lld ms  median %6lld ms  peak %7lld KiB  (%s)\n", name, figures.bestMs(),
+                    figures.medianMs(), figures.peakKiB, qPrintable(found));
 }
 
 int countEntries(const FolderInfo& node)
@@ -195,7 +224,8 @@ int main(int argc, char** argv)
     makeTrees(work);
     const QString tree = work + "/left";
     makeSmallCopies(tree);
-    makeBigFiles(tree + "/big", bigMiB);
+    if (bigMiB > 0)
+        makeBigFiles(tree + "/big", bigMiB);
 
     // Disk usage.
     const qint64 before = statusKiB("RssAnon");
@@ -224,15 +254,13 @@ int main(int argc, char** argv)
 
     // Duplicates: each tool is its own process; the best of its runs has the cache warm.
     const QString self = QCoreApplication::applicationFilePath();
-    const QStringList ourArguments{QStringLiteral("--find"), tree};
-    const QStringList fdupesArguments{QStringLiteral("-r"), QStringLiteral("-q"), tree};
-    const QStringList jdupesArguments{QStringLiteral("-r"), QStringLiteral("-q"), tree};
-    const QStringList rdfindArguments{QStringLiteral("-dryrun"), QStringLiteral("true"), tree};
-    std::printf("duplicates (load average %s before):\n", qPrintable(loadAverage()));
-    const ToolFigures ours = timeTool(self, ourArguments, work);
-    const ToolFigures fdupes = timeTool(QStringLiteral("fdupes"), fdupesArguments, work);
-    const ToolFigures jdupes = timeTool(QStringLiteral("jdupes"), jdupesArguments, work);
-    const ToolFigures rdfind = timeTool(QStringLiteral("rdfind"), rdfindArguments, work);
+    ToolFigures ours{self, {QStringLiteral("--find"), tree}};
+    ToolFigures fdupes{QStringLiteral("fdupes"), {QStringLiteral("-r"), QStringLiteral("-q"), tree}};
+    ToolFigures jdupes{QStringLiteral("jdupes"), {QStringLiteral("-r"), QStringLiteral("-q"), tree}};
+    ToolFigures rdfind{QStringLiteral("rdfind"), {QStringLiteral("-dryrun"), QStringLiteral("true"), tree}};
+    std::printf("duplicates, %d runs each in turn (load average %s before):\n", kDuplicateRuns,
+                qPrintable(loadAverage()));
+    timeToolsInTurn({&ours, &fdupes, &jdupes, &rdfind}, work);
     printTool("findDuplicates", ours, QString::fromLocal8Bit(ours.output.trimmed()));
     printTool("fdupes -r", fdupes, listedGroupsText(fdupes.output));
     printTool("jdupes -r", jdupes, listedGroupsText(jdupes.output));

@@ -2,6 +2,7 @@
 
 #include "TestFiles.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -13,4 +14,14 @@ inline bool makeGroups(const QTemporaryDir& dir)
            && !writeTestFile(dir, "sub/a2", "alpha").isEmpty() && !writeTestFile(dir, "a3", "alpha").isEmpty()
            && !writeTestFile(dir, "other", "omega").isEmpty() && !writeTestFile(dir, "b1", "bravo!").isEmpty()
            && !writeTestFile(dir, "sub/b2", "bravo!").isEmpty();
+}
+
+// `size` bytes of `fill`, with an 'X' at `markAt` when it is given: files that share a size and
+// differ, if at all, at a chosen place.
+inline QByteArray filled(qint64 size, char fill, qint64 markAt = -1)
+{
+    QByteArray bytes(int(size), fill);
+    if (markAt >= 0)
+        bytes[int(markAt)] = 'X';
+    return bytes;
 }

@@ -73,16 +73,6 @@ void checkCopies(QTreeWidget* tree, const QString& root, const QStringList& name
     }
 }
 
-// `size` bytes of `fill`, with an 'X' at `markAt` when it is given: files that share a size and
-// differ, if at all, at a chosen place.
-QByteArray filled(qint64 size, char fill, qint64 markAt = -1)
-{
-    QByteArray bytes(int(size), fill);
-    if (markAt >= 0)
-        bytes[int(markAt)] = 'X';
-    return bytes;
-}
-
 // A finder with an ear on what it tells the main window.
 struct ListenedFinder {
     DuplicateFinderWidget widget;

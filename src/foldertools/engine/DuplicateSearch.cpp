@@ -1,22 +1,32 @@
 #include "foldertools/engine/DuplicateSearch.h"
 
+#include "foldertools/engine/DigestsAhead.h"
 #include "foldertools/engine/FileDigestPool.h"
+#include "foldertools/engine/SameContentFiles.h"
 
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace {
 
-// The paths of the files met, by size: only sizes met twice are ever read.
-using FilesBySize = std::map<qint64, QStringList>;
+// One file as the walk met it.
+struct WalkedFile {
+    QString path;
+    ListedCopy listed;
+    FolderIdentity identity; // from the listing; empty where the system gives none
+};
 
-// Lists every file below `root` into `bySize`, and what the listing showed of it into `listed`.
-// Links to files are left out too: one would pair a file with its own target.
-void walkFiles(const QString& root, const CancelFlag* cancel, FilesBySize* bySize,
-               QHash<QString, ListedCopy>* listed, DuplicateSearchResult* result)
+// The files met, by size: only sizes met twice are ever read.
+using FilesBySize = std::map<qint64, std::vector<WalkedFile>>;
+
+// Lists every file below `root` into `bySize`. Links to files are left out too: one would pair a
+// file with its own target.
+void walkFiles(const QString& root, const CancelFlag* cancel, FilesBySize* bySize, DuplicateSearchResult* result)
 {
     walkFilesBelow(
         root, cancel,
@@ -24,32 +34,35 @@ void walkFiles(const QString& root, const CancelFlag* cancel, FilesBySize* bySiz
             if (entry.isLink || entry.size <= 0)
                 return;
             ++result->fileCount;
-            (*bySize)[entry.size].append(entry.path);
-            listed->insert(entry.path, ListedCopy{entry.modifiedMs, entry.footprint.hardLinked});
+            const DiskFootprint& footprint = entry.footprint;
+            (*bySize)[entry.size].push_back(
+                WalkedFile{entry.path, ListedCopy{entry.modifiedMs, footprint.hardLinked},
+                           footprint.hasIdentity() ? FolderIdentity{footprint.device, footprint.inode, {}}
+                                                   : FolderIdentity{}});
         },
         &result->unreadableFolders);
 }
 
 // Keeps the first path to each file: a hard link or a second mount of it is the same bytes, and
-// deleting it as a copy would delete the only one. Paths that no longer lead anywhere go too.
-// Returns the number of paths that were another path's file.
-int dropSecondPaths(QStringList* paths)
+// deleting it as a copy would delete the only one. The listing told each file's identity; where
+// it could not, the system is asked, and paths that no longer lead anywhere go. Returns the
+// number of paths that were another path's file.
+int dropSecondPaths(std::vector<WalkedFile>* files)
 {
     QSet<FolderIdentity> seen;
-    QStringList kept;
+    std::vector<WalkedFile> kept;
     int sameFile = 0;
-    for (const QString& path : std::as_const(*paths)) {
-        FolderIdentity identity;
-        if (!entryIdentityAt(path, &identity))
+    for (WalkedFile& file : *files) {
+        if (file.identity == FolderIdentity{} && !entryIdentityAt(file.path, &file.identity))
             continue;
-        if (seen.contains(identity)) {
+        if (seen.contains(file.identity)) {
             ++sameFile;
             continue;
         }
-        seen.insert(identity);
-        kept << path;
+        seen.insert(file.identity);
+        kept.push_back(std::move(file));
     }
-    *paths = kept;
+    *files = std::move(kept);
     return sameFile;
 }
 
@@ -59,40 +72,50 @@ DuplicateSearchResult findDuplicates(const QString& folder, const CancelFlag* ca
 {
     DuplicateSearchResult result;
     FilesBySize bySize;
-    QHash<QString, ListedCopy> listed;
-    walkFiles(folder, cancel, &bySize, &listed, &result);
+    walkFiles(folder, cancel, &bySize, &result);
 
-    std::vector<DigestJob> jobs;
+    std::vector<CandidateGroup> candidates;
     qint64 totalToRead = 0;
-    for (auto& [size, paths] : bySize) {
-        if (paths.size() > 1)
-            result.fileCount -= dropSecondPaths(&paths);
-        if (paths.size() < 2)
+    for (auto& [size, files] : bySize) {
+        if (files.size() > 1)
+            result.fileCount -= dropSecondPaths(&files);
+        if (files.size() < 2)
             continue;
-        for (const QString& path : std::as_const(paths))
-            jobs.push_back(DigestJob{size, path, {}});
-        totalToRead += size * paths.size();
+        CandidateGroup group{size, {}};
+        for (const WalkedFile& file : files)
+            group.paths << file.path;
+        totalToRead += size * qint64(files.size());
+        candidates.push_back(std::move(group));
     }
-    digestSameSizeFiles(&jobs, totalToRead, cancel, progress);
-
-    // Jobs of one size are neighbours; keyed by digest within one size, since equal digests of
-    // different sizes are not equal files.
-    for (std::size_t first = 0; first < jobs.size();) {
-        std::size_t end = first;
-        std::map<QByteArray, QStringList> byDigest;
-        for (; end < jobs.size() && jobs[end].size == jobs[first].size; ++end) {
-            if (!jobs[end].digest.isEmpty())
-                byDigest[jobs[end].digest].append(jobs[end].path);
+    ContentSearchRun run(cancel, progress, totalToRead);
+    // The large files' edges first, so that their digests start while the many small files are
+    // still being read.
+    const auto small = std::stable_partition(candidates.begin(), candidates.end(), [](const CandidateGroup& group) {
+        return group.size >= DigestsAhead::kSmallestAhead;
+    });
+    std::vector<CandidateGroup> smallFiles(std::make_move_iterator(small), std::make_move_iterator(candidates.end()));
+    candidates.erase(small, candidates.end());
+    std::vector<CandidateGroup> edged = splitByEdges(std::move(candidates), &run);
+    DigestsAhead ahead(edged, &run);
+    for (CandidateGroup& group : splitByEdges(std::move(smallFiles), &run))
+        edged.push_back(std::move(group));
+    std::vector<EqualFiles> found = confirmByBytes(splitByContentHash(std::move(edged), &run), &run, &ahead);
+    std::sort(found.begin(), found.end(), [](const EqualFiles& a, const EqualFiles& b) {
+        return std::tie(a.size, a.md5) < std::tie(b.size, b.md5);
+    });
+    // Groups of one size are neighbours: what the listing showed of that size is looked up once.
+    QHash<QString, ListedCopy> listed;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        EqualFiles& copies = found[i];
+        if (i == 0 || found[i - 1].size != copies.size) {
+            listed.clear();
+            for (const WalkedFile& file : bySize[copies.size])
+                listed.insert(file.path, file.listed);
         }
-        for (auto& [digest, copies] : byDigest) {
-            if (copies.size() < 2)
-                continue;
-            DuplicateFinderGroup group{digest, std::move(copies), jobs[first].size, {}};
-            for (const QString& path : std::as_const(group.paths))
-                group.listed << listed.value(path);
-            result.groups.append(std::move(group));
-        }
-        first = end;
+        DuplicateFinderGroup group{copies.md5, std::move(copies.paths), copies.size, {}};
+        for (const QString& path : std::as_const(group.paths))
+            group.listed << listed.value(path);
+        result.groups.append(std::move(group));
     }
     result.cancelled = isCancelled(cancel);
     return result;

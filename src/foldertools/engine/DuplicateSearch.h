@@ -35,11 +35,12 @@ struct DuplicateSearchResult {
 };
 
 // Finds the files below `folder` (all levels) that have equal content: equal size first, then
-// equal MD5. Empty files, hidden entries and symbolic links are left out and links to folders are
-// not followed; one file reached by several paths (hard links, bind mounts) counts once, under the
-// first path met, so it is never its own copy. Only files that share a size are read, each byte
-// at most once, in blocks of kFileBlockSize, a few files at a time; a file whose first block no
-// other file of its size shares is read no further, and a file that cannot be read is left out of
-// the groups. The flag is polled before every entry, file and block: a cancelled search returns
-// the groups whose digests were all complete. Groups come by size, then by digest.
+// equal first and last blocks, then an equal fast hash of the whole, and last equal bytes, compared
+// side by side; the MD5 shown is taken from one copy of each group as it is compared. Empty files,
+// hidden entries and symbolic links are left out and links to folders are not followed; one file
+// reached by several paths (hard links, bind mounts) counts once, under the first path met, so it
+// is never its own copy. Only files that share a size are read, in blocks of kFileBlockSize at
+// most, a few files at a time; a file that cannot be read, or that no longer has its listed size,
+// is left out of the groups. The flag is polled before every entry, file and block: a cancelled
+// search returns the groups whose bytes were all compared. Groups come by size, then by digest.
 DuplicateSearchResult findDuplicates(const QString& folder, const CancelFlag* cancel, RunProgress* progress = nullptr);

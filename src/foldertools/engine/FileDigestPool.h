@@ -12,7 +12,8 @@
 #include <vector>
 
 // What the tools that digest whole trees (the duplicate finder, the folder merge) share: a walk
-// that lists every file below a folder, and MD5 digests of many files at once.
+// that lists every file below a folder, the threads that read many files at once, and MD5
+// digests of many files.
 
 // Calls `visit(entry, relativePath)` for every file below `root` (all levels, depth first, the
 // first subfolder listed first), relativePath with "/" separators. Hidden entries and entries
@@ -37,14 +38,6 @@ struct DigestJob {
 // the bytes read of `totalBytes`, told after each file.
 void digestFiles(std::vector<DigestJob>* jobs, qint64 totalBytes, const CancelFlag* cancel, RunProgress* progress);
 
-// Computes the MD5 of the jobs as digestFiles does, for jobs that are neighbours when they share a
-// size, where only files of equal content matter: a file whose first block (kFileBlockSize bytes)
-// no other file of its size shares cannot have a copy, so the rest of it is never read and its
-// digest stays empty. Every other byte is read once: the first block's state of the digest is kept
-// and continued from there, and files whose first blocks are equal are read side by side under one
-// digest while their blocks stay equal (a file that parts from them goes on with a copy of it), so
-// a digest is the one of the file's whole content all the same. Larger files go first, so that the
-// longest digests start while the small files keep the other threads busy; each thread keeps at
-// most a few files open. Progress is the bytes read or known to need no reading, of `totalBytes`.
-void digestSameSizeFiles(std::vector<DigestJob>* jobs, qint64 totalBytes, const CancelFlag* cancel,
-                         RunProgress* progress);
+// Runs `work(reports)` on as many threads as there are jobs, up to the cores a comparison may
+// take; the calling thread is one of them and the only one whose `reports` is true.
+void runDigestThreads(std::size_t jobCount, const std::function<void(bool reports)>& work);
