@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -17,8 +18,9 @@ extern char** environ;
 // could not start or did not exit by itself. Started without fork: a forked bench would have
 // every page it writes afterwards copied on its first write, which its next timed run would pay
 // for, and the copy of its page tables would count in the program's own time. The tools never
-// fork between two compares.
-inline bool runQuietly(const QString& program, const QStringList& arguments)
+// fork between two compares. `peakKiB`, when given, receives the program's peak resident size, as
+// "time -v" shows it.
+inline bool runQuietly(const QString& program, const QStringList& arguments, qint64* peakKiB = nullptr)
 {
     std::vector<QByteArray> words{program.toLocal8Bit()};
     for (const QString& argument : arguments)
@@ -36,10 +38,13 @@ inline bool runQuietly(const QString& program, const QStringList& arguments)
     if (failed != 0)
         return false;
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
+    rusage usage{};
+    while (wait4(child, &status, 0, &usage) < 0) {
         if (errno != EINTR)
             return false;
     }
+    if (peakKiB)
+        *peakKiB = usage.ru_maxrss;
     // A program that cannot be run at all exits with 127 from the spawned child.
     return WIFEXITED(status) && WEXITSTATUS(status) != 127;
 }
