@@ -71,13 +71,14 @@ bool makeTree(const QString& folder, int members, bool lineEndName)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication application(argc, argv);
-    // The new process a listing is timed in: it lists, as the tools' worker does, and ends.
+    // The new process a listing is timed in: it lists, as the tools' worker does, and ends. It
+    // needs no application object, whose own memory would count in the listing's peak.
     if (argc == 3 && QByteArray(argv[1]) == "--list") {
         ArchiveMembers listed;
         QString error;
         return listArchive(QString::fromLocal8Bit(argv[2]), &listed, &error) ? 0 : 1;
     }
+    QCoreApplication application(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
     const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath(QStringLiteral("bench-archivelisting"));
     const int members = argc > 2 ? QByteArray(argv[2]).toInt() : 200000;

@@ -219,38 +219,45 @@ void noteMembersBelow(ArchiveMembers* members)
     // A member has members below it only where another name goes on past its name with a '/':
     // most archives have none, and the names are sorted only when one has. Each name's leading
     // parts are noted from the longest on, until one already noted: its own are noted with it.
-    // The keys are read where the members keep them, which noting the names below leaves in place.
-    const auto bytes = [](ArchiveMembers::const_iterator member) {
-        const QByteArrayView key = member.keyBytes();
-        return std::string_view(key.data(), std::size_t(key.size()));
-    };
+    // They lie in its folder part, which the members keep once for the whole folder and which
+    // noting the names below leaves in place.
+    const auto view = [](QByteArrayView bytes) { return std::string_view(bytes.data(), std::size_t(bytes.size())); };
     std::unordered_set<std::string_view> leadingParts;
     for (auto it = members->cbegin(); it != members->cend(); ++it) {
-        const std::string_view key = bytes(it);
-        for (std::size_t slash = key.rfind('/'); slash != std::string_view::npos && slash > 0;
-             slash = key.rfind('/', slash - 1)) {
-            if (!leadingParts.insert(key.substr(0, slash)).second)
+        const std::string_view folder = view(it.keyParts().first);
+        for (std::size_t slash = folder.rfind('/'); slash != std::string_view::npos && slash > 0;
+             slash = folder.rfind('/', slash - 1)) {
+            if (!leadingParts.insert(folder.substr(0, slash)).second)
                 break;
         }
     }
+    const auto keyOf = [](ArchiveMembers::const_iterator member, std::string* key) {
+        const auto [folder, name] = member.keyParts();
+        key->assign(folder.data(), std::size_t(folder.size())).append(name.data(), std::size_t(name.size()));
+    };
     std::vector<ArchiveMembers::const_iterator> above;
+    std::string key;
     for (auto it = members->cbegin(); it != members->cend(); ++it) {
-        if (leadingParts.count(bytes(it)))
+        keyOf(it, &key);
+        if (leadingParts.count(key))
             above.push_back(it);
     }
     if (above.empty())
         return;
-    std::vector<std::pair<std::string_view, ArchiveMembers::const_iterator>> sorted;
+    std::vector<std::pair<std::string, ArchiveMembers::const_iterator>> sorted;
     sorted.reserve(std::size_t(members->size()));
-    for (auto it = members->cbegin(); it != members->cend(); ++it)
-        sorted.emplace_back(bytes(it), it);
+    for (auto it = members->cbegin(); it != members->cend(); ++it) {
+        keyOf(it, &key);
+        sorted.emplace_back(key, it);
+    }
     const auto byKey = [](const auto& one, const auto& other) { return one.first < other.first; };
     std::sort(sorted.begin(), sorted.end(), byKey);
     for (const ArchiveMembers::const_iterator& member : above) {
-        const std::string prefix = std::string(bytes(member)) + '/';
+        keyOf(member, &key);
+        const std::string prefix = key + '/';
         QStringList storedBelow;
-        for (auto below = std::lower_bound(sorted.cbegin(), sorted.cend(), std::make_pair(std::string_view(prefix), member), byKey);
-             below != sorted.cend() && below->first.substr(0, prefix.size()) == prefix; ++below)
+        for (auto below = std::lower_bound(sorted.cbegin(), sorted.cend(), std::make_pair(prefix, member), byKey);
+             below != sorted.cend() && below->first.compare(0, prefix.size(), prefix) == 0; ++below)
             storedBelow.append(below->second.value().storedName);
         members->setStoredBelow(member, storedBelow);
     }

@@ -9,16 +9,16 @@
 namespace {
 
 // A record is laid out as: its flags (one byte), its size (a varint), the CRC (four bytes, where
-// there is room for one), the length of the name bytes kept (a varint), those bytes.
+// there is room for one), the number of its name's folder part (a varint), the length of the rest
+// of the name (a varint) and its bytes, then for a link whose target is known the target's length
+// and bytes.
 enum RecordFlag : quint8 {
     kLink = 0x01,
     kTargetKnown = 0x02,
     kCrcRoom = 0x04,
     kCrcKnown = 0x08,
-    kRare = 0x10,     // has fields kept apart
-    kGone = 0x20,     // a later member of the same key took its place
-    kDotSlash = 0x40, // the stored name starts with "./", which is not kept: a tar made of "."
-                      // stores every name so
+    kRare = 0x10, // has fields kept apart
+    kGone = 0x20, // a later member of the same key took its place
 };
 
 // Records start on multiples of this, so that the index's 32-bit places reach 8 GiB of them, far
@@ -26,7 +26,8 @@ enum RecordFlag : quint8 {
 constexpr qsizetype kRecordAlign = 2;
 constexpr quint64 kMostPlaces = 0xFFFFFFFEu;
 
-// The index is grown before more than this share of its slots is taken (in fifths).
+// An index is grown before more than four fifths of its slots are taken: the tags keep the
+// longer runs of taken slots cheap to pass over.
 constexpr std::size_t kMostFifthsTaken = 4;
 constexpr std::size_t kFirstSlots = 64;
 
@@ -52,10 +53,36 @@ quint64 takeVarint(const char* data, qsizetype* at)
     }
 }
 
-std::size_t hashOf(QByteArrayView key)
+void putBytes(QByteArray* out, QByteArrayView bytes)
+{
+    putVarint(out, quint64(bytes.size()));
+    out->append(bytes);
+}
+
+QByteArrayView takeBytes(const char* data, qsizetype* at)
+{
+    const qsizetype size = qsizetype(takeVarint(data, at));
+    const QByteArrayView bytes(data + *at, size);
+    *at += size;
+    return bytes;
+}
+
+// A name cut after its last '/': its folder part and the rest.
+std::pair<QByteArrayView, QByteArrayView> splitName(QByteArrayView name)
+{
+    const qsizetype slash = name.lastIndexOf('/');
+    return {name.first(slash + 1), name.sliced(slash + 1)};
+}
+
+std::size_t hashOf(QByteArrayView bytes, std::size_t seed)
+{
+    return qHash(bytes, seed);
+}
+
+std::size_t folderHash(QByteArrayView folder)
 {
     // Seeded as QHash seeds its keys: names from an archive cannot be chosen to collide.
-    return qHash(key, QHashSeed::globalSeed());
+    return hashOf(folder, QHashSeed::globalSeed());
 }
 
 quint8 tagOf(std::size_t hash)
@@ -72,17 +99,55 @@ QByteArrayView archiveMemberKey(QByteArrayView storedName)
     return storedName;
 }
 
+template <typename Same>
+std::size_t ArchiveMembers::Index::slotOf(std::size_t hash, Same same) const
+{
+    const std::size_t mask = numbers.size() - 1;
+    const quint8 tag = tagOf(hash);
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        if (tags[slot] == 0 || (tags[slot] == tag && same(numbers[slot])))
+            return slot;
+    }
+}
+
+template <typename HashOf>
+void ArchiveMembers::Index::makeRoom(HashOf hashOf)
+{
+    if ((taken + 1) * 5 <= numbers.size() * kMostFifthsTaken)
+        return;
+    const std::vector<quint32> entries = std::move(numbers);
+    numbers.assign(entries.empty() ? kFirstSlots : entries.size() * 2, 0);
+    tags.assign(numbers.size(), 0);
+    for (const quint32 number : entries) {
+        if (number == 0)
+            continue;
+        const std::size_t hash = hashOf(number);
+        std::size_t slot = hash & (numbers.size() - 1);
+        while (tags[slot] != 0)
+            slot = (slot + 1) & (numbers.size() - 1);
+        numbers[slot] = number;
+        tags[slot] = tagOf(hash);
+    }
+}
+
+void ArchiveMembers::Index::put(std::size_t slot, quint32 number, std::size_t hash)
+{
+    if (tags[slot] == 0)
+        ++taken;
+    numbers[slot] = number;
+    tags[slot] = tagOf(hash);
+}
+
 struct ArchiveMembers::Record
 {
     quint8 flags = 0;
     qint64 size = 0;
     quint32 crc = 0;
     qsizetype crcAt = 0;
-    qsizetype nameAt = 0;
-    qsizetype nameSize = 0;
+    quint32 folder = 0;
+    QByteArrayView name; // after the folder part
+    QByteArrayView linkTarget;
     qsizetype end = 0;
-
-    QByteArrayView name(const QByteArray& records) const { return QByteArrayView(records).sliced(nameAt, nameSize); }
 };
 
 ArchiveMembers::Record ArchiveMembers::record(qsizetype at) const
@@ -96,9 +161,11 @@ ArchiveMembers::Record ArchiveMembers::record(qsizetype at) const
         std::memcpy(&read.crc, data + at, sizeof read.crc);
         at += qsizetype(sizeof read.crc);
     }
-    read.nameSize = qsizetype(takeVarint(data, &at));
-    read.nameAt = at;
-    read.end = at + read.nameSize;
+    read.folder = quint32(takeVarint(data, &at));
+    read.name = takeBytes(data, &at);
+    if (read.flags & kTargetKnown)
+        read.linkTarget = takeBytes(data, &at);
+    read.end = at;
     return read;
 }
 
@@ -115,24 +182,67 @@ qsizetype ArchiveMembers::skipGone(qsizetype at) const
     return at;
 }
 
+QByteArrayView ArchiveMembers::folderAt(quint32 folder) const
+{
+    if (folder == 0)
+        return QByteArrayView();
+    const qsizetype start = m_folderEnds[folder - 1];
+    return QByteArrayView(m_folders).sliced(start, m_folderEnds[folder] - start);
+}
+
 QByteArray ArchiveMembers::storedNameAt(qsizetype at) const
 {
     const Record read = record(at);
-    const QByteArrayView name = read.name(m_records);
-    if (!(read.flags & kDotSlash))
-        return name.toByteArray();
+    const QByteArrayView folder = folderAt(read.folder);
     QByteArray stored;
-    stored.reserve(kDotSlashText.size() + name.size());
-    return stored.append(kDotSlashText).append(name);
+    stored.reserve(folder.size() + read.name.size());
+    return stored.append(folder).append(read.name);
+}
+
+quint32 ArchiveMembers::folderOf(QByteArrayView folder)
+{
+    if (folder.isEmpty())
+        return 0;
+    if (m_lastFolder != 0 && folderAt(m_lastFolder) == folder)
+        return m_lastFolder;
+    const std::size_t hash = folderHash(folder);
+    const auto same = [&](quint32 number) { return folderAt(number) == folder; };
+    m_folderIndex.makeRoom([this](quint32 number) { return folderHash(folderAt(number)); });
+    const std::size_t slot = m_folderIndex.slotOf(hash, same);
+    if (!m_folderIndex.holds(slot)) {
+        m_folders.append(folder);
+        m_folderEnds.push_back(m_folders.size());
+        m_folderKeyHashes.push_back(folderHash(archiveMemberKey(folder)));
+        m_folderIndex.put(slot, quint32(m_folderEnds.size() - 1), hash);
+    }
+    m_lastFolder = m_folderIndex.numbers[slot];
+    return m_lastFolder;
+}
+
+std::size_t ArchiveMembers::memberHash(std::size_t folderKeyHash, QByteArrayView name) const
+{
+    return hashOf(name, folderKeyHash);
+}
+
+std::size_t ArchiveMembers::recordHash(qsizetype at) const
+{
+    const Record read = record(at);
+    const std::size_t keyHash =
+        read.folder == 0 ? folderHash(QByteArrayView()) : m_folderKeyHashes[read.folder - 1];
+    return memberHash(keyHash, read.name);
+}
+
+std::size_t ArchiveMembers::memberSlot(QByteArrayView folderKey, QByteArrayView name, std::size_t hash) const
+{
+    return m_members.slotOf(hash, [&](quint32 place) {
+        const auto [otherFolder, otherName] = const_iterator(this, qsizetype(place - 1) * kRecordAlign).keyParts();
+        return otherName == name && otherFolder == folderKey;
+    });
 }
 
 void ArchiveMembers::clear()
 {
-    m_records = QByteArray();
-    m_slots = {};
-    m_tags = {};
-    m_rare.clear();
-    m_count = 0;
+    *this = ArchiveMembers();
 }
 
 ArchiveMembers::const_iterator ArchiveMembers::cbegin() const
@@ -140,42 +250,13 @@ ArchiveMembers::const_iterator ArchiveMembers::cbegin() const
     return const_iterator(this, skipGone(0));
 }
 
-std::size_t ArchiveMembers::slotOf(QByteArrayView keyBytes, std::size_t hash) const
-{
-    const std::size_t mask = m_slots.size() - 1;
-    const quint8 tag = tagOf(hash);
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        if (m_tags[slot] == 0)
-            return slot;
-        if (m_tags[slot] == tag && const_iterator(this, qsizetype(m_slots[slot] - 1) * kRecordAlign).keyBytes() == keyBytes)
-            return slot;
-    }
-}
-
-void ArchiveMembers::growIndex()
-{
-    const std::vector<quint32> places = std::move(m_slots);
-    m_slots.assign(places.empty() ? kFirstSlots : places.size() * 2, 0);
-    m_tags.assign(m_slots.size(), 0);
-    for (const quint32 place : places) {
-        if (place == 0)
-            continue;
-        const QByteArrayView key = const_iterator(this, qsizetype(place - 1) * kRecordAlign).keyBytes();
-        const std::size_t hash = hashOf(key);
-        std::size_t slot = hash & (m_slots.size() - 1);
-        while (m_tags[slot] != 0)
-            slot = (slot + 1) & (m_slots.size() - 1);
-        m_slots[slot] = place;
-        m_tags[slot] = tagOf(hash);
-    }
-}
-
 ArchiveMembers::const_iterator ArchiveMembers::find(QByteArrayView keyBytes) const
 {
     if (m_count == 0)
         return cend();
-    const std::size_t slot = slotOf(keyBytes, hashOf(keyBytes));
-    return m_tags[slot] == 0 ? cend() : const_iterator(this, qsizetype(m_slots[slot] - 1) * kRecordAlign);
+    const auto [folderKey, name] = splitName(keyBytes);
+    const std::size_t slot = memberSlot(folderKey, name, memberHash(folderHash(folderKey), name));
+    return m_members.holds(slot) ? const_iterator(this, qsizetype(m_members.numbers[slot] - 1) * kRecordAlign) : cend();
 }
 
 ArchiveMembers::const_iterator ArchiveMembers::constFind(const QString& key) const
@@ -198,17 +279,34 @@ QStringList ArchiveMembers::keys() const
     return keys;
 }
 
-void ArchiveMembers::append(QByteArrayView storedName, const ArchiveMember& member, const Rare* rare)
+void ArchiveMembers::insert(QByteArrayView storedName, const ArchiveMember& member)
 {
-    const bool dotSlash = storedName.startsWith(kDotSlashText);
-    const QByteArrayView kept = dotSlash ? storedName.sliced(kDotSlashText.size()) : storedName;
-    quint8 flags = dotSlash ? kDotSlash : 0;
+    if (archiveMemberKey(storedName).isEmpty())
+        return;
+    if (quint64(m_records.size() / kRecordAlign) >= kMostPlaces)
+        qBadAlloc();
+    const auto [folderPart, name] = splitName(storedName);
+    const quint32 folder = folderOf(folderPart);
+    const QByteArrayView folderKey = archiveMemberKey(folderAt(folder));
+    const std::size_t hash =
+        memberHash(folder == 0 ? folderHash(QByteArrayView()) : m_folderKeyHashes[folder - 1], name);
+    m_members.makeRoom([this](quint32 place) { return recordHash(qsizetype(place - 1) * kRecordAlign); });
+    const std::size_t slot = memberSlot(folderKey, name, hash);
+    if (m_members.holds(slot)) {
+        const qsizetype earlier = qsizetype(m_members.numbers[slot] - 1) * kRecordAlign;
+        m_records[earlier] = char(quint8(m_records.at(earlier)) | kGone);
+        m_rare.remove(earlier);
+        --m_count;
+    }
+    const qsizetype at = m_records.size();
+    quint8 flags = 0;
     if (member.isLink)
         flags |= kLink;
     if (member.targetKnown)
         flags |= kTargetKnown;
     if (member.crc)
         flags |= kCrcRoom | kCrcKnown;
+    const bool rare = !member.hardLinkTo.isEmpty() || !member.storedBelow.isEmpty();
     if (rare)
         flags |= kRare;
     m_records.append(char(flags));
@@ -217,37 +315,15 @@ void ArchiveMembers::append(QByteArrayView storedName, const ArchiveMember& memb
         const quint32 crc = *member.crc;
         m_records.append(reinterpret_cast<const char*>(&crc), sizeof crc);
     }
-    putVarint(&m_records, quint64(kept.size()));
-    m_records.append(kept);
+    putVarint(&m_records, folder);
+    putBytes(&m_records, name);
+    if (member.targetKnown)
+        putBytes(&m_records, member.linkTarget);
     if (m_records.size() % kRecordAlign != 0)
         m_records.append(kRecordAlign - m_records.size() % kRecordAlign, '\0');
-}
-
-void ArchiveMembers::insert(QByteArrayView storedName, const ArchiveMember& member)
-{
-    const QByteArrayView key = archiveMemberKey(storedName);
-    if (key.isEmpty())
-        return;
-    if (quint64(m_records.size() / kRecordAlign) >= kMostPlaces)
-        qBadAlloc();
-    if ((std::size_t(m_count) + 1) * 5 > m_slots.size() * kMostFifthsTaken)
-        growIndex();
-    const std::size_t hash = hashOf(key);
-    const std::size_t slot = slotOf(key, hash);
-    if (m_tags[slot] != 0) {
-        const qsizetype earlier = qsizetype(m_slots[slot] - 1) * kRecordAlign;
-        m_records[earlier] = char(quint8(m_records.at(earlier)) | kGone);
-        m_rare.remove(earlier);
-        --m_count;
-    }
-    const qsizetype at = m_records.size();
-    Rare rare{member.targetKnown ? member.linkTarget : QByteArray(), member.hardLinkTo, member.storedBelow};
-    const bool hasRare = !rare.linkTarget.isEmpty() || !rare.hardLinkTo.isEmpty() || !rare.storedBelow.isEmpty();
-    append(storedName, member, hasRare ? &rare : nullptr);
-    if (hasRare)
-        m_rare.insert(at, std::move(rare));
-    m_slots[slot] = quint32(at / kRecordAlign + 1);
-    m_tags[slot] = tagOf(hash);
+    if (rare)
+        m_rare.insert(at, Rare{member.hardLinkTo, member.storedBelow});
+    m_members.put(slot, quint32(at / kRecordAlign + 1), hash);
     ++m_count;
 }
 
@@ -274,14 +350,18 @@ void ArchiveMembers::setStoredBelow(const_iterator member, const QStringList& st
     m_records[member.m_at] = char(quint8(m_records.at(member.m_at)) | kRare);
 }
 
-QByteArrayView ArchiveMembers::const_iterator::keyBytes() const
+std::pair<QByteArrayView, QByteArrayView> ArchiveMembers::const_iterator::keyParts() const
 {
-    return archiveMemberKey(m_members->record(m_at).name(m_members->m_records));
+    const Record read = m_members->record(m_at);
+    return {archiveMemberKey(m_members->folderAt(read.folder)), read.name};
 }
 
 QString ArchiveMembers::const_iterator::key() const
 {
-    return fileSystemString(keyBytes());
+    const auto [folder, name] = keyParts();
+    QByteArray key;
+    key.reserve(folder.size() + name.size());
+    return fileSystemString(key.append(folder).append(name));
 }
 
 qint64 ArchiveMembers::const_iterator::size() const
@@ -302,11 +382,11 @@ ArchiveMember ArchiveMembers::const_iterator::value() const
     member.size = read.size;
     member.isLink = read.flags & kLink;
     member.targetKnown = read.flags & kTargetKnown;
+    member.linkTarget = read.linkTarget.toByteArray();
     if (read.flags & kCrcKnown)
         member.crc = read.crc;
     if (read.flags & kRare) {
         const Rare rare = m_members->m_rare.value(m_at);
-        member.linkTarget = rare.linkTarget;
         member.hardLinkTo = rare.hardLinkTo;
         member.storedBelow = rare.storedBelow;
     }

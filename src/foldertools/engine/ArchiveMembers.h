@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 // One listed member: a file or a symbolic link, as the archive stores it.
@@ -40,11 +41,12 @@ QByteArrayView archiveMemberKey(QByteArrayView storedName);
 
 // The members of one listing, each under its listing key (normalizeArchivePath of its stored
 // name), each key once. An archive may hold hundreds of thousands of members, and a listing
-// keeps them all: so each is one record of a few bytes packed one after another, its stored
-// name's bytes with its size and kind, the key being that name without its leading "./" rather
-// than a copy of it; the fields few members have (a link's target, a hard link's file, the names
-// below it) are kept apart, for those members only. A member is handed out whole, as an
-// ArchiveMember made when it is asked for.
+// keeps them all: so each is one record of a few bytes packed one after another, with its size,
+// its kind and its stored name, the key being that name without its leading "./" rather than a
+// copy of it. A name's folder part (up to its last '/') is kept once for all the members of that
+// folder, and the record holds its number; a link's target is in the link's record; the fields few
+// members have (a hard link's file, the names below it) are kept apart, for those members only. A
+// member is handed out whole, as an ArchiveMember made when it is asked for.
 class ArchiveMembers
 {
 public:
@@ -54,8 +56,9 @@ public:
         QString key() const;
         ArchiveMember value() const;
         ArchiveMember operator*() const { return value(); }
-        // The key as the bytes kept, valid while the members are not changed.
-        QByteArrayView keyBytes() const;
+        // The key as the bytes kept, in two parts: its folder part up to its last '/' (included,
+        // empty without one) and the rest. Valid while the members are not changed.
+        std::pair<QByteArrayView, QByteArrayView> keyParts() const;
         qint64 size() const;
         bool isLink() const;
         const_iterator& operator++();
@@ -96,28 +99,50 @@ private:
     struct Record;
     struct Rare
     {
-        QByteArray linkTarget;
         QString hardLinkTo;
         QStringList storedBelow;
     };
+    // An open-addressed index of numbers (0: an empty slot) by a hash, with a few bits of that
+    // hash beside each, which rule out nearly every other entry without reading it.
+    struct Index
+    {
+        // The slot of the entry for which `same(number)` holds, or the empty one it would take.
+        template <typename Same>
+        std::size_t slotOf(std::size_t hash, Same same) const;
+        // Grows the index, before one more entry would fill too many of its numbers.
+        template <typename HashOf>
+        void makeRoom(HashOf hashOf);
+        void put(std::size_t slot, quint32 number, std::size_t hash);
+        bool holds(std::size_t slot) const { return tags[slot] != 0; }
+
+        std::vector<quint32> numbers;
+        std::vector<quint8> tags;
+        std::size_t taken = 0;
+    };
 
     Record record(qsizetype at) const;
-    QByteArray storedNameAt(qsizetype at) const;
     qsizetype nextRecord(qsizetype at) const;
     qsizetype skipGone(qsizetype at) const;
-    // The slot of `keyBytes` in the index: the one that holds it, or the empty one it would take.
-    std::size_t slotOf(QByteArrayView keyBytes, std::size_t hash) const;
-    void growIndex();
-    void append(QByteArrayView storedName, const ArchiveMember& member, const Rare* rare);
+    QByteArrayView folderAt(quint32 folder) const;
+    QByteArray storedNameAt(qsizetype at) const;
+    quint32 folderOf(QByteArrayView folder);
+    // The slot of the member whose key is `folderKey` + `name`: the one that holds it, or the empty
+    // one it would take.
+    std::size_t memberSlot(QByteArrayView folderKey, QByteArrayView name, std::size_t hash) const;
+    std::size_t memberHash(std::size_t folderKeyHash, QByteArrayView name) const;
+    std::size_t recordHash(qsizetype at) const;
 
     // The records, one after another, each starting on an even byte so that a 32-bit place in the
-    // index reaches 8 GiB of them (see kRecordAlign).
+    // index reaches 8 GiB of them.
     QByteArray m_records;
-    // An open-addressed index of the records by key: a record's place (in kRecordAlign units, plus
-    // one: 0 is an empty slot) and, beside it, a few bits of its key's hash, which rule out
-    // nearly every other key without reading its record.
-    std::vector<quint32> m_slots;
-    std::vector<quint8> m_tags;
+    Index m_members; // a record's place, in units of two bytes, plus one
+    // The folder parts of the names, one after another: folder n (from 1) ends at
+    // m_folderEnds[n] and starts where folder n - 1 ends; 0 stands for no folder part.
+    QByteArray m_folders;
+    std::vector<qsizetype> m_folderEnds{0};
+    std::vector<std::size_t> m_folderKeyHashes; // the hash of each folder's part of the key
+    Index m_folderIndex;
+    quint32 m_lastFolder = 0; // the members of a folder mostly come one after another
     QHash<qsizetype, Rare> m_rare; // by the record's place
     qsizetype m_count = 0;
 };
