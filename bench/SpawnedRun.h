@@ -3,10 +3,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -18,9 +18,8 @@ extern char** environ;
 // could not start or did not exit by itself. Started without fork: a forked bench would have
 // every page it writes afterwards copied on its first write, which its next timed run would pay
 // for, and the copy of its page tables would count in the program's own time. The tools never
-// fork between two compares. `peakKiB`, when given, receives the program's peak resident size, as
-// "time -v" shows it.
-inline bool runQuietly(const QString& program, const QStringList& arguments, qint64* peakKiB = nullptr)
+// fork between two compares.
+inline bool runQuietly(const QString& program, const QStringList& arguments)
 {
     std::vector<QByteArray> words{program.toLocal8Bit()};
     for (const QString& argument : arguments)
@@ -38,13 +37,27 @@ inline bool runQuietly(const QString& program, const QStringList& arguments, qin
     if (failed != 0)
         return false;
     int status = 0;
-    rusage usage{};
-    while (wait4(child, &status, 0, &usage) < 0) {
+    while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR)
             return false;
     }
-    if (peakKiB)
-        *peakKiB = usage.ru_maxrss;
     // A program that cannot be run at all exits with 127 from the spawned child.
     return WIFEXITED(status) && WEXITSTATUS(status) != 127;
+}
+
+// Runs `program` as runQuietly does, under /usr/bin/time, and gives its peak resident size in
+// KiB, as "time -v" shows it ("Maximum resident set size"); -1 when it cannot. The system's own
+// figure for a program started from this one would not do: a program starts with this one's
+// pages, which it shares until it runs its own, and its peak counts them.
+inline qint64 peakResidentOfRun(const QString& program, const QStringList& arguments)
+{
+    QTemporaryFile report;
+    if (!report.open()
+        || !runQuietly(QStringLiteral("/usr/bin/time"),
+                       QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), report.fileName(), program}
+                           + arguments))
+        return -1;
+    bool ok = false;
+    const qint64 kib = report.readAll().trimmed().toLongLong(&ok);
+    return ok ? kib : -1;
 }

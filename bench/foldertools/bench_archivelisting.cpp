@@ -5,7 +5,7 @@
 // 7-Zip) and a tar.gz (by tar). Then times listArchive on each, in this process and in a new one
 // (this program again, as "bench_archivelisting --list archive"), against "7z l -slt" and
 // "bsdtar -tvf" writing to /dev/null, with the peak resident size of the new process and of
-// bsdtar's. Every figure is the best of `runs` runs (default 3), ours and the programs' taking
+// bsdtar's (the largest of the runs, by /usr/bin/time). Every figure is the best of `runs` runs (default 3), ours and the programs' taking
 // turns so that all meet the same load; the load average is printed.
 
 #include "foldertools/engine/ArchiveBackend.h"
@@ -109,11 +109,11 @@ int main(int argc, char* argv[])
             qint64 oursPeak = 0, bsdtarPeak = 0, peak = 0;
             for (int i = 0; i < runs; ++i) {
                 ours = qMin(ours, bestMs(1, [&] { listArchive(archive, &listed, &error); }));
-                oursNew = qMin(oursNew, bestMs(1, [&] { runQuietly(self, {QStringLiteral("--list"), archive}, &peak); }));
-                oursPeak = i == 0 ? peak : qMin(oursPeak, peak);
+                oursNew = qMin(oursNew, bestMs(1, [&] { peak = peakResidentOfRun(self, {QStringLiteral("--list"), archive}); }));
+                oursPeak = qMax(oursPeak, peak);
                 sevenZip = qMin(sevenZip, bestMs(1, [&] { run(root, QStringLiteral("7z"), {"l", "-slt", "--", archive}); }));
-                bsdtar = qMin(bsdtar, bestMs(1, [&] { runQuietly(QStringLiteral("bsdtar"), {"-tvf", archive}, &peak); }));
-                bsdtarPeak = i == 0 ? peak : qMin(bsdtarPeak, peak);
+                bsdtar = qMin(bsdtar, bestMs(1, [&] { peak = peakResidentOfRun(QStringLiteral("bsdtar"), {"-tvf", archive}); }));
+                bsdtarPeak = qMax(bsdtarPeak, peak);
             }
             std::printf("%-7s %-6s %d members listed: listArchive %.0f ms, in a new process %.0f ms; 7z l -slt %.0f ms "
                         "(%.2fx); bsdtar -tvf %.0f ms (%.2fx); peak memory %.1f / %.1f MiB (%.2fx); load %s%s\n",

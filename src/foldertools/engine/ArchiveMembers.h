@@ -109,7 +109,7 @@ private:
         // The slot of the entry for which `same(number)` holds, or the empty one it would take.
         template <typename Same>
         std::size_t slotOf(std::size_t hash, Same same) const;
-        // Grows the index, before one more entry would fill too many of its numbers.
+        // Grows the index, before one more entry would fill too many of its slots.
         template <typename HashOf>
         void makeRoom(HashOf hashOf);
         void put(std::size_t slot, quint32 number, std::size_t hash);
