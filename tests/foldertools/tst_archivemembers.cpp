@@ -67,6 +67,8 @@ private slots:
     void entersEachKeyOnce();
     void findsEveryMemberOfAManyFolderListing();
     void takesACrcAfterTheListing();
+    void notesTheMembersBelowAName_data();
+    void notesTheMembersBelowAName();
     void keepsAMemberInFewBytes_data();
     void keepsAMemberInFewBytes();
 };
@@ -147,6 +149,35 @@ void ArchiveMembersTest::takesACrcAfterTheListing()
     QCOMPARE(members.size(), 4);
     members.setCrc(members.constFind(QStringLiteral("b")), 0x22);
     QVERIFY(members.value(QStringLiteral("b")).crc == std::optional<quint32>(0x22));
+}
+
+void ArchiveMembersTest::notesTheMembersBelowAName_data()
+{
+    QTest::addColumn<QByteArrayList>("entries");
+    QTest::addColumn<QString>("expected"); // "key: stored names below" for each member with some
+    QTest::newRow("none below any name") << QByteArrayList{"a=1", "a.txt=2", "b/a=3", "ab/c=4"} << QString();
+    QTest::newRow("below a file and a link, at any depth, ./ or not")
+        << QByteArrayList{"./a=1", "a/b=2", "./a/c/d=3", "ab=4", "a.txt/e=5", "x/l->t", "x/l/m=6", "x/l/m/n=7"}
+        << QStringLiteral("a: a/b ./a/c/d | x/l/m: x/l/m/n | x/l: x/l/m x/l/m/n");
+    QTest::newRow("below a name beyond ASCII") << QByteArrayList{"caf\xc3\xa9=1", "caf\xc3\xa9/\xe9=2"}
+                                               << fileSystemString("caf\xc3\xa9: caf\xc3\xa9/\xe9");
+}
+
+void ArchiveMembersTest::notesTheMembersBelowAName()
+{
+    QFETCH(QByteArrayList, entries);
+    QFETCH(QString, expected);
+    ArchiveMembers members;
+    for (const QByteArray& entry : std::as_const(entries))
+        enter(&members, entry);
+    noteMembersBelow(&members);
+    QStringList lines;
+    for (auto it = members.cbegin(); it != members.cend(); ++it) {
+        if (!it.value().storedBelow.isEmpty())
+            lines << it.key() + QStringLiteral(": ") + it.value().storedBelow.join(QLatin1Char(' '));
+    }
+    lines.sort();
+    QCOMPARE(lines.join(QStringLiteral(" | ")), expected);
 }
 
 // A listing keeps every member of an archive of hundreds of thousands: each must take few bytes,

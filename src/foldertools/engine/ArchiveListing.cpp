@@ -223,8 +223,12 @@ void noteMembersBelow(ArchiveMembers* members)
     // noting the names below leaves in place.
     const auto view = [](QByteArrayView bytes) { return std::string_view(bytes.data(), std::size_t(bytes.size())); };
     std::unordered_set<std::string_view> leadingParts;
+    const char* lastFolder = nullptr;
     for (auto it = members->cbegin(); it != members->cend(); ++it) {
         const std::string_view folder = view(it.keyParts().first);
+        if (folder.empty() || folder.data() == lastFolder)
+            continue;
+        lastFolder = folder.data();
         for (std::size_t slash = folder.rfind('/'); slash != std::string_view::npos && slash > 0;
              slash = folder.rfind('/', slash - 1)) {
             if (!leadingParts.insert(folder.substr(0, slash)).second)
@@ -236,14 +240,14 @@ void noteMembersBelow(ArchiveMembers* members)
         key->assign(folder.data(), std::size_t(folder.size())).append(name.data(), std::size_t(name.size()));
     };
     std::vector<ArchiveMembers::const_iterator> above;
-    std::string key;
-    for (auto it = members->cbegin(); it != members->cend(); ++it) {
-        keyOf(it, &key);
-        if (leadingParts.count(key))
-            above.push_back(it);
+    for (const std::string_view part : leadingParts) {
+        const auto member = members->find(QByteArrayView(part.data(), qsizetype(part.size())));
+        if (member != members->cend())
+            above.push_back(member);
     }
     if (above.empty())
         return;
+    std::string key;
     std::vector<std::pair<std::string, ArchiveMembers::const_iterator>> sorted;
     sorted.reserve(std::size_t(members->size()));
     for (auto it = members->cbegin(); it != members->cend(); ++it) {
