@@ -99,10 +99,10 @@ std::shared_ptr<const ArchiveManifest> makeManifest(const PerSide<ArchiveMembers
         const auto r = right.constFind(path);
         const bool inLeft = l != left.cend();
         const bool inRight = r != right.cend();
-        manifest->sizes[Side::Left].push_back(inLeft ? l.value().size : 0);
-        manifest->sizes[Side::Right].push_back(inRight ? r.value().size : 0);
         const ArchiveMember leftMember = inLeft ? l.value() : ArchiveMember();
         const ArchiveMember rightMember = inRight ? r.value() : ArchiveMember();
+        manifest->sizes[Side::Left].push_back(leftMember.size);
+        manifest->sizes[Side::Right].push_back(rightMember.size);
         manifest->statuses.push_back(statusOf(inLeft ? &leftMember : nullptr, inRight ? &rightMember : nullptr));
     }
     return manifest;
