@@ -27,6 +27,14 @@ void enter(ArchiveMembers* members, const QByteArray& entry)
     }
 }
 
+ArchiveMembers entered(const QByteArrayList& entries)
+{
+    ArchiveMembers members;
+    for (const QByteArray& entry : entries)
+        enter(&members, entry);
+    return members;
+}
+
 // "key=size" for each member, sorted; a link adds "->" and its target, a hard link "=>" and its
 // file, a CRC "#" and its hex digits, a stored name other than the key "(stored name)".
 QString shown(const ArchiveMembers& members)
@@ -100,9 +108,7 @@ void ArchiveMembersTest::entersEachKeyOnce()
 {
     QFETCH(QByteArrayList, entries);
     QFETCH(QString, expected);
-    ArchiveMembers members;
-    for (const QByteArray& entry : std::as_const(entries))
-        enter(&members, entry);
+    const ArchiveMembers members = entered(entries);
     QCOMPARE(shown(members), expected);
     QCOMPARE(members.size(), expected.split(QLatin1Char(' ')).size());
 }
@@ -167,9 +173,7 @@ void ArchiveMembersTest::notesTheMembersBelowAName()
 {
     QFETCH(QByteArrayList, entries);
     QFETCH(QString, expected);
-    ArchiveMembers members;
-    for (const QByteArray& entry : std::as_const(entries))
-        enter(&members, entry);
+    ArchiveMembers members = entered(entries);
     noteMembersBelow(&members);
     QStringList lines;
     for (auto it = members.cbegin(); it != members.cend(); ++it) {

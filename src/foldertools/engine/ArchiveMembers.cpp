@@ -85,6 +85,12 @@ std::size_t folderHash(QByteArrayView folder)
     return hashOf(folder, QHashSeed::globalSeed());
 }
 
+// A member's key hashed in its two parts: the folder part's hash seeds that of the rest.
+std::size_t memberHash(std::size_t folderKeyHash, QByteArrayView name)
+{
+    return hashOf(name, folderKeyHash);
+}
+
 quint8 tagOf(std::size_t hash)
 {
     return quint8(0x80 | (hash >> (sizeof(std::size_t) * 8 - 7)));
@@ -217,11 +223,6 @@ quint32 ArchiveMembers::folderOf(QByteArrayView folder)
     }
     m_lastFolder = m_folderIndex.numbers[slot];
     return m_lastFolder;
-}
-
-std::size_t ArchiveMembers::memberHash(std::size_t folderKeyHash, QByteArrayView name) const
-{
-    return hashOf(name, folderKeyHash);
 }
 
 std::size_t ArchiveMembers::recordHash(qsizetype at) const

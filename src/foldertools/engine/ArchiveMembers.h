@@ -129,7 +129,6 @@ private:
     // The slot of the member whose key is `folderKey` + `name`: the one that holds it, or the empty
     // one it would take.
     std::size_t memberSlot(QByteArrayView folderKey, QByteArrayView name, std::size_t hash) const;
-    std::size_t memberHash(std::size_t folderKeyHash, QByteArrayView name) const;
     std::size_t recordHash(qsizetype at) const;
 
     // The records, one after another, each starting on an even byte so that a 32-bit place in the
