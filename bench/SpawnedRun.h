@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -42,4 +43,21 @@ inline bool runQuietly(const QString& program, const QStringList& arguments)
     }
     // A program that cannot be run at all exits with 127 from the spawned child.
     return WIFEXITED(status) && WEXITSTATUS(status) != 127;
+}
+
+// Runs `program` as runQuietly does, under /usr/bin/time, and gives its peak resident size in
+// KiB, as "time -v" shows it ("Maximum resident set size"); -1 when it cannot. The system's own
+// figure for a program started from this one would not do: a program starts with this one's
+// pages, which it shares until it runs its own, and its peak counts them.
+inline qint64 peakResidentOfRun(const QString& program, const QStringList& arguments)
+{
+    QTemporaryFile report;
+    if (!report.open()
+        || !runQuietly(QStringLiteral("/usr/bin/time"),
+                       QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), report.fileName(), program}
+                           + arguments))
+        return -1;
+    bool ok = false;
+    const qint64 kib = report.readAll().trimmed().toLongLong(&ok);
+    return ok ? kib : -1;
 }

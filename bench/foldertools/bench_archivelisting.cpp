@@ -1,12 +1,16 @@
 // Archive listing figures, run by hand:
-//   bench_archivelisting [workdir] [members] [runs]
+//   bench_archivelisting [workdir] [members] [runs] [formats, such as "zip,tar.gz"]
 // Makes (once, in the work folder) two trees of `members` small files (default 200,000), the
 // second with one more file whose name holds a line end, and packs each as a zip and a 7z (by
-// 7-Zip) and a tar.gz (by tar). Then times listArchive on each against "7z l -slt" and
-// "bsdtar -tvf" writing to /dev/null. Every figure is the best of `runs` runs (default 3), ours
-// and the programs' taking turns so that all meet the same load; the load average is printed.
+// 7-Zip) and a tar.gz (by tar). Then times listArchive on each, in this process and in a new one
+// (this program again, as "bench_archivelisting --list archive"), against "7z l -slt" and
+// "bsdtar -tvf" writing to /dev/null, with the peak resident size of the new process and of
+// bsdtar's (the largest of the runs, by /usr/bin/time). Every figure is the best of `runs` runs (default 3), ours and the programs' taking
+// turns so that all meet the same load; the load average is printed.
 
 #include "foldertools/engine/ArchiveBackend.h"
+
+#include "SpawnedRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,10 +71,19 @@ bool makeTree(const QString& folder, int members, bool lineEndName)
 
 int main(int argc, char* argv[])
 {
+    // The new process a listing is timed in: it lists, as the tools' worker does, and ends. It
+    // needs no application object, whose own memory would count in the listing's peak.
+    if (argc == 3 && QByteArray(argv[1]) == "--list") {
+        ArchiveMembers listed;
+        QString error;
+        return listArchive(QString::fromLocal8Bit(argv[2]), &listed, &error) ? 0 : 1;
+    }
     QCoreApplication application(argc, argv);
+    const QString self = QCoreApplication::applicationFilePath();
     const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath(QStringLiteral("bench-archivelisting"));
     const int members = argc > 2 ? QByteArray(argv[2]).toInt() : 200000;
     const int runs = argc > 3 ? QByteArray(argv[3]).toInt() : 3;
+    const QByteArrayList formats = QByteArray(argc > 4 ? argv[4] : "zip,7z,tar.gz").split(',');
     for (const bool lineEnd : {false, true}) {
         const QString variant = lineEnd ? QStringLiteral("newline") : QStringLiteral("plain");
         const QString tree = root + QLatin1Char('/') + variant;
@@ -80,7 +93,8 @@ int main(int argc, char* argv[])
             if (!makeTree(tree, members, lineEnd))
                 return 1;
         }
-        for (const char* suffix : {"zip", "7z", "tar.gz"}) {
+        for (const QByteArray& format : formats) {
+            const char* suffix = format.constData();
             const QString archive = root + QStringLiteral("/%1.%2").arg(variant, suffix);
             if (!QFile::exists(archive)) {
                 const bool made = QByteArray(suffix) == "tar.gz"
@@ -91,16 +105,21 @@ int main(int argc, char* argv[])
             }
             ArchiveMembers listed;
             QString error;
-            double ours = 1e300, sevenZip = 1e300, bsdtar = 1e300;
+            double ours = 1e300, oursNew = 1e300, sevenZip = 1e300, bsdtar = 1e300;
+            qint64 oursPeak = 0, bsdtarPeak = 0, peak = 0;
             for (int i = 0; i < runs; ++i) {
                 ours = qMin(ours, bestMs(1, [&] { listArchive(archive, &listed, &error); }));
+                oursNew = qMin(oursNew, bestMs(1, [&] { peak = peakResidentOfRun(self, {QStringLiteral("--list"), archive}); }));
+                oursPeak = qMax(oursPeak, peak);
                 sevenZip = qMin(sevenZip, bestMs(1, [&] { run(root, QStringLiteral("7z"), {"l", "-slt", "--", archive}); }));
-                bsdtar = qMin(bsdtar, bestMs(1, [&] { run(root, QStringLiteral("bsdtar"), {"-tvf", archive}); }));
+                bsdtar = qMin(bsdtar, bestMs(1, [&] { peak = peakResidentOfRun(QStringLiteral("bsdtar"), {"-tvf", archive}); }));
+                bsdtarPeak = qMax(bsdtarPeak, peak);
             }
-            std::printf("%-7s %-6s %d members listed: listArchive %.0f ms; 7z l -slt %.0f ms (%.2fx); bsdtar -tvf "
-                        "%.0f ms (%.2fx); load %s%s\n",
-                        qPrintable(variant), suffix, int(listed.size()), ours, sevenZip, ours / sevenZip,
-                        bsdtar, ours / bsdtar, qPrintable(loadAverage()),
+            std::printf("%-7s %-6s %d members listed: listArchive %.0f ms, in a new process %.0f ms; 7z l -slt %.0f ms "
+                        "(%.2fx); bsdtar -tvf %.0f ms (%.2fx); peak memory %.1f / %.1f MiB (%.2fx); load %s%s\n",
+                        qPrintable(variant), suffix, int(listed.size()), ours, oursNew, sevenZip, ours / sevenZip,
+                        bsdtar, oursNew / bsdtar, oursPeak / 1024.0, bsdtarPeak / 1024.0,
+                        double(oursPeak) / double(qMax<qint64>(1, bsdtarPeak)), qPrintable(loadAverage()),
                         error.isEmpty() ? "" : qPrintable(QStringLiteral(" (") + error + QLatin1Char(')')));
             std::fflush(stdout);
         }

@@ -1036,7 +1036,8 @@ void ArchiveBackendTest::emptyArchiveSaysSo()
     QVERIFY(writeFileContent(archive, craftTar({})));
     for (Programs programs : {Programs::SevenZip, Programs::TarAlone, Programs::BsdTarAlone}) {
         const auto path = usePrograms(programs);
-        Members members{{"stale", {}}};
+        Members members;
+        addArchiveMember(&members, "stale", 0, false);
         QString error;
         QVERIFY(!listArchive(archive, &members, &error));
         QVERIFY(members.isEmpty());

@@ -289,7 +289,7 @@ void addStoredCrcs(const QString& archivePath, ArchiveMembers* members, const Ar
         const auto stored = listed.constFind(member.key());
         if (stored != listed.cend() && stored.value().size == member.value().size
             && !hasControlCharacter(member.value().storedName))
-            member.value().crc = stored.value().crc;
+            members->setCrc(member, stored.value().crc);
     }
 }
 

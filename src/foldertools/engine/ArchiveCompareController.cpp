@@ -99,9 +99,11 @@ std::shared_ptr<const ArchiveManifest> makeManifest(const PerSide<ArchiveMembers
         const auto r = right.constFind(path);
         const bool inLeft = l != left.cend();
         const bool inRight = r != right.cend();
-        manifest->sizes[Side::Left].push_back(inLeft ? l.value().size : 0);
-        manifest->sizes[Side::Right].push_back(inRight ? r.value().size : 0);
-        manifest->statuses.push_back(statusOf(inLeft ? &l.value() : nullptr, inRight ? &r.value() : nullptr));
+        const ArchiveMember leftMember = inLeft ? l.value() : ArchiveMember();
+        const ArchiveMember rightMember = inRight ? r.value() : ArchiveMember();
+        manifest->sizes[Side::Left].push_back(leftMember.size);
+        manifest->sizes[Side::Right].push_back(rightMember.size);
+        manifest->statuses.push_back(statusOf(inLeft ? &leftMember : nullptr, inRight ? &rightMember : nullptr));
     }
     return manifest;
 }
@@ -246,12 +248,13 @@ void ArchiveCompareController::takeExtract(const ExtractOutcome& outcome)
 
 ArchiveMemberStatus ArchiveCompareController::memberStatus(const QString& path) const
 {
-    PerSide<const ArchiveMember*> found;
+    PerSide<std::optional<ArchiveMember>> found;
     for (Side side : kBothSides) {
         const auto entry = members[side].constFind(path);
-        found[side] = entry == members[side].cend() ? nullptr : &entry.value();
+        if (entry != members[side].cend())
+            found[side] = entry.value();
     }
-    return statusOf(found[Side::Left], found[Side::Right]);
+    return statusOf(found[Side::Left] ? &*found[Side::Left] : nullptr, found[Side::Right] ? &*found[Side::Right] : nullptr);
 }
 
 QString ArchiveCompareController::openMember(const QString& path)

@@ -357,7 +357,7 @@ LibraryRead listWithLibrary(const QString& archivePath, ArchiveMembers* members,
         if (type == AE_IFLNK) {
             const char* target = archive_entry_symlink(entry);
             const QByteArray text(target ? target : archive_entry_symlink_utf8(entry));
-            addArchiveMember(members, fileSystemString(name), 0, true, &text, stored.crc);
+            addArchiveMember(members, name, 0, true, &text, stored.crc);
         } else if (type == AE_IFREG) {
             bool counted = true;
             const qint64 size = archive_entry_size_is_set(entry) ? archive_entry_size(entry)
@@ -366,7 +366,7 @@ LibraryRead listWithLibrary(const QString& archivePath, ArchiveMembers* members,
                 members->clear();
                 return isCancelled(cancel) ? cancelled(error) : failedReading(reader, true, error);
             }
-            addArchiveMember(members, fileSystemString(name), size, false, nullptr, stored.crc);
+            addArchiveMember(members, name, size, false, nullptr, stored.crc);
         }
     }
     if (status != ARCHIVE_EOF) {

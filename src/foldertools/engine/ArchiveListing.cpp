@@ -2,22 +2,17 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_set>
-
-#include "core/FileSystemName.h"
-#include "foldertools/engine/ArchiveNames.h"
+#include <utility>
+#include <vector>
 
 namespace {
 
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-QString memberKey(QByteArrayView storedName)
-{
-    return normalizeArchivePath(fileSystemString(storedName));
 }
 
 // A mode as ls shows it: ten characters, the first the type.
@@ -105,16 +100,15 @@ void ArchiveListingReader::finish()
 
 void addHardLinkMember(ArchiveMembers* members, const QByteArray& name, const QByteArray& fileName)
 {
-    const auto file = members->constFind(memberKey(fileName));
-    const QString key = memberKey(name);
-    if (key.isEmpty() || file == members->cend() || file.value().isLink)
+    const auto file = members->find(archiveMemberKey(fileName));
+    if (archiveMemberKey(name).isEmpty() || file == members->cend() || file.isLink())
         return;
+    const ArchiveMember shared = file.value();
     ArchiveMember member;
-    member.storedName = fileSystemString(name);
-    member.size = file.value().size;
-    member.hardLinkTo = file.value().hardLinkTo.isEmpty() ? file.value().storedName : file.value().hardLinkTo;
-    member.crc = file.value().crc;
-    members->insert(key, member);
+    member.size = shared.size;
+    member.hardLinkTo = shared.hardLinkTo.isEmpty() ? shared.storedName : shared.hardLinkTo;
+    member.crc = shared.crc;
+    members->insert(name, member);
 }
 
 void ArchiveListingReader::addHardLinks()
@@ -157,22 +151,17 @@ void ArchiveListingReader::readLine(QByteArrayView line)
         readRecordLine(line);
 }
 
-void addArchiveMember(ArchiveMembers* members, const QString& storedName, qint64 size, bool isLink,
+void addArchiveMember(ArchiveMembers* members, QByteArrayView storedName, qint64 size, bool isLink,
                       const QByteArray* linkTarget, std::optional<quint32> crc)
 {
-    const QString key = normalizeArchivePath(storedName);
-    if (key.isEmpty())
-        return;
     ArchiveMember member;
-    member.storedName = storedName;
     member.isLink = isLink;
     member.targetKnown = isLink && linkTarget;
     if (member.targetKnown)
         member.linkTarget = *linkTarget;
     member.size = member.targetKnown ? member.linkTarget.size() : size;
     member.crc = crc;
-    // Moved in, not copied: a listing enters every member of a large archive this way.
-    members->emplace(key, std::move(member));
+    members->insert(storedName, member);
 }
 
 void ArchiveListingReader::readRecordLine(QByteArrayView line)
@@ -214,7 +203,7 @@ void ArchiveListingReader::flushRecord()
     if (!m_path.isEmpty() && !m_isFolder && !m_hardLinkTarget.isEmpty())
         m_hardLinks.append({m_path, m_hardLinkTarget});
     else if (!m_path.isEmpty() && !m_isFolder)
-        addArchiveMember(m_members, fileSystemString(m_path), m_size, m_isLink,
+        addArchiveMember(m_members, m_path, m_size, m_isLink,
                          m_linkTarget.isEmpty() ? nullptr : &m_linkTarget, crcOf(m_crc));
     m_path.truncate(0);
     m_size = 0;
@@ -230,31 +219,50 @@ void noteMembersBelow(ArchiveMembers* members)
     // A member has members below it only where another name goes on past its name with a '/':
     // most archives have none, and the names are sorted only when one has. Each name's leading
     // parts are noted from the longest on, until one already noted: its own are noted with it.
-    const auto units = [](const QString& text) {
-        return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
-    };
-    std::unordered_set<std::u16string_view> leadingParts;
-    for (auto it = members->keyBegin(); it != members->keyEnd(); ++it) {
-        const std::u16string_view key = units(*it);
-        for (std::size_t slash = key.rfind(u'/'); slash != std::u16string_view::npos && slash > 0;
-             slash = key.rfind(u'/', slash - 1)) {
-            if (!leadingParts.insert(key.substr(0, slash)).second)
+    // They lie in its folder part, which the members keep once for the whole folder and which
+    // noting the names below leaves in place.
+    const auto view = [](QByteArrayView bytes) { return std::string_view(bytes.data(), std::size_t(bytes.size())); };
+    std::unordered_set<std::string_view> leadingParts;
+    const char* lastFolder = nullptr;
+    for (auto it = members->cbegin(); it != members->cend(); ++it) {
+        const std::string_view folder = view(it.keyParts().first);
+        if (folder.empty() || folder.data() == lastFolder)
+            continue;
+        lastFolder = folder.data();
+        for (std::size_t slash = folder.rfind('/'); slash != std::string_view::npos && slash > 0;
+             slash = folder.rfind('/', slash - 1)) {
+            if (!leadingParts.insert(folder.substr(0, slash)).second)
                 break;
         }
     }
-    QStringList above;
-    for (auto it = members->keyBegin(); it != members->keyEnd(); ++it) {
-        if (leadingParts.count(units(*it)))
-            above.append(*it);
+    const auto keyOf = [](ArchiveMembers::const_iterator member, std::string* key) {
+        const auto [folder, name] = member.keyParts();
+        key->assign(folder.data(), std::size_t(folder.size())).append(name.data(), std::size_t(name.size()));
+    };
+    std::vector<ArchiveMembers::const_iterator> above;
+    for (const std::string_view part : leadingParts) {
+        const auto member = members->find(QByteArrayView(part.data(), qsizetype(part.size())));
+        if (member != members->cend())
+            above.push_back(member);
     }
-    if (above.isEmpty())
+    if (above.empty())
         return;
-    QStringList keys = members->keys();
-    std::sort(keys.begin(), keys.end());
-    for (const QString& key : std::as_const(above)) {
-        const QString prefix = key + QLatin1Char('/');
-        for (auto below = std::lower_bound(keys.cbegin(), keys.cend(), prefix);
-             below != keys.cend() && below->startsWith(prefix); ++below)
-            (*members)[key].storedBelow.append(members->value(*below).storedName);
+    std::string key;
+    std::vector<std::pair<std::string, ArchiveMembers::const_iterator>> sorted;
+    sorted.reserve(std::size_t(members->size()));
+    for (auto it = members->cbegin(); it != members->cend(); ++it) {
+        keyOf(it, &key);
+        sorted.emplace_back(key, it);
+    }
+    const auto byKey = [](const auto& one, const auto& other) { return one.first < other.first; };
+    std::sort(sorted.begin(), sorted.end(), byKey);
+    for (const ArchiveMembers::const_iterator& member : above) {
+        keyOf(member, &key);
+        const std::string prefix = key + '/';
+        QStringList storedBelow;
+        for (auto below = std::lower_bound(sorted.cbegin(), sorted.cend(), std::make_pair(prefix, member), byKey);
+             below != sorted.cend() && below->first.compare(0, prefix.size(), prefix) == 0; ++below)
+            storedBelow.append(below->second.value().storedName);
+        members->setStoredBelow(member, storedBelow);
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "foldertools/engine/ArchiveMembers.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 
 #include <QList>
 #include <QPair>
@@ -11,38 +12,10 @@
 
 #include <optional>
 
-// One listed member: a file or a symbolic link, as the archive stores it.
-struct ArchiveMember
-{
-    // The name exactly as stored (undecodable bytes kept, see core/FileSystemName): what the
-    // member is found by to extract it, "./" and a leading "/" included.
-    QString storedName;
-    // Of a file its content's; of a link the length of its target text, which is what the
-    // compare compares (a link's target may lie anywhere and is never followed).
-    qint64 size = 0;
-    bool isLink = false;
-    // Whether the listing gave the link's target: the library's always does, 7-Zip's for tar
-    // archives only (in a zip or 7z the target text is the member's content).
-    bool targetKnown = false;
-    QByteArray linkTarget;
-    // A hard link: the stored name of the file member whose content it shares (its size is that
-    // file's). Empty for any other member.
-    QString hardLinkTo;
-    // The CRC-32 of the content as the archive stores it (zip and 7z do, tar does not): two
-    // members of one size are told apart by it without being read.
-    std::optional<quint32> crc;
-    // The stored names of the members below this one's name ("a/b" below a file or link "a"),
-    // which 7-Zip would take along when asked for this one. Empty for nearly every member.
-    QStringList storedBelow;
-};
-
-// Listing key (normalizeArchivePath of the stored name) -> member.
-using ArchiveMembers = QHash<QString, ArchiveMember>;
-
 // Enters a file or link member under its listing key; nothing for a name without one. A key seen
 // twice keeps the later member, as a full extraction keeps the later file. A link's target, when
 // the listing gives it, is its content; `crc` is the content's as stored, where it is.
-void addArchiveMember(ArchiveMembers* members, const QString& storedName, qint64 size, bool isLink,
+void addArchiveMember(ArchiveMembers* members, QByteArrayView storedName, qint64 size, bool isLink,
                       const QByteArray* linkTarget = nullptr, std::optional<quint32> crc = std::nullopt);
 
 // Enters a hard link `name` with the content of the file member `fileName`, when that is listed
