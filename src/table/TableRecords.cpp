@@ -1,7 +1,14 @@
 #include "table/TableRecords.h"
 
+#include "table/CellBytes.h"
+
 TableRecords::TableRecords()
     : m_fieldStart{0}, m_recordFirstField{0}
+{
+}
+
+TableRecords::TableRecords(QByteArray bytes, QList<quint32> fieldStart, QList<quint32> recordFirstField)
+    : m_bytes(std::move(bytes)), m_fieldStart(std::move(fieldStart)), m_recordFirstField(std::move(recordFirstField))
 {
 }
 
@@ -10,10 +17,11 @@ TableRecords TableRecords::fromList(const QList<QStringList>& records)
     TableRecords table;
     for (const QStringList& record : records) {
         for (const QString& field : record) {
-            table.appendToField(field);
-            table.endField();
+            table.m_bytes += cellBytes(field);
+            table.m_bytes += kFieldSeparator;
+            table.m_fieldStart.append(quint32(table.m_bytes.size()));
         }
-        table.endRecord();
+        table.m_recordFirstField.append(quint32(table.m_fieldStart.size() - 1));
     }
     return table;
 }
@@ -27,14 +35,19 @@ QList<QStringList> TableRecords::toList() const
     return records;
 }
 
-QStringView TableRecords::joined(qsizetype record) const
+QString TableRecords::field(qsizetype record, int column) const
+{
+    return cellText(fieldBytes(record, column));
+}
+
+QByteArrayView TableRecords::joined(qsizetype record) const
 {
     const qsizetype first = m_recordFirstField.at(record);
     const qsizetype end = m_recordFirstField.at(record + 1);
     if (first == end)
-        return QStringView();
+        return QByteArrayView();
     const qsizetype start = m_fieldStart.at(first);
-    return QStringView(m_text).sliced(start, m_fieldStart.at(end) - 1 - start);
+    return QByteArrayView(m_bytes).sliced(start, m_fieldStart.at(end) - 1 - start);
 }
 
 QStringList TableRecords::record(qsizetype record) const
@@ -43,6 +56,6 @@ QStringList TableRecords::record(qsizetype record) const
     const int count = fieldCount(record);
     fields.reserve(count);
     for (int c = 0; c < count; ++c)
-        fields.append(field(record, c).toString());
+        fields.append(field(record, c));
     return fields;
 }

@@ -1,20 +1,34 @@
 #pragma once
 
-#include <QLatin1StringView>
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 
-// The records of one delimited table, held compactly: every field's text is stored in one string,
-// each field followed by the unit separator U+001F, and only the start of each field and the
-// first field of each record are kept beside it. A table of millions of fields so costs two
-// allocations instead of one per field, and a record's fields joined by that separator (what the
-// row matcher compares) are one slice of the string. Copies share the storage.
+#include <cstdint>
+#include <limits>
+
+// The records of one delimited table, held compactly: every field's bytes (table/CellBytes) are
+// stored in one array, each field followed by the unit separator U+001F, and only the start of
+// each field and the first field of each record are kept beside it, in 32 bits. A table of
+// millions of fields so costs three allocations instead of one per field, about the size of its
+// file, and a record's fields joined by that separator (what the row matcher compares) are one
+// slice of the bytes. Fields are decoded only when a text is asked for; bytes compare as their
+// texts do. Copies share the storage.
 class TableRecords
 {
 public:
+    // The offsets are 32 bits: the bytes of all fields must stay below this.
+    static constexpr qint64 kMaxBytes = std::numeric_limits<quint32>::max();
+    // The separator after each field.
+    static constexpr char kFieldSeparator = 0x1F;
+
     TableRecords();
+    // The records as a parser made them: `bytes` holds every field followed by the separator;
+    // `fieldStart` the start of every field in it, then where the next one would start;
+    // `recordFirstField` the index of each record's first field, then that of the next record's.
+    TableRecords(QByteArray bytes, QList<quint32> fieldStart, QList<quint32> recordFirstField);
     static TableRecords fromList(const QList<QStringList>& records);
     QList<QStringList> toList() const;
 
@@ -24,46 +38,24 @@ public:
     {
         return int(m_recordFirstField.at(record + 1) - m_recordFirstField.at(record));
     }
-    // Field `column` of the record; empty where the record is shorter.
-    QStringView field(qsizetype record, int column) const
+    // The bytes of field `column` of the record; empty where the record is shorter.
+    QByteArrayView fieldBytes(qsizetype record, int column) const
     {
         if (column >= fieldCount(record))
-            return QStringView();
+            return QByteArrayView();
         const qsizetype index = m_recordFirstField.at(record) + column;
         const qsizetype start = m_fieldStart.at(index);
-        return QStringView(m_text).sliced(start, m_fieldStart.at(index + 1) - 1 - start);
+        return QByteArrayView(m_bytes).sliced(start, m_fieldStart.at(index + 1) - 1 - start);
     }
-    // The record's fields joined by the separator.
-    QStringView joined(qsizetype record) const;
+    QString field(qsizetype record, int column) const;
+    // The bytes of the record's fields joined by the separator.
+    QByteArrayView joined(qsizetype record) const;
     QStringList record(qsizetype record) const;
-
-    // Building, as a parser meets the text: characters go to the open field; ending a field
-    // closes it, ending a record closes the record with the fields closed since the last one.
-    void reserve(qsizetype characters, qsizetype fields, qsizetype records)
-    {
-        m_text.reserve(characters);
-        m_fieldStart.reserve(fields + 1);
-        m_recordFirstField.reserve(records + 1);
-    }
-    void appendToField(QStringView characters) { m_text.append(characters); }
-    void appendToField(QLatin1StringView characters) { m_text.append(characters); }
-    void appendToField(QChar character) { m_text.append(character); }
-    void endField()
-    {
-        m_text.append(kFieldSeparator);
-        m_fieldStart.append(m_text.size());
-    }
-    void endRecord() { m_recordFirstField.append(m_fieldStart.size() - 1); }
-    bool openFieldIsEmpty() const { return m_text.size() == m_fieldStart.last(); }
-    bool openRecordIsEmpty() const { return m_fieldStart.size() - 1 == m_recordFirstField.last(); }
+    // The bytes every field lies in.
+    const QByteArray& bytes() const { return m_bytes; }
 
 private:
-    // The separator between a record's fields in its joined form.
-    static constexpr QChar kFieldSeparator = QChar(0x1F);
-
-    QString m_text;
-    // The start of every closed field in m_text, then where the next field starts.
-    QList<qsizetype> m_fieldStart;
-    // The index of each record's first field, then that of the next record's.
-    QList<qsizetype> m_recordFirstField;
+    QByteArray m_bytes;
+    QList<quint32> m_fieldStart;
+    QList<quint32> m_recordFirstField;
 };

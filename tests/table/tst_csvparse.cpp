@@ -56,9 +56,8 @@ void CsvParseTest::parse()
     QFETCH(QChar, delimiter);
     QFETCH(Records, expected);
     QCOMPARE(parseCsvRecords(text, delimiter), expected);
-    // Latin-1 bytes are parsed without being decoded first, to the same records.
-    const QByteArray latin1 = text.toLatin1();
-    QCOMPARE(parseCsvTable(QLatin1StringView(latin1), delimiter).toList(), expected);
+    // UTF-8 bytes are parsed without being decoded first, to the same records.
+    QCOMPARE(parseCsvTable(text.toUtf8(), delimiter).toList(), expected);
 }
 
 // Truncated well-formed text and random text of the characters that steer the parser: it must
@@ -77,8 +76,7 @@ void CsvParseTest::hostileTextNeverCrashes()
         for (int i = 0; i < length; ++i)
             text.append(alphabet.at(int(random.bounded(alphabet.size()))));
         const Records records = parseCsvRecords(text, u',');
-        const QByteArray latin1 = text.toLatin1();
-        QCOMPARE(parseCsvTable(QLatin1StringView(latin1), u',').toList(), records);
+        QCOMPARE(parseCsvTable(text.toUtf8(), u',').toList(), records);
         qsizetype letters = 0;
         for (const QStringList& record : records) {
             QVERIFY(!record.isEmpty());
