@@ -40,13 +40,20 @@ TableRecords parseCsvTable(QByteArray bytes, QChar delimiter, const CancelFlag* 
     // line feed. Reserving it all at once spares the copies of growing tables of millions of
     // entries.
     const qsizetype lineFeeds = std::count(bytes.cbegin(), bytes.cend(), kLineFeed);
-    const qsizetype delimiters = std::count(bytes.cbegin(), bytes.cend(), separator);
-    QList<quint32> fieldStart;
-    fieldStart.reserve(lineFeeds + delimiters + 2);
-    fieldStart.append(0);
+    QList<quint32> recordStart;
+    recordStart.reserve(lineFeeds + 2);
+    recordStart.append(0);
     QList<quint32> recordFirstField;
     recordFirstField.reserve(lineFeeds + 2);
     recordFirstField.append(0);
+    // Only where a field holds the separator itself is the start of every field kept.
+    const bool keepFieldStarts = bytes.contains(TableRecords::kFieldSeparator);
+    QList<quint32> fieldStart;
+    if (keepFieldStarts) {
+        fieldStart.reserve(lineFeeds + std::count(bytes.cbegin(), bytes.cend(), separator) + 2);
+        fieldStart.append(0);
+    }
+    qsizetype fields = 0;
     bytes.resize(size + 1);
     char* const data = bytes.data();
 
@@ -61,9 +68,14 @@ TableRecords parseCsvTable(QByteArray bytes, QChar delimiter, const CancelFlag* 
     };
     const auto endField = [&] {
         data[written++] = TableRecords::kFieldSeparator;
-        fieldStart.append(quint32(written));
+        ++fields;
+        if (keepFieldStarts)
+            fieldStart.append(quint32(written));
     };
-    const auto endRecord = [&] { recordFirstField.append(quint32(fieldStart.size() - 1)); };
+    const auto endRecord = [&] {
+        recordStart.append(quint32(written));
+        recordFirstField.append(quint32(fields));
+    };
 
     bool inQuotes = false;
     qsizetype i = 0;
@@ -109,10 +121,10 @@ TableRecords parseCsvTable(QByteArray bytes, QChar delimiter, const CancelFlag* 
         }
     }
     flushRun(size);
-    if (written != qsizetype(fieldStart.last()) || fieldStart.size() - 1 != qsizetype(recordFirstField.last())) {
+    if (written != qsizetype(recordStart.last())) {
         endField();
         endRecord();
     }
     bytes.truncate(written);
-    return TableRecords(std::move(bytes), std::move(fieldStart), std::move(recordFirstField));
+    return TableRecords(std::move(bytes), std::move(recordStart), std::move(recordFirstField), std::move(fieldStart));
 }

@@ -188,6 +188,25 @@ std::vector<PlannedRow> planByOrder(const TableCompareInput& input)
     return plan;
 }
 
+// Whether the compared cells of the two records are equal. Records joined alike hold the same
+// fields where no field holds the separator; others are walked field by field, each record's bytes
+// read once.
+bool sameCells(const TableCompareInput& input, PerSide<int> record)
+{
+    const TableRecords& left = *input.records[Side::Left];
+    const TableRecords& right = *input.records[Side::Right];
+    if (!left.fieldsHoldSeparator() && !right.fieldsHoldSeparator()
+        && left.joined(record[Side::Left]) == right.joined(record[Side::Right]))
+        return true;
+    TableRecords::FieldWalk leftFields(left, record[Side::Left]);
+    TableRecords::FieldWalk rightFields(right, record[Side::Right]);
+    for (int c = 0; c < input.columnCount; ++c) {
+        if (leftFields.next() != rightFields.next())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void compareTableRow(const TableCompareInput& input, TableCompareResult& result, PerSide<int> index, bool matched)
@@ -200,11 +219,7 @@ void compareTableRow(const TableCompareInput& input, TableCompareResult& result,
     } else if (row.record[Side::Left] < 0) {
         row.status = TableRowStatus::RightOnly;
     } else {
-        bool allSame = matched;
-        for (int c = 0; allSame && c < input.columnCount; ++c)
-            allSame = input.records[Side::Left]->fieldBytes(row.record[Side::Left], c)
-                      == input.records[Side::Right]->fieldBytes(row.record[Side::Right], c);
-        row.status = allSame ? TableRowStatus::Same : TableRowStatus::Modified;
+        row.status = matched && sameCells(input, row.record) ? TableRowStatus::Same : TableRowStatus::Modified;
     }
     countRow(result, row.status);
     result.rows.append(row);
