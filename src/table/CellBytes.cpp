@@ -1,6 +1,7 @@
 #include "table/CellBytes.h"
 
 #include <QChar>
+#include <QStringDecoder>
 
 namespace {
 
@@ -52,6 +53,17 @@ bool startsSurrogate(QByteArrayView bytes, qsizetype i)
     return uchar(bytes[i]) == kSurrogateLeadByte && i + 2 < bytes.size() && uchar(bytes[i + 1]) >= kSurrogateSecondByte;
 }
 
+// The characters of valid UTF-8. The converter drops a byte order mark at the start of what it is
+// given unless told otherwise, but a mark at the start of a cell is a character of the cell.
+QString fromUtf8(QByteArrayView bytes)
+{
+    if (!bytes.startsWith("\xef\xbb\xbf"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 } // namespace
 
 // Measured first and then written, so that a text of tens of megabytes is one allocation, with a
@@ -77,7 +89,7 @@ QString cellText(QByteArrayView bytes)
     while (next < bytes.size() && !startsSurrogate(bytes, next))
         ++next;
     if (next == bytes.size())
-        return QString::fromUtf8(bytes);
+        return fromUtf8(bytes);
     QString text;
     qsizetype from = 0;
     for (qsizetype i = next; i < bytes.size();) {
@@ -85,10 +97,10 @@ QString cellText(QByteArrayView bytes)
             ++i;
             continue;
         }
-        text += QString::fromUtf8(bytes.sliced(from, i - from));
+        text += fromUtf8(bytes.sliced(from, i - from));
         text += QChar(char16_t(0xD000 | ((uchar(bytes[i + 1]) & 0x3F) << 6) | (uchar(bytes[i + 2]) & 0x3F)));
         i += 3;
         from = i;
     }
-    return text + QString::fromUtf8(bytes.sliced(from));
+    return text + fromUtf8(bytes.sliced(from));
 }
