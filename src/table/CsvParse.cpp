@@ -36,8 +36,8 @@ TableRecords parseCsvTable(QByteArray bytes, QChar delimiter, const CancelFlag* 
 {
     const char separator = char(delimiter.unicode());
     const qsizetype size = bytes.size();
-    // Every field but the last ends at a delimiter or a line feed, every record but the last at a
-    // line feed. Reserving it all at once spares the copies of growing tables of millions of
+    // Every record but the last ends at a line feed, every field but the last at one or at a
+    // delimiter. Reserving it all at once spares the copies of growing tables of millions of
     // entries.
     const qsizetype lineFeeds = std::count(bytes.cbegin(), bytes.cend(), kLineFeed);
     QList<quint32> recordStart;

@@ -114,7 +114,8 @@ std::vector<PlannedRow> planByKey(const TableCompareInput& input, int keyColumn)
     {
         const auto keysOf = [&input, keyColumn](Side side) {
             const TableRecords& records = *input.records[side];
-            return bytesAsLines(records, input.start[side], [&](qsizetype i) { return records.fieldBytes(i, keyColumn); });
+            return bytesAsLines(records, input.start[side],
+                                [&](qsizetype i) { return records.fieldBytes(i, keyColumn); });
         };
         internLines(keysOf(Side::Left), keysOf(Side::Right), leftIds, rightIds);
     }
@@ -276,7 +277,7 @@ TableCellStatus TableCompareResult::cellStatus(qsizetype row, int column) const
     case TableRowStatus::RightOnly: return TableCellStatus::RightOnly;
     default:
         return bytes(Side::Left, row, column) == bytes(Side::Right, row, column) ? TableCellStatus::Same
-                                                                                : TableCellStatus::Changed;
+                                                                                  : TableCellStatus::Changed;
     }
 }
 

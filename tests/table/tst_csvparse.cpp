@@ -60,15 +60,16 @@ void CsvParseTest::parse()
     QCOMPARE(parseCsvTable(text.toUtf8(), delimiter).toList(), expected);
 }
 
-// Truncated well-formed text and random text of the characters that steer the parser: it must
-// always end, and every character outside quotes' control characters must land in some field.
+// Truncated well-formed text and random text of the characters that steer the parser, and of
+// characters of several bytes beside them: it must always end, and every character outside quotes'
+// control characters must land in some field.
 void CsvParseTest::hostileTextNeverCrashes()
 {
     const QString sample = QStringLiteral("id,\"na,me\"\r\n1,\"a \"\"b\"\"\nc\"\n2,x,\n\n3");
     for (int cut = 0; cut <= sample.size(); ++cut)
         parseCsvRecords(sample.left(cut), u',');
 
-    const QString alphabet = QStringLiteral("\",\n\r;|\tab\x1f");
+    const QString alphabet = QStringLiteral("\",\n\r;|\tab\x1f\u00e9\u4e2d");
     QRandomGenerator random(31);
     for (int round = 0; round < 2000; ++round) {
         QString text;
