@@ -12,6 +12,12 @@ constexpr char kQuote = '"';
 constexpr char kLineFeed = '\n';
 constexpr char kCarriageReturn = '\r';
 
+// A field is found by the separators before it in its record; where records hold more fields
+// than this on average, a grid showing their last columns would walk past thousands of fields for
+// each cell it paints, and the start of every field is kept instead. A field holding the
+// separator itself asks for them too.
+constexpr qsizetype kWalkedFields = 64;
+
 // The parse looks at its cancel flag once per this many bytes.
 constexpr qsizetype kCancelCheckBytes = 1 << 20;
 
@@ -46,11 +52,12 @@ TableRecords parseCsvTable(QByteArray bytes, QChar delimiter, const CancelFlag* 
     QList<quint32> recordFirstField;
     recordFirstField.reserve(lineFeeds + 2);
     recordFirstField.append(0);
-    // Only where a field holds the separator itself is the start of every field kept.
-    const bool keepFieldStarts = bytes.contains(TableRecords::kFieldSeparator);
+    const qsizetype delimiters = std::count(bytes.cbegin(), bytes.cend(), separator);
+    const bool keepFieldStarts = bytes.contains(TableRecords::kFieldSeparator)
+                                 || delimiters > kWalkedFields * (lineFeeds + 1);
     QList<quint32> fieldStart;
     if (keepFieldStarts) {
-        fieldStart.reserve(lineFeeds + std::count(bytes.cbegin(), bytes.cend(), separator) + 2);
+        fieldStart.reserve(lineFeeds + delimiters + 2);
         fieldStart.append(0);
     }
     qsizetype fields = 0;

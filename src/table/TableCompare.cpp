@@ -190,13 +190,13 @@ std::vector<PlannedRow> planByOrder(const TableCompareInput& input)
 }
 
 // Whether the compared cells of the two records are equal. Records joined alike hold the same
-// fields where no field holds the separator; others are walked field by field, each record's bytes
-// read once.
+// fields where neither table keeps its field starts (no field then holds the separator); others
+// are walked field by field, each record's bytes read once.
 bool sameCells(const TableCompareInput& input, PerSide<int> record)
 {
     const TableRecords& left = *input.records[Side::Left];
     const TableRecords& right = *input.records[Side::Right];
-    if (!left.fieldsHoldSeparator() && !right.fieldsHoldSeparator()
+    if (!left.keepsFieldStarts() && !right.keepsFieldStarts()
         && left.joined(record[Side::Left]) == right.joined(record[Side::Right]))
         return true;
     TableRecords::FieldWalk leftFields(left, record[Side::Left]);

@@ -14,8 +14,8 @@
 // millions of fields so takes about the room of its file, and a record's fields joined by that
 // separator (what the row matcher compares) are one slice of the bytes. A field is found by the
 // separators before it in its record, but in a table whose fields hold the separator themselves,
-// where the start of every field is kept too. Fields are decoded only when a text is asked for;
-// bytes compare as their texts do. Copies share the storage.
+// or whose records are very wide, where the start of every field is kept too. Fields are decoded
+// only when a text is asked for; bytes compare as their texts do. Copies share the storage.
 class TableRecords
 {
 public:
@@ -27,8 +27,8 @@ public:
     TableRecords();
     // The records as a parser made them: `bytes` holds every field followed by the separator;
     // `recordStart` where each record starts in it, then its end; `recordFirstField` the number
-    // of fields before each record, then the number of all; `fieldStart`, empty where no field
-    // holds the separator, where every field starts, then the end.
+    // of fields before each record, then the number of all; `fieldStart` either empty (no field
+    // may then hold the separator) or where every field starts, then the end.
     TableRecords(QByteArray bytes, QList<quint32> recordStart, QList<quint32> recordFirstField,
                  QList<quint32> fieldStart);
     static TableRecords fromList(const QList<QStringList>& records);
@@ -48,8 +48,9 @@ public:
     QStringList record(qsizetype record) const;
     // The bytes every field lies in.
     const QByteArray& bytes() const { return m_bytes; }
-    // Whether a field holds the separator itself: the fields joined then no longer tell them apart.
-    bool fieldsHoldSeparator() const { return !m_fieldStart.isEmpty(); }
+    // Whether the start of every field is kept: so where a field may hold the separator itself,
+    // and the fields joined no longer tell them apart.
+    bool keepsFieldStarts() const { return !m_fieldStart.isEmpty(); }
 
     // The fields of one record from the first on, each found where the one before ended: a walk
     // over all fields of a record reads its bytes once.

@@ -44,6 +44,12 @@ void CsvParseTest::parse_data()
     QTest::newRow("tab delimiter leaves commas") << QStringLiteral("a,b\tc\n") << QChar(u'\t')
                                                  << Records{{"a,b", "c"}};
     QTest::newRow("semicolon trailing field") << QStringLiteral("a;x;") << QChar(u';') << Records{{"a", "x", ""}};
+    // Records this wide keep where every field starts; the narrow ones find a field by walking.
+    QStringList wide;
+    for (int c = 0; c < 200; ++c)
+        wide << QString::number(c);
+    QTest::newRow("wide records") << wide.join(u',') + "\n\"a,b\",x\n" + wide.join(u',') << comma
+                                  << Records{wide, {"a,b", "x"}, wide};
     // The parse runs in blocks of 2^20 characters; a doubled quote may straddle two of them.
     const QString run(1048574, u'a');
     QTest::newRow("doubled quote across a block end")
