@@ -43,8 +43,14 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     int finished = 0;
     QObject::connect(&widget, &TableCompareWidget::comparisonFinished, [&finished] { ++finished; });
-    auto* keys = widget.findChild<QComboBox*>(QStringLiteral("keyColumnCombo"));
-    auto* grid = widget.findChild<QTableView*>(QStringLiteral("leftTable"));
+    // The widgets have no names: the key chooser is the combo box that offers matching by row
+    // order, the left grid the first table view.
+    QComboBox* keys = nullptr;
+    for (QComboBox* combo : widget.findChildren<QComboBox*>()) {
+        if (combo->findData(-1) >= 0)
+            keys = combo;
+    }
+    auto* grid = widget.findChild<QTableView*>();
     QToolButton* next = nullptr;
     for (QToolButton* button : widget.findChildren<QToolButton*>()) {
         if (button->text() == QLatin1String("Next"))

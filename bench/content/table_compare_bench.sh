@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The table compare against its reference tools on the same generated pair of 1,000,000-row CSV
-# files: key mode against a Python csv script that pairs rows by key in a dict, row-order mode
-# against GNU diff. Each is run N times, interleaved, for the best wall time and the peak memory.
+# files: key mode against a Python csv script that pairs rows by key in a dict and against sqlite3
+# importing both into memory and joining them by key, row-order mode against GNU diff. Each is run
+# N times, interleaved, for the best wall time and the peak memory.
 # Usage: bash bench/content/table_compare_bench.sh [build dir] [N] [rows]
 set -euo pipefail
 build="${1:-build}"
@@ -27,12 +28,14 @@ best() { sort -n | head -1; }
 for ((i = 1; i <= repeats; i++)); do
     timed "$bench" measure "$work" key 1 >>"$work/key"
     timed /usr/bin/python3 "$here/table_key_reference.py" "$work/left.csv" "$work/right.csv" >>"$work/python"
+    (cd "$work" && timed sqlite3 -init /dev/null -batch <"$here/table_key_reference.sql") >>"$work/sqlite"
     timed "$bench" measure "$work" order 1 >>"$work/order"
     timed /usr/bin/diff "$work/left.csv" "$work/right.csv" >>"$work/diff"
 done
 echo "best of $repeats, whole process (seconds, peak MiB):"
 echo "  key mode:         $(best <"$work/key")"
 echo "  python csv+dict:  $(best <"$work/python")"
+echo "  sqlite3 join:     $(best <"$work/sqlite")"
 echo "  row-order mode:   $(best <"$work/order")"
 echo "  GNU diff:         $(best <"$work/diff")"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -117,10 +117,9 @@ QVariant TableGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || !m_result)
         return QVariant();
     const int row = m_shownRows.at(index.row());
-    const QStringView text = m_result->text(m_side, row, index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return singleLineText(text);
+        return singleLineText(m_result->text(m_side, row, index.column()));
     case Qt::ToolTipRole:
         // The whole text with its line breaks; for a changed cell the other side's too.
         return cellToolTip(*m_result, row, index.column(), m_side);

@@ -1,109 +1,25 @@
 #include "table/CsvParse.h"
 
 #include "core/RunProgress.h"
+#include "table/CellBytes.h"
 
 #include <algorithm>
-#include <type_traits>
+#include <cstring>
 
 namespace {
 
-constexpr QChar kQuote = u'"';
-constexpr QChar kLineFeed = u'\n';
-constexpr QChar kCarriageReturn = u'\r';
+constexpr char kQuote = '"';
+constexpr char kLineFeed = '\n';
+constexpr char kCarriageReturn = '\r';
 
-// The parse looks at its cancel flag once per this many characters.
-constexpr qsizetype kCancelCheckCharacters = 1 << 20;
+// A field is found by the separators before it in its record; where records hold more fields
+// than this on average, a grid showing their last columns would walk past thousands of fields for
+// each cell it paints, and the start of every field is kept instead. A field holding the
+// separator itself asks for them too.
+constexpr qsizetype kWalkedFields = 64;
 
-char16_t unitOf(QChar c)
-{
-    return c.unicode();
-}
-
-char16_t unitOf(char c)
-{
-    return uchar(c);
-}
-
-template <typename View>
-TableRecords parseTable(View text, QChar delimiter, const CancelFlag* cancel, RunProgress* progress)
-{
-    using Char = std::remove_cv_t<std::remove_pointer_t<decltype(text.data())>>;
-    const char16_t quote = kQuote.unicode();
-    const char16_t lineFeed = kLineFeed.unicode();
-    const char16_t carriageReturn = kCarriageReturn.unicode();
-    const char16_t separator = delimiter.unicode();
-    TableRecords records;
-    // Fields take no more room than the text: quotes, delimiters and line breaks become at most one
-    // separator each, and the last field gains one. Every field but the last ends at a delimiter
-    // or a line feed, every record but the last at a line feed. Reserving it all at once spares
-    // the copies of growing tables of millions of entries.
-    qsizetype lineFeeds = 0;
-    qsizetype delimiters = 0;
-    for (const Char c : text) {
-        lineFeeds += unitOf(c) == lineFeed;
-        delimiters += unitOf(c) == separator;
-    }
-    records.reserve(text.size() + 1, lineFeeds + delimiters + 1, lineFeeds + 1);
-    bool inQuotes = false;
-    const Char* const begin = text.data();
-    const qsizetype size = text.size();
-    // Plain characters are copied in runs rather than one by one: most fields hold no quote, and
-    // a 50 MB file is a single pass.
-    qsizetype runStart = 0;
-    auto flushRun = [&](qsizetype end) {
-        if (end > runStart)
-            records.appendToField(View(begin + runStart, end - runStart));
-    };
-
-    qsizetype i = 0;
-    while (i < size) {
-        if (isCancelled(cancel))
-            return records;
-        reportProgress(progress, i, size);
-        const qsizetype blockEnd = std::min(size, i + kCancelCheckCharacters);
-        for (; i < blockEnd; ++i) {
-            const char16_t c = unitOf(begin[i]);
-            if (inQuotes) {
-                if (c != quote)
-                    continue;
-                flushRun(i);
-                if (i + 1 < size && unitOf(begin[i + 1]) == quote) {
-                    records.appendToField(kQuote);
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-                runStart = i + 1;
-                continue;
-            }
-            // Every character the rules below name lies at or below the quote, but the delimiter.
-            if (c > quote && c != separator)
-                continue;
-            if (c == quote) {
-                flushRun(i);
-                inQuotes = true;
-            } else if (c == separator) {
-                flushRun(i);
-                records.endField();
-            } else if (c == lineFeed) {
-                flushRun(i);
-                records.endField();
-                records.endRecord();
-            } else if (c == carriageReturn) {
-                flushRun(i);
-            } else {
-                continue;
-            }
-            runStart = i + 1;
-        }
-    }
-    flushRun(size);
-    if (!records.openFieldIsEmpty() || !records.openRecordIsEmpty()) {
-        records.endField();
-        records.endRecord();
-    }
-    return records;
-}
+// The parse looks at its cancel flag once per this many bytes.
+constexpr qsizetype kCancelCheckBytes = 1 << 20;
 
 } // namespace
 
@@ -114,11 +30,108 @@ QList<QStringList> parseCsvRecords(const QString& text, QChar delimiter)
 
 TableRecords parseCsvTable(QStringView text, QChar delimiter, const CancelFlag* cancel, RunProgress* progress)
 {
-    return parseTable(text, delimiter, cancel, progress);
+    return parseCsvTable(cellBytes(text), delimiter, cancel, progress);
 }
 
-TableRecords parseCsvTable(QLatin1StringView text, QChar delimiter, const CancelFlag* cancel,
-                           RunProgress* progress)
+// Every character the rules name is ASCII, and in UTF-8 an ASCII byte is always a character of its
+// own: the bytes are parsed as they are. Each byte read gives at most one byte of the fields
+// (quotes, carriage returns and the second of a doubled quote give none; a delimiter or line feed
+// becomes the separator), so the fields are written behind the reading, over the same bytes; only
+// the last field may gain a separator past the end.
+TableRecords parseCsvTable(QByteArray bytes, QChar delimiter, const CancelFlag* cancel, RunProgress* progress)
 {
-    return parseTable(text, delimiter, cancel, progress);
+    const char separator = char(delimiter.unicode());
+    const qsizetype size = bytes.size();
+    // Every record but the last ends at a line feed, every field but the last at one or at a
+    // delimiter. Reserving it all at once spares the copies of growing tables of millions of
+    // entries.
+    const qsizetype lineFeeds = std::count(bytes.cbegin(), bytes.cend(), kLineFeed);
+    QList<quint32> recordStart;
+    recordStart.reserve(lineFeeds + 2);
+    recordStart.append(0);
+    QList<quint32> recordFirstField;
+    recordFirstField.reserve(lineFeeds + 2);
+    recordFirstField.append(0);
+    const qsizetype delimiters = std::count(bytes.cbegin(), bytes.cend(), separator);
+    const bool keepFieldStarts = bytes.contains(TableRecords::kFieldSeparator)
+                                 || delimiters > kWalkedFields * (lineFeeds + 1);
+    QList<quint32> fieldStart;
+    if (keepFieldStarts) {
+        fieldStart.reserve(lineFeeds + delimiters + 2);
+        fieldStart.append(0);
+    }
+    qsizetype fields = 0;
+    bytes.resize(size + 1);
+    char* const data = bytes.data();
+
+    qsizetype written = 0;
+    // Plain bytes are moved in runs rather than one by one, and not at all while nothing was dropped
+    // before them: most fields hold no quote, and a 50 MB file is a single pass.
+    qsizetype runStart = 0;
+    const auto flushRun = [&](qsizetype end) {
+        if (end > runStart && written != runStart)
+            std::memmove(data + written, data + runStart, std::size_t(end - runStart));
+        written += std::max<qsizetype>(0, end - runStart);
+    };
+    const auto endField = [&] {
+        data[written++] = TableRecords::kFieldSeparator;
+        ++fields;
+        if (keepFieldStarts)
+            fieldStart.append(quint32(written));
+    };
+    const auto endRecord = [&] {
+        recordStart.append(quint32(written));
+        recordFirstField.append(quint32(fields));
+    };
+
+    bool inQuotes = false;
+    qsizetype i = 0;
+    while (i < size) {
+        if (isCancelled(cancel))
+            return TableRecords();
+        reportProgress(progress, i, size);
+        const qsizetype blockEnd = std::min(size, i + kCancelCheckBytes);
+        for (; i < blockEnd; ++i) {
+            const char c = data[i];
+            if (inQuotes) {
+                if (c != kQuote)
+                    continue;
+                flushRun(i);
+                if (i + 1 < size && data[i + 1] == kQuote) {
+                    data[written++] = kQuote;
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+                runStart = i + 1;
+                continue;
+            }
+            // Every byte the rules below name lies at or below the quote, but the delimiter.
+            if (uchar(c) > uchar(kQuote) && c != separator)
+                continue;
+            if (c == kQuote) {
+                flushRun(i);
+                inQuotes = true;
+            } else if (c == separator) {
+                flushRun(i);
+                endField();
+            } else if (c == kLineFeed) {
+                flushRun(i);
+                endField();
+                endRecord();
+            } else if (c == kCarriageReturn) {
+                flushRun(i);
+            } else {
+                continue;
+            }
+            runStart = i + 1;
+        }
+    }
+    flushRun(size);
+    if (written != qsizetype(recordStart.last())) {
+        endField();
+        endRecord();
+    }
+    bytes.truncate(written);
+    return TableRecords(std::move(bytes), std::move(recordStart), std::move(recordFirstField), std::move(fieldStart));
 }

@@ -3,11 +3,11 @@
 #include "core/CancelFlag.h"
 #include "table/TableRecords.h"
 
+#include <QByteArray>
 #include <QChar>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QLatin1StringView>
 #include <QStringView>
 
 class RunProgress;
@@ -16,12 +16,15 @@ class RunProgress;
 // anywhere in a field; inside quotes a doubled quote is one quote and everything else, line
 // breaks and delimiters included, belongs to the field. Outside quotes a line feed ends a record
 // and a carriage return is dropped. An unterminated quote runs to the end of the text. Never fails.
+// The delimiter is an ASCII character.
 QList<QStringList> parseCsvRecords(const QString& text, QChar delimiter);
 
-// The same records, held compactly. A raised `cancel` ends the parse early with part of the
-// records; the caller, who raised it, drops them. `progress` hears of the characters parsed.
+// The same records, held compactly. A raised `cancel` ends the parse early with no records.
+// `progress` hears of the bytes parsed.
 TableRecords parseCsvTable(QStringView text, QChar delimiter, const CancelFlag* cancel = nullptr,
                            RunProgress* progress = nullptr);
-// The same of Latin-1 bytes, decoded as they are parsed.
-TableRecords parseCsvTable(QLatin1StringView text, QChar delimiter, const CancelFlag* cancel = nullptr,
+// The same of the bytes of a text (table/CellBytes: any valid UTF-8), which become the records'
+// own storage: the fields are written over the bytes they were read from, so a table takes no
+// more room than its file.
+TableRecords parseCsvTable(QByteArray bytes, QChar delimiter, const CancelFlag* cancel = nullptr,
                            RunProgress* progress = nullptr);

@@ -3,6 +3,7 @@
 #include "core/RunProgress.h"
 #include "diff/DiffEngine.h"
 #include "diff/LineIds.h"
+#include "diff/LineList.h"
 
 #include <algorithm>
 #include <numeric>
@@ -66,19 +67,19 @@ void countRow(TableCompareResult& result, TableRowStatus status)
     }
 }
 
-// Strings over the records' own storage, for the line matcher and the key table, which take
-// string lists: they copy nothing, so they are made and dropped inside one compare, while the
-// records they borrow from are alive.
-template <typename TextOf>
-QStringList borrowedTexts(qsizetype begin, qsizetype end, const TextOf& textOf)
+// The records' bytes at `bytesOf` as lines of the line matcher and the key table, read as
+// Latin-1, one character a byte: bytes are equal exactly where their texts are, which is all those
+// ask of the lines. Only where each lies is made; the bytes are shared.
+template <typename BytesOf>
+LineList bytesAsLines(const TableRecords& records, qsizetype begin, const BytesOf& bytesOf)
 {
-    QStringList texts;
-    texts.reserve(std::max<qsizetype>(0, end - begin));
-    for (qsizetype i = begin; i < end; ++i) {
-        const QStringView text = textOf(i);
-        texts.append(QString::fromRawData(text.data(), text.size()));
+    QList<LineList::Span> spans;
+    spans.reserve(std::max<qsizetype>(0, records.size() - begin));
+    for (qsizetype i = begin; i < records.size(); ++i) {
+        const QByteArrayView bytes = bytesOf(i);
+        spans.append({bytes.isEmpty() ? 0 : qint32(bytes.data() - records.bytes().constData()), qint32(bytes.size())});
     }
-    return texts;
+    return LineList::ofLatin1(records.bytes(), std::move(spans));
 }
 
 // The data indexes of each key id's records, in file order: those of id k are
@@ -113,8 +114,8 @@ std::vector<PlannedRow> planByKey(const TableCompareInput& input, int keyColumn)
     {
         const auto keysOf = [&input, keyColumn](Side side) {
             const TableRecords& records = *input.records[side];
-            return borrowedTexts(input.start[side], records.size(),
-                                 [&](qsizetype i) { return records.field(i, keyColumn); });
+            return bytesAsLines(records, input.start[side],
+                                [&](qsizetype i) { return records.fieldBytes(i, keyColumn); });
         };
         internLines(keysOf(Side::Left), keysOf(Side::Right), leftIds, rightIds);
     }
@@ -154,7 +155,7 @@ std::vector<PlannedRow> planByOrder(const TableCompareInput& input)
     {
         const auto joinedOf = [&input](Side side) {
             const TableRecords& records = *input.records[side];
-            return borrowedTexts(input.start[side], records.size(), [&](qsizetype i) { return records.joined(i); });
+            return bytesAsLines(records, input.start[side], [&](qsizetype i) { return records.joined(i); });
         };
         anchors = matchLines(joinedOf(Side::Left), joinedOf(Side::Right));
     }
@@ -188,6 +189,25 @@ std::vector<PlannedRow> planByOrder(const TableCompareInput& input)
     return plan;
 }
 
+// Whether the compared cells of the two records are equal. Records joined alike hold the same
+// fields where neither table keeps its field starts (no field then holds the separator); others
+// are walked field by field, each record's bytes read once.
+bool sameCells(const TableCompareInput& input, PerSide<int> record)
+{
+    const TableRecords& left = *input.records[Side::Left];
+    const TableRecords& right = *input.records[Side::Right];
+    if (!left.keepsFieldStarts() && !right.keepsFieldStarts()
+        && left.joined(record[Side::Left]) == right.joined(record[Side::Right]))
+        return true;
+    TableRecords::FieldWalk leftFields(left, record[Side::Left]);
+    TableRecords::FieldWalk rightFields(right, record[Side::Right]);
+    for (int c = 0; c < input.columnCount; ++c) {
+        if (leftFields.next() != rightFields.next())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void compareTableRow(const TableCompareInput& input, TableCompareResult& result, PerSide<int> index, bool matched)
@@ -200,11 +220,7 @@ void compareTableRow(const TableCompareInput& input, TableCompareResult& result,
     } else if (row.record[Side::Left] < 0) {
         row.status = TableRowStatus::RightOnly;
     } else {
-        bool allSame = matched;
-        for (int c = 0; allSame && c < input.columnCount; ++c)
-            allSame = input.records[Side::Left]->field(row.record[Side::Left], c)
-                      == input.records[Side::Right]->field(row.record[Side::Right], c);
-        row.status = allSame ? TableRowStatus::Same : TableRowStatus::Modified;
+        row.status = matched && sameCells(input, row.record) ? TableRowStatus::Same : TableRowStatus::Modified;
     }
     countRow(result, row.status);
     result.rows.append(row);
@@ -249,7 +265,7 @@ TableCellDiff TableCompareResult::cell(qsizetype row, int column) const
 {
     TableCellDiff cell{cellStatus(row, column), {}};
     for (const Side side : kBothSides)
-        cell.text[side] = text(side, row, column).toString();
+        cell.text[side] = text(side, row, column);
     return cell;
 }
 
@@ -260,13 +276,19 @@ TableCellStatus TableCompareResult::cellStatus(qsizetype row, int column) const
     case TableRowStatus::LeftOnly: return TableCellStatus::LeftOnly;
     case TableRowStatus::RightOnly: return TableCellStatus::RightOnly;
     default:
-        return text(Side::Left, row, column) == text(Side::Right, row, column) ? TableCellStatus::Same
-                                                                                : TableCellStatus::Changed;
+        return bytes(Side::Left, row, column) == bytes(Side::Right, row, column) ? TableCellStatus::Same
+                                                                                  : TableCellStatus::Changed;
     }
 }
 
-QStringView TableCompareResult::text(Side side, qsizetype row, int column) const
+QString TableCompareResult::text(Side side, qsizetype row, int column) const
 {
     const int record = rows.at(row).record[side];
-    return record < 0 ? QStringView() : records[side].field(record, column);
+    return record < 0 ? QString() : records[side].field(record, column);
+}
+
+QByteArrayView TableCompareResult::bytes(Side side, qsizetype row, int column) const
+{
+    const int record = rows.at(row).record[side];
+    return record < 0 ? QByteArrayView() : records[side].fieldBytes(record, column);
 }

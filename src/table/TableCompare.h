@@ -4,6 +4,7 @@
 #include "core/Side.h"
 #include "table/TableRecords.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,8 @@ class RunProgress;
 
 // Two tables of delimited records compared row by row and cell by cell. Rows are paired by the
 // value of one key column, or, without a key, by their order, identical rows anchoring the
-// alignment. Cells are compared by position, exactly, whatever the headers call them.
+// alignment. Cells are compared by position, exactly (on their bytes), whatever the headers call
+// them.
 
 enum class TableRowStatus { Same = 0, Modified = 1, LeftOnly = 2, RightOnly = 3 };
 
@@ -44,7 +46,9 @@ struct TableCompareResult {
     // Cell `column` of result row `row`: its status and the texts of both sides.
     TableCellDiff cell(qsizetype row, int column) const;
     TableCellStatus cellStatus(qsizetype row, int column) const;
-    QStringView text(Side side, qsizetype row, int column) const;
+    QString text(Side side, qsizetype row, int column) const;
+    // The cell's bytes (table/CellBytes), which compare as its text does.
+    QByteArrayView bytes(Side side, qsizetype row, int column) const;
 };
 
 // What one row of a compare is built from: the records of both sides, where their data begins

@@ -8,6 +8,8 @@
 #include "diff/BinarySniff.h"
 #include "diff/TextCompareWorker.h"
 #include "diff/TextEncoding.h"
+#include "diff/Utf8Lines.h"
+#include "table/CellBytes.h"
 #include "table/CsvParse.h"
 
 #include <QFile>
@@ -56,6 +58,11 @@ bool readTableBytes(Side side, const QString& path, QByteArray* bytes, QString* 
     return true;
 }
 
+// A file's text takes at most three bytes of the records for each of its bytes (a single-byte
+// legacy encoding's character, or a kept byte), so the records of any file read stay in reach of
+// their offsets.
+static_assert(3 * kTableFileLimitBytes + 1 <= TableRecords::kMaxBytes);
+
 bool isTooLarge(const QString& path)
 {
     const QFileInfo info(path);
@@ -79,17 +86,24 @@ TableSide readTableSide(Side which, const QString& path, const QString& encoding
         return side;
     side.empty = bytes.isEmpty();
     side.binary = looksLikeBinary(bytes.first(std::min<qsizetype>(bytes.size(), kBinarySniffBytes)));
-    // In Latin-1 (what detection gives ASCII) each byte is the character of its own number: the
-    // bytes are parsed as they are, without a decoded copy of the whole text.
+    // Valid UTF-8, and ASCII (which detection reads as Latin-1), are already the bytes the cells
+    // are kept in: they are parsed where they lie, without a decoded copy of the whole text.
     const QString codec = usableCodecName(resolveCodecName(encodingId, bytes));
-    if (codec == QLatin1String("ISO-8859-1")) {
-        side.records = parseCsvTable(QLatin1StringView(bytes), delimiter, cancel, progress);
+    const qsizetype mark = byteOrderMarkLength(codec, bytes);
+    const QByteArrayView content = QByteArrayView(bytes).sliced(mark);
+    if (codec == QLatin1String("UTF-8") ? isValidUtf8(content)
+                                        : codec == QLatin1String("ISO-8859-1") && isPlainAscii(content)) {
+        bytes.remove(0, mark);
+        side.records = parseCsvTable(std::move(bytes), delimiter, cancel, progress);
         return side;
     }
-    const QString text = decodeTableText(bytes, codec, cancel);
+    QString text = decodeTableText(bytes, codec, cancel);
     bytes.clear();
-    if (!isCancelled(cancel))
-        side.records = parseCsvTable(text, delimiter, cancel, progress);
+    if (isCancelled(cancel))
+        return side;
+    bytes = cellBytes(text);
+    text.clear();
+    side.records = parseCsvTable(std::move(bytes), delimiter, cancel, progress);
     return side;
 }
 

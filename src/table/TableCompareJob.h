@@ -15,8 +15,8 @@ class RunProgress;
 // One whole table compare as the tool runs it off the GUI thread: both files read and decoded,
 // parsed and compared.
 
-// Files above this size are not read: the parse holds the decoded text and every field at once,
-// several times the file's size, and the two grids must stay responsive.
+// Files above this size are not read: the parse holds the file's text and where every field lies
+// in it at once, and the two grids must stay responsive.
 constexpr qint64 kTableFileLimitBytes = 52428800;
 constexpr int kTableFileLimitMb = 50;
 

@@ -44,6 +44,12 @@ void CsvParseTest::parse_data()
     QTest::newRow("tab delimiter leaves commas") << QStringLiteral("a,b\tc\n") << QChar(u'\t')
                                                  << Records{{"a,b", "c"}};
     QTest::newRow("semicolon trailing field") << QStringLiteral("a;x;") << QChar(u';') << Records{{"a", "x", ""}};
+    // Records this wide keep where every field starts; the narrow ones find a field by walking.
+    QStringList wide;
+    for (int c = 0; c < 200; ++c)
+        wide << QString::number(c);
+    QTest::newRow("wide records") << wide.join(u',') + "\n\"a,b\",x\n" + wide.join(u',') << comma
+                                  << Records{wide, {"a,b", "x"}, wide};
     // The parse runs in blocks of 2^20 characters; a doubled quote may straddle two of them.
     const QString run(1048574, u'a');
     QTest::newRow("doubled quote across a block end")
@@ -56,20 +62,20 @@ void CsvParseTest::parse()
     QFETCH(QChar, delimiter);
     QFETCH(Records, expected);
     QCOMPARE(parseCsvRecords(text, delimiter), expected);
-    // Latin-1 bytes are parsed without being decoded first, to the same records.
-    const QByteArray latin1 = text.toLatin1();
-    QCOMPARE(parseCsvTable(QLatin1StringView(latin1), delimiter).toList(), expected);
+    // UTF-8 bytes are parsed without being decoded first, to the same records.
+    QCOMPARE(parseCsvTable(text.toUtf8(), delimiter).toList(), expected);
 }
 
-// Truncated well-formed text and random text of the characters that steer the parser: it must
-// always end, and every character outside quotes' control characters must land in some field.
+// Truncated well-formed text and random text of the characters that steer the parser, and of
+// characters of several bytes beside them: it must always end, and every character outside quotes'
+// control characters must land in some field.
 void CsvParseTest::hostileTextNeverCrashes()
 {
     const QString sample = QStringLiteral("id,\"na,me\"\r\n1,\"a \"\"b\"\"\nc\"\n2,x,\n\n3");
     for (int cut = 0; cut <= sample.size(); ++cut)
         parseCsvRecords(sample.left(cut), u',');
 
-    const QString alphabet = QStringLiteral("\",\n\r;|\tab\x1f");
+    const QString alphabet = QStringLiteral("\",\n\r;|\tab\x1f\u00e9\u4e2d");
     QRandomGenerator random(31);
     for (int round = 0; round < 2000; ++round) {
         QString text;
@@ -77,8 +83,7 @@ void CsvParseTest::hostileTextNeverCrashes()
         for (int i = 0; i < length; ++i)
             text.append(alphabet.at(int(random.bounded(alphabet.size()))));
         const Records records = parseCsvRecords(text, u',');
-        const QByteArray latin1 = text.toLatin1();
-        QCOMPARE(parseCsvTable(QLatin1StringView(latin1), u',').toList(), records);
+        QCOMPARE(parseCsvTable(text.toUtf8(), u',').toList(), records);
         qsizetype letters = 0;
         for (const QStringList& record : records) {
             QVERIFY(!record.isEmpty());

@@ -304,6 +304,9 @@ void TableCompareTest::job_data()
     QTest::newRow("Western cells stay distinct")
         << QByteArray("id,v\n1,caf\xe9\n2,a\xff\n3,\x93q\x94\n") << QByteArray("id,v\n1,caf\xe8\n2,a\x80\n3,\x94q\x93\n")
         << false << "" << QStringList{"Modified", "Modified", "Modified"};
+    QTest::newRow("a byte order mark inside a cell is part of it")
+        << QByteArray("\xef\xbb\xbfid,v\n1,\xef\xbb\xbf\n") << QByteArray("id,v\n1,\n") << false << ""
+        << QStringList{QStringLiteral("Modified 1 1: 0:1/1|1:\ufeff/")};
     QTest::newRow("a byte order mark is not part of the first title")
         << QByteArray("\xef\xbb\xbfid,v\n1,a\n") << QByteArray("id,v\n1,a\n") << false << ""
         << QStringList{"Same"};
@@ -357,6 +360,10 @@ void TableCompareTest::encodings_data()
     QTest::newRow("a chosen encoding reads the same cell as UTF-8")
         << QByteArray("id,v\n1,\xb0\xa1\n") << "GBK" << QByteArray("id,v\n1,\xe5\x95\x8a\n") << "UTF-8"
         << QStringList{"id", "v"} << QStringList{"Same"};
+    // The dropped carriage return leaves three bytes that would read as a euro sign together.
+    QTest::newRow("bytes that do not decode stay apart where a carriage return is dropped")
+        << QByteArray("id,v\n1,\xe2\r\x82\xac\n") << "UTF-8" << QByteArray("id,v\n1,\xe2\x82\xac\n") << "UTF-8"
+        << QStringList{"id", "v"} << QStringList{"Modified"};
     QTest::newRow("cells differing in a byte that does not decode differ")
         << QByteArray("id,v\n1,a\x80\n") << "GBK" << QByteArray("id,v\n1,a\xff\n") << "GBK"
         << QStringList{"id", "v"} << QStringList{"Modified"};
