@@ -9,8 +9,9 @@ namespace {
 constexpr qsizetype kMaxAhead = 2048;
 // Entries held ahead of the walk, whatever the number of folders holding them: a listed entry
 // keeps its name and whole path, some 300 bytes, so a tree of many small folders would otherwise
-// keep tens of megabytes listed ahead. A folder larger than this is still handed over, alone.
-constexpr qsizetype kMaxEntriesAhead = 8192;
+// keep tens of megabytes listed ahead; this many keep a walk by sizes and times busy. A folder
+// larger than this is still handed over, alone.
+constexpr qsizetype kMaxEntriesAhead = 2048;
 
 // The folders of a listing in the order the walk goes into them.
 QStringList subfoldersInOrder(const QList<ListedEntry>& entries)
