@@ -137,11 +137,14 @@ void benchSizesAndTimes(const QString& left, const QString& right)
 // the rows and the walk cost, so `/usr/bin/time -v` tells it beside rsync's.
 void benchOnce(const QString& left, const QString& right)
 {
+    const qint64 anonBefore = statusKiB("RssAnon");
     QElapsedTimer timer;
     timer.start();
     const QList<FolderDiffItem> rows = compareFolderTree(left, right, "", CompareMethod::Rules, nullptr, 0, {});
     const double seconds = timer.nsecsElapsed() / 1e9;
-    std::printf("%lld rows by rules: %.3f s, peak resident %lld KiB, load %s\n", qlonglong(rows.size()), seconds,
+    const qint64 heldKiB = statusKiB("RssAnon") - anonBefore;
+    std::printf("%lld rows by rules: %.3f s, %.0f bytes held per row, peak resident %lld KiB, load %s\n",
+                qlonglong(rows.size()), seconds, rows.isEmpty() ? 0.0 : heldKiB * 1024.0 / rows.size(),
                 qlonglong(statusKiB("VmHWM")), qPrintable(loadAverage()));
 }
 

@@ -11,7 +11,7 @@ constexpr qsizetype kMaxAhead = 2048;
 // keeps its name and whole path, some 300 bytes, so a tree of many small folders would otherwise
 // keep tens of megabytes listed ahead; this many keep a walk by sizes and times busy. A folder
 // larger than this is still handed over, alone.
-constexpr qsizetype kMaxEntriesAhead = 2048;
+constexpr qsizetype kMaxEntriesAhead = 512;
 
 // The folders of a listing in the order the walk goes into them.
 QStringList subfoldersInOrder(const QList<ListedEntry>& entries)
