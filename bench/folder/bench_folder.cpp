@@ -6,6 +6,8 @@
 //   bench_folder pair LEFT RIGHT   the same figures for two trees of your own
 //   bench_folder sizes LEFT RIGHT  by sizes and times only: compareFolderTree by rules against
 //                                  find and rsync -rn --delete, taking turns
+//   bench_folder once LEFT RIGHT   one compareFolderTree by rules and nothing else, to run under
+//                                  /usr/bin/time -v beside rsync -rn --delete for time and peak memory
 //   bench_folder files [workdir]   two pairs of 1 GiB files: the CRC and Binary methods against
 //                                  cmp and rhash --crc32
 //   bench_folder counts [workdir]  on the generated trees: the listing, the compare by rules and
@@ -131,6 +133,21 @@ void benchSizesAndTimes(const QString& left, const QString& right)
                 qlonglong(rows), tree, find, sync, tree / sync);
 }
 
+// One compare by sizes and times in a fresh process: what the process holds at its peak is what
+// the rows and the walk cost, so `/usr/bin/time -v` tells it beside rsync's.
+void benchOnce(const QString& left, const QString& right)
+{
+    const qint64 anonBefore = statusKiB("RssAnon");
+    QElapsedTimer timer;
+    timer.start();
+    const QList<FolderDiffItem> rows = compareFolderTree(left, right, "", CompareMethod::Rules, nullptr, 0, {});
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    const qint64 heldKiB = statusKiB("RssAnon") - anonBefore;
+    std::printf("%lld rows by rules: %.3f s, %.0f bytes held per row, peak resident %lld KiB, load %s\n",
+                qlonglong(rows.size()), seconds, rows.isEmpty() ? 0.0 : heldKiB * 1024.0 / rows.size(),
+                qlonglong(statusKiB("VmHWM")), qPrintable(loadAverage()));
+}
+
 void benchTrees(const QString& work)
 {
     const QString root = work + "/ombre-bench-trees2";
@@ -248,12 +265,14 @@ int main(int argc, char** argv)
         benchPair(args.value(2), args.value(3));
     else if (mode == "sizes" && args.size() == 4)
         benchSizesAndTimes(args.value(2), args.value(3));
+    else if (mode == "once" && args.size() == 4)
+        benchOnce(args.value(2), args.value(3));
     else if (mode == "files")
         benchFiles(work);
     else if (mode == "counts")
         benchCounts(work);
     else {
-        std::fprintf(stderr, "usage: bench_folder tree|files|counts [workdir] | pair|sizes LEFT RIGHT\n");
+        std::fprintf(stderr, "usage: bench_folder tree|files|counts [workdir] | pair|sizes|once LEFT RIGHT\n");
         return 2;
     }
     return 0;

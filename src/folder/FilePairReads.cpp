@@ -68,6 +68,10 @@ void FilePairReads::readPair(Pair& pair) const
     pair.status = fileCompareStatus(pair.left, pair.right, m_method, m_cancel, m_toleranceSec);
     countEntries(m_counts, 1, 0);
     countBytes(m_counts, pairBytes(pair.left, pair.right), 0);
+    // Only the verdict is asked for later: a content compare keeps a pair for nearly every file
+    // of the tree, and their names and paths would otherwise stay until the last one is read.
+    pair.left = ListedEntry();
+    pair.right = ListedEntry();
 }
 
 void FilePairReads::read()

@@ -142,22 +142,39 @@ private:
     FolderChain* m_rightChain;
 };
 
-// A row with what each present side has.
-FolderDiffItem makeRow(const QString& name, const ListedEntry* left, const ListedEntry* right,
-                       FolderItemStatus status, bool isDir, LocalTimeCache& times)
+using SharedRoots = QExplicitlySharedDataPointer<const FolderRowRoots>;
+
+// The roots the rows of one call share, with the device each lies on.
+SharedRoots rowRoots(const QString& leftRoot, const QString& rightRoot)
+{
+    auto* roots = new FolderRowRoots;
+    roots->root = {leftRoot, rightRoot};
+    for (Side side : kBothSides) {
+        FolderIdentity identity;
+        if (!roots->root[side].isEmpty() && entryIdentityAt(roots->root[side], &identity))
+            roots->device[side] = identity.device;
+    }
+    return SharedRoots(roots);
+}
+
+// A row with what each present side has. The last `tail` characters of the name are the path
+// below the roots.
+FolderDiffItem makeRow(const QString& name, qsizetype tail, const ListedEntry* left, const ListedEntry* right,
+                       FolderItemStatus status, bool isDir, const SharedRoots& roots)
 {
     FolderDiffItem row;
     row.name = name;
+    row.shareRoots(roots, tail);
     row.status = status;
     row.isDir = isDir;
     const PerSide<const ListedEntry*> entries{left, right};
     for (Side side : kBothSides) {
         if (const ListedEntry* entry = entries[side]) {
-            row.path[side] = entry->path;
+            row.setPath(side, entry->path);
             row.size[side] = entry->size;
-            row.modified[side] = times.at(entry->modifiedMs);
+            row.modifiedMs[side] = entry->modifiedMs;
             row.isLink[side] = entry->isLink;
-            row.footprint[side] = entry->footprint;
+            row.setFootprint(side, entry->footprint);
         }
     }
     return row;
@@ -172,13 +189,8 @@ struct Subtree {
     bool anyNotSame = false;
     bool anyUndecided = false;
     PerSide<qint64> size{0, 0};
-    PerSide<QDateTime> latest;
-
-    static void takeLater(QDateTime& latest, const QDateTime& time)
-    {
-        if (time.isValid() && (!latest.isValid() || latest < time))
-            latest = time;
-    }
+    // kNoModifiedTime is below every time, so the latest is the largest.
+    PerSide<qint64> latest{kNoModifiedTime, kNoModifiedTime};
 
     void addStatus(FolderItemStatus status)
     {
@@ -194,7 +206,7 @@ struct Subtree {
         addStatus(row.status);
         for (Side side : kBothSides) {
             size[side] += row.size[side];
-            takeLater(latest[side], row.modified[side]);
+            latest[side] = std::max(latest[side], row.modifiedMs[side]);
         }
     }
 
@@ -224,7 +236,7 @@ struct Subtree {
     {
         for (Side side : kBothSides) {
             row.size[side] += size[side];
-            takeLater(row.modified[side], latest[side]);
+            row.modifiedMs[side] = std::max(row.modifiedMs[side], latest[side]);
         }
     }
 };
@@ -235,9 +247,11 @@ class Walk
 {
 public:
     // Both roots are listed ahead from the start, each on a thread of its own.
+    // Row names start with `relPrefix` + "/", which is not part of their paths.
     Walk(const CancelFlag* cancel, const QList<AlignOverride>& overrides, const QString& leftRoot,
-         const QString& rightRoot, RunCounts* counts = nullptr)
-        : m_cancel(cancel), m_counts(counts), m_overrides(overrides), m_leftLister(leftRoot, cancel),
+         const QString& rightRoot, RunCounts* counts = nullptr, const QString& relPrefix = QString())
+        : m_cancel(cancel), m_counts(counts), m_overrides(overrides), m_roots(rowRoots(leftRoot, rightRoot)),
+          m_prefixLength(relPrefix.isEmpty() ? 0 : relPrefix.size() + 1), m_leftLister(leftRoot, cancel),
           m_rightLister(rightRoot, cancel)
     {
     }
@@ -268,8 +282,8 @@ public:
             if (pair.left && pair.right && !leftDirEntry && !rightDirEntry && pair.left->size == pair.right->size)
                 status = pair.left->size == 0 ? FolderItemStatus::Same : FolderItemStatus::NotCompared;
             const int slot = int(rows.size());
-            rows.append(makeRow(rel, pair.left, pair.right, status, leftDirEntry || rightDirEntry,
-                                m_times));
+            rows.append(makeRow(rel, rel.size() - m_prefixLength, pair.left, pair.right, status,
+                                leftDirEntry || rightDirEntry, m_roots));
             countEntries(m_counts, 1, 1);
             if (leftDirEntry || rightDirEntry) {
                 // A file side of a file meeting a folder has nothing to list.
@@ -313,7 +327,7 @@ public:
                 // The folder row comes first; its status, sizes and times wait for its subtree.
                 const int slot = int(rows.size());
                 const FolderItemStatus status = folderPair ? FolderItemStatus::Same : left ? FolderItemStatus::LeftOnly : FolderItemStatus::RightOnly;
-                appendRow(makeRow(rel, left, right, status, true, m_times), folderSlot);
+                appendRow(makeRow(rel, rel.size() - m_prefixLength, left, right, status, true, m_roots), folderSlot);
                 const Subtree below =
                     tree(left ? left->path : joinFolderPath(leftDir, pair.name),
                          right ? right->path : joinFolderPath(rightDir, pair.name), rel, reads, slot);
@@ -331,7 +345,8 @@ public:
                 status = reads.compare(int(rows.size()), *left, *right);
             const bool isDir = (left && left->isDir) || (right && right->isDir);
             // A pair kept to be read is done once read.
-            appendRow(makeRow(rel, left, right, status, isDir, m_times), folderSlot, reads.keptPairs() == kept);
+            appendRow(makeRow(rel, rel.size() - m_prefixLength, left, right, status, isDir, m_roots), folderSlot,
+                      reads.keptPairs() == kept);
             here.addDirectChild(rows.constLast());
         }
         reads.handOver();
@@ -394,8 +409,8 @@ private:
         FolderDiffItem& row = rows[folderSlot];
         const PerSide<QString> dirs{leftDir, rightDir};
         for (Side side : kBothSides) {
-            if (level.failed[side] && !row.path[side].isEmpty())
-                row.error[side] = folderListingError(dirs[side]);
+            if (level.failed[side] && row.hasEntry(side))
+                row.setError(side, folderListingError(dirs[side]));
         }
         if (!row.hasListingError())
             return false;
@@ -408,7 +423,8 @@ private:
     CompiledAlignOverrides m_overrides;
     FolderChain m_leftChain;
     FolderChain m_rightChain;
-    LocalTimeCache m_times;
+    SharedRoots m_roots;
+    qsizetype m_prefixLength;
     std::vector<int> m_folderOf; // the folder row each row of tree() lies in, -1 at the top
     // Declared last, so that their threads stop first.
     TreeLister m_leftLister;
@@ -434,9 +450,10 @@ QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& 
                                          const QList<AlignOverride>& alignOverrides)
 {
     QList<FolderDiffItem> rows;
-    LocalTimeCache times;
-    const Level level(absoluteFolderPath(leftDir), absoluteFolderPath(rightDir),
-                      CompiledAlignOverrides(alignOverrides));
+    const QString leftRoot = absoluteFolderPath(leftDir);
+    const QString rightRoot = absoluteFolderPath(rightDir);
+    const SharedRoots roots = rowRoots(leftRoot, rightRoot);
+    const Level level(leftRoot, rightRoot, CompiledAlignOverrides(alignOverrides));
     FilePairReads reads(method, toleranceSec, cancel);
     for (qsizetype k = 0; k < level.pairs.size(); ++k) {
         if (isCancelled(cancel))
@@ -447,8 +464,8 @@ QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& 
         FolderItemStatus status = !left ? FolderItemStatus::RightOnly : !right ? FolderItemStatus::LeftOnly : FolderItemStatus::Different;
         if (left && right && left->isDir == right->isDir)
             status = left->isDir ? FolderItemStatus::Same : reads.compare(int(rows.size()), *left, *right);
-        rows.append(
-            makeRow(pair.name, left, right, status, left ? left->isDir : right->isDir, times));
+        rows.append(makeRow(pair.name, pair.name.size(), left, right, status, left ? left->isDir : right->isDir,
+                            roots));
     }
     reads.finish([&rows](int row, FolderItemStatus status) { rows[row].status = status; });
     return rows;
@@ -461,7 +478,7 @@ QList<FolderDiffItem> compareFolderTree(const QString& leftDir, const QString& r
 {
     const QString leftRoot = absoluteFolderPath(leftDir);
     const QString rightRoot = absoluteFolderPath(rightDir);
-    Walk walk(cancel, alignOverrides, leftRoot, rightRoot, counts);
+    Walk walk(cancel, alignOverrides, leftRoot, rightRoot, counts, relPrefix);
     FilePairReads reads(method, toleranceSec, cancel, counts);
     walk.tree(leftRoot, rightRoot, relPrefix, reads);
     reads.finish([&walk](int row, FolderItemStatus status) { walk.settle(row, status); });

@@ -36,24 +36,6 @@ ListedEntry::ListedEntry(const QFileInfo& info)
         footprint.bytes = size;
 }
 
-// Distinct times remembered before the cache starts afresh, so that a huge tree of distinct
-// times does not keep them all.
-constexpr qsizetype kMaxCachedTimes = 1 << 16;
-
-QDateTime LocalTimeCache::at(qint64 modifiedMs)
-{
-    if (modifiedMs == kNoModifiedTime)
-        return {};
-    const auto known = m_known.constFind(modifiedMs);
-    if (known != m_known.cend())
-        return *known;
-    if (m_known.size() >= kMaxCachedTimes)
-        m_known.clear();
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(modifiedMs, Qt::LocalTime);
-    m_known.insert(modifiedMs, local);
-    return local;
-}
-
 QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));

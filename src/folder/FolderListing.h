@@ -1,19 +1,15 @@
 #pragma once
 
 #include "folder/DiskFootprint.h"
+#include "folder/ModifiedTime.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
 
-#include <limits>
 #include <vector>
 
 class QFileInfo;
-
-// The modification time of an entry that has none (it does not exist).
-inline constexpr qint64 kNoModifiedTime = std::numeric_limits<qint64>::min();
 
 // One entry of a folder listing: a file or a folder, or a link to one (links are followed).
 // It is also the "file information" that the file compare functions take; a QFileInfo converts to
@@ -22,8 +18,7 @@ struct ListedEntry {
     QString name;       // the entry's own name
     QString path;       // absolute, "/" separators
     qint64 size = 0; // bytes; 0 for a folder on every system, as Windows reports it
-    // Milliseconds since the epoch. Kept as a number because turning it into local time costs a
-    // look at the system's time zone each time; rows convert it once per distinct value.
+    // Milliseconds since the epoch, as rows keep it too.
     qint64 modifiedMs = kNoModifiedTime;
     bool isDir = false;
     // The entry is a symbolic link (its other fields describe what it points to). Walks that must
@@ -34,18 +29,6 @@ struct ListedEntry {
 
     ListedEntry() = default;
     ListedEntry(const QFileInfo& info);
-};
-
-// The local date-times of listed times, each distinct value converted once: a copied tree
-// repeats every time on both sides.
-class LocalTimeCache
-{
-public:
-    // Invalid for kNoModifiedTime.
-    QDateTime at(qint64 modifiedMs);
-
-private:
-    QHash<qint64, QDateTime> m_known;
 };
 
 // What makes a folder the same folder whatever path leads to it, so that a walk never descends

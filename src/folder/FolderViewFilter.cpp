@@ -46,10 +46,12 @@ bool FolderRangeFilter::passes(const FolderDiffItem& row) const
         return false;
     if (!dateFrom.isValid() && !dateTo.isValid())
         return true;
-    const QDateTime time = row.modified[Side::Left].isValid() ? row.modified[Side::Left] : row.modified[Side::Right];
-    if (!time.isValid())
+    const qint64 time = row.modifiedMs[Side::Left] != kNoModifiedTime ? row.modifiedMs[Side::Left]
+                                                                      : row.modifiedMs[Side::Right];
+    if (time == kNoModifiedTime)
         return false;
-    return !(dateFrom.isValid() && time < dateFrom) && !(dateTo.isValid() && time > dateTo);
+    return !(dateFrom.isValid() && time < dateFrom.toMSecsSinceEpoch())
+           && !(dateTo.isValid() && time > dateTo.toMSecsSinceEpoch());
 }
 
 bool dropRefusedMasks(FolderSessionSettings* settings, QStringList* refused)

@@ -150,8 +150,8 @@ bool removeAsListed(const QString& path, const ListedEntries& listed,
 
 std::optional<ListedState> listedOnSide(const FolderDiffItem& row, Side side)
 {
-    return listedEntry(row.path[side], row.isDir, row.isLink[side], row.size[side], row.modified[side],
-                       row.footprint[side]);
+    return listedEntry(row.path(side), row.isDir, row.isLink[side], row.size[side], row.modified(side),
+                       row.footprint(side));
 }
 
 std::optional<ListedState> listedOnSide(const SyncPlanItem& item, Side side)

@@ -2,14 +2,6 @@
 
 namespace {
 
-// Invalid times count as earlier than any valid time; two invalid times are equal.
-int compareTimes(const QDateTime& left, const QDateTime& right)
-{
-    if (!left.isValid() || !right.isValid())
-        return int(left.isValid()) - int(right.isValid());
-    return left < right ? -1 : right < left ? 1 : 0;
-}
-
 SyncAction plannedAction(const FolderDiffItem& item, SyncDirection direction)
 {
     if (direction < SyncDirection::LeftToRight || direction > SyncDirection::UpdateNewer)
@@ -24,9 +16,11 @@ SyncAction plannedAction(const FolderDiffItem& item, SyncDirection direction)
             return SyncAction::CopyToRight;
         if (direction == SyncDirection::RightToLeft)
             return SyncAction::CopyToLeft;
-        const int newer = compareTimes(item.modified[Side::Left], item.modified[Side::Right]);
-        // Equal times give no side to prefer: copying either way could lose the other's change.
-        return newer > 0 ? SyncAction::CopyToRight : newer < 0 ? SyncAction::CopyToLeft : SyncAction::Skip;
+        // A side without a time counts as older (kNoModifiedTime is below every time). Equal times
+        // give no side to prefer: copying either way could lose the other's change.
+        const qint64 left = item.modifiedMs[Side::Left];
+        const qint64 right = item.modifiedMs[Side::Right];
+        return left > right ? SyncAction::CopyToRight : left < right ? SyncAction::CopyToLeft : SyncAction::Skip;
     }
     default:
         return SyncAction::Skip;
@@ -50,14 +44,17 @@ QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, SyncDirect
             continue;
         SyncPlanItem step;
         step.name = item.name;
-        step.path = item.path;
+        for (Side side : kBothSides) {
+            step.path[side] = item.path(side);
+            step.modified[side] = item.modified(side);
+            step.footprint[side] = item.footprint(side);
+        }
         step.isDir = item.isDir;
         step.size = item.size;
-        step.modified = item.modified;
         step.status = item.status;
         // A link meeting a folder or another link is an entry of another kind whatever lies behind
         // it: one side's entry replaces the other's, as for a file meeting a folder.
-        const bool bothSides = !item.path[Side::Left].isEmpty() && !item.path[Side::Right].isEmpty();
+        const bool bothSides = item.hasEntry(Side::Left) && item.hasEntry(Side::Right);
         FolderDiffItem planned = item;
         if (bothSides && (item.isLink[Side::Left] || item.isLink[Side::Right]))
             planned.status = FolderItemStatus::Different;
@@ -66,11 +63,10 @@ QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, SyncDirect
         // or system entries; deleting it whole would take them and the folder with it.
         if (bothSides && (step.action == SyncAction::DeleteLeft || step.action == SyncAction::DeleteRight))
             step.action = SyncAction::Skip;
-        step.error = item.error[Side::Left].isEmpty() ? item.error[Side::Right] : item.error[Side::Left];
+        step.error = item.error(Side::Left).isEmpty() ? item.error(Side::Right) : item.error(Side::Left);
         if (!step.error.isEmpty())
             step.action = SyncAction::Skip;
         step.isLink = item.isLink;
-        step.footprint = item.footprint;
         if (inside) {
             step.insideLink = link;
             step.action = SyncAction::Skip;

@@ -7,6 +7,11 @@ namespace {
 // Listings held ahead of the walk: enough to stay ahead on wide trees without holding a large
 // part of a huge tree in memory.
 constexpr qsizetype kMaxAhead = 2048;
+// Entries held ahead of the walk, whatever the number of folders holding them: a listed entry
+// keeps its name and whole path, some 300 bytes, so a tree of many small folders would otherwise
+// keep tens of megabytes listed ahead; this many keep a walk by sizes and times busy. A folder
+// larger than this is still handed over, alone.
+constexpr qsizetype kMaxEntriesAhead = 512;
 
 // The folders of a listing in the order the walk goes into them.
 QStringList subfoldersInOrder(const QList<ListedEntry>& entries)
@@ -77,10 +82,15 @@ void TreeLister::listFrom(const QString& path, Chain& chain)
 bool TreeLister::publish(const QString& path, Listing listing, const QStringList& subfolders)
 {
     std::unique_lock lock(m_mutex);
-    m_full = m_ready.size() >= kMaxAhead;
+    const qsizetype size = listing.entries.size();
+    const auto hasRoom = [this, size] {
+        return m_ready.isEmpty()
+               || (m_ready.size() < kMaxAhead && m_readyEntries + size <= kMaxEntriesAhead);
+    };
+    m_full = !hasRoom();
     if (m_full && m_waiting)
         m_changed.notify_all(); // the walk waits for a folder further on: it lists it itself
-    m_changed.wait(lock, [this] { return m_stopping || m_ready.size() < kMaxAhead; });
+    m_changed.wait(lock, [this, &hasRoom] { return m_stopping || hasRoom(); });
     m_full = false;
     if (m_stopping)
         return false;
@@ -88,6 +98,10 @@ bool TreeLister::publish(const QString& path, Listing listing, const QStringList
     for (const QString& subfolder : subfolders)
         m_coming.insert(subfolder);
     listing.order = ++m_made;
+    const auto replaced = m_ready.constFind(path);
+    if (replaced != m_ready.cend())
+        m_readyEntries -= replaced->entries.size();
+    m_readyEntries += size;
     m_readyOrder.emplace_back(listing.order, path);
     m_ready.insert(path, std::move(listing));
     if (m_waiting)
@@ -103,9 +117,14 @@ bool TreeLister::take(const QString& path, QList<ListedEntry>* entries, FolderId
         if (ready != m_ready.end()) {
             Listing listing = std::move(*ready);
             m_ready.erase(ready);
+            m_readyEntries -= listing.entries.size();
             // The walk goes the lister's way, so what was listed before this it has passed by.
             while (!m_readyOrder.empty() && m_readyOrder.front().first <= listing.order) {
-                m_ready.remove(m_readyOrder.front().second);
+                const auto passed = m_ready.constFind(m_readyOrder.front().second);
+                if (passed != m_ready.cend()) {
+                    m_readyEntries -= passed->entries.size();
+                    m_ready.erase(passed);
+                }
                 m_readyOrder.pop_front();
             }
             if (m_full)

@@ -53,6 +53,7 @@ private:
     std::deque<std::pair<std::uint64_t, QString>> m_readyOrder; // oldest first
     QSet<QString> m_coming;                                      // folders found and not yet listed
     std::uint64_t m_made = 0;
+    qsizetype m_readyEntries = 0; // entries of the listings in m_ready
     bool m_full = false;    // the lister waits for the walk to take listings
     bool m_waiting = false; // the walk waits for a listing
     bool m_done = false;

@@ -108,7 +108,8 @@ QString FolderCompareWidget::buildHtmlReport() const
                             entry.isDir ? QStringLiteral(" ") : QStringLiteral("\U0001F4C4 "),
                             readableFileSystemName(entry.name).toHtmlEscaped(), QLatin1String(look.tagClass), trText(look.text),
                             sizeCell(entry.size[Side::Left]), sizeCell(entry.size[Side::Right]),
-                            timeCell(entry.modified[Side::Left]), timeCell(entry.modified[Side::Right]));
+                            timeCell(localModifiedTime(entry.modifiedMs[Side::Left])),
+                            timeCell(localModifiedTime(entry.modifiedMs[Side::Right])));
     }
     html += QLatin1String("</table>\n");
     html += QStringLiteral("<div class=\"summary\">%1</div>\n")

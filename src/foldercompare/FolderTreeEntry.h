@@ -3,7 +3,6 @@
 #include "core/Side.h"
 #include "folder/FolderDiffItem.h"
 
-#include <QDateTime>
 #include <QString>
 
 class QTreeWidgetItem;
@@ -14,7 +13,7 @@ struct FolderTreeEntry {
     FolderItemStatus status = FolderItemStatus::Same;
     QString name; // the last component of the relative name
     PerSide<qint64> size{};
-    PerSide<QDateTime> modified;
+    PerSide<qint64> modifiedMs{kNoModifiedTime, kNoModifiedTime};
     bool isDir = false;
     int depth = 0; // 0 at the top level
 
@@ -24,7 +23,7 @@ struct FolderTreeEntry {
         depth = int(QStringView(row.name).count(QLatin1Char('/')));
         status = row.status;
         size = row.size;
-        modified = row.modified;
+        modifiedMs = row.modifiedMs;
         isDir = row.isDir;
     }
 };

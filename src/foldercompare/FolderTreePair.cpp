@@ -105,9 +105,10 @@ void FolderTreePair::fillItemPair(const PerSide<QTreeWidgetItem*>& items, const 
                                   const QString& displayName)
 {
     const QString relative = QDir::fromNativeSeparators(row.name);
+    const PerSide<QString> paths{row.path(Side::Left), row.path(Side::Right)};
     for (QTreeWidgetItem* item : items) {
-        item->setData(0, FolderRole::LeftPath, row.path[Side::Left]);
-        item->setData(0, FolderRole::RightPath, row.path[Side::Right]);
+        item->setData(0, FolderRole::LeftPath, paths[Side::Left]);
+        item->setData(0, FolderRole::RightPath, paths[Side::Right]);
         item->setData(0, FolderRole::IsDir, row.isDir);
         item->setData(0, FolderRole::Status, int(row.status));
         item->setData(0, FolderRole::RelativeName, relative);
@@ -119,8 +120,7 @@ void FolderTreePair::fillItemPair(const PerSide<QTreeWidgetItem*>& items, const 
         items[side]->setData(0, FolderRole::Partner, QVariant::fromValue(items[otherSide(side)]));
     }
     // A pair aligned across two names shows each side's own: the other side has no such entry.
-    const PerSide<QString> names{QFileInfo(row.path[Side::Left]).fileName(),
-                                 QFileInfo(row.path[Side::Right]).fileName()};
+    const PerSide<QString> names{QFileInfo(paths[Side::Left]).fileName(), QFileInfo(paths[Side::Right]).fileName()};
     const bool aligned = !names[Side::Left].isEmpty() && !names[Side::Right].isEmpty()
                          && names[Side::Left] != names[Side::Right];
     const PerSide<FolderItemStatus> onlyOnOtherSide{FolderItemStatus::RightOnly, FolderItemStatus::LeftOnly};
@@ -130,14 +130,15 @@ void FolderTreePair::fillItemPair(const PerSide<QTreeWidgetItem*>& items, const 
             item->setIcon(0, statusIcon(row.status, row.isDir, side));
             item->setText(0, aligned ? names[side] : displayName);
             item->setText(1, folderSizeText(row.size[side]));
-            item->setText(2, folderTimeText(row.modified[side]));
+            item->setText(2, folderTimeText(row.modified(side)));
         }
         applyItemStatusColors(item, side, row.status);
         // A folder that exists but could not be listed shows its error in place of a size: what
         // it holds is unknown, not missing.
-        if (!row.error[side].isEmpty()) {
+        const QString error = row.error(side);
+        if (!error.isEmpty()) {
             item->setText(1, trText("Cannot be read"));
-            item->setToolTip(0, trText("This folder cannot be listed: %1").arg(row.error[side]));
+            item->setToolTip(0, trText("This folder cannot be listed: %1").arg(error));
             item->setToolTip(1, item->toolTip(0));
         }
     }
@@ -438,14 +439,12 @@ void FolderTreePair::markPairSynced(QTreeWidgetItem* item, FolderItemStatus stat
     for (Side side : kBothSides) {
         ListedEntry found;
         const bool present = listedEntryAt(resolvedSidePath(entry.items[Side::Left], side), &found);
-        row.path[side] = present ? found.path : QString();
-        row.modified[side] = present && found.modifiedMs != kNoModifiedTime
-                                 ? QDateTime::fromMSecsSinceEpoch(found.modifiedMs)
-                                 : QDateTime();
+        row.setPath(side, present ? found.path : QString());
+        row.modifiedMs[side] = present ? found.modifiedMs : kNoModifiedTime;
         if (!row.isDir)
             row.size[side] = present ? found.size : 0;
-        row.footprint[side] = present ? found.footprint : DiskFootprint{};
-        row.error[side].clear();
+        row.setFootprint(side, present ? found.footprint : DiskFootprint{});
+        row.setError(side, QString());
     }
     controller.replaceRow(rowIndex, row);
     QTreeWidgetItem* left = entry.items[Side::Left];
@@ -470,28 +469,26 @@ void FolderTreePair::alignEntries(int first, int second)
         return item ? item->data(0, which).toString() : QString();
     };
     FolderDiffItem d;
-    d.path[Side::Left] = role(a.items[Side::Left], FolderRole::LeftPath);
-    if (d.path[Side::Left].isEmpty())
-        d.path[Side::Left] = role(b.items[Side::Left], FolderRole::LeftPath);
-    d.path[Side::Right] = role(a.items[Side::Right], FolderRole::RightPath);
-    if (d.path[Side::Right].isEmpty())
-        d.path[Side::Right] = role(b.items[Side::Right], FolderRole::RightPath);
+    const PerSide<int> pathRoles{FolderRole::LeftPath, FolderRole::RightPath};
+    for (Side side : kBothSides) {
+        const QString path = role(a.items[side], pathRoles[side]);
+        d.setPath(side, path.isEmpty() ? role(b.items[side], pathRoles[side]) : path);
+    }
     d.name = role(a.items[Side::Left], FolderRole::RelativeName);
     if (d.name.isEmpty())
         d.name = role(b.items[Side::Left], FolderRole::RelativeName);
     for (Side side : kBothSides) {
         ListedEntry found;
-        if (!listedEntryAt(d.path[side], &found))
+        if (!listedEntryAt(d.path(side), &found))
             continue;
         d.isDir = d.isDir || found.isDir;
         d.size[side] = found.isDir ? 0 : found.size;
-        d.footprint[side] = found.footprint;
-        if (found.modifiedMs != kNoModifiedTime)
-            d.modified[side] = QDateTime::fromMSecsSinceEpoch(found.modifiedMs);
+        d.setFootprint(side, found.footprint);
+        d.modifiedMs[side] = found.modifiedMs;
     }
     d.status = FolderItemStatus::Different;
-    const QString leftName = QFileInfo(d.path[Side::Left]).fileName();
-    const QString rightName = QFileInfo(d.path[Side::Right]).fileName();
+    const QString leftName = QFileInfo(d.path(Side::Left)).fileName();
+    const QString rightName = QFileInfo(d.path(Side::Right)).fileName();
 
     // The pair's level is listed again below.
     QTreeWidgetItem* pairItem = mergePairs(first, second, d);
@@ -505,7 +502,7 @@ void FolderTreePair::alignEntries(int first, int second)
         expandFolderLazily(pairItem, true);
     }
     const int treesAtStart = generation();
-    controller.recheckPair(d.path[Side::Left], d.path[Side::Right], [this, pairItem, treesAtStart](FolderItemStatus status) {
+    controller.recheckPair(d.path(Side::Left), d.path(Side::Right), [this, pairItem, treesAtStart](FolderItemStatus status) {
         if (treesAtStart == generation() && entryIndexOf(pairItem) >= 0)
             markPairSynced(pairItem, status);
     });
@@ -575,8 +572,8 @@ QTreeWidgetItem* FolderTreePair::mergePairs(int first, int second, const FolderD
 {
     const FolderTreeEntry a = pairs.at(first);
     const FolderTreeEntry b = pairs.at(second);
-    const PerSide<QString> names{QFileInfo(row.path[Side::Left]).fileName(),
-                                 QFileInfo(row.path[Side::Right]).fileName()};
+    const PerSide<QString> names{QFileInfo(row.path(Side::Left)).fileName(),
+                                 QFileInfo(row.path(Side::Right)).fileName()};
     // What lay below either row belonged to one side only.
     removeChildPairs(a.items[Side::Left], a.items[Side::Right]);
     removeChildPairs(b.items[Side::Left], b.items[Side::Right]);

@@ -17,9 +17,9 @@
 static QString render(const FolderDiffItem& row)
 {
     QString text = row.name + (row.isDir ? "/" : "") + ' ' + QString::number(int(row.status)) + ' '
-                   + (row.path[Side::Left].isEmpty() ? '-' : 'L') + (row.path[Side::Right].isEmpty() ? '-' : 'R');
-    const QString rightName = QFileInfo(row.path[Side::Right]).fileName();
-    if (!row.path[Side::Right].isEmpty() && rightName != QFileInfo(row.name).fileName())
+                   + (row.path(Side::Left).isEmpty() ? '-' : 'L') + (row.path(Side::Right).isEmpty() ? '-' : 'R');
+    const QString rightName = QFileInfo(row.path(Side::Right)).fileName();
+    if (!row.path(Side::Right).isEmpty() && rightName != QFileInfo(row.name).fileName())
         text += '>' + rightName;
     return text;
 }
@@ -106,15 +106,15 @@ private slots:
         QCOMPARE(int(byName.value("\\xFE").status), int(FolderItemStatus::RightOnly));
         // The left-only row's path names its own file, not the one named U+FFFD.
         const FolderDiffItem onlyLeft = byName.value("\\xFF");
-        QCOMPARE(fileSystemBytes(onlyLeft.path[Side::Left]), left + "/\xff");
+        QCOMPARE(fileSystemBytes(onlyLeft.path(Side::Left)), left + "/\xff");
         ListedEntry entry;
-        QVERIFY(listedEntryAt(onlyLeft.path[Side::Left], &entry));
+        QVERIFY(listedEntryAt(onlyLeft.path(Side::Left), &entry));
         QCOMPARE(entry.size, qint64(19));
         // A file compare reaches both files of the pair.
         ListedEntry leftCafe;
         ListedEntry rightCafe;
-        QVERIFY(listedEntryAt(byName.value("caf\\xE9").path[Side::Left], &leftCafe));
-        QVERIFY(listedEntryAt(byName.value("caf\\xE9").path[Side::Right], &rightCafe));
+        QVERIFY(listedEntryAt(byName.value("caf\\xE9").path(Side::Left), &leftCafe));
+        QVERIFY(listedEntryAt(byName.value("caf\\xE9").path(Side::Right), &rightCafe));
         QVERIFY(compareFilePair(leftCafe, rightCafe, CompareMethod::Binary, nullptr, 0));
     }
 
@@ -138,8 +138,8 @@ private slots:
             }
             QVERIFY(folder);
             QCOMPARE(int(folder->status), int(FolderItemStatus::Different));
-            QVERIFY(folder->error[Side::Left].isEmpty());
-            QVERIFY(!folder->error[Side::Right].isEmpty());
+            QVERIFY(folder->error(Side::Left).isEmpty());
+            QVERIFY(!folder->error(Side::Right).isEmpty());
         };
         check(scanFolderPair(left, right, nullptr, {}));
         if (QTest::currentTestFailed())
@@ -329,23 +329,97 @@ private slots:
         QCOMPARE(render(rows),
                  QStringList({"d/ 3 LR", "d/a 3 LR", "d/e/ 1 L-", "d/e/b 1 L-", "solo 1 L-"}));
         const FolderDiffItem& d = rows.at(0);
-        QCOMPARE(d.path[Side::Left], leftRoot + "/d");
-        QCOMPARE(d.path[Side::Right], rightRoot + "/d");
+        QCOMPARE(d.path(Side::Left), leftRoot + "/d");
+        QCOMPARE(d.path(Side::Right), rightRoot + "/d");
         QCOMPARE(d.size[Side::Left], qint64(2 + 4));
         QCOMPARE(d.size[Side::Right], qint64(1));
-        QCOMPARE(d.modified[Side::Left], kFixtureTime.addMSecs(5000)); // the latest time below
-        QCOMPARE(d.modified[Side::Right], kFixtureTime.addMSecs(9000)); // its own, later than below
+        QCOMPARE(d.modified(Side::Left), kFixtureTime.addMSecs(5000)); // the latest time below
+        QCOMPARE(d.modified(Side::Right), kFixtureTime.addMSecs(9000)); // its own, later than below
         const FolderDiffItem& e = rows.at(2);
         QCOMPARE(e.size[Side::Left], qint64(4));
         QCOMPARE(e.size[Side::Right], qint64(0));
-        QVERIFY(!e.modified[Side::Right].isValid());
-        QVERIFY(e.path[Side::Right].isEmpty());
+        QVERIFY(!e.modified(Side::Right).isValid());
+        QVERIFY(e.path(Side::Right).isEmpty());
         const FolderDiffItem& solo = rows.at(4);
-        QCOMPARE(solo.path[Side::Left], leftRoot + "/solo");
+        QCOMPARE(solo.path(Side::Left), leftRoot + "/solo");
         QCOMPARE(solo.size[Side::Left], qint64(3));
-        QCOMPARE(solo.modified[Side::Left], kFixtureTime.addMSecs(-4000));
-        QCOMPARE(solo.modified[Side::Left].timeSpec(), Qt::LocalTime);
-        QVERIFY(!solo.modified[Side::Right].isValid());
+        QCOMPARE(solo.modified(Side::Left), kFixtureTime.addMSecs(-4000));
+        QCOMPARE(solo.modified(Side::Left).timeSpec(), Qt::LocalTime);
+        QVERIFY(!solo.modified(Side::Right).isValid());
+    }
+
+    // Rows keep their paths, times and footprints in a compact form; what they give back is what
+    // the listing gave for that path, whether the entry lies under the roots, is reached under
+    // another name by an override (and so is all below it), is a link, a hard link or a file
+    // meeting a folder, and whether the roots carry a trailing "/" or the names a prefix.
+    void rowsGiveBackWhatTheListingGave_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("rootSuffix");
+        QTest::addColumn<QStringList>("overrides");
+        QTest::newRow("whole tree") << "tree" << "" << QStringList();
+        QTest::newRow("whole tree below a prefix") << "prefixed" << "" << QStringList();
+        QTest::newRow("listing, roots with a trailing slash") << "scan" << "/" << QStringList();
+        QTest::newRow("one level") << "level" << "" << QStringList();
+        QTest::newRow("folder paired under another name") << "tree" << "" << QStringList{"olddir|newdir"};
+    }
+
+    void rowsGiveBackWhatTheListingGave()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, rootSuffix);
+        QFETCH(QStringList, overrides);
+        const auto [leftRoot, rightRoot] =
+            makeRoots({"d/", "d/a=12@1000", "d/e/", "d/e/b=1234@5000", "solo=abc@-4000", "olddir/", "olddir/in=1",
+                       "clash/", "clash/x", "link->d/a"},
+                      {"d/", "d/a=1", "d/e/", "d/e/b=1234@5000", "newdir/", "newdir/in=22@700", "clash",
+                       "link->solo2", "solo2=zz"});
+        QVERIFY(::link(QFile::encodeName(leftRoot + "/d/a").constData(),
+                       QFile::encodeName(leftRoot + "/hard").constData())
+                == 0);
+        QList<FolderDiffItem> rows;
+        const QString left = leftRoot + rootSuffix;
+        const QString right = rightRoot + rootSuffix;
+        if (operation == "scan")
+            rows = scanFolderPair(left, right, nullptr, overridesFrom(overrides));
+        else if (operation == "level")
+            rows = compareFolderLevel(left + "/d", right + "/d", CompareMethod::Rules, nullptr, 0, overridesFrom(overrides));
+        else
+            rows = compareFolderTree(left, right, operation == "prefixed" ? "top/x" : "", CompareMethod::Rules, nullptr,
+                                     0, overridesFrom(overrides));
+        QVERIFY(rows.size() >= 2);
+        bool checkedHardLink = false;
+        for (FolderDiffItem row : rows) {
+            // A view puts the folder in front of the names of a level it lists: the paths stay.
+            const PerSide<QString> paths{row.path(Side::Left), row.path(Side::Right)};
+            row.name.prepend("shown/");
+            for (Side side : kBothSides) {
+                const QString name = render(row) + (side == Side::Left ? " left" : " right");
+                QCOMPARE(row.path(side), paths[side]);
+                QCOMPARE(row.hasEntry(side), !paths[side].isEmpty());
+                if (!row.hasEntry(side)) {
+                    QVERIFY2(row.footprint(side).inode == 0 && row.footprint(side).bytes == 0, qPrintable(name));
+                    QCOMPARE(row.modifiedMs[side], kNoModifiedTime);
+                    continue;
+                }
+                ListedEntry entry;
+                QVERIFY2(listedEntryAt(paths[side], &entry), qPrintable(name));
+                QVERIFY2(!paths[side].contains("//") && !paths[side].contains("shown"), qPrintable(paths[side]));
+                QCOMPARE(row.isLink[side], entry.isLink);
+                const DiskFootprint own = row.footprint(side);
+                QCOMPARE(own.device, entry.footprint.device);
+                QCOMPARE(own.inode, entry.footprint.inode);
+                QCOMPARE(own.bytes, entry.footprint.bytes);
+                QCOMPARE(own.hardLinked, entry.footprint.hardLinked);
+                checkedHardLink = checkedHardLink || own.hardLinked;
+                if (!entry.isDir) {
+                    QCOMPARE(row.size[side], entry.size);
+                    QCOMPARE(row.modifiedMs[side], entry.modifiedMs);
+                    QCOMPARE(row.modified(side), QDateTime::fromMSecsSinceEpoch(entry.modifiedMs, Qt::LocalTime));
+                }
+            }
+        }
+        QVERIFY(checkedHardLink);
     }
 
     // Relative and untidy roots still give absolute, clean paths; an empty path is no folder
@@ -361,8 +435,8 @@ private slots:
             compareFolderTree("", "right", "", CompareMethod::Rules, nullptr, 0, {});
         QDir::setCurrent(oldCurrent);
         QCOMPARE(render(relative), QStringList{"a 0 LR"});
-        QCOMPARE(relative.at(0).path[Side::Left], leftRoot + "/a");
-        QCOMPARE(relative.at(0).path[Side::Right], rightRoot + "/a");
+        QCOMPARE(relative.at(0).path(Side::Left), leftRoot + "/a");
+        QCOMPARE(relative.at(0).path(Side::Right), rightRoot + "/a");
         QCOMPARE(render(emptyLeft), QStringList{"a 2 -R"});
     }
 

@@ -142,16 +142,16 @@ private slots:
         const QDateTime to(QDate(2024, 12, 31), QTime(23, 59));
         const FolderRangeFilter filter{0, 0, from, to};
         FolderDiffItem rightOnly;
-        rightOnly.modified[Side::Right] = QDateTime(QDate(2024, 6, 1), QTime(12, 0));
+        rightOnly.setModified(Side::Right, QDateTime(QDate(2024, 6, 1), QTime(12, 0)));
         QVERIFY(filter.passes(rightOnly));
         FolderDiffItem leftFirst;
-        leftFirst.modified[Side::Left] = QDateTime(QDate(2023, 6, 1), QTime(12, 0));
-        leftFirst.modified[Side::Right] = rightOnly.modified[Side::Right];
+        leftFirst.setModified(Side::Left, QDateTime(QDate(2023, 6, 1), QTime(12, 0)));
+        leftFirst.setModified(Side::Right, rightOnly.modified(Side::Right));
         QVERIFY(!filter.passes(leftFirst));
         QVERIFY(!filter.passes(FolderDiffItem()));
         QVERIFY(FolderRangeFilter{}.passes(FolderDiffItem()));
         FolderDiffItem atBound;
-        atBound.modified[Side::Left] = from;
+        atBound.setModified(Side::Left, from);
         QVERIFY(filter.passes(atBound));
     }
 

@@ -22,16 +22,16 @@ static FolderDiffItem row(const QString& name, FolderItemStatus status, const QS
     if (item.isDir)
         item.name.chop(1);
     if (sides.at(0) == 'L') {
-        item.path[Side::Left] = "/left/" + item.name;
+        item.setPath(Side::Left, "/left/" + item.name);
         item.size[Side::Left] = 10;
         if (leftMs != kNoTime)
-            item.modified[Side::Left] = kFixtureTime.addMSecs(leftMs);
+            item.setModified(Side::Left, kFixtureTime.addMSecs(leftMs));
     }
     if (sides.at(1) == 'R') {
-        item.path[Side::Right] = "/right/" + item.name;
+        item.setPath(Side::Right, "/right/" + item.name);
         item.size[Side::Right] = 20;
         if (rightMs != kNoTime)
-            item.modified[Side::Right] = kFixtureTime.addMSecs(rightMs);
+            item.setModified(Side::Right, kFixtureTime.addMSecs(rightMs));
     }
     return item;
 }
@@ -124,9 +124,9 @@ private slots:
         // A folder that could not be listed has unknown contents: neither copied over nor
         // deleted, whatever the direction.
         FolderDiffItem unreadable = row("u/", FolderItemStatus::Different, "LR", 9000, 0);
-        unreadable.error[Side::Right] = "Permission denied";
+        unreadable.setError(Side::Right, "Permission denied");
         FolderDiffItem unreadableAlone = row("v/", FolderItemStatus::Different, "L-");
-        unreadableAlone.error[Side::Left] = "Permission denied";
+        unreadableAlone.setError(Side::Left, "Permission denied");
         for (int direction : {int(SyncDirection::LeftToRight), int(SyncDirection::RightToLeft), int(SyncDirection::MirrorSync)})
             QTest::addRow("an unreadable folder is skipped, direction %d", direction)
                 << QList<FolderDiffItem>{unreadable, unreadableAlone} << direction
@@ -147,13 +147,13 @@ private slots:
         QCOMPARE(plan.size(), 1);
         const SyncPlanItem& step = plan.first();
         QCOMPARE(step.name, QString("d"));
-        QCOMPARE(step.path[Side::Left], item.path[Side::Left]);
-        QCOMPARE(step.path[Side::Right], item.path[Side::Right]);
+        QCOMPARE(step.path[Side::Left], item.path(Side::Left));
+        QCOMPARE(step.path[Side::Right], item.path(Side::Right));
         QVERIFY(step.isDir);
         QCOMPARE(step.size[Side::Left], item.size[Side::Left]);
         QCOMPARE(step.size[Side::Right], item.size[Side::Right]);
-        QCOMPARE(step.modified[Side::Left], item.modified[Side::Left]);
-        QCOMPARE(step.modified[Side::Right], item.modified[Side::Right]);
+        QCOMPARE(step.modified[Side::Left], item.modified(Side::Left));
+        QCOMPARE(step.modified[Side::Right], item.modified(Side::Right));
         QCOMPARE(int(step.status), int(FolderItemStatus::Different));
     }
 

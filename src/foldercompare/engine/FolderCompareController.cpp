@@ -118,8 +118,8 @@ QString FolderCompareController::resolveEntryPath(const FolderDiffItem& row) con
     // The engine's paths name what it found; a stat per row on every filter change would cost
     // more than the cache saves, so a vanished file is simply not a system file.
     for (Side side : kBothSides) {
-        if (!row.path[side].isEmpty())
-            return row.path[side];
+        if (row.hasEntry(side))
+            return row.path(side);
     }
     const QString base = QFileInfo::exists(roots[Side::Left]) ? roots[Side::Left] : roots[Side::Right];
     if (base.isEmpty())
@@ -262,9 +262,9 @@ PerSide<FootprintTotal> FolderCompareController::sideTotals() const
         if (row.isDir || retiredRows.contains(index))
             continue;
         if (row.status != FolderItemStatus::RightOnly)
-            totals[Side::Left].add(row.footprint[Side::Left]);
+            totals[Side::Left].add(row.footprint(Side::Left));
         if (row.status != FolderItemStatus::LeftOnly)
-            totals[Side::Right].add(row.footprint[Side::Right]);
+            totals[Side::Right].add(row.footprint(Side::Right));
     }
     return totals;
 }
@@ -295,14 +295,14 @@ ListedEntries FolderCompareController::listedWithin(const QStringList& paths) co
         if (!passesFilters(row))
             continue;
         for (const Side side : kBothSides) {
-            const QString& path = row.path[side];
-            if (path.isEmpty()) {
+            if (!row.hasEntry(side)) {
                 // Shown as missing on this side: nothing may be there now.
                 const QString missing = joinFolderPath(roots[side], QDir::fromNativeSeparators(row.name));
                 if (!missing.isEmpty() && within(missing))
                     listed.insert(missing, std::nullopt);
                 continue;
             }
+            const QString path = row.path(side);
             if (within(path))
                 listed.insert(path, listedOnSide(row, side));
         }
