@@ -3842,6 +3842,18 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>大小不同</translation>
     </message>
     <message>
+        <source>Bad CRC in left archive</source>
+        <translation>左侧压缩包中 CRC 错误</translation>
+    </message>
+    <message>
+        <source>Bad CRC in right archive</source>
+        <translation>右侧压缩包中 CRC 错误</translation>
+    </message>
+    <message>
+        <source>The content of %1 does not match the CRC its archive stores for it: the member is damaged</source>
+        <translation>%1 的内容与压缩包为其存储的 CRC 不符：该成员已损坏</translation>
+    </message>
+    <message>
         <source>Extracted to temp folders and loaded — %1</source>
         <translation>已解压到临时文件夹并加载 — %1</translation>
     </message>

@@ -81,6 +81,9 @@ ArchiveCompareWidget::ArchiveCompareWidget(QWidget* parent)
     connect(&compare, &ArchiveCompareController::extractFinished, this, &ArchiveCompareWidget::showExtracted);
     connect(&compare, &ArchiveCompareController::memberPairReady, this, &ArchiveCompareWidget::showMemberPair);
     connect(&compare, &ArchiveCompareController::memberPairFailed, this, &ArchiveCompareWidget::showMemberFailure);
+    // The rows read their status when painted: a repaint shows the new one.
+    connect(&compare, &ArchiveCompareController::memberStatusChanged, manifestTree->viewport(),
+            qOverload<>(&QWidget::update));
 }
 
 // The controller, destroyed before the folder compare, stops a program still extracting into
@@ -222,6 +225,8 @@ void ArchiveCompareWidget::fillArchiveManifest()
     shared->statusTexts[int(ArchiveMemberStatus::SizeDiff)] = trText("Different size");
     shared->statusTexts[int(ArchiveMemberStatus::Same)] = trText("Same");
     shared->statusTexts[int(ArchiveMemberStatus::Different)] = trText("Different");
+    shared->statusTexts[int(ArchiveMemberStatus::LeftDamaged)] = trText("Bad CRC in left archive");
+    shared->statusTexts[int(ArchiveMemberStatus::RightDamaged)] = trText("Bad CRC in right archive");
     // All rows go in at once: one insertion, not one layout per row.
     const int count = int(shared->manifest->paths.size());
     QList<QTreeWidgetItem*> rows;

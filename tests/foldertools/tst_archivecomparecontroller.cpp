@@ -18,7 +18,8 @@ namespace {
 // The quick list as "status|path|left size|right size" rows.
 QStringList manifestRows(const ArchiveManifest& manifest)
 {
-    static const char* const names[] = {"left only", "right only", "same size", "size differs", "same", "different"};
+    static const char* const names[] = {"left only",  "right only", "same size",    "size differs",
+                                        "same",       "different",  "left damaged", "right damaged"};
     QStringList rows;
     for (int row = 0; row < manifest.paths.size(); ++row)
         rows << QStringLiteral("%1|%2|%3|%4")
@@ -40,6 +41,8 @@ private slots:
     void checksTheFieldsBeforeAnything();
     void quickListComparesAndOpensAMember_data();
     void quickListComparesAndOpensAMember();
+    void aDamagedMemberIsToldWhenOpened_data();
+    void aDamagedMemberIsToldWhenOpened();
     void aListingThatFailsKeepsTheLastList();
     void fullCompareReplacesItsFolders();
     void anArchiveLargerThanTheRoomLeftIsNotExtracted_data();
@@ -152,6 +155,79 @@ void ArchiveCompareControllerTest::quickListComparesAndOpensAMember()
     QVERIFY(QFileInfo(rightFile).fileName().startsWith(QLatin1String("ombrelayne-arc-right-")));
     QCOMPARE(readTestFile(leftFile), QByteArray("alpha"));
     QCOMPARE(readTestFile(rightFile), QByteArray("alpha grown"));
+}
+
+void ArchiveCompareControllerTest::aDamagedMemberIsToldWhenOpened_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("damagedSide");
+    QTest::newRow("zip, right") << "zip" << int(Side::Right);
+    QTest::newRow("zip, left") << "zip" << int(Side::Left);
+    QTest::newRow("7z, right") << "7z" << int(Side::Right);
+}
+
+// Both archives store the CRC of "alpha" for a.txt, but one holds "alphA": the lists agree, and
+// reading the member tells the damage, on its row and in the failure, and keeps no file of it.
+void ArchiveCompareControllerTest::aDamagedMemberIsToldWhenOpened()
+{
+    QFETCH(QString, suffix);
+    QFETCH(int, damagedSide);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' ')).remove(QLatin1Char(','));
+    PerSide<QString> archives;
+    for (Side side : kBothSides) {
+        const QString folder = dir.filePath(tag + (side == Side::Left ? "-l" : "-r"));
+        const QString archive = folder + "/crc." + suffix;
+        QVERIFY(writeTree(folder, {{"a.txt", "alpha"}, {"b.txt", "bravo"}}));
+        // Stored without compression, so that a byte of the content can be changed in place.
+        if (suffix == "zip")
+            QVERIFY(writeFileContent(archive, craftZip({craftedFile("a.txt", "alpha"), craftedFile("b.txt", "bravo")})));
+        else
+            QVERIFY(runIn(folder, "7z", {"a", "-bd", "-mx0", "--", archive, "a.txt", "b.txt"}));
+        if (int(side) == damagedSide) {
+            QByteArray bytes = readTestFile(archive);
+            const qsizetype at = bytes.indexOf("alpha");
+            QVERIFY(at >= 0);
+            bytes[at + 4] = 'A';
+            QVERIFY(writeFileContent(archive, bytes));
+        }
+        archives[side] = archive;
+    }
+    const QByteArray previous = qgetenv("TMPDIR");
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    ArchiveCompareController controller;
+    QSignalSpy listed(&controller, &ArchiveCompareController::listsFinished);
+    QSignalSpy failed(&controller, &ArchiveCompareController::memberPairFailed);
+    QSignalSpy changed(&controller, &ArchiveCompareController::memberStatusChanged);
+    controller.startCompare(archives, ArchiveCompareMode::Manifest);
+    QTRY_COMPARE(listed.size(), 1);
+    QCOMPARE(manifestRows(*controller.manifest()), (QStringList{"same|a.txt|5|5", "same|b.txt|5|5"}));
+    controller.openMember("a.txt");
+    QTRY_COMPARE(failed.size(), 1);
+    const QStringList inTemporary = QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    qputenv("TMPDIR", previous);
+    const Side damaged = Side(damagedSide);
+    QCOMPARE(failed.first().value(0).toString(),
+             QFileInfo(archives[damaged]).fileName()
+                 + ": The content of a.txt does not match the CRC its archive stores for it: the member is damaged");
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(manifestRows(*controller.manifest()),
+             (QStringList{QString(damaged == Side::Left ? "left" : "right") + " damaged|a.txt|5|5", "same|b.txt|5|5"}));
+    QCOMPARE(inTemporary, QStringList());
+
+    // The full compare leaves the damaged member out, saying why, and extracts the rest.
+    QSignalSpy extracted(&controller, &ArchiveCompareController::extractFinished);
+    controller.startCompare(archives, ArchiveCompareMode::Full);
+    QTRY_COMPARE(extracted.size(), 1);
+    QCOMPARE(extracted.first().value(0).toBool(), true);
+    const QString notes = extracted.first().value(2).toString();
+    QVERIFY2(notes.contains(QFileInfo(archives[damaged]).fileName() + "/a.txt (") && notes.contains("CRC"),
+             qPrintable(notes));
+    for (Side side : kBothSides) {
+        QCOMPARE(readTestFile(controller.extractFolder(side) + "/b.txt"), QByteArray("bravo"));
+        QCOMPARE(QFileInfo::exists(controller.extractFolder(side) + "/a.txt"), side != damaged);
+    }
 }
 
 void ArchiveCompareControllerTest::aListingThatFailsKeepsTheLastList()

@@ -360,7 +360,7 @@ bool extractMemberWith7Zip(const QString& sevenZip, const QString& archivePath, 
 } // namespace
 
 bool extractArchiveMember(const QString& archivePath, const ArchiveMember& member, const QString& targetFile,
-                          QString* error, const ArchiveRunControl& control)
+                          QString* error, const ArchiveRunControl& control, bool* damaged)
 {
     const QString& memberPath = member.storedName;
     if (!isSafeMemberPath(memberPath)) {
@@ -379,13 +379,16 @@ bool extractArchiveMember(const QString& archivePath, const ArchiveMember& membe
     if (!member.hardLinkTo.isEmpty()) {
         ArchiveMember file;
         file.storedName = member.hardLinkTo;
-        return extractArchiveMember(archivePath, file, targetFile, error, control);
+        return extractArchiveMember(archivePath, file, targetFile, error, control, damaged);
     }
     QString libraryText;
-    const LibraryRead read = extractMemberWithLibrary(archivePath, memberPath, targetFile, &libraryText, control.cancel);
+    const LibraryRead read =
+        extractMemberWithLibrary(archivePath, memberPath, member.crc, targetFile, &libraryText, control.cancel);
     if (read != LibraryRead::NotReadable) {
-        if (read == LibraryRead::Failed)
+        if (read != LibraryRead::Done)
             setError(error, libraryText);
+        if (damaged)
+            *damaged = read == LibraryRead::Damaged;
         return read == LibraryRead::Done;
     }
     const QString sevenZip = find7Zip();
@@ -430,14 +433,14 @@ bool extractArchive(const QString& archivePath, const QString& destDir, QString*
     return extracted;
 }
 QString extractMemberToTempFile(const QString& archivePath, const ArchiveMember& member, const QString& namePrefix,
-                                QString* error, const ArchiveRunControl& control)
+                                QString* error, const ArchiveRunControl& control, bool* damaged)
 {
     const QString file = reserveKeptTempFile(namePrefix, readableFileSystemName(member.storedName));
     if (file.isEmpty()) {
         setError(error, trText("Cannot write temp file"));
         return QString();
     }
-    if (extractArchiveMember(archivePath, member, file, error, control))
+    if (extractArchiveMember(archivePath, member, file, error, control, damaged))
         return file;
     // A member that could not be had leaves nothing behind.
     QFile::remove(file);

@@ -8,8 +8,11 @@
 #include "foldertools/engine/ArchiveNames.h"
 #include "foldertools/engine/ExtractFolder.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+
+#include <optional>
 
 // What listing both archives ends with: both member lists, or the first failure.
 struct ArchiveCompareController::ListsOutcome
@@ -32,6 +35,7 @@ struct ArchiveCompareController::MemberPairOutcome
 {
     PerSide<QString> files;
     QString error;
+    std::optional<Side> damaged; // the side whose member does not match its stored CRC
     bool ok = false;
 };
 
@@ -85,7 +89,7 @@ QString extractRoomRefusal(const PerSide<QString>& archives, const QString& fold
         .arg(formatFileSize(needed), formatFileSize(available), readableFileSystemName(folder));
 }
 
-std::shared_ptr<const ArchiveManifest> makeManifest(const PerSide<ArchiveMembers>& members, const QStringList& paths)
+std::shared_ptr<ArchiveManifest> makeManifest(const PerSide<ArchiveMembers>& members, const QStringList& paths)
 {
     auto manifest = std::make_shared<ArchiveManifest>();
     manifest->paths = paths;
@@ -273,22 +277,49 @@ QString ArchiveCompareController::openMember(const QString& path)
             for (Side side : kBothSides) {
                 const QString prefix = side == Side::Left ? QStringLiteral("ombrelayne-arc-left")
                                                           : QStringLiteral("ombrelayne-arc-right");
-                outcome.files[side] = extractMemberToTempFile(paths[side], pair[side], prefix, &outcome.error, control);
+                bool damaged = false;
+                outcome.files[side] =
+                    extractMemberToTempFile(paths[side], pair[side], prefix, &outcome.error, control, &damaged);
+                if (damaged) {
+                    outcome.damaged = side;
+                    outcome.error = QFileInfo(paths[side]).fileName() + QStringLiteral(": ") + outcome.error;
+                }
                 if (outcome.files[side].isEmpty())
                     return outcome;
             }
             outcome.ok = true;
             return outcome;
         },
-        [this](MemberPairOutcome outcome) {
-            for (const QString& file : outcome.files)
-                keptFiles.add(file);
+        [this, path, listed = std::weak_ptr<ArchiveManifest>(shownManifest)](MemberPairOutcome outcome) {
+            // The half of a pair that failed is no use to anyone: it goes at once.
+            for (const QString& file : outcome.files) {
+                if (outcome.ok)
+                    keptFiles.add(file);
+                else if (!file.isEmpty())
+                    QFile::remove(file);
+            }
+            if (outcome.damaged)
+                markDamaged(listed.lock(), path, *outcome.damaged);
             if (outcome.ok)
                 emit memberPairReady(outcome.files[Side::Left], outcome.files[Side::Right]);
             else
                 emit memberPairFailed(outcome.error);
         });
     return trText("Extracting %1…").arg(readableFileSystemName(path));
+}
+
+void ArchiveCompareController::markDamaged(const std::shared_ptr<ArchiveManifest>& listed, const QString& path,
+                                           Side side)
+{
+    // Only on the rows of the list the member was read from: a newer list may hold another.
+    if (!listed || listed != shownManifest)
+        return;
+    const qsizetype row = listed->paths.indexOf(path);
+    if (row < 0)
+        return;
+    listed->statuses[size_t(row)] = side == Side::Left ? ArchiveMemberStatus::LeftDamaged
+                                                       : ArchiveMemberStatus::RightDamaged;
+    emit memberStatusChanged();
 }
 
 void ArchiveCompareController::requestCancel()

@@ -15,9 +15,12 @@
 class ExtractFolder;
 
 // How a member of the quick list stands in the two archives: SameSize where the sizes agree and
-// no CRC is stored on both sides (a tar), Same or Different where the stored CRCs tell.
-enum class ArchiveMemberStatus : quint8 { LeftOnly, RightOnly, SameSize, SizeDiff, Same, Different };
-constexpr int kArchiveMemberStatusCount = 6;
+// no CRC is stored on both sides (a tar), Same or Different where the stored CRCs tell. A member
+// is known to be damaged on one side (its content does not match its stored CRC) once it has
+// been read.
+enum class ArchiveMemberStatus : quint8 { LeftOnly, RightOnly, SameSize, SizeDiff, Same, Different, LeftDamaged,
+                                          RightDamaged };
+constexpr int kArchiveMemberStatusCount = 8;
 
 // The rows of a quick list: each member path of both archives once, its status and its size on
 // each side it is in.
@@ -56,7 +59,8 @@ public:
     QString startCompare(const PerSide<QString>& archives, ArchiveCompareMode mode);
     // Takes one member of the last quick list out of both archives into temporary files; ends in
     // memberPairReady or memberPairFailed. Returns the status to show: a member on one side only
-    // is refused and nothing starts.
+    // is refused and nothing starts. A member whose content does not match its stored CRC turns
+    // its row to damaged (memberStatusChanged) before the failure comes.
     QString openMember(const QString& path);
     // Asks the running compare and member extraction to stop; their outcomes still come.
     void requestCancel();
@@ -79,6 +83,8 @@ signals:
     void extractFinished(bool ok, const QString& error, const QString& notes);
     void memberPairReady(const QString& leftFile, const QString& rightFile);
     void memberPairFailed(const QString& error);
+    // A row of the quick list shown has a new status.
+    void memberStatusChanged();
 
 private:
     struct ListsOutcome;
@@ -89,12 +95,14 @@ private:
     QString startExtract();
     void takeLists(ListsOutcome outcome);
     void takeExtract(const ExtractOutcome& outcome);
+    void markDamaged(const std::shared_ptr<ArchiveManifest>& listed, const QString& path, Side side);
 
     // The archives of the last accepted compare: a member is taken out of these.
     PerSide<QString> archives;
     // Their members as the last quick list found them.
     PerSide<ArchiveMembers> members;
-    std::shared_ptr<const ArchiveManifest> shownManifest;
+    // Its rows learn of a damaged member when one is read.
+    std::shared_ptr<ArchiveManifest> shownManifest;
     PerSide<std::unique_ptr<ExtractFolder>> folders;
     // Last, so that they are destroyed first: a run still going is cancelled and waited for
     // before its folders are removed.

@@ -17,6 +17,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <clocale>
@@ -379,7 +380,8 @@ LibraryRead listWithLibrary(const QString& archivePath, ArchiveMembers* members,
 }
 
 LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& storedName,
-                                     const QString& targetFile, QString* error, const CancelFlag* cancel)
+                                     std::optional<quint32> storedCrc, const QString& targetFile, QString* error,
+                                     const CancelFlag* cancel)
 {
     const Utf8OnThisThread utf8;
     const OpenedArchive opened = openArchive(archivePath, error);
@@ -395,7 +397,8 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
         anyEntry = true;
         if (isCancelled(cancel))
             return cancelled(error);
-        if (storedEntry(opened, entry).name != wanted || archive_entry_filetype(entry) != AE_IFREG
+        const StoredEntry stored = storedEntry(opened, entry);
+        if (stored.name != wanted || archive_entry_filetype(entry) != AE_IFREG
             || !hardLinkName(reader, entry).isEmpty())
             continue;
         SafeFileWriter writer(targetFile);
@@ -404,6 +407,13 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
             setError(error, trText("Cannot write temp file"));
             return LibraryRead::Failed;
         }
+        uLong crc = crc32_z(0, nullptr, 0);
+        const auto put = [&writer, &crc](QByteArrayView bytes) {
+            // The last block may come empty, without data: zlib would take that for a fresh start.
+            if (!bytes.isEmpty())
+                crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), size_t(bytes.size()));
+            return writer.write(bytes);
+        };
         const void* block = nullptr;
         size_t length = 0;
         la_int64_t offset = 0;
@@ -413,15 +423,26 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
             if (isCancelled(cancel))
                 return cancelled(error);
             // A sparse member's holes come as gaps between blocks: they read as zero bytes.
-            if (qint64(offset) > written && !writer.write(QByteArray(qint64(offset) - written, '\0'))) {
+            if (qint64(offset) > written && !put(QByteArray(qint64(offset) - written, '\0'))) {
                 setError(error, trText("Cannot write temp file"));
                 return LibraryRead::Failed;
             }
-            if (!writer.write(QByteArrayView(static_cast<const char*>(block), qsizetype(length)))) {
+            if (!put(QByteArrayView(static_cast<const char*>(block), qsizetype(length)))) {
                 setError(error, trText("Cannot write temp file"));
                 return LibraryRead::Failed;
             }
             written = qint64(offset) + qint64(length);
+        }
+        // Checked before the library's own word, which for a bad CRC is a warning in English. The
+        // listing's CRC is of the name's last copy: it judges a copy the library warns of, whose
+        // own CRC it does not give (a 7z member's).
+        const std::optional<quint32> expected =
+            stored.crc ? stored.crc : dataStatus == ARCHIVE_WARN ? storedCrc : std::nullopt;
+        if (expected && (dataStatus == ARCHIVE_EOF || dataStatus == ARCHIVE_WARN) && quint32(crc) != *expected) {
+            setError(error, trText("The content of %1 does not match the CRC its archive stores for it: the member "
+                                   "is damaged")
+                                .arg(readableFileSystemName(storedName)));
+            return LibraryRead::Damaged;
         }
         if (dataStatus != ARCHIVE_EOF)
             return failedReading(reader, true, error);
@@ -466,8 +487,10 @@ bool failsMemberAlone(int error)
     }
 }
 
-// Copies the current entry's content from the archive to the disk writer.
-bool copyEntryData(archive* reader, archive* disk, const CancelFlag* cancel, QString* reason)
+// Copies the current entry's content from the archive to the disk writer. Damaged: the library
+// warned at the end of the content (a zip's or a 7z member's CRC that does not match), which
+// concerns that member alone.
+LibraryRead copyEntryData(archive* reader, archive* disk, const CancelFlag* cancel, QString* reason)
 {
     const void* block = nullptr;
     size_t length = 0;
@@ -476,18 +499,18 @@ bool copyEntryData(archive* reader, archive* disk, const CancelFlag* cancel, QSt
     while ((status = archive_read_data_block(reader, &block, &length, &offset)) == ARCHIVE_OK) {
         if (isCancelled(cancel)) {
             *reason = trText("Cancelled");
-            return false;
+            return LibraryRead::Failed;
         }
         if (archive_write_data_block(disk, block, length, offset) < ARCHIVE_OK) {
             *reason = libraryReason(disk);
-            return false;
+            return LibraryRead::Failed;
         }
     }
     if (status != ARCHIVE_EOF) {
         *reason = libraryReason(reader);
-        return false;
+        return status == ARCHIVE_WARN ? LibraryRead::Damaged : LibraryRead::Failed;
     }
-    return true;
+    return LibraryRead::Done;
 }
 
 } // namespace
@@ -552,13 +575,20 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
         QString reason;
         // A packed single file's header gives no size: its content is there all the same.
         const bool hasContent = !archive_entry_size_is_set(entry) || archive_entry_size(entry) > 0;
-        if (hasContent && !copyEntryData(reader, disk.get(), cancel, &reason)) {
+        const LibraryRead copied = hasContent ? copyEntryData(reader, disk.get(), cancel, &reason) : LibraryRead::Done;
+        if (copied == LibraryRead::Failed || (copied == LibraryRead::Damaged && !skipped)) {
             setError(error, trText("Cannot extract %1: %2").arg(readableFileSystemName(name), reason));
             return LibraryRead::Failed;
         }
         if (archive_write_finish_entry(disk.get()) < ARCHIVE_WARN) {
             setError(error, trText("Cannot extract %1: %2").arg(readableFileSystemName(name), libraryReason(disk.get())));
             return LibraryRead::Failed;
+        }
+        // A damaged member's content is not the one stored: it is left out like a member that
+        // cannot be written, and the others are compared.
+        if (copied == LibraryRead::Damaged) {
+            ::unlink(archive_entry_pathname(entry));
+            skipped->append(QStringLiteral("%1 (%2)").arg(readableFileSystemName(name), reason));
         }
     }
     if (status != ARCHIVE_EOF)
