@@ -81,6 +81,7 @@ ArchiveCompareWidget::ArchiveCompareWidget(QWidget* parent)
     connect(&compare, &ArchiveCompareController::extractFinished, this, &ArchiveCompareWidget::showExtracted);
     connect(&compare, &ArchiveCompareController::memberPairReady, this, &ArchiveCompareWidget::showMemberPair);
     connect(&compare, &ArchiveCompareController::memberPairFailed, this, &ArchiveCompareWidget::showMemberFailure);
+    connect(&compare, &ArchiveCompareController::extractRoomQuestion, this, &ArchiveCompareWidget::askExtractRoom);
     // The rows read their status when painted: a repaint shows the new one.
     connect(&compare, &ArchiveCompareController::memberStatusChanged, manifestTree->viewport(),
             qOverload<>(&QWidget::update));
@@ -258,6 +259,15 @@ void ArchiveCompareWidget::showExtracted(bool ok, const QString& error, const QS
     emit tabTitleChanged(title);
     emit comparisonFinished(compare.archive(Side::Left), compare.archive(Side::Right));
     statusLabel->setText(trText("Extracted to temp folders and loaded — %1").arg(title) + notes);
+}
+
+void ArchiveCompareWidget::askExtractRoom(const QString& question)
+{
+    const bool extract = QMessageBox::question(this, trText("Archive compare"), question,
+                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                         == QMessageBox::Yes;
+    statusLabel->setText(extract ? compare.extractDespiteRoom() : compare.declineExtract());
+    updateButtons();
 }
 
 void ArchiveCompareWidget::onManifestItemDoubleClicked(QTreeWidgetItem* item, int)

@@ -47,6 +47,8 @@ private slots:
     void fullCompareReplacesItsFolders();
     void anArchiveLargerThanTheRoomLeftIsNotExtracted_data();
     void anArchiveLargerThanTheRoomLeftIsNotExtracted();
+    void anArchiveThatFitsTheDiskButNotItsRoomIsAsked_data();
+    void anArchiveThatFitsTheDiskButNotItsRoomIsAsked();
     void cancelStopsASlowProgram();
     void aNewCompareDropsTheRunBefore();
 
@@ -311,6 +313,72 @@ void ArchiveCompareControllerTest::anArchiveLargerThanTheRoomLeftIsNotExtracted(
     QVERIFY2(error.contains("1.00 MB") && error.contains("nothing was extracted"), qPrintable(error));
     QCOMPARE(left, QStringList());
     QCOMPARE(controller.extractFolder(Side::Left), QString());
+}
+
+void ArchiveCompareControllerTest::anArchiveThatFitsTheDiskButNotItsRoomIsAsked_data()
+{
+    QTest::addColumn<QString>("answer"); // "no", "yes", or "yes" once the room is freed
+    QTest::addColumn<bool>("extracted");
+    QTest::addColumn<QString>("status"); // what the answer returns, or the failure of the extraction
+    QTest::newRow("declined") << "no" << false
+                              << "Nothing was extracted: the archives do not fit in the free room of the temporary folder";
+    QTest::newRow("confirmed, the disk fills") << "yes" << false << "No space left on device";
+    QTest::newRow("confirmed once the room is freed") << "yes, freed" << true << "";
+}
+
+// A megabyte of zeros against a temporary folder on a 2 MiB disk of which 1.5 MiB are taken: the
+// compare asks, with both figures, extracts only when told to, and leaves nothing when refused or
+// when the disk fills.
+void ArchiveCompareControllerTest::anArchiveThatFitsTheDiskButNotItsRoomIsAsked()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, extracted);
+    QFETCH(QString, status);
+    const QString bomb = makeArchive(dir, "ask-bomb", "zip", {{"zero.bin", QByteArray(1024 * 1024, '\0')}});
+    const QString small = makeArchive(dir, "ask-small", "zip", {{"a.txt", "a"}});
+    QVERIFY(!bomb.isEmpty() && !small.isEmpty());
+    QTemporaryDir room;
+    QVERIFY(room.isValid());
+    if (::mount("tmpfs", QFile::encodeName(room.path()).constData(), "tmpfs", 0, "size=2m") != 0)
+        QSKIP("no small file system can be mounted here");
+    const QString filler = room.filePath("filler");
+    const QString temporary = room.filePath("tmp");
+    QVERIFY(writeFileContent(filler, QByteArray(1536 * 1024, 'f')) && QDir().mkpath(temporary));
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    ArchiveCompareController controller;
+    QSignalSpy asked(&controller, &ArchiveCompareController::extractRoomQuestion);
+    QSignalSpy finished(&controller, &ArchiveCompareController::extractFinished);
+    controller.startCompare(PerSide<QString>{{small, bomb}}, ArchiveCompareMode::Full);
+    QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 1, 30000);
+    const QString question = asked.first().value(0).toString();
+    QVERIFY2(question.startsWith("The archives hold 1.00 MB when extracted, more than the ")
+                 && question.contains(" KB free in the temporary folder ") && question.endsWith("Extract them anyway? "
+                                                                                                "The extraction stops when the disk is full."),
+             qPrintable(question));
+    QVERIFY(!controller.isRunning());
+    QCOMPARE(finished.size(), 0);
+    if (answer == "no") {
+        QCOMPARE(controller.declineExtract(), status);
+    } else {
+        if (answer.endsWith("freed"))
+            QVERIFY(QFile::remove(filler));
+        QCOMPARE(controller.extractDespiteRoom(), "Extracting both archives to temporary folders…");
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        QCOMPARE(finished.first().value(0).toBool(), extracted);
+        QVERIFY2(finished.first().value(1).toString().contains(status), qPrintable(finished.first().value(1).toString()));
+    }
+    const PerSide<QString> folders{{controller.extractFolder(Side::Left), controller.extractFolder(Side::Right)}};
+    const QStringList left = QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const qint64 zeros = QFileInfo(folders[Side::Right] + "/zero.bin").size();
+    qputenv("TMPDIR", previous);
+    ::umount2(QFile::encodeName(room.path()).constData(), MNT_DETACH);
+    if (extracted) {
+        QCOMPARE(zeros, 1024 * 1024);
+    } else {
+        QCOMPARE(left, QStringList());
+        QCOMPARE(folders[Side::Left], QString());
+    }
 }
 
 void ArchiveCompareControllerTest::cancelStopsASlowProgram()
