@@ -255,9 +255,24 @@ OpenedArchive openArchive(const QString& archivePath, QString* error)
     return opened;
 }
 
-// Reads the next header; the result is the entry, or null at the end (`status` says which end).
-archive_entry* nextEntry(archive* reader, int* status)
+// Reads the next header; the result is the entry, or null at the end (`status` says which end:
+// ARCHIVE_FATAL after a cancel). Under a compression filter the library passes over what is left
+// of the current entry's content by unpacking it, which for a member of gigabytes of zeros takes
+// many seconds: that content is read here block by block instead, so that a cancel is seen within
+// one. Without a filter the library passes over it by seeking, and is left to.
+archive_entry* nextEntry(archive* reader, int* status, const CancelFlag* cancel)
 {
+    if (archive_file_count(reader) > 0 && archive_filter_code(reader, 0) != ARCHIVE_FILTER_NONE) {
+        const void* block = nullptr;
+        size_t length = 0;
+        la_int64_t offset = 0;
+        while (archive_read_data_block(reader, &block, &length, &offset) == ARCHIVE_OK) {
+            if (isCancelled(cancel)) {
+                *status = ARCHIVE_FATAL;
+                return nullptr;
+            }
+        }
+    }
     archive_entry* entry = nullptr;
     *status = archive_read_next_header(reader, &entry);
     return *status == ARCHIVE_OK || *status == ARCHIVE_WARN ? entry : nullptr;
@@ -337,7 +352,7 @@ LibraryRead listWithLibrary(const QString& archivePath, ArchiveMembers* members,
     QList<QPair<QByteArray, QByteArray>> hardLinks;
     bool anyEntry = false;
     int status = ARCHIVE_OK;
-    while (archive_entry* entry = nextEntry(reader, &status)) {
+    while (archive_entry* entry = nextEntry(reader, &status, cancel)) {
         if (isCancelled(cancel)) {
             members->clear();
             return cancelled(error);
@@ -372,7 +387,7 @@ LibraryRead listWithLibrary(const QString& archivePath, ArchiveMembers* members,
     }
     if (status != ARCHIVE_EOF) {
         members->clear();
-        return failedReading(reader, anyEntry, error);
+        return isCancelled(cancel) ? cancelled(error) : failedReading(reader, anyEntry, error);
     }
     for (const auto& [name, file] : std::as_const(hardLinks))
         addHardLinkMember(members, name, file);
@@ -393,7 +408,7 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
     bool anyEntry = false;
     int status = ARCHIVE_OK;
     // Every copy of the name is written in turn: the last one stays, as a full extraction leaves it.
-    while (archive_entry* entry = nextEntry(reader, &status)) {
+    while (archive_entry* entry = nextEntry(reader, &status, cancel)) {
         anyEntry = true;
         if (isCancelled(cancel))
             return cancelled(error);
@@ -458,7 +473,7 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
         found = true;
     }
     if (status != ARCHIVE_EOF)
-        return failedReading(reader, anyEntry, error);
+        return isCancelled(cancel) ? cancelled(error) : failedReading(reader, anyEntry, error);
     if (!found) {
         setError(error, trText("Not a regular file in the archive: %1").arg(readableFileSystemName(storedName)));
         return LibraryRead::Failed;
@@ -534,7 +549,7 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
     bool anyWritten = false;
     QString firstFailure;
     int status = ARCHIVE_OK;
-    while (archive_entry* entry = nextEntry(reader, &status)) {
+    while (archive_entry* entry = nextEntry(reader, &status, cancel)) {
         if (isCancelled(cancel))
             return cancelled(error);
         if (!anyEntry && isPlainFileReadRaw(reader)) {
@@ -592,7 +607,7 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
         }
     }
     if (status != ARCHIVE_EOF)
-        return failedReading(reader, anyEntry, error);
+        return isCancelled(cancel) ? cancelled(error) : failedReading(reader, anyEntry, error);
     if (!anyWritten && !firstFailure.isEmpty()) {
         setError(error, firstFailure);
         return LibraryRead::Failed;
