@@ -1978,8 +1978,8 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>未写入报告 %1：HTML 报告功能尚未提供。</translation>
     </message>
     <message>
-        <source>Cannot open session file</source>
-        <translation>无法打开会话文件</translation>
+        <source>Cannot open session file %1: %2</source>
+        <translation>无法打开会话文件 %1：%2</translation>
     </message>
     <message>
         <source>Open session</source>
@@ -2750,8 +2750,8 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>打开工作区</translation>
     </message>
     <message>
-        <source>Cannot open workspace file</source>
-        <translation>无法打开工作区文件</translation>
+        <source>Cannot open workspace file %1: %2</source>
+        <translation>无法打开工作区文件 %1：%2</translation>
     </message>
     <message>
         <source>Invalid workspace file format.</source>
