@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -268,13 +267,6 @@ bool startsWith(const QString& path, QByteArrayView signature)
     return openForReading(file, path) && file.read(signature.size()) == signature;
 }
 
-// 7-Zip shows a control character of a name as '_': such a name may stand for another in its
-// listing, and takes no CRC from it.
-bool hasControlCharacter(const QString& name)
-{
-    return std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x20; });
-}
-
 // The library gives a 7z archive's members no CRC: 7-Zip's listing does, where 7-Zip is there.
 // Members left without one are compared by size alone.
 void addStoredCrcs(const QString& archivePath, ArchiveMembers* members, const ArchiveRunControl& control)
@@ -288,6 +280,8 @@ void addStoredCrcs(const QString& archivePath, ArchiveMembers* members, const Ar
     for (auto member = members->begin(); member != members->end(); ++member) {
         const auto stored = listed.constFind(member.key());
         if (stored != listed.cend() && stored.value().size == member.value().size
+            // 7-Zip shows a control character of a name as '_': such a name may stand for another
+            // in its listing, and takes no CRC from it.
             && !hasControlCharacter(member.value().storedName))
             member.value().crc = stored.value().crc;
     }

@@ -49,11 +49,6 @@ QString knownHostsName(const QString& host, int port)
     return port == 22 ? host : QStringLiteral("[%1]:%2").arg(host).arg(port);
 }
 
-bool hasControlCharacter(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
-}
-
 // A single-quoted word for the remote POSIX shell: nothing inside is special but the quote
 // itself, written as quote, escaped quote, quote.
 QString shellQuoted(const QString& text)
