@@ -193,11 +193,6 @@ QString oneLineFileSystemName(const QString& text)
     });
 }
 
-bool hasControlCharacter(QStringView text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
-}
-
 QString keptByteEscape(QChar c)
 {
     return QStringLiteral("<%1>").arg(keptByteOf(c), 2, 16, QLatin1Char('0')).toUpper();

@@ -26,9 +26,6 @@ uchar keptByteOf(QChar c);
 QString readableFileSystemName(const QString& text);
 // The same on one line, for a log line or a list row: each line end shown as "\xHH" too.
 QString oneLineFileSystemName(const QString& text);
-// Whether the text holds a control character, C0 (below a space) or DEL: a name or word holding
-// one may show as another in a listing or on a terminal, or change what a command line means.
-bool hasControlCharacter(QStringView text);
 // How a file's content shows a kept byte: "<E9>".
 QString keptByteEscape(QChar c);
 // The text with each kept byte shown as its escape.

@@ -1,3 +1,4 @@
+#include "core/ControlCharacter.h"
 #include "core/FileSystemName.h"
 
 #include <QTest>

@@ -1,6 +1,7 @@
 #include "foldertools/engine/ArchiveBackend.h"
 
 #include "core/ErrorOut.h"
+#include "core/ControlCharacter.h"
 #include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"

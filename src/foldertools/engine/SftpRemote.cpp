@@ -1,5 +1,6 @@
 #include "foldertools/engine/SftpRemote.h"
 
+#include "core/ControlCharacter.h"
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "folder/FileOperations.h"
