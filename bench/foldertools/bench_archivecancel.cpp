@@ -8,9 +8,10 @@
 
 #include "foldertools/engine/ArchiveBackend.h"
 
+#include "ProcessStatus.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -34,15 +35,10 @@ double cancelLatencyMs(int cancelAfterMs, const std::function<void(const Archive
         cancel = true;
     });
     step(control);
+    // The timer was started before the flag was raised, and is read only once it was.
     const double latency = cancel ? raised.nsecsElapsed() / 1e6 : -1;
     canceller.join();
-    return cancel && latency >= 0 ? latency : -1;
-}
-
-QByteArray loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? file.readLine().trimmed() : QByteArray("?");
+    return latency;
 }
 
 } // namespace
@@ -56,7 +52,7 @@ int main(int argc, char** argv)
     }
     const QString archive = QString::fromLocal8Bit(argv[1]);
     const int cancelAfterMs = argc > 2 ? std::atoi(argv[2]) : 500;
-    std::printf("load average: %s\n", loadAverage().constData());
+    std::printf("load average: %s\n", qPrintable(loadAverage()));
 
     ArchiveMembers members;
     QString error;
@@ -85,6 +81,6 @@ int main(int argc, char** argv)
         extractArchiveMember(archive, member, target.filePath(QStringLiteral("one")), nullptr, control);
     });
     std::printf("extractArchiveMember cancelled after %d ms: ended %.1f ms after the cancel\n", cancelAfterMs, one);
-    std::printf("load average: %s\n", loadAverage().constData());
+    std::printf("load average: %s\n", qPrintable(loadAverage()));
     return 0;
 }

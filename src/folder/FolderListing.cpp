@@ -1,6 +1,7 @@
 #include "folder/FolderListing.h"
 
 #include "core/FileSystemName.h"
+#include "core/SystemError.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,12 +10,10 @@
 #include <QStringBuilder>
 
 #include <algorithm>
-#include <cstring>
 
 #if defined(Q_OS_UNIX)
 #include <dirent.h>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,11 +53,6 @@ QDateTime LocalTimeCache::at(qint64 modifiedMs)
     return local;
 }
 
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 QString folderListingError(const QString& path)
 {
 #if defined(Q_OS_UNIX)
@@ -66,7 +60,7 @@ QString folderListingError(const QString& path)
         closedir(handle);
         return QStringLiteral("the folder changed while it was read");
     }
-    return systemReason(errno);
+    return systemErrorText(errno);
 #else
     return QDir(path).isReadable() ? QStringLiteral("the folder changed while it was read")
                                    : QStringLiteral("the folder cannot be read");

@@ -3,13 +3,13 @@
 #include "core/ErrorOut.h"
 #include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
+#include "core/SystemError.h"
 #include "core/Translate.h"
 #include "folder/FolderListing.h"
 #include "foldertools/engine/ArchiveNames.h"
 #include "foldertools/engine/ZipDirectory.h"
 
 #include <QFile>
-#include <cerrno>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
@@ -21,7 +21,6 @@
 
 #include <cerrno>
 #include <clocale>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -80,7 +79,7 @@ QString libraryReason(archive* handle)
     // The library's words ("Write failed") leave out why: the system's follow them ("No space
     // left on device").
     const int error = archive_errno(handle);
-    return error > 0 ? QStringLiteral("%1 (%2)").arg(reason, systemReason(error)) : reason;
+    return error > 0 ? QStringLiteral("%1 (%2)").arg(reason, systemErrorText(error)) : reason;
 }
 
 // A file packed alone by one of these holds no archive: the library reads it as one member.
@@ -232,7 +231,7 @@ OpenedArchive openArchive(const QString& archivePath, QString* error)
     const int probe = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (probe < 0) {
         setError(error, trText("Cannot open %1: %2")
-                            .arg(readableFileSystemName(archivePath), QString::fromLocal8Bit(std::strerror(errno))));
+                            .arg(readableFileSystemName(archivePath), systemErrorText(errno)));
         return opened;
     }
     ::close(probe);
