@@ -663,12 +663,7 @@ void ArchiveBackendTest::craftedArchivesListAsTheReferencePrograms_data()
     QTest::addColumn<int>("references"); // which reference programs name the members whole
     constexpr int SevenZip = 1;
     constexpr int BsdTar = 2;
-    const auto file = [](const QByteArray& name, const QByteArray& content) {
-        CraftedMember member;
-        member.name = name;
-        member.content = content;
-        return member;
-    };
+    const auto file = craftedFile;
     CraftedMember owned = file("owned.txt", "abc");
     owned.owner = "domain users";
     QTest::newRow("tar: owner and group names with a space")
@@ -1318,12 +1313,7 @@ void ArchiveBackendTest::zipListingGivesStoredCrcs_data()
 {
     QTest::addColumn<QByteArray>("archive");
     QTest::addColumn<QStringList>("withCrc"); // members whose CRC is that of their content, their name
-    const auto file = [](const QByteArray& name, const QByteArray& content) {
-        CraftedMember member;
-        member.name = name;
-        member.content = content;
-        return member;
-    };
+    const auto file = craftedFile;
     const QByteArray plain = craftZip({file("a.txt", "a.txt"), file("dir/b.txt", "dir/b.txt")}, "a comment");
     QTest::newRow("classic end record") << plain << QStringList{"a.txt", "dir/b.txt"};
     QTest::newRow("ZIP64 end record") << asZip64(craftZip({file("a.txt", "a.txt"), file("dir/b.txt", "dir/b.txt")}))
