@@ -108,7 +108,7 @@ int main(int argc, char** argv)
         QString root;
         QString error;
         QList<GitChange> list;
-        if (gitWorkTreeRoot(repo, &root, &error) && gitNameStatus(repo, "HEAD", "WORKTREE", &list, &error))
+        if (gitWorkTreeRoot(repo, &root, &error) && gitNameStatus(root, "HEAD", "WORKTREE", &list, &error))
             changes = int(list.size());
     });
     const qint64 byHand = bestMs([&] { git(repo, {"diff", "--name-status", "HEAD"}); });

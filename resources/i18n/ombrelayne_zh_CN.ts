@@ -1978,8 +1978,8 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>未写入报告 %1：HTML 报告功能尚未提供。</translation>
     </message>
     <message>
-        <source>Cannot open session file</source>
-        <translation>无法打开会话文件</translation>
+        <source>Cannot open session file %1: %2</source>
+        <translation>无法打开会话文件 %1：%2</translation>
     </message>
     <message>
         <source>Open session</source>
@@ -2750,8 +2750,8 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>打开工作区</translation>
     </message>
     <message>
-        <source>Cannot open workspace file</source>
-        <translation>无法打开工作区文件</translation>
+        <source>Cannot open workspace file %1: %2</source>
+        <translation>无法打开工作区文件 %1：%2</translation>
     </message>
     <message>
         <source>Invalid workspace file format.</source>
@@ -3840,6 +3840,18 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
     <message>
         <source>Different size</source>
         <translation>大小不同</translation>
+    </message>
+    <message>
+        <source>Bad CRC in left archive</source>
+        <translation>左侧压缩包中 CRC 错误</translation>
+    </message>
+    <message>
+        <source>Bad CRC in right archive</source>
+        <translation>右侧压缩包中 CRC 错误</translation>
+    </message>
+    <message>
+        <source>The content of %1 does not match the CRC its archive stores for it: the member is damaged</source>
+        <translation>%1 的内容与压缩包为其存储的 CRC 不符：该成员已损坏</translation>
     </message>
     <message>
         <source>Extracted to temp folders and loaded — %1</source>
@@ -5938,8 +5950,16 @@ Continue?</source>
         <translation>该压缩包的文件名已加密：没有密码无法列出其内容，而 Ombrelayne 不打开需要密码的压缩包</translation>
     </message>
     <message>
-        <source>The archives hold %1 when extracted, more than the %2 free in the temporary folder %3: nothing was extracted. Free some room there, or compare the lists of members.</source>
-        <translation>两个压缩包解压后共 %1，超过临时文件夹 %3 中剩余的 %2：未解压任何内容。请先腾出空间，或改为比较成员列表。</translation>
+        <source>The archives hold %1 when extracted, more than the %2 the disk of the temporary folder %3 holds: nothing was extracted. Compare the lists of members instead.</source>
+        <translation>两个压缩包解压后共 %1，超过临时文件夹 %3 所在磁盘的总容量 %2：未解压任何内容。请改为比较成员列表。</translation>
+    </message>
+    <message>
+        <source>The archives hold %1 when extracted, more than the %2 free in the temporary folder %3. Extract them anyway? The extraction stops when the disk is full.</source>
+        <translation>两个压缩包解压后共 %1，超过临时文件夹 %3 中剩余的 %2。仍要解压吗？磁盘写满时解压将停止。</translation>
+    </message>
+    <message>
+        <source>Nothing was extracted: the archives do not fit in the free room of the temporary folder</source>
+        <translation>未解压任何内容：临时文件夹的剩余空间容纳不下这两个压缩包</translation>
     </message>
     <message>
         <source>The extended attribute %1 cannot be kept: %2</source>

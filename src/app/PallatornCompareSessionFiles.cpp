@@ -38,12 +38,13 @@ bool PallatornCompare::openSessionFile(const QString& path)
     SessionTabEntry record;
     QString why;
     switch (readSessionFile(path, &record, &why)) {
+    case SessionFileRead::Missing:
+        statusBar()->showMessage(
+            trText("Cannot open session file %1: %2").arg(readableFileSystemName(path), why), kFailureMessageMs);
+        return false;
     case SessionFileRead::Unreadable:
-        if (why.isEmpty())
-            statusBar()->showMessage(trText("Cannot open session file"), kFailureMessageMs);
-        else
-            QMessageBox::warning(this, trText("Open session"),
-                                 trText("The session file %1 is not opened: %2.").arg(readableFileSystemName(path), why));
+        QMessageBox::warning(this, trText("Open session"),
+                             trText("The session file %1 is not opened: %2.").arg(readableFileSystemName(path), why));
         return false;
     case SessionFileRead::NotAnObject:
         QMessageBox::warning(this, trText("Open session"), trText("Invalid session file format."));

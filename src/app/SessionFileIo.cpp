@@ -1,19 +1,19 @@
 #include "app/SessionFileIo.h"
 
 #include "core/SafeFileWriter.h"
+#include "core/SystemError.h"
 #include "core/Translate.h"
 #include "core/WholeFile.h"
 
 #include <QJsonDocument>
 
-bool readJsonObjectFile(const QString& path, QJsonObject* object, bool* unreadable, QString* damage)
+bool readJsonObjectFile(const QString& path, QJsonObject* object, FileRefusal* refusal, QString* damage)
 {
     QByteArray bytes;
-    const FileRefusal refusal = readWholeFile(path, kSessionFileSizeLimit, &bytes);
-    *unreadable = refusal.kind != FileRefusal::Kind::None;
-    if (*unreadable) {
-        if (damage && refusal.refuses())
-            *damage = fileRefusalText(refusal);
+    *refusal = readWholeFile(path, kSessionFileSizeLimit, &bytes);
+    if (refusal->kind != FileRefusal::Kind::None) {
+        if (damage)
+            *damage = refusal->refuses() ? fileRefusalText(*refusal) : systemErrorText(refusal->error);
         return false;
     }
     QJsonParseError error;
@@ -38,12 +38,14 @@ bool readJsonObjectFile(const QString& path, QJsonObject* object, bool* unreadab
 SessionFileRead readSessionFile(const QString& path, SessionTabEntry* record, QString* why)
 {
     QJsonObject object;
-    bool unreadable = false;
-    QString refusal;
-    if (!readJsonObjectFile(path, &object, &unreadable, &refusal)) {
-        if (unreadable && why)
-            *why = refusal;
-        return unreadable ? SessionFileRead::Unreadable : SessionFileRead::NotAnObject;
+    FileRefusal refusal;
+    QString reason;
+    if (!readJsonObjectFile(path, &object, &refusal, &reason)) {
+        if (refusal.kind == FileRefusal::Kind::None)
+            return SessionFileRead::NotAnObject;
+        if (why)
+            *why = reason;
+        return refusal.refuses() ? SessionFileRead::Unreadable : SessionFileRead::Missing;
     }
     return sessionEntryFromJson(object, record, why) ? SessionFileRead::Read : SessionFileRead::Refused;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/WholeFile.h"
 #include "session/SessionTabEntry.h"
 
 #include <QJsonObject>
@@ -7,7 +8,7 @@
 
 // Reading and writing the JSON files of sessions and workspaces, without any window.
 
-enum class SessionFileRead { Read, Unreadable, NotAnObject, Refused };
+enum class SessionFileRead { Read, Missing, Unreadable, NotAnObject, Refused };
 
 // A session holds a few paths and options, a workspace a hundred history entries and the open
 // tabs: a few hundred kilobytes at most. Far less than a window can spare, and a file beyond it
@@ -16,14 +17,16 @@ inline constexpr qint64 kSessionFileSizeLimit = 64 * 1024 * 1024;
 
 // Reads a session file into `record` (its timestamp as the file says, usually ignored). Refused,
 // with the reason in `why`, for a file without a type or with a member of the wrong type;
-// Unreadable, with the reason in `why` unless it is missing, for one that is not read at all.
+// Unreadable, with the reason in `why`, for one that is not read at all; Missing, with the
+// system's reason ("No such file or directory") in `why`, for one that is not there.
 SessionFileRead readSessionFile(const QString& path, SessionTabEntry* record, QString* why = nullptr);
 
 // The top-level object of a JSON file, opened by its name's bytes (a name that is not UTF-8
-// included); false when the file cannot be read (`unreadable` set) or holds no object, also when
-// it is cut short; then `damage`, when given, says why its bytes hold no object, or why the file
-// is not read (not for a missing one). Only a regular file up to kSessionFileSizeLimit is read.
-bool readJsonObjectFile(const QString& path, QJsonObject* object, bool* unreadable, QString* damage = nullptr);
+// included); false when the file cannot be read (`refusal` says why) or holds no object, also
+// when it is cut short; then `damage`, when given, says why its bytes hold no object, or why the
+// file is not read (for a missing one, the system's reason). Only a regular file up to
+// kSessionFileSizeLimit is read.
+bool readJsonObjectFile(const QString& path, QJsonObject* object, FileRefusal* refusal, QString* damage = nullptr);
 
 // Writes the object as indented JSON through the safe writer: on failure the old file stays and
 // `error` gets the reason.

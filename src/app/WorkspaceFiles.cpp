@@ -170,12 +170,14 @@ void WorkspaceFiles::open()
 bool WorkspaceFiles::openFile(const QString& path)
 {
     QJsonObject top;
-    bool unreadable = false;
+    FileRefusal refusal;
     QString unparsed;
-    if (!readJsonObjectFile(path, &top, &unreadable, &unparsed)) {
-        if (unreadable && unparsed.isEmpty()) {
-            window->statusBar()->showMessage(trText("Cannot open workspace file"), kFailureMessageMs);
-        } else if (unreadable) {
+    if (!readJsonObjectFile(path, &top, &refusal, &unparsed)) {
+        if (refusal.kind == FileRefusal::Kind::Missing) {
+            window->statusBar()->showMessage(
+                trText("Cannot open workspace file %1: %2").arg(readableFileSystemName(path), unparsed),
+                kFailureMessageMs);
+        } else if (refusal.refuses()) {
             QMessageBox::warning(window, trText("Open workspace"),
                                  trText("The workspace file %1 is not opened: %2.").arg(readableFileSystemName(path), unparsed));
         } else {

@@ -1,6 +1,7 @@
 #include "core/DamagedStore.h"
 
 #include "core/FileSystemName.h"
+#include "core/SystemError.h"
 #include "core/Translate.h"
 #include "core/WholeFile.h"
 
@@ -11,7 +12,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -85,7 +85,7 @@ QString setAsideStore(const QString& path, QString* error)
     if (std::rename(fileSystemBytes(path).constData(), fileSystemBytes(aside).constData()) == 0)
         return aside;
     if (error)
-        *error = QString::fromLocal8Bit(std::strerror(errno));
+        *error = systemErrorText(errno);
     return QString();
 }
 

@@ -3,6 +3,7 @@
 #include "core/FileSystemName.h"
 #include "core/RunProgress.h"
 #include "core/SafeFileWriter.h"
+#include "core/SystemError.h"
 #include "core/Translate.h"
 #include "folder/FileCompare.h"
 
@@ -62,7 +63,7 @@ bool removeTree(const QByteArray& path, QString* reason)
 {
     const auto failed = [&](const QByteArray& where) {
         if (reason->isEmpty())
-            *reason = QStringLiteral("%1: %2").arg(shown(fileSystemString(where)), systemReason(errno));
+            *reason = QStringLiteral("%1: %2").arg(shown(fileSystemString(where)), systemErrorText(errno));
         return false;
     };
     DIR* folder = ::opendir(path.constData());
@@ -103,7 +104,7 @@ bool listOwnEntries(const QString& folder, bool withHidden, QList<OwnEntry>* ent
     entries->clear();
     DIR* handle = ::opendir(fileSystemBytes(folder).constData());
     if (!handle)
-        return failWith(reason, QStringLiteral("%1: %2").arg(shown(folder), systemReason(errno)));
+        return failWith(reason, QStringLiteral("%1: %2").arg(shown(folder), systemErrorText(errno)));
     const int folderFd = ::dirfd(handle);
     while (const struct dirent* item = ::readdir(handle)) {
         if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0)
@@ -165,7 +166,7 @@ bool copyContent(int input, const struct stat& source, SafeFileWriter& output, c
                 extentEnd = hole > data ? hole : extentEnd;
                 position = data;
                 if (::lseek(input, data, SEEK_SET) < 0 || ::lseek(handle, data, SEEK_SET) < 0)
-                    return failWith(reason, systemReason(errno));
+                    return failWith(reason, systemErrorText(errno));
             }
         }
         bool atEnd = false;
@@ -177,7 +178,7 @@ bool copyContent(int input, const struct stat& source, SafeFileWriter& output, c
             if (read < 0 && errno == EINTR)
                 continue;
             if (read < 0)
-                return failWith(reason, systemReason(errno));
+                return failWith(reason, systemErrorText(errno));
             if (read == 0) {
                 atEnd = true;
                 break;
@@ -191,7 +192,7 @@ bool copyContent(int input, const struct stat& source, SafeFileWriter& output, c
     }
     // A hole at the end has no data to write: the size makes it.
     if (sparse && ::ftruncate(handle, qMax(position, off_t(source.st_size))) != 0)
-        return failWith(reason, systemReason(errno));
+        return failWith(reason, systemErrorText(errno));
     return true;
 }
 
@@ -219,7 +220,7 @@ bool copyUserAttributes(int input, int output, bool keepAll, QString* reason)
             continue;
         if (::fsetxattr(output, name.constData(), value.constData(), size_t(read), 0) != 0 && keepAll)
             return failWith(reason, trText("The extended attribute %1 cannot be kept: %2")
-                                        .arg(QString::fromUtf8(name), systemReason(errno)));
+                                        .arg(QString::fromUtf8(name), systemErrorText(errno)));
     }
     return true;
 }
@@ -229,10 +230,10 @@ bool copyUserAttributes(int input, int output, bool keepAll, QString* reason)
 bool takeFileAttributes(int output, const struct stat& source, QString* reason)
 {
     if (::fchmod(output, source.st_mode & 07777) != 0)
-        return failWith(reason, systemReason(errno));
+        return failWith(reason, systemErrorText(errno));
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
     if (::futimens(output, times) != 0)
-        return failWith(reason, systemReason(errno));
+        return failWith(reason, systemErrorText(errno));
     return true;
 }
 
@@ -244,7 +245,7 @@ std::unique_ptr<SafeFileWriter> writeCopy(const QString& source, const OnDisk& f
 {
     const OpenFile input{::open(fileSystemBytes(source).constData(), O_RDONLY | O_CLOEXEC)};
     if (input.handle < 0) {
-        failWith(reason, systemReason(errno));
+        failWith(reason, systemErrorText(errno));
         return nullptr;
     }
     // What is read must be what was seen: a file put in its place meanwhile is not taken for it.
@@ -354,7 +355,7 @@ bool ensureFolder(const QString& destination, FileOperationRun& run)
     const OnDisk to = onDisk(destination);
     if (to.isLink) {
         if (::unlink(fileSystemBytes(destination).constData()) != 0)
-            return fail(run, QStringLiteral("%1: %2").arg(shown(destination), systemReason(errno)));
+            return fail(run, QStringLiteral("%1: %2").arg(shown(destination), systemErrorText(errno)));
     } else if (to.isDir) {
         return true;
     } else if (to.exists) {
@@ -621,7 +622,7 @@ bool removeArrivedSource(const TreeWalk& walk, FileOperationRun& run)
     for (const auto& arrived : walk.arrived) {
         if (::unlink(fileSystemBytes(arrived.first).constData()) != 0)
             return fail(run, trText("Copied, but the source could not be removed: %1").arg(shown(arrived.first))
-                                 + QStringLiteral(" (%1)").arg(systemReason(errno)));
+                                 + QStringLiteral(" (%1)").arg(systemErrorText(errno)));
     }
     for (auto folder = walk.folders.crbegin(); folder != walk.folders.crend(); ++folder) {
         if (::rmdir(fileSystemBytes(*folder).constData()) == 0)
@@ -630,7 +631,7 @@ bool removeArrivedSource(const TreeWalk& walk, FileOperationRun& run)
         return fail(run, QStringLiteral("%1: %2").arg(shown(*folder),
                                                       error == ENOTEMPTY || error == EEXIST
                                                           ? trText("Something in it changed or appeared since the analysis and was kept.")
-                                                          : systemReason(error)));
+                                                          : systemErrorText(error)));
     }
     return true;
 }
@@ -769,7 +770,7 @@ bool makeFolders(const QString& path, QStringList* created, QString* reason)
         const int error = errno;
         if (error == EEXIST && onDisk(path).isDir)
             return true;
-        return failWith(reason, QStringLiteral("%1: %2").arg(shown(path), systemReason(error)));
+        return failWith(reason, QStringLiteral("%1: %2").arg(shown(path), systemErrorText(error)));
     }
     if (created)
         created->append(path);
@@ -801,7 +802,7 @@ bool readLinkText(const QString& path, QByteArray* text, QString* reason)
     text->resize(int(own.st_size > 0 ? own.st_size : PATH_MAX) + 1);
     const ssize_t length = ::readlink(bytes.constData(), text->data(), size_t(text->size()));
     if (length < 0)
-        return failWith(reason, systemReason(errno));
+        return failWith(reason, systemErrorText(errno));
     if (length >= text->size())
         return failWith(reason, trText("The link changed while it was read."));
     text->truncate(int(length));
@@ -815,7 +816,7 @@ bool copyLinkEntry(const QString& source, const QString& target, QString* reason
         return false;
     struct stat own;
     if (::lstat(fileSystemBytes(source).constData(), &own) != 0)
-        return failWith(reason, systemReason(errno));
+        return failWith(reason, systemErrorText(errno));
     const OnDisk to = onDisk(target);
     if (to.isDir && !to.isLink)
         return failWith(reason, trText("A folder is in the way of the link."));
@@ -830,7 +831,7 @@ bool copyLinkEntry(const QString& source, const QString& target, QString* reason
         if (::symlink(text.constData(), temp.constData()) == 0)
             break;
         if (errno != EEXIST)
-            return failWith(reason, systemReason(errno));
+            return failWith(reason, systemErrorText(errno));
         temp.clear();
     }
     if (temp.isEmpty())
@@ -840,7 +841,7 @@ bool copyLinkEntry(const QString& source, const QString& target, QString* reason
     if (::rename(temp.constData(), targetBytes.constData()) != 0) {
         const int error = errno;
         ::unlink(temp.constData());
-        return failWith(reason, systemReason(error));
+        return failWith(reason, systemErrorText(error));
     }
     return true;
 }
@@ -907,7 +908,7 @@ bool startPathCopy(const QString& source, const QString& target, const OnDisk& t
             return failWith(reason, trText("A file is in the way of the folder."));
         // A link in the way is replaced by the folder, never followed.
         if (to.isLink && ::unlink(fileSystemBytes(target).constData()) != 0)
-            return failWith(reason, systemReason(errno));
+            return failWith(reason, systemErrorText(errno));
         return makeFolders(target, created, reason);
     }
     if (to.isDir && !to.isLink)
@@ -993,7 +994,7 @@ bool removePath(const QString& path, QString* reason)
         return true;
     }
     if (::unlink(fileSystemBytes(path).constData()) != 0)
-        return failWith(reason, systemReason(errno));
+        return failWith(reason, systemErrorText(errno));
     return true;
 }
 

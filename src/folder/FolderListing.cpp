@@ -1,6 +1,7 @@
 #include "folder/FolderListing.h"
 
 #include "core/FileSystemName.h"
+#include "core/SystemError.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,12 +10,10 @@
 #include <QStringBuilder>
 
 #include <algorithm>
-#include <cstring>
 
 #if defined(Q_OS_UNIX)
 #include <dirent.h>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,11 +35,6 @@ ListedEntry::ListedEntry(const QFileInfo& info)
         footprint.bytes = size;
 }
 
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 QString folderListingError(const QString& path)
 {
 #if defined(Q_OS_UNIX)
@@ -48,7 +42,7 @@ QString folderListingError(const QString& path)
         closedir(handle);
         return QStringLiteral("the folder changed while it was read");
     }
-    return systemReason(errno);
+    return systemErrorText(errno);
 #else
     return QDir(path).isReadable() ? QStringLiteral("the folder changed while it was read")
                                    : QStringLiteral("the folder cannot be read");

@@ -74,9 +74,6 @@ bool isFolderAt(const QString& path);
 // reaches it: hard links, bind mounts and links. False when there is nothing there.
 bool entryIdentityAt(const QString& path, FolderIdentity* identity);
 
-// The system's words for `error` (an errno value), as a failure shows them.
-QString systemReason(int error);
-
 // Why `path` cannot be listed, asked of the system again (a listing on another thread has lost
 // its error by then).
 QString folderListingError(const QString& path);

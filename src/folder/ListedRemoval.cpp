@@ -1,6 +1,7 @@
 #include "folder/ListedRemoval.h"
 
 #include "core/FileSystemName.h"
+#include "core/SystemError.h"
 #include "core/Translate.h"
 #include "folder/FileOperations.h"
 
@@ -97,7 +98,7 @@ Fate removeBelow(const QString& path, const ListedEntries& listed,
             *why = trText("It holds entries the analysis did not list, which were kept.");
             return Fate::Changed;
         }
-        *why = QStringLiteral("%1: %2").arg(readableFileSystemName(path), systemReason(error));
+        *why = QStringLiteral("%1: %2").arg(readableFileSystemName(path), systemErrorText(error));
         return Fate::Refused;
     }
     return Fate::Removed;

@@ -81,6 +81,10 @@ ArchiveCompareWidget::ArchiveCompareWidget(QWidget* parent)
     connect(&compare, &ArchiveCompareController::extractFinished, this, &ArchiveCompareWidget::showExtracted);
     connect(&compare, &ArchiveCompareController::memberPairReady, this, &ArchiveCompareWidget::showMemberPair);
     connect(&compare, &ArchiveCompareController::memberPairFailed, this, &ArchiveCompareWidget::showMemberFailure);
+    connect(&compare, &ArchiveCompareController::extractRoomQuestion, this, &ArchiveCompareWidget::askExtractRoom);
+    // The rows read their status when painted: a repaint shows the new one.
+    connect(&compare, &ArchiveCompareController::memberStatusChanged, manifestTree->viewport(),
+            qOverload<>(&QWidget::update));
 }
 
 // The controller, destroyed before the folder compare, stops a program still extracting into
@@ -222,6 +226,8 @@ void ArchiveCompareWidget::fillArchiveManifest()
     shared->statusTexts[int(ArchiveMemberStatus::SizeDiff)] = trText("Different size");
     shared->statusTexts[int(ArchiveMemberStatus::Same)] = trText("Same");
     shared->statusTexts[int(ArchiveMemberStatus::Different)] = trText("Different");
+    shared->statusTexts[int(ArchiveMemberStatus::LeftDamaged)] = trText("Bad CRC in left archive");
+    shared->statusTexts[int(ArchiveMemberStatus::RightDamaged)] = trText("Bad CRC in right archive");
     // All rows go in at once: one insertion, not one layout per row.
     const int count = int(shared->manifest->paths.size());
     QList<QTreeWidgetItem*> rows;
@@ -253,6 +259,15 @@ void ArchiveCompareWidget::showExtracted(bool ok, const QString& error, const QS
     emit tabTitleChanged(title);
     emit comparisonFinished(compare.archive(Side::Left), compare.archive(Side::Right));
     statusLabel->setText(trText("Extracted to temp folders and loaded — %1").arg(title) + notes);
+}
+
+void ArchiveCompareWidget::askExtractRoom(const QString& question)
+{
+    const bool extract = QMessageBox::question(this, trText("Archive compare"), question,
+                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                         == QMessageBox::Yes;
+    statusLabel->setText(extract ? compare.extractDespiteRoom() : compare.declineExtract());
+    updateButtons();
 }
 
 void ArchiveCompareWidget::onManifestItemDoubleClicked(QTreeWidgetItem* item, int)

@@ -58,6 +58,8 @@ private:
     void browse(Side side);
     void showLists(bool ok, const QString& status);
     void showExtracted(bool ok, const QString& error, const QString& notes);
+    // Asks whether archives that do not fit in the temporary folder's free room are extracted.
+    void askExtractRoom(const QString& question);
     void showMemberPair(const QString& leftFile, const QString& rightFile);
     void showMemberFailure(const QString& error);
     void fillArchiveManifest();

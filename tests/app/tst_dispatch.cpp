@@ -559,7 +559,8 @@ private slots:
     {
         PallatornCompare window;
         QVERIFY(!window.openSessionFile(at(QStringLiteral("none.sqsession"))));
-        QCOMPARE(statusOf(window), QStringLiteral("Cannot open session file"));
+        QCOMPARE(statusOf(window), QStringLiteral("Cannot open session file %1: No such file or directory")
+                                       .arg(at(QStringLiteral("none.sqsession"))));
     }
 
     // A workspace file on the command line opens the workspace, as the menu command does, and

@@ -253,11 +253,29 @@ private slots:
         std::remove(name.constData());
     }
 
-    void aMissingSessionFileSaysSo()
+    void aMissingFileSaysWhy_data()
     {
+        QTest::addColumn<bool>("workspace");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("session") << false << "none.sqsession" << "Cannot open session file %1: No such file or directory";
+        QTest::newRow("workspace") << true << "none.sqworkspace"
+                                   << "Cannot open workspace file %1: No such file or directory";
+        QTest::newRow("session in a file taken for a folder")
+            << false << "plain/none.sqsession" << "Cannot open session file %1: Not a directory";
+    }
+
+    // The status line names the file and the system's reason.
+    void aMissingFileSaysWhy()
+    {
+        QFETCH(bool, workspace);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        writeFile(dir.filePath(QStringLiteral("plain")), "a file, no folder");
+        const QString path = dir.filePath(name);
         PallatornCompare window;
-        QVERIFY(!window.openSessionFile(dir.filePath(QStringLiteral("none.sqsession"))));
-        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Cannot open session file"));
+        QVERIFY(!(workspace ? window.workspaceFiles().openFile(path) : window.openSessionFile(path)));
+        QCOMPARE(window.statusBar()->currentMessage(), message.arg(path));
     }
 
     // An unnamed session takes the file's name up to its last dot.

@@ -1,3 +1,4 @@
+#include "core/ControlCharacter.h"
 #include "core/FileSystemName.h"
 
 #include <QTest>
@@ -53,6 +54,26 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, shown);
         QCOMPARE(oneLineFileSystemName(fileSystemString(bytes)), shown);
+    }
+
+    void controlCharactersAreTold_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("control");
+        QTest::newRow("plain") << "host.example.org" << false;
+        QTest::newRow("space and accents") << QString::fromUtf8("caf\xc3\xa9 au lait") << false;
+        QTest::newRow("a kept byte") << fileSystemString("caf\xe9") << false;
+        QTest::newRow("tab") << "a\tb" << true;
+        QTest::newRow("line feed") << "a\nb" << true;
+        QTest::newRow("NUL") << QString(QChar(0)) << true;
+        QTest::newRow("unit separator") << QString(QChar(0x1f)) << true;
+        QTest::newRow("DEL") << "a" + QString(QChar(0x7f)) << true;
+    }
+    void controlCharactersAreTold()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, control);
+        QCOMPARE(hasControlCharacter(text), control);
     }
 
     void differentBytesStayDifferent()

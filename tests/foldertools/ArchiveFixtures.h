@@ -94,6 +94,15 @@ struct CraftedMember
     int mode = 0;
 };
 
+// A file member of a crafted archive.
+inline CraftedMember craftedFile(const QByteArray& name, const QByteArray& content)
+{
+    CraftedMember member;
+    member.name = name;
+    member.content = content;
+    return member;
+}
+
 // A ustar archive of the members, as any tar writes it, but with names no safe writer would store.
 inline QByteArray craftTar(const QList<CraftedMember>& members)
 {

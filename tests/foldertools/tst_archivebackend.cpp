@@ -11,6 +11,7 @@
 #include "TestFiles.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QCoreApplication>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 
 using Members = ArchiveMembers;
@@ -242,6 +244,8 @@ private slots:
     void leftoversOfEveryNameFormGo_data();
     void leftoversOfEveryNameFormGo();
     void fullExtractMakesOnlyFilesFoldersAndLinks();
+    void cancelEndsTheReadingInsideAMember_data();
+    void cancelEndsTheReadingInsideAMember();
 
 private:
     // Sets PATH for one of the ways the programs are reached.
@@ -659,12 +663,7 @@ void ArchiveBackendTest::craftedArchivesListAsTheReferencePrograms_data()
     QTest::addColumn<int>("references"); // which reference programs name the members whole
     constexpr int SevenZip = 1;
     constexpr int BsdTar = 2;
-    const auto file = [](const QByteArray& name, const QByteArray& content) {
-        CraftedMember member;
-        member.name = name;
-        member.content = content;
-        return member;
-    };
+    const auto file = craftedFile;
     CraftedMember owned = file("owned.txt", "abc");
     owned.owner = "domain users";
     QTest::newRow("tar: owner and group names with a space")
@@ -1315,12 +1314,7 @@ void ArchiveBackendTest::zipListingGivesStoredCrcs_data()
 {
     QTest::addColumn<QByteArray>("archive");
     QTest::addColumn<QStringList>("withCrc"); // members whose CRC is that of their content, their name
-    const auto file = [](const QByteArray& name, const QByteArray& content) {
-        CraftedMember member;
-        member.name = name;
-        member.content = content;
-        return member;
-    };
+    const auto file = craftedFile;
     const QByteArray plain = craftZip({file("a.txt", "a.txt"), file("dir/b.txt", "dir/b.txt")}, "a comment");
     QTest::newRow("classic end record") << plain << QStringList{"a.txt", "dir/b.txt"};
     QTest::newRow("ZIP64 end record") << asZip64(craftZip({file("a.txt", "a.txt"), file("dir/b.txt", "dir/b.txt")}))
@@ -1377,6 +1371,89 @@ void ArchiveBackendTest::namesTheLibraryReadsAlikeStayApart()
     QVERIFY2(extractArchive(archive, folder, &error), qPrintable(error));
     QCOMPARE(readTestFile(folder + "/back/slash"), QByteArray("slash"));
     QCOMPARE(readTestFile(folder + "/back\\slash"), QByteArray("backslash"));
+}
+
+namespace {
+
+// One gzip member of `bytes`; gzip members laid end to end unpack as their contents laid end to end.
+QByteArray gzipMember(const QByteArray& bytes)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return QByteArray();
+    QByteArray packed(qsizetype(deflateBound(&stream, uLong(bytes.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = uInt(packed.size());
+    const bool done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    packed.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return done ? packed : QByteArray();
+}
+
+} // namespace
+
+void ArchiveBackendTest::cancelEndsTheReadingInsideAMember_data()
+{
+    QTest::addColumn<bool>("listing"); // else the member after the big one is taken out
+    QTest::newRow("listing") << true;
+    QTest::newRow("taking out the member after it") << false;
+}
+
+// A tar.gz of 64 MiB holding 64 GiB of zeros in one member, then a small one: the library passes
+// over a member by unpacking it, for a minute or more, and a cancel raised meanwhile ends the
+// reading inside it, where it waited for the member's end before.
+void ArchiveBackendTest::cancelEndsTheReadingInsideAMember()
+{
+    QFETCH(bool, listing);
+    const QString archive = dir.filePath(QStringLiteral("zeros.tar.gz"));
+    if (!QFileInfo::exists(archive)) {
+        constexpr qint64 kPiece = 64 << 20;
+        constexpr int kPieces = 1024;
+        QByteArray header = craftTar({craftedFile("zeros.bin", "")}).left(512);
+        // More than the octal field holds: in GNU tar's base-256 form.
+        std::memset(header.data() + 124, 0, 12);
+        header[124] = char(0x80);
+        for (int k = 0; k < 8; ++k)
+            header[135 - k] = char(((kPiece * kPieces) >> (8 * k)) & 0xFF);
+        std::memset(header.data() + 148, ' ', 8);
+        int sum = 0;
+        for (char c : std::as_const(header))
+            sum += static_cast<unsigned char>(c);
+        std::memcpy(header.data() + 148, QByteArray::number(sum, 8).rightJustified(6, '0').append('\0').constData(), 7);
+        const QByteArray zeros = gzipMember(QByteArray(kPiece, '\0'));
+        QFile file(archive);
+        QVERIFY(!zeros.isEmpty() && file.open(QIODevice::WriteOnly));
+        file.write(gzipMember(header));
+        for (int piece = 0; piece < kPieces; ++piece)
+            QVERIFY(file.write(zeros) == zeros.size());
+        file.write(gzipMember(craftTar({craftedFile("after.txt", "after")})));
+        QVERIFY(file.flush());
+    }
+    CancelFlag cancel(false);
+    ArchiveRunControl control;
+    control.cancel = &cancel;
+    QString error;
+    bool ok = true;
+    QElapsedTimer sinceCancel;
+    std::thread reading([&] {
+        if (listing) {
+            ArchiveMembers members;
+            ok = listArchive(archive, &members, &error, control);
+        } else {
+            ok = extractArchiveMember(archive, QStringLiteral("after.txt"), dir.filePath("after.txt"), &error, control);
+        }
+    });
+    QTest::qWait(300);
+    sinceCancel.start();
+    cancel = true;
+    reading.join();
+    const qint64 tookMs = sinceCancel.elapsed();
+    QVERIFY(!ok);
+    QCOMPARE(error, QStringLiteral("Cancelled"));
+    // Generous: the reading sees the flag within a block of the member, a few milliseconds.
+    QVERIFY2(tookMs < 5000, qPrintable(QString::number(tookMs)));
 }
 
 QTEST_GUILESS_MAIN(ArchiveBackendTest)

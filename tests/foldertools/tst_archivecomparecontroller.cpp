@@ -18,7 +18,8 @@ namespace {
 // The quick list as "status|path|left size|right size" rows.
 QStringList manifestRows(const ArchiveManifest& manifest)
 {
-    static const char* const names[] = {"left only", "right only", "same size", "size differs", "same", "different"};
+    static const char* const names[] = {"left only",  "right only", "same size",    "size differs",
+                                        "same",       "different",  "left damaged", "right damaged"};
     QStringList rows;
     for (int row = 0; row < manifest.paths.size(); ++row)
         rows << QStringLiteral("%1|%2|%3|%4")
@@ -40,10 +41,14 @@ private slots:
     void checksTheFieldsBeforeAnything();
     void quickListComparesAndOpensAMember_data();
     void quickListComparesAndOpensAMember();
+    void aDamagedMemberIsToldWhenOpened_data();
+    void aDamagedMemberIsToldWhenOpened();
     void aListingThatFailsKeepsTheLastList();
     void fullCompareReplacesItsFolders();
     void anArchiveLargerThanTheRoomLeftIsNotExtracted_data();
     void anArchiveLargerThanTheRoomLeftIsNotExtracted();
+    void anArchiveThatFitsTheDiskButNotItsRoomIsAsked_data();
+    void anArchiveThatFitsTheDiskButNotItsRoomIsAsked();
     void cancelStopsASlowProgram();
     void aNewCompareDropsTheRunBefore();
 
@@ -154,6 +159,79 @@ void ArchiveCompareControllerTest::quickListComparesAndOpensAMember()
     QCOMPARE(readTestFile(rightFile), QByteArray("alpha grown"));
 }
 
+void ArchiveCompareControllerTest::aDamagedMemberIsToldWhenOpened_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("damagedSide");
+    QTest::newRow("zip, right") << "zip" << int(Side::Right);
+    QTest::newRow("zip, left") << "zip" << int(Side::Left);
+    QTest::newRow("7z, right") << "7z" << int(Side::Right);
+}
+
+// Both archives store the CRC of "alpha" for a.txt, but one holds "alphA": the lists agree, and
+// reading the member tells the damage, on its row and in the failure, and keeps no file of it.
+void ArchiveCompareControllerTest::aDamagedMemberIsToldWhenOpened()
+{
+    QFETCH(QString, suffix);
+    QFETCH(int, damagedSide);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' ')).remove(QLatin1Char(','));
+    PerSide<QString> archives;
+    for (Side side : kBothSides) {
+        const QString folder = dir.filePath(tag + (side == Side::Left ? "-l" : "-r"));
+        const QString archive = folder + "/crc." + suffix;
+        QVERIFY(writeTree(folder, {{"a.txt", "alpha"}, {"b.txt", "bravo"}}));
+        // Stored without compression, so that a byte of the content can be changed in place.
+        if (suffix == "zip")
+            QVERIFY(writeFileContent(archive, craftZip({craftedFile("a.txt", "alpha"), craftedFile("b.txt", "bravo")})));
+        else
+            QVERIFY(runIn(folder, "7z", {"a", "-bd", "-mx0", "--", archive, "a.txt", "b.txt"}));
+        if (int(side) == damagedSide) {
+            QByteArray bytes = readTestFile(archive);
+            const qsizetype at = bytes.indexOf("alpha");
+            QVERIFY(at >= 0);
+            bytes[at + 4] = 'A';
+            QVERIFY(writeFileContent(archive, bytes));
+        }
+        archives[side] = archive;
+    }
+    const QByteArray previous = qgetenv("TMPDIR");
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    ArchiveCompareController controller;
+    QSignalSpy listed(&controller, &ArchiveCompareController::listsFinished);
+    QSignalSpy failed(&controller, &ArchiveCompareController::memberPairFailed);
+    QSignalSpy changed(&controller, &ArchiveCompareController::memberStatusChanged);
+    controller.startCompare(archives, ArchiveCompareMode::Manifest);
+    QTRY_COMPARE(listed.size(), 1);
+    QCOMPARE(manifestRows(*controller.manifest()), (QStringList{"same|a.txt|5|5", "same|b.txt|5|5"}));
+    controller.openMember("a.txt");
+    QTRY_COMPARE(failed.size(), 1);
+    const QStringList inTemporary = QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    qputenv("TMPDIR", previous);
+    const Side damaged = Side(damagedSide);
+    QCOMPARE(failed.first().value(0).toString(),
+             QFileInfo(archives[damaged]).fileName()
+                 + ": The content of a.txt does not match the CRC its archive stores for it: the member is damaged");
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(manifestRows(*controller.manifest()),
+             (QStringList{QString(damaged == Side::Left ? "left" : "right") + " damaged|a.txt|5|5", "same|b.txt|5|5"}));
+    QCOMPARE(inTemporary, QStringList());
+
+    // The full compare leaves the damaged member out, saying why, and extracts the rest.
+    QSignalSpy extracted(&controller, &ArchiveCompareController::extractFinished);
+    controller.startCompare(archives, ArchiveCompareMode::Full);
+    QTRY_COMPARE(extracted.size(), 1);
+    QCOMPARE(extracted.first().value(0).toBool(), true);
+    const QString notes = extracted.first().value(2).toString();
+    QVERIFY2(notes.contains(QFileInfo(archives[damaged]).fileName() + "/a.txt (") && notes.contains("CRC"),
+             qPrintable(notes));
+    for (Side side : kBothSides) {
+        QCOMPARE(readTestFile(controller.extractFolder(side) + "/b.txt"), QByteArray("bravo"));
+        QCOMPARE(QFileInfo::exists(controller.extractFolder(side) + "/a.txt"), side != damaged);
+    }
+}
+
 void ArchiveCompareControllerTest::aListingThatFailsKeepsTheLastList()
 {
     const QString good = makeArchive(dir, "kept", "zip", {{"a.txt", "alpha"}});
@@ -235,6 +313,72 @@ void ArchiveCompareControllerTest::anArchiveLargerThanTheRoomLeftIsNotExtracted(
     QVERIFY2(error.contains("1.00 MB") && error.contains("nothing was extracted"), qPrintable(error));
     QCOMPARE(left, QStringList());
     QCOMPARE(controller.extractFolder(Side::Left), QString());
+}
+
+void ArchiveCompareControllerTest::anArchiveThatFitsTheDiskButNotItsRoomIsAsked_data()
+{
+    QTest::addColumn<QString>("answer"); // "no", "yes", or "yes" once the room is freed
+    QTest::addColumn<bool>("extracted");
+    QTest::addColumn<QString>("status"); // what the answer returns, or the failure of the extraction
+    QTest::newRow("declined") << "no" << false
+                              << "Nothing was extracted: the archives do not fit in the free room of the temporary folder";
+    QTest::newRow("confirmed, the disk fills") << "yes" << false << "No space left on device";
+    QTest::newRow("confirmed once the room is freed") << "yes, freed" << true << "";
+}
+
+// A megabyte of zeros against a temporary folder on a 2 MiB disk of which 1.5 MiB are taken: the
+// compare asks, with both figures, extracts only when told to, and leaves nothing when refused or
+// when the disk fills.
+void ArchiveCompareControllerTest::anArchiveThatFitsTheDiskButNotItsRoomIsAsked()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, extracted);
+    QFETCH(QString, status);
+    const QString bomb = makeArchive(dir, "ask-bomb", "zip", {{"zero.bin", QByteArray(1024 * 1024, '\0')}});
+    const QString small = makeArchive(dir, "ask-small", "zip", {{"a.txt", "a"}});
+    QVERIFY(!bomb.isEmpty() && !small.isEmpty());
+    QTemporaryDir room;
+    QVERIFY(room.isValid());
+    if (::mount("tmpfs", QFile::encodeName(room.path()).constData(), "tmpfs", 0, "size=2m") != 0)
+        QSKIP("no small file system can be mounted here");
+    const QString filler = room.filePath("filler");
+    const QString temporary = room.filePath("tmp");
+    QVERIFY(writeFileContent(filler, QByteArray(1536 * 1024, 'f')) && QDir().mkpath(temporary));
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    ArchiveCompareController controller;
+    QSignalSpy asked(&controller, &ArchiveCompareController::extractRoomQuestion);
+    QSignalSpy finished(&controller, &ArchiveCompareController::extractFinished);
+    controller.startCompare(PerSide<QString>{{small, bomb}}, ArchiveCompareMode::Full);
+    QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 1, 30000);
+    const QString question = asked.first().value(0).toString();
+    QVERIFY2(question.startsWith("The archives hold 1.00 MB when extracted, more than the ")
+                 && question.contains(" KB free in the temporary folder ") && question.endsWith("Extract them anyway? "
+                                                                                                "The extraction stops when the disk is full."),
+             qPrintable(question));
+    QVERIFY(!controller.isRunning());
+    QCOMPARE(finished.size(), 0);
+    if (answer == "no") {
+        QCOMPARE(controller.declineExtract(), status);
+    } else {
+        if (answer.endsWith("freed"))
+            QVERIFY(QFile::remove(filler));
+        QCOMPARE(controller.extractDespiteRoom(), "Extracting both archives to temporary folders…");
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        QCOMPARE(finished.first().value(0).toBool(), extracted);
+        QVERIFY2(finished.first().value(1).toString().contains(status), qPrintable(finished.first().value(1).toString()));
+    }
+    const PerSide<QString> folders{{controller.extractFolder(Side::Left), controller.extractFolder(Side::Right)}};
+    const QStringList left = QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const qint64 zeros = QFileInfo(folders[Side::Right] + "/zero.bin").size();
+    qputenv("TMPDIR", previous);
+    ::umount2(QFile::encodeName(room.path()).constData(), MNT_DETACH);
+    if (extracted) {
+        QCOMPARE(zeros, 1024 * 1024);
+    } else {
+        QCOMPARE(left, QStringList());
+        QCOMPARE(folders[Side::Left], QString());
+    }
 }
 
 void ArchiveCompareControllerTest::cancelStopsASlowProgram()

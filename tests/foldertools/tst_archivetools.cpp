@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +50,8 @@ private slots:
     void fullCompareReplacesItsFolders();
     void fullCompareDecidesByContent_data();
     void fullCompareDecidesByContent();
+    void fullCompareAsksWhenTheRoomIsShort_data();
+    void fullCompareAsksWhenTheRoomIsShort();
     void fullCompareWaitsForABusyFolderCompare();
     void fullCompareFoldersGoWhateverTheirNames();
     void browseOpensMembersAsTextOrHex();
@@ -214,6 +217,57 @@ void ArchiveToolsTest::fullCompareDecidesByContent()
     }
     QCOMPARE(different, (QStringList{"m00.txt", "m04.txt", "m08.txt", "m12.txt", "m16.txt"}));
     QCOMPARE(undecided, 0);
+}
+
+void ArchiveToolsTest::fullCompareAsksWhenTheRoomIsShort_data()
+{
+    QTest::addColumn<bool>("extract");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("declined") << false
+                              << "Nothing was extracted: the archives do not fit in the free room of the temporary folder";
+    QTest::newRow("room freed, then confirmed") << true << "Extracted to temp folders and loaded";
+}
+
+// A megabyte of zeros against 512 KiB left of a 2 MiB disk: the tool asks, and extracts only
+// when told to.
+void ArchiveToolsTest::fullCompareAsksWhenTheRoomIsShort()
+{
+    QFETCH(bool, extract);
+    QFETCH(QString, status);
+    const QString bomb = makeArchive(dir, "short-bomb", "zip", {{"zero.bin", QByteArray(1024 * 1024, '\0')}});
+    const QString small = makeArchive(dir, "short-small", "zip", {{"zero.bin", "0"}});
+    QVERIFY(!bomb.isEmpty() && !small.isEmpty());
+    QTemporaryDir room;
+    QVERIFY(room.isValid());
+    if (::mount("tmpfs", QFile::encodeName(room.path()).constData(), "tmpfs", 0, "size=2m") != 0)
+        QSKIP("no small file system can be mounted here");
+    const QString filler = room.filePath("filler");
+    QVERIFY(writeFileContent(filler, QByteArray(1536 * 1024, 'f')) && QDir().mkpath(room.filePath("tmp")));
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(room.filePath("tmp")));
+    {
+        ArchiveCompareWidget tool;
+        const ArchiveCompareProbe probe(tool);
+        probe.modeCombo()->setCurrentIndex(probe.modeCombo()->findData(QStringLiteral("full")));
+        probe.pathEdit(Side::Left)->setText(small);
+        probe.pathEdit(Side::Right)->setText(bomb);
+        ModalAnswers answers({[extract, filler](QDialog* dialog) {
+            if (extract)
+                QFile::remove(filler);
+            ModalAnswers::click(extract ? QMessageBox::Yes : QMessageBox::No)(dialog);
+        }});
+        tool.onCompare();
+        QTRY_VERIFY_WITH_TIMEOUT(answers.allAnswered(), 30000);
+        QVERIFY2(answers.texts.value(0).startsWith("The archives hold 1.00 MB when extracted, more than the "),
+                 qPrintable(answers.texts.value(0)));
+        QTRY_VERIFY_WITH_TIMEOUT(!tool.isRunning() && probe.statusLabel()->text().startsWith(status), 30000);
+        QCOMPARE(probe.resultStack()->currentWidget() == probe.folderCompare(), extract);
+    }
+    const QStringList left = QDir(room.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    qputenv("TMPDIR", previous);
+    ::umount2(QFile::encodeName(room.path()).constData(), MNT_DETACH);
+    // Nothing stays once the tab is gone, whatever the answer.
+    QCOMPARE(left, QStringList());
 }
 
 // The files a member is taken out into for the text compare go when the tab that made them

@@ -101,6 +101,7 @@ private slots:
     void aBadRefShowsGitsErrorAndRecordsNothing_data();
     void aBadRefShowsGitsErrorAndRecordsNothing();
     void aSubfolderJoinsPathsToTheRoot();
+    void aCompareAsksForTheRootOnce();
     void theRepositoryRunsNoProgramOfItsOwn_data();
     void theRepositoryRunsNoProgramOfItsOwn();
     void aMissingObjectIsNeverFetched();
@@ -516,6 +517,30 @@ void GitCompareTest::aSubfolderJoinsPathsToTheRoot()
     QTRY_COMPARE(opened.count(), 1);
     QCOMPARE(opened.at(0).at(1).toString(), repo + "/sub/inner.txt");
     QCOMPARE(readTestFile(opened.at(0).at(0).toString()), QByteArray("in\n"));
+}
+
+// The work tree's root is asked of git once for a compare of the working tree from a subfolder,
+// not again for its untracked files.
+void GitCompareTest::aCompareAsksForTheRootOnce()
+{
+    const QString folder = dir.filePath("logging-git");
+    const QString log = dir.filePath("git-rev-parse.log");
+    const QString realGit = QStandardPaths::findExecutable("git");
+    QVERIFY(!realGit.isEmpty() && QDir().mkpath(folder));
+    QVERIFY(writeFileContent(folder + "/git", QStringLiteral("#!/bin/sh\ncase \" $* \" in *\" rev-parse \"*) echo "
+                                                             "rev-parse >> '%1' ;; esac\nexec '%2' \"$@\"\n")
+                                                  .arg(log, realGit)
+                                                  .toUtf8()));
+    QVERIFY(QFile::setPermissions(folder + "/git", QFile::ReadOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(folder) + ':' + path);
+    GitCompareWidget tool;
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    tool.setRepository(repo + "/sub", QString());
+    QTRY_COMPARE(finished.count(), 1);
+    qputenv("PATH", path);
+    QVERIFY(rowFor(tool, "sub/inner.txt"));
+    QCOMPARE(readTestFile(log), QByteArray("rev-parse\n"));
 }
 
 void GitCompareTest::theRepositoryRunsNoProgramOfItsOwn_data()

@@ -1,6 +1,7 @@
 #include "foldertools/engine/ArchiveBackend.h"
 
 #include "core/ErrorOut.h"
+#include "core/ControlCharacter.h"
 #include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -268,13 +268,6 @@ bool startsWith(const QString& path, QByteArrayView signature)
     return openForReading(file, path) && file.read(signature.size()) == signature;
 }
 
-// 7-Zip shows a control character of a name as '_': such a name may stand for another in its
-// listing, and takes no CRC from it.
-bool hasControlCharacter(const QString& name)
-{
-    return std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x20; });
-}
-
 // The library gives a 7z archive's members no CRC: 7-Zip's listing does, where 7-Zip is there.
 // Members left without one are compared by size alone.
 void addStoredCrcs(const QString& archivePath, ArchiveMembers* members, const ArchiveRunControl& control)
@@ -288,6 +281,8 @@ void addStoredCrcs(const QString& archivePath, ArchiveMembers* members, const Ar
     for (auto member = members->begin(); member != members->end(); ++member) {
         const auto stored = listed.constFind(member.key());
         if (stored != listed.cend() && stored.value().size == member.value().size
+            // 7-Zip shows a control character of a name as '_': such a name may stand for another
+            // in its listing, and takes no CRC from it.
             && !hasControlCharacter(member.value().storedName))
             members->setCrc(member, stored.value().crc);
     }
@@ -360,7 +355,7 @@ bool extractMemberWith7Zip(const QString& sevenZip, const QString& archivePath, 
 } // namespace
 
 bool extractArchiveMember(const QString& archivePath, const ArchiveMember& member, const QString& targetFile,
-                          QString* error, const ArchiveRunControl& control)
+                          QString* error, const ArchiveRunControl& control, bool* damaged)
 {
     const QString& memberPath = member.storedName;
     if (!isSafeMemberPath(memberPath)) {
@@ -379,13 +374,16 @@ bool extractArchiveMember(const QString& archivePath, const ArchiveMember& membe
     if (!member.hardLinkTo.isEmpty()) {
         ArchiveMember file;
         file.storedName = member.hardLinkTo;
-        return extractArchiveMember(archivePath, file, targetFile, error, control);
+        return extractArchiveMember(archivePath, file, targetFile, error, control, damaged);
     }
     QString libraryText;
-    const LibraryRead read = extractMemberWithLibrary(archivePath, memberPath, targetFile, &libraryText, control.cancel);
+    const LibraryRead read =
+        extractMemberWithLibrary(archivePath, memberPath, member.crc, targetFile, &libraryText, control.cancel);
     if (read != LibraryRead::NotReadable) {
-        if (read == LibraryRead::Failed)
+        if (read != LibraryRead::Done)
             setError(error, libraryText);
+        if (damaged)
+            *damaged = read == LibraryRead::Damaged;
         return read == LibraryRead::Done;
     }
     const QString sevenZip = find7Zip();
@@ -430,14 +428,14 @@ bool extractArchive(const QString& archivePath, const QString& destDir, QString*
     return extracted;
 }
 QString extractMemberToTempFile(const QString& archivePath, const ArchiveMember& member, const QString& namePrefix,
-                                QString* error, const ArchiveRunControl& control)
+                                QString* error, const ArchiveRunControl& control, bool* damaged)
 {
     const QString file = reserveKeptTempFile(namePrefix, readableFileSystemName(member.storedName));
     if (file.isEmpty()) {
         setError(error, trText("Cannot write temp file"));
         return QString();
     }
-    if (extractArchiveMember(archivePath, member, file, error, control))
+    if (extractArchiveMember(archivePath, member, file, error, control, damaged))
         return file;
     // A member that could not be had leaves nothing behind.
     QFile::remove(file);

@@ -47,9 +47,10 @@ bool listArchive(const QString& archivePath, ArchiveMembers* members, QString* e
 // never made, nor followed), read as the listing was read. A member that would
 // land outside the folder it is extracted into (a ".." part) is refused; an absolute name lands
 // inside, without its leading '/'. A name stored more than once gives its last copy, the one a
-// full extraction leaves and whose size listArchive keeps.
+// full extraction leaves and whose size listArchive keeps. A content that does not match the CRC
+// the archive stores for it fails, saying so, and sets `damaged` when it is given.
 bool extractArchiveMember(const QString& archivePath, const ArchiveMember& member, const QString& targetFile,
-                          QString* error, const ArchiveRunControl& control = {});
+                          QString* error, const ArchiveRunControl& control = {}, bool* damaged = nullptr);
 // The same for a file member known by its stored name alone.
 bool extractArchiveMember(const QString& archivePath, const QString& memberPath, const QString& targetFile,
                           QString* error, const ArchiveRunControl& control = {});
@@ -64,6 +65,6 @@ bool extractArchive(const QString& archivePath, const QString& destDir, QString*
 
 // Extracts one member into a new kept temporary file named after the prefix and the member's
 // suffix ("<prefix>-a1b2c3.txt", see reserveKeptTempFile) and returns its path; empty on failure,
-// with the reason in `error` and no file left behind.
+// with the reason in `error` and no file left behind; `damaged` as for extractArchiveMember.
 QString extractMemberToTempFile(const QString& archivePath, const ArchiveMember& member, const QString& namePrefix,
-                                QString* error, const ArchiveRunControl& control = {});
+                                QString* error, const ArchiveRunControl& control = {}, bool* damaged = nullptr);

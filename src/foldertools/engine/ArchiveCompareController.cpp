@@ -1,6 +1,7 @@
 #include "foldertools/engine/ArchiveCompareController.h"
 
 #include "core/ByteSizeText.h"
+#include "core/FileStamp.h"
 #include "core/FileSystemName.h"
 #include "core/PathNames.h"
 #include "core/Translate.h"
@@ -8,14 +9,18 @@
 #include "foldertools/engine/ArchiveNames.h"
 #include "foldertools/engine/ExtractFolder.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+
+#include <optional>
 
 // What listing both archives ends with: both member lists, or the first failure.
 struct ArchiveCompareController::ListsOutcome
 {
     PerSide<ArchiveMembers> members;
     QStringList paths; // of both, each once, in the order the rows show them
+    PerSide<FileStamp> stamps; // of the archives, as they were when listed
     QString error;
     bool ok = false;
 };
@@ -23,6 +28,9 @@ struct ArchiveCompareController::ListsOutcome
 struct ArchiveCompareController::ExtractOutcome
 {
     QString error;
+    // Set when the archives fit on the temporary folder's disk but not in its free room: nothing
+    // was extracted, and the user is asked.
+    QString roomQuestion;
     QStringList removedLinks; // both sides, each prefixed with its side's archive name
     QStringList skipped;      // the same for the members left out (devices, pipes, names leading out)
     bool ok = false;
@@ -32,6 +40,7 @@ struct ArchiveCompareController::MemberPairOutcome
 {
     PerSide<QString> files;
     QString error;
+    std::optional<Side> damaged; // the side whose member does not match its stored CRC
     bool ok = false;
 };
 
@@ -62,30 +71,47 @@ ArchiveMemberStatus statusOf(const ArchiveMember* left, const ArchiveMember* rig
     return *left->crc == *right->crc ? ArchiveMemberStatus::Same : ArchiveMemberStatus::Different;
 }
 
-// Why both archives are not extracted into `folder`: their members, as listed, take more than the
-// room left there (a small archive may hold gigabytes of zeros), which the extraction would fill
-// for nothing. Empty when they fit, or when a listing fails: the extraction then says why itself.
-QString extractRoomRefusal(const PerSide<QString>& archives, const QString& folder, const ArchiveRunControl& control)
+// What the members take when extracted: links take next to nothing.
+qint64 extractedSize(const PerSide<ArchiveMembers>& members)
 {
     qint64 needed = 0;
-    for (Side side : kBothSides) {
-        ArchiveMembers members;
-        QString error;
-        if (!listArchive(archives[side], &members, &error, control))
-            return QString();
-        for (const ArchiveMember& member : std::as_const(members))
+    for (const ArchiveMembers& side : members) {
+        for (const ArchiveMember& member : side)
             needed += member.isLink || !member.hardLinkTo.isEmpty() ? 0 : member.size;
     }
+    return needed;
+}
+
+// Whether members taking `needed` bytes are extracted into `folder`: a small archive may hold
+// gigabytes of zeros, which the extraction would write for nothing. Above what the folder's disk
+// holds they are refused; above its free room the user is asked, the disk may be freed meanwhile.
+// Nothing to say when they fit, or when the disk cannot be known.
+void checkExtractRoom(qint64 needed, const QString& folder, QString* refusal, QString* question)
+{
     const QStorageInfo disk(folder);
     const qint64 available = disk.bytesAvailable();
     if (!disk.isValid() || available < 0 || needed <= available)
-        return QString();
-    return trText("The archives hold %1 when extracted, more than the %2 free in the temporary folder %3: nothing "
-                  "was extracted. Free some room there, or compare the lists of members.")
-        .arg(formatFileSize(needed), formatFileSize(available), readableFileSystemName(folder));
+        return;
+    if (needed > disk.bytesTotal()) {
+        *refusal = trText("The archives hold %1 when extracted, more than the %2 the disk of the temporary folder %3 "
+                          "holds: nothing was extracted. Compare the lists of members instead.")
+                       .arg(formatFileSize(needed), formatFileSize(disk.bytesTotal()), readableFileSystemName(folder));
+        return;
+    }
+    *question = trText("The archives hold %1 when extracted, more than the %2 free in the temporary folder %3. "
+                       "Extract them anyway? The extraction stops when the disk is full.")
+                    .arg(formatFileSize(needed), formatFileSize(available), readableFileSystemName(folder));
 }
 
-std::shared_ptr<const ArchiveManifest> makeManifest(const PerSide<ArchiveMembers>& members, const QStringList& paths)
+PerSide<FileStamp> stampsOf(const PerSide<QString>& archives)
+{
+    PerSide<FileStamp> stamps;
+    for (Side side : kBothSides)
+        stamps[side] = FileStamp::of(archives[side]);
+    return stamps;
+}
+
+std::shared_ptr<ArchiveManifest> makeManifest(const PerSide<ArchiveMembers>& members, const QStringList& paths)
 {
     auto manifest = std::make_shared<ArchiveManifest>();
     manifest->paths = paths;
@@ -155,6 +181,8 @@ QString ArchiveCompareController::startLists()
         this,
         [paths](const CancelFlag& cancel, RunProgress& progress) {
             ListsOutcome outcome;
+            // Taken before the reading: a change made while it goes makes the members stale.
+            outcome.stamps = stampsOf(paths);
             ArchiveRunControl control;
             control.cancel = &cancel;
             if (!listArchive(paths[Side::Left], &outcome.members[Side::Left], &outcome.error, control))
@@ -178,6 +206,8 @@ void ArchiveCompareController::takeLists(ListsOutcome outcome)
     }
     shownManifest = makeManifest(outcome.members, outcome.paths);
     members = std::move(outcome.members);
+    listedArchives = archives;
+    listedStamps = outcome.stamps;
     emit listsFinished(true, trText("List compare done — left %1, right %2 entries (double-click Same or Different "
                                     "size to compare file contents)")
                                  .arg(members[Side::Left].size())
@@ -194,20 +224,56 @@ QString ArchiveCompareController::startExtract()
         folders[side] = std::make_unique<ExtractFolder>();
     if (!folders[Side::Left]->isValid() || !folders[Side::Right]->isValid())
         return trText("Cannot create temporary directory");
+    // The members of the last quick list tell the room needed, where it read these very archives
+    // as they still are; else they are listed first.
+    std::optional<qint64> heldSize;
+    if (listedArchives == archives && listedStamps == stampsOf(archives))
+        heldSize = extractedSize(members);
+    startExtraction(heldSize, true);
+    return trText("Extracting both archives to temporary folders…");
+}
+
+QString ArchiveCompareController::extractDespiteRoom()
+{
+    if (compareRun.isRunning() || !folders[Side::Left] || !folders[Side::Right])
+        return QString();
+    startExtraction(std::nullopt, false);
+    return trText("Extracting both archives to temporary folders…");
+}
+
+QString ArchiveCompareController::declineExtract()
+{
+    for (Side side : kBothSides)
+        folders[side].reset();
+    return trText("Nothing was extracted: the archives do not fit in the free room of the temporary folder");
+}
+
+void ArchiveCompareController::startExtraction(std::optional<qint64> heldSize, bool checkRoom)
+{
     const PerSide<QString> paths = archives;
     PerSide<QString> targets;
     for (Side side : kBothSides)
         targets[side] = folders[side]->path();
     compareRun.start(
         this,
-        [paths, targets](const CancelFlag& cancel) {
+        [paths, targets, heldSize, checkRoom](const CancelFlag& cancel) {
             ExtractOutcome outcome;
             ArchiveRunControl control;
             control.cancel = &cancel;
-            outcome.error = extractRoomRefusal(paths, QFileInfo(targets[Side::Left]).absolutePath(), control);
+            if (checkRoom) {
+                std::optional<qint64> needed = heldSize;
+                PerSide<ArchiveMembers> listed;
+                // A listing that fails leaves the room unknown: the extraction then says why.
+                if (!needed && listArchive(paths[Side::Left], &listed[Side::Left], nullptr, control)
+                    && listArchive(paths[Side::Right], &listed[Side::Right], nullptr, control))
+                    needed = extractedSize(listed);
+                if (needed)
+                    checkExtractRoom(*needed, QFileInfo(targets[Side::Left]).absolutePath(), &outcome.error,
+                                     &outcome.roomQuestion);
+            }
             if (isCancelled(&cancel))
                 outcome.error = trText("Cancelled");
-            if (!outcome.error.isEmpty())
+            if (!outcome.error.isEmpty() || !outcome.roomQuestion.isEmpty())
                 return outcome;
             for (Side side : kBothSides) {
                 QStringList removed;
@@ -222,11 +288,15 @@ QString ArchiveCompareController::startExtract()
             return outcome;
         },
         [this](ExtractOutcome outcome) { takeExtract(outcome); });
-    return trText("Extracting both archives to temporary folders…");
 }
 
 void ArchiveCompareController::takeExtract(const ExtractOutcome& outcome)
 {
+    // The folders stay, empty, for the answer.
+    if (!outcome.roomQuestion.isEmpty()) {
+        emit extractRoomQuestion(outcome.roomQuestion);
+        return;
+    }
     QString notes = outcome.removedLinks.isEmpty()
                         ? QString()
                         : QLatin1Char(' ') + trText("Removed %1 link(s) that led outside the archive: %2")
@@ -276,22 +346,49 @@ QString ArchiveCompareController::openMember(const QString& path)
             for (Side side : kBothSides) {
                 const QString prefix = side == Side::Left ? QStringLiteral("ombrelayne-arc-left")
                                                           : QStringLiteral("ombrelayne-arc-right");
-                outcome.files[side] = extractMemberToTempFile(paths[side], pair[side], prefix, &outcome.error, control);
+                bool damaged = false;
+                outcome.files[side] =
+                    extractMemberToTempFile(paths[side], pair[side], prefix, &outcome.error, control, &damaged);
+                if (damaged) {
+                    outcome.damaged = side;
+                    outcome.error = QFileInfo(paths[side]).fileName() + QStringLiteral(": ") + outcome.error;
+                }
                 if (outcome.files[side].isEmpty())
                     return outcome;
             }
             outcome.ok = true;
             return outcome;
         },
-        [this](MemberPairOutcome outcome) {
-            for (const QString& file : outcome.files)
-                keptFiles.add(file);
+        [this, path, listed = std::weak_ptr<ArchiveManifest>(shownManifest)](MemberPairOutcome outcome) {
+            // The half of a pair that failed is no use to anyone: it goes at once.
+            for (const QString& file : outcome.files) {
+                if (outcome.ok)
+                    keptFiles.add(file);
+                else if (!file.isEmpty())
+                    QFile::remove(file);
+            }
+            if (outcome.damaged)
+                markDamaged(listed.lock(), path, *outcome.damaged);
             if (outcome.ok)
                 emit memberPairReady(outcome.files[Side::Left], outcome.files[Side::Right]);
             else
                 emit memberPairFailed(outcome.error);
         });
     return trText("Extracting %1…").arg(readableFileSystemName(path));
+}
+
+void ArchiveCompareController::markDamaged(const std::shared_ptr<ArchiveManifest>& listed, const QString& path,
+                                           Side side)
+{
+    // Only on the rows of the list the member was read from: a newer list may hold another.
+    if (!listed || listed != shownManifest)
+        return;
+    const qsizetype row = listed->paths.indexOf(path);
+    if (row < 0)
+        return;
+    listed->statuses[size_t(row)] = side == Side::Left ? ArchiveMemberStatus::LeftDamaged
+                                                       : ArchiveMemberStatus::RightDamaged;
+    emit memberStatusChanged();
 }
 
 void ArchiveCompareController::requestCancel()

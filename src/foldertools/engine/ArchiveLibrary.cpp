@@ -3,13 +3,13 @@
 #include "core/ErrorOut.h"
 #include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
+#include "core/SystemError.h"
 #include "core/Translate.h"
 #include "folder/FolderListing.h"
 #include "foldertools/engine/ArchiveNames.h"
 #include "foldertools/engine/ZipDirectory.h"
 
 #include <QFile>
-#include <cerrno>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
@@ -17,10 +17,10 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <clocale>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -79,7 +79,7 @@ QString libraryReason(archive* handle)
     // The library's words ("Write failed") leave out why: the system's follow them ("No space
     // left on device").
     const int error = archive_errno(handle);
-    return error > 0 ? QStringLiteral("%1 (%2)").arg(reason, systemReason(error)) : reason;
+    return error > 0 ? QStringLiteral("%1 (%2)").arg(reason, systemErrorText(error)) : reason;
 }
 
 // A file packed alone by one of these holds no archive: the library reads it as one member.
@@ -231,7 +231,7 @@ OpenedArchive openArchive(const QString& archivePath, QString* error)
     const int probe = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (probe < 0) {
         setError(error, trText("Cannot open %1: %2")
-                            .arg(readableFileSystemName(archivePath), QString::fromLocal8Bit(std::strerror(errno))));
+                            .arg(readableFileSystemName(archivePath), systemErrorText(errno)));
         return opened;
     }
     ::close(probe);
@@ -254,9 +254,24 @@ OpenedArchive openArchive(const QString& archivePath, QString* error)
     return opened;
 }
 
-// Reads the next header; the result is the entry, or null at the end (`status` says which end).
-archive_entry* nextEntry(archive* reader, int* status)
+// Reads the next header; the result is the entry, or null at the end (`status` says which end:
+// ARCHIVE_FATAL after a cancel). Under a compression filter the library passes over what is left
+// of the current entry's content by unpacking it, which for a member of gigabytes of zeros takes
+// many seconds: that content is read here block by block instead, so that a cancel is seen within
+// one. Without a filter the library passes over it by seeking, and is left to.
+archive_entry* nextEntry(archive* reader, int* status, const CancelFlag* cancel)
 {
+    if (archive_file_count(reader) > 0 && archive_filter_code(reader, 0) != ARCHIVE_FILTER_NONE) {
+        const void* block = nullptr;
+        size_t length = 0;
+        la_int64_t offset = 0;
+        while (archive_read_data_block(reader, &block, &length, &offset) == ARCHIVE_OK) {
+            if (isCancelled(cancel)) {
+                *status = ARCHIVE_FATAL;
+                return nullptr;
+            }
+        }
+    }
     archive_entry* entry = nullptr;
     *status = archive_read_next_header(reader, &entry);
     return *status == ARCHIVE_OK || *status == ARCHIVE_WARN ? entry : nullptr;
@@ -336,7 +351,7 @@ LibraryRead listWithLibrary(const QString& archivePath, ArchiveMembers* members,
     QList<QPair<QByteArray, QByteArray>> hardLinks;
     bool anyEntry = false;
     int status = ARCHIVE_OK;
-    while (archive_entry* entry = nextEntry(reader, &status)) {
+    while (archive_entry* entry = nextEntry(reader, &status, cancel)) {
         if (isCancelled(cancel)) {
             members->clear();
             return cancelled(error);
@@ -371,7 +386,7 @@ LibraryRead listWithLibrary(const QString& archivePath, ArchiveMembers* members,
     }
     if (status != ARCHIVE_EOF) {
         members->clear();
-        return failedReading(reader, anyEntry, error);
+        return isCancelled(cancel) ? cancelled(error) : failedReading(reader, anyEntry, error);
     }
     for (const auto& [name, file] : std::as_const(hardLinks))
         addHardLinkMember(members, name, file);
@@ -379,7 +394,8 @@ LibraryRead listWithLibrary(const QString& archivePath, ArchiveMembers* members,
 }
 
 LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& storedName,
-                                     const QString& targetFile, QString* error, const CancelFlag* cancel)
+                                     std::optional<quint32> storedCrc, const QString& targetFile, QString* error,
+                                     const CancelFlag* cancel)
 {
     const Utf8OnThisThread utf8;
     const OpenedArchive opened = openArchive(archivePath, error);
@@ -391,11 +407,12 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
     bool anyEntry = false;
     int status = ARCHIVE_OK;
     // Every copy of the name is written in turn: the last one stays, as a full extraction leaves it.
-    while (archive_entry* entry = nextEntry(reader, &status)) {
+    while (archive_entry* entry = nextEntry(reader, &status, cancel)) {
         anyEntry = true;
         if (isCancelled(cancel))
             return cancelled(error);
-        if (storedEntry(opened, entry).name != wanted || archive_entry_filetype(entry) != AE_IFREG
+        const StoredEntry stored = storedEntry(opened, entry);
+        if (stored.name != wanted || archive_entry_filetype(entry) != AE_IFREG
             || !hardLinkName(reader, entry).isEmpty())
             continue;
         SafeFileWriter writer(targetFile);
@@ -404,6 +421,13 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
             setError(error, trText("Cannot write temp file"));
             return LibraryRead::Failed;
         }
+        uLong crc = crc32_z(0, nullptr, 0);
+        const auto put = [&writer, &crc](QByteArrayView bytes) {
+            // The last block may come empty, without data: zlib would take that for a fresh start.
+            if (!bytes.isEmpty())
+                crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), size_t(bytes.size()));
+            return writer.write(bytes);
+        };
         const void* block = nullptr;
         size_t length = 0;
         la_int64_t offset = 0;
@@ -413,15 +437,26 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
             if (isCancelled(cancel))
                 return cancelled(error);
             // A sparse member's holes come as gaps between blocks: they read as zero bytes.
-            if (qint64(offset) > written && !writer.write(QByteArray(qint64(offset) - written, '\0'))) {
+            if (qint64(offset) > written && !put(QByteArray(qint64(offset) - written, '\0'))) {
                 setError(error, trText("Cannot write temp file"));
                 return LibraryRead::Failed;
             }
-            if (!writer.write(QByteArrayView(static_cast<const char*>(block), qsizetype(length)))) {
+            if (!put(QByteArrayView(static_cast<const char*>(block), qsizetype(length)))) {
                 setError(error, trText("Cannot write temp file"));
                 return LibraryRead::Failed;
             }
             written = qint64(offset) + qint64(length);
+        }
+        // Checked before the library's own word, which for a bad CRC is a warning in English. The
+        // listing's CRC is of the name's last copy: it judges a copy the library warns of, whose
+        // own CRC it does not give (a 7z member's).
+        const std::optional<quint32> expected =
+            stored.crc ? stored.crc : dataStatus == ARCHIVE_WARN ? storedCrc : std::nullopt;
+        if (expected && (dataStatus == ARCHIVE_EOF || dataStatus == ARCHIVE_WARN) && quint32(crc) != *expected) {
+            setError(error, trText("The content of %1 does not match the CRC its archive stores for it: the member "
+                                   "is damaged")
+                                .arg(readableFileSystemName(storedName)));
+            return LibraryRead::Damaged;
         }
         if (dataStatus != ARCHIVE_EOF)
             return failedReading(reader, true, error);
@@ -437,7 +472,7 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
         found = true;
     }
     if (status != ARCHIVE_EOF)
-        return failedReading(reader, anyEntry, error);
+        return isCancelled(cancel) ? cancelled(error) : failedReading(reader, anyEntry, error);
     if (!found) {
         setError(error, trText("Not a regular file in the archive: %1").arg(readableFileSystemName(storedName)));
         return LibraryRead::Failed;
@@ -466,8 +501,10 @@ bool failsMemberAlone(int error)
     }
 }
 
-// Copies the current entry's content from the archive to the disk writer.
-bool copyEntryData(archive* reader, archive* disk, const CancelFlag* cancel, QString* reason)
+// Copies the current entry's content from the archive to the disk writer. Damaged: the library
+// warned at the end of the content (a zip's or a 7z member's CRC that does not match), which
+// concerns that member alone.
+LibraryRead copyEntryData(archive* reader, archive* disk, const CancelFlag* cancel, QString* reason)
 {
     const void* block = nullptr;
     size_t length = 0;
@@ -476,18 +513,18 @@ bool copyEntryData(archive* reader, archive* disk, const CancelFlag* cancel, QSt
     while ((status = archive_read_data_block(reader, &block, &length, &offset)) == ARCHIVE_OK) {
         if (isCancelled(cancel)) {
             *reason = trText("Cancelled");
-            return false;
+            return LibraryRead::Failed;
         }
         if (archive_write_data_block(disk, block, length, offset) < ARCHIVE_OK) {
             *reason = libraryReason(disk);
-            return false;
+            return LibraryRead::Failed;
         }
     }
     if (status != ARCHIVE_EOF) {
         *reason = libraryReason(reader);
-        return false;
+        return status == ARCHIVE_WARN ? LibraryRead::Damaged : LibraryRead::Failed;
     }
-    return true;
+    return LibraryRead::Done;
 }
 
 } // namespace
@@ -511,7 +548,7 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
     bool anyWritten = false;
     QString firstFailure;
     int status = ARCHIVE_OK;
-    while (archive_entry* entry = nextEntry(reader, &status)) {
+    while (archive_entry* entry = nextEntry(reader, &status, cancel)) {
         if (isCancelled(cancel))
             return cancelled(error);
         if (!anyEntry && isPlainFileReadRaw(reader)) {
@@ -552,7 +589,8 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
         QString reason;
         // A packed single file's header gives no size: its content is there all the same.
         const bool hasContent = !archive_entry_size_is_set(entry) || archive_entry_size(entry) > 0;
-        if (hasContent && !copyEntryData(reader, disk.get(), cancel, &reason)) {
+        const LibraryRead copied = hasContent ? copyEntryData(reader, disk.get(), cancel, &reason) : LibraryRead::Done;
+        if (copied == LibraryRead::Failed || (copied == LibraryRead::Damaged && !skipped)) {
             setError(error, trText("Cannot extract %1: %2").arg(readableFileSystemName(name), reason));
             return LibraryRead::Failed;
         }
@@ -560,9 +598,15 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
             setError(error, trText("Cannot extract %1: %2").arg(readableFileSystemName(name), libraryReason(disk.get())));
             return LibraryRead::Failed;
         }
+        // A damaged member's content is not the one stored: it is left out like a member that
+        // cannot be written, and the others are compared.
+        if (copied == LibraryRead::Damaged) {
+            ::unlink(archive_entry_pathname(entry));
+            skipped->append(QStringLiteral("%1 (%2)").arg(readableFileSystemName(name), reason));
+        }
     }
     if (status != ARCHIVE_EOF)
-        return failedReading(reader, anyEntry, error);
+        return isCancelled(cancel) ? cancelled(error) : failedReading(reader, anyEntry, error);
     if (!anyWritten && !firstFailure.isEmpty()) {
         setError(error, firstFailure);
         return LibraryRead::Failed;

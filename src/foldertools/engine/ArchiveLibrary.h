@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Archives read in this process through libarchive, the library behind bsdtar: the archive's own
 // index gives the names as the bytes it stores, the sizes, the kinds and the link targets, and the
 // members' content comes from the same reading, so a listing and a member always agree. It reads
@@ -13,8 +15,9 @@
 // gzip, bzip2 or xz as one member named after the archive without its suffix.
 
 // How a read through the library ended. NotReadable: the library cannot read this archive at all
-// (an unknown format, an encrypted list of names), and another program may try.
-enum class LibraryRead { Done, Failed, NotReadable };
+// (an unknown format, an encrypted list of names), and another program may try. Damaged: a
+// member's content does not match the CRC the archive stores for it.
+enum class LibraryRead { Done, Failed, NotReadable, Damaged };
 
 // Fills `members` (cleared first) with the file and link members. Folders, devices, pipes and
 // sockets are left out; a name stored twice keeps its later member.
@@ -22,9 +25,12 @@ LibraryRead listWithLibrary(const QString& archivePath, ArchiveMembers* members,
                             const CancelFlag* cancel);
 
 // Writes the content of the file member stored as `storedName` (its last copy) into
-// `targetFile`, through the safe writer.
+// `targetFile`, through the safe writer. The content is checked against the CRC the archive
+// stores (a zip's own, or `storedCrc` where the library gives none, as of a 7z member): a member
+// that does not match is Damaged, and no file is written.
 LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& storedName,
-                                     const QString& targetFile, QString* error, const CancelFlag* cancel);
+                                     std::optional<quint32> storedCrc, const QString& targetFile, QString* error,
+                                     const CancelFlag* cancel);
 
 // Extracts files, folders and links below `destDir`, never outside it: no ".." part, an absolute
 // name lands inside without its leading '/', nothing is written through a link. Devices, pipes

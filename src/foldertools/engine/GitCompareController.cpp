@@ -36,7 +36,7 @@ GitChangeListing listChanges(const QString& repoPath, const PerSide<QString>& re
     listing.refs = refs;
     QString root;
     if (gitWorkTreeRoot(repoPath, &root, &listing.error, cancel)
-        && !gitNameStatus(repoPath, refs[Side::Left], refs[Side::Right], &listing.changes, &listing.error, cancel)) {
+        && !gitNameStatus(root, refs[Side::Left], refs[Side::Right], &listing.changes, &listing.error, cancel)) {
         // git's word on it (an unknown ref, for one), never an empty list claimed as the answer.
         if (listing.error.isEmpty())
             listing.error = trText("Git could not list the changes");

@@ -146,11 +146,11 @@ bool gitWorkTreeRoot(const QString& repoPath, QString* root, QString* error, con
     return !root->isEmpty();
 }
 
-bool gitNameStatus(const QString& repoPath, const QString& leftRef, const QString& rightRef,
+bool gitNameStatus(const QString& repoRoot, const QString& leftRef, const QString& rightRef,
                    QList<GitChange>* changes, QString* error, const CancelFlag* cancel)
 {
     changes->clear();
-    if (repoPath.isEmpty())
+    if (repoRoot.isEmpty())
         return false;
     // WORKTREE is no revision: git compares the working tree against the one ref given, and
     // with the working tree on the left it reads that comparison in reverse.
@@ -182,19 +182,17 @@ bool gitNameStatus(const QString& repoPath, const QString& leftRef, const QStrin
         args << QStringLiteral("-R");
     args << QStringLiteral("--end-of-options") << refs << QStringLiteral("--");
     QByteArray output;
-    if (!runGit(repoPath, args, &output, error, cancel))
+    if (!runGit(repoRoot, args, &output, error, cancel))
         return false;
     *changes = parseGitNameStatus(output);
     if (refs.size() == 1) {
         // A comparison with the working tree leaves out the files git does not track; they are
         // listed after it, as git status lists them. ls-files names paths from the folder it runs
         // in: --full-name names them from the root, and the root lists them all.
-        QString root;
-        if (!gitWorkTreeRoot(repoPath, &root, error, cancel)
-            || !runGit(root,
-                       {QStringLiteral("ls-files"), QStringLiteral("--others"), QStringLiteral("--exclude-standard"),
-                        QStringLiteral("--full-name"), QStringLiteral("-z")},
-                       &output, error, cancel))
+        if (!runGit(repoRoot,
+                    {QStringLiteral("ls-files"), QStringLiteral("--others"), QStringLiteral("--exclude-standard"),
+                     QStringLiteral("--full-name"), QStringLiteral("-z")},
+                    &output, error, cancel))
             return false;
         for (const QByteArray& path : output.split('\0')) {
             if (!path.isEmpty())

@@ -41,10 +41,11 @@ bool runGit(const QString& repoPath, const QStringList& args, QByteArray* output
 // when it is none.
 bool gitWorkTreeRoot(const QString& repoPath, QString* root, QString* error, const CancelFlag* cancel = nullptr);
 
-// The changes between `leftRef` and `rightRef` (the working tree when it is WORKTREE), in git's
-// order, paths from the root whatever the user's settings; against the working tree, followed by
-// its untracked files. False, with git's message, when git fails (an unknown ref, for one).
-bool gitNameStatus(const QString& repoPath, const QString& leftRef, const QString& rightRef,
+// The changes between `leftRef` and `rightRef` (the working tree when it is WORKTREE) in the work
+// tree whose root (as gitWorkTreeRoot gives it) is `repoRoot`, in git's order, paths from the
+// root whatever the user's settings; against the working tree, followed by its untracked files.
+// False, with git's message, when git fails (an unknown ref, for one).
+bool gitNameStatus(const QString& repoRoot, const QString& leftRef, const QString& rightRef,
                    QList<GitChange>* changes, QString* error, const CancelFlag* cancel = nullptr);
 // Reads the -z form of `git diff --name-status`: names come unquoted and whole.
 QList<GitChange> parseGitNameStatus(const QByteArray& output);

@@ -1,5 +1,6 @@
 #include "foldertools/engine/SftpRemote.h"
 
+#include "core/ControlCharacter.h"
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "folder/FileOperations.h"
@@ -47,11 +48,6 @@ const QStringList kNoPrompts{QStringLiteral("-o"), QStringLiteral("BatchMode=yes
 QString knownHostsName(const QString& host, int port)
 {
     return port == 22 ? host : QStringLiteral("[%1]:%2").arg(host).arg(port);
-}
-
-bool hasControlCharacter(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
 // A single-quoted word for the remote POSIX shell: nothing inside is special but the quote
