@@ -26,6 +26,7 @@ TextComparePanes::TextComparePanes(QWidget* parent) : QWidget(parent)
     }
     for (const Side side : kBothSides) {
         m_rowsViews[side] = new DiffRowsView;
+        m_rowsViews[side]->setSyntax(m_highlighters[side]);
         layout->addWidget(m_rowsViews[side], 1);
         m_rowsViews[side]->hide();
     }
@@ -90,6 +91,7 @@ void TextComparePanes::setLanguage(Side side, const QString& id)
         m_highlighters[side]->setLanguage(id);
     }
     colourShownRows(side);
+    m_rowsViews[side]->viewport()->update();
 }
 
 void TextComparePanes::refreshTheme()

@@ -63,6 +63,7 @@ void DiffRowsView::setRows(const DiffRows& rows, Side side)
     selectionAnchor = -1;
     searchMatches.clear();
     found = {-1, 0, 0};
+    syntax.forgetStates();
     widestRow = 0;
     qsizetype longest = 0;
     for (qsizetype row = 0; row < lines.size(); ++row)
@@ -77,6 +78,12 @@ void DiffRowsView::setRows(const DiffRows& rows, Side side)
     }
     viewport()->update();
     emit viewChanged();
+}
+
+void DiffRowsView::setSyntax(const SyntaxHighlighter* rules)
+{
+    syntax.setHighlighter(rules);
+    viewport()->update();
 }
 
 QString DiffRowsView::ownText(int row) const
@@ -336,7 +343,7 @@ void DiffRowsView::layoutRow(QTextLayout& layout, int row) const
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
 
-    QList<QTextLayout::FormatRange> formats;
+    QList<QTextLayout::FormatRange> formats = syntax.formats(lines, paneSide, row, layout.text());
     const auto mark = [&formats, &own](int start, int length, const QTextCharFormat& format) {
         const int from = shownPosition(own, start);
         const int to = shownPosition(own, start + length);
@@ -369,6 +376,13 @@ void DiffRowsView::layoutRow(QTextLayout& layout, int row) const
     if (textLine.isValid())
         textLine.setPosition(QPointF(0, 0));
     layout.endLayout();
+}
+
+QList<QTextLayout::FormatRange> DiffRowsView::rowFormats(int row) const
+{
+    QTextLayout layout;
+    layoutRow(layout, row);
+    return layout.formats();
 }
 
 void DiffRowsView::paintEvent(QPaintEvent*)

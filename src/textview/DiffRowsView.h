@@ -3,6 +3,7 @@
 #include "kit/ThemeAware.h"
 #include "diff/DiffRows.h"
 #include "textview/DiffRowsPane.h"
+#include "textview/RowSyntax.h"
 
 #include <QAbstractScrollArea>
 #include <QList>
@@ -26,6 +27,10 @@ public:
     // New rows, all shown, with no current row, frame, selection or search.
     void setRows(const DiffRows& rows, Side side);
     Side shownSide() const { return paneSide; }
+    // The syntax colours' rules, shared with the side's pane; none: rows are shown plain.
+    void setSyntax(const SyntaxHighlighter* rules);
+    // The formats a row is drawn with: its syntax colours, changed characters and matches.
+    QList<QTextLayout::FormatRange> rowFormats(int row) const;
 
     QAbstractScrollArea* paneWidget() override { return this; }
     const DiffRows& rows() const { return lines; }
@@ -113,4 +118,6 @@ private:
     int longestRow = 0;
     int widestRow = 0;
     TextMatch found{-1, 0, 0};
+    // Worked out as rows are painted.
+    mutable RowSyntax syntax;
 };

@@ -7,6 +7,7 @@
 #include "textview/DiffColours.h"
 #include "textview/DiffRowsView.h"
 #include "textview/DiffTextEdit.h"
+#include "textview/SyntaxHighlighter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -61,6 +63,8 @@ private slots:
     void patternMatchesAreMarkedInTheirRows_data();
     void patternMatchesAreMarkedInTheirRows();
     void aVeryLongRowIsShownCutWithItsToolTip();
+    void rowsTakeTheirSidesSyntaxColours_data();
+    void rowsTakeTheirSidesSyntaxColours();
 };
 
 void TestDiffRowsView::scrollShowsTheRowsOfThatPosition_data()
@@ -374,3 +378,53 @@ void TestDiffRowsView::aVeryLongRowIsShownCutWithItsToolTip()
 
 QTEST_MAIN(TestDiffRowsView)
 #include "tst_diffrowsview.moc"
+
+void TestDiffRowsView::rowsTakeTheirSidesSyntaxColours_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QColor>("colour");
+
+    const QColor keyword(0, 0, 200);
+    const QColor comment(0, 128, 0);
+    const QStringList cpp{QStringLiteral("int a;"), QStringLiteral("/* opened"), QStringLiteral("int inside;"),
+                          QStringLiteral("closed */ int b;")};
+    QTest::newRow("a keyword") << "cpp" << cpp << 0 << 0 << keyword;
+    QTest::newRow("a comment's first row") << "cpp" << cpp << 1 << 0 << comment;
+    QTest::newRow("a row inside a comment opened above") << "cpp" << cpp << 2 << 0 << comment;
+    QTest::newRow("a keyword after the comment closed") << "cpp" << cpp << 3 << 10 << keyword;
+    QTest::newRow("another language's rules") << "py" << QStringList{QStringLiteral("def f():")} << 0 << 0
+                                              << keyword;
+    QTest::newRow("no colour outside the rules") << "py" << QStringList{QStringLiteral("int a;")} << 0 << 0
+                                                 << QColor();
+}
+
+// The rules are the pane's highlighter's, applied to the rows' texts: the view keeps no document.
+void TestDiffRowsView::rowsTakeTheirSidesSyntaxColours()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, lines);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QColor, colour);
+
+    QTextDocument document;
+    SyntaxHighlighter rules(&document);
+    rules.setLanguage(language);
+    DiffRowsView view;
+    view.setSyntax(&rules);
+    QList<DiffLine> rows;
+    for (int i = 0; i < lines.size(); ++i)
+        rows.append(DiffLine{DiffLineKind::Equal, {lines[i], lines[i]}, {i + 1, i + 1}});
+    view.setRows(rows, Side::Right);
+    showView(view);
+
+    QColor found;
+    for (const QTextLayout::FormatRange& range : view.rowFormats(row)) {
+        if (column >= range.start && column < range.start + range.length && range.format.hasProperty(QTextFormat::ForegroundBrush))
+            found = range.format.foreground().color();
+    }
+    QCOMPARE(found, colour);
+}
