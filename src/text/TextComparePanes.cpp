@@ -155,6 +155,12 @@ void TextComparePanes::connectRowsViews()
         // A horizontal scroll bar on one side only would leave the views a row apart.
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         connect(view, &DiffRowsView::lineActivated, other, &DiffRowsView::setCurrentLine);
+        connect(view, &DiffRowsView::foldToggled, this, [this, other](int regionStart) {
+            if (m_syncingFold)
+                return;
+            const QScopedValueRollback<bool> syncing(m_syncingFold, true);
+            other->toggleFold(regionStart);
+        });
         for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
             const auto barOf = [orientation](DiffRowsView* of) {
                 return orientation == Qt::Vertical ? of->verticalScrollBar() : of->horizontalScrollBar();

@@ -77,6 +77,7 @@ private slots:
     void editGivesTheEditablePanesWithEveryRow_data();
     void editGivesTheEditablePanesWithEveryRow();
     void swapAndRecompareKeepTheReadOnlyFormAndTheZoom();
+    void aFoldInOneViewFoldsTheOther();
 
 private:
     std::unique_ptr<UnexpectedDialogs> unexpected;
@@ -336,6 +337,27 @@ void TestTextCompareReadOnly::swapAndRecompareKeepTheReadOnlyFormAndTheZoom()
     QVERIFY(probe->waitIdle());
     QVERIFY(probe->rowsReadOnly());
     QVERIFY(probe->pane(Side::Left)->toPlainText().isEmpty());
+}
+
+// Both views keep showing the same rows: a run folded in one is folded in the other.
+void TestTextCompareReadOnly::aFoldInOneViewFoldsTheOther()
+{
+    probe->deliver(rowsFromKinds(kindRuns("3M 500E 2A 300E")));
+    QVERIFY(probe->rowsReadOnly());
+    DiffRowsView* left = probe->rowsView(Side::Left);
+    DiffRowsView* right = probe->rowsView(Side::Right);
+    left->toggleFold(3);
+    for (DiffRowsView* view : {left, right}) {
+        QVERIFY(view->foldRegions().startingAt(3)->folded);
+        QCOMPARE(view->shownRowCount(), 3 + 1 + 2 + 300);
+    }
+    widget->controller().onNextDiff();
+    widget->controller().onNextDiff();
+    QCOMPARE(left->currentLineIndex(), 503);
+    QCOMPARE(left->topShownIndex(), right->topShownIndex());
+    right->toggleFold(3);
+    QVERIFY(!left->foldRegions().startingAt(3)->folded);
+    QCOMPARE(left->shownRowCount(), 805);
 }
 
 QTEST_MAIN(TestTextCompareReadOnly)

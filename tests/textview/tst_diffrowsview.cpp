@@ -65,6 +65,8 @@ private slots:
     void aVeryLongRowIsShownCutWithItsToolTip();
     void rowsTakeTheirSidesSyntaxColours_data();
     void rowsTakeTheirSidesSyntaxColours();
+    void foldMarkersFoldRunsOfIdenticalRows_data();
+    void foldMarkersFoldRunsOfIdenticalRows();
 };
 
 void TestDiffRowsView::scrollShowsTheRowsOfThatPosition_data()
@@ -427,4 +429,61 @@ void TestDiffRowsView::rowsTakeTheirSidesSyntaxColours()
             found = range.format.foreground().color();
     }
     QCOMPARE(found, colour);
+}
+
+void TestDiffRowsView::foldMarkersFoldRunsOfIdenticalRows_data()
+{
+    QTest::addColumn<QList<int>>("clicked");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<int>>("shown");
+    QTest::addColumn<QList<int>>("folded");
+    QTest::addColumn<int>("toggles");
+
+    // Rows EEE A EE M EE: runs of identical rows start at 0, 4 and 7.
+    const int all = int(ShowMode::All);
+    QTest::newRow("a run folds to its first row") << QList<int>{0} << all << QList<int>{0, 3, 4, 5, 6, 7, 8}
+                                                 << QList<int>{0} << 1;
+    QTest::newRow("a second click unfolds it") << QList<int>{0, 0} << all << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}
+                                               << QList<int>{} << 2;
+    QTest::newRow("two runs folded") << QList<int>{4, 7} << all << QList<int>{0, 1, 2, 3, 4, 6, 7} << QList<int>{4, 7}
+                                     << 2;
+    QTest::newRow("a row inside a run has no marker") << QList<int>{1} << all
+                                                      << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8} << QList<int>{}
+                                                      << 0;
+    QTest::newRow("folds hold in the identical rows") << QList<int>{0} << int(ShowMode::Identical)
+                                                      << QList<int>{0, 4, 5, 7, 8} << QList<int>{0} << 1;
+}
+
+// A click on the marker in the gutter folds a run of identical rows down to its first row, as the
+// editable panes do.
+void TestDiffRowsView::foldMarkersFoldRunsOfIdenticalRows()
+{
+    QFETCH(QList<int>, clicked);
+    QFETCH(int, mode);
+    QFETCH(QList<int>, shown);
+    QFETCH(QList<int>, folded);
+    QFETCH(int, toggles);
+
+    DiffRowsView view;
+    showView(view);
+    view.setRows(rowsFromKinds(QStringLiteral("EEEAEEMEE")), Side::Left);
+    QSignalSpy toggled(&view, &DiffRowsView::foldToggled);
+    for (const int row : clicked) {
+        const QPoint point = pointOfRow(view, row);
+        QVERIFY(point.y() >= 0);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(4, point.y()));
+    }
+    view.showRows(ShowMode(mode));
+
+    QList<int> rows;
+    for (int index = 0; index < view.shownRowCount(); ++index)
+        rows << view.rowOfShown(index);
+    QCOMPARE(rows, shown);
+    QList<int> foldedNow;
+    for (const FoldRegion& region : view.foldRegions().all()) {
+        if (region.folded)
+            foldedNow << region.startLine;
+    }
+    QCOMPARE(foldedNow, folded);
+    QCOMPARE(toggled.size(), toggles);
 }
