@@ -10,6 +10,8 @@ namespace {
 // jump to the end of a file of millions of lines must not hold the window. A comment left open
 // over more lines than this is rare enough to be shown wrong until the rows above are seen.
 constexpr int kStatesWalkedAtOnce = 50000;
+// Rows whose formats are kept: a few screens of the tallest window.
+constexpr int kRecentRows = 1000;
 
 } // namespace
 
@@ -44,18 +46,23 @@ int RowSyntax::stateBefore(const DiffRows& rows, Side side, int row)
 
 QList<QTextLayout::FormatRange> RowSyntax::formats(const DiffRows& rows, Side side, int row, const QString& shown)
 {
-    QList<QTextLayout::FormatRange> ranges;
     if (!highlighter)
-        return ranges;
+        return {};
     if (highlighter->rulesVersion() != rulesVersion) {
         rulesVersion = highlighter->rulesVersion();
         forgetStates();
     }
-    const int state = stateBefore(rows, side, row);
-    const int end = highlighter->formatText(shown, state, &ranges);
+    auto known = recent.constFind(row);
+    if (known == recent.cend()) {
+        if (recent.size() >= kRecentRows)
+            recent.clear();
+        Formatted formatted;
+        formatted.endState = highlighter->formatText(shown, stateBefore(rows, side, row), &formatted.ranges);
+        known = recent.insert(row, formatted);
+    }
     if (highlighter->hasSpanningComments() && row == endStates.size())
-        endStates.append(char(end));
+        endStates.append(char(known->endState));
     carriedRow = row + 1;
-    carriedState = end;
-    return ranges;
+    carriedState = known->endState;
+    return known->ranges;
 }

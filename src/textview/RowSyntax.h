@@ -3,6 +3,7 @@
 #include "core/Side.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QTextLayout>
 
@@ -17,11 +18,12 @@ class RowSyntax
 public:
     // The rules to apply; none: rows are shown plain.
     void setHighlighter(const SyntaxHighlighter* rules);
-    // New rows: every state is worked out again.
+    // New rows: every state and format is worked out again.
     void forgetStates()
     {
         endStates.clear();
         carriedRow = -1;
+        recent.clear();
     }
     // The formats of `row`, whose shown text is `shown`; fastest for the rows of a screen in
     // order.
@@ -39,4 +41,12 @@ private:
     // walked to once, also far below the known states.
     int carriedRow = -1;
     int carriedState = 0;
+    // The formats of the rows formatted lately, by row, with the state each ends in: a view
+    // paints the same rows again for every move of the current row or the selection and for a
+    // scroll of a few rows, and the rules cost more than the rest of a row's painting.
+    struct Formatted {
+        QList<QTextLayout::FormatRange> ranges;
+        int endState = 0;
+    };
+    QHash<int, Formatted> recent;
 };
