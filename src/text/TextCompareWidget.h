@@ -71,6 +71,12 @@ class TextCompareWidget : public QWidget, public ThemeAware, public ToolTab
     friend class TextCompareWidgetTest;
 
 public:
+    // A result of more rows than this stays in the read-only row views, with a notice, even while
+    // Edit is on: the editable panes' documents would hold about 200 bytes per row per pane besides
+    // a copy of the text, so a million-line pair would take ten times its size. The notice's Edit
+    // fills the panes.
+    static constexpr int kReadOnlyRowLimit = 250000;
+
     explicit TextCompareWidget(QWidget* parent = nullptr);
     ~TextCompareWidget() override;
 
@@ -135,12 +141,6 @@ public slots:
 
 private:
     enum class SaveResult { Saved, NotSaved, Reloaded };
-
-    // A result of more rows than this stays in the read-only row views, with a notice, even while
-    // Edit is on: the editable panes' documents would hold about 200 bytes per row per pane besides
-    // a copy of the text, so a million-line pair would take ten times its size. The notice's Edit
-    // fills the panes.
-    static constexpr int kReadOnlyRowLimit = 250000;
 
     // Block-format property of a pane's text block that stands for a row where this side has no
     // line (a filler row).
