@@ -27,15 +27,6 @@ QString DiffRows::text(qsizetype row, Side side) const
     return number >= 1 ? lines.value(number - 1) : QString();
 }
 
-qsizetype DiffRows::textSize(qsizetype row, Side side) const
-{
-    const LineList& lines = sideLines[side];
-    if (ownTexts)
-        return lines.view(row).size();
-    const int number = line(row, side);
-    return number >= 1 && number <= lines.size() ? lines.view(number - 1).size() : 0;
-}
-
 DiffLine DiffRows::at(qsizetype row) const
 {
     const Row& kept = rows[row];

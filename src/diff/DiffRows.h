@@ -46,8 +46,6 @@ public:
     DiffLineKind kind(qsizetype row) const { return rows[row].kind; }
     int line(qsizetype row, Side side) const { return rows[row].line[side]; }
     QString text(qsizetype row, Side side) const;
-    // The length of that text, read without making it.
-    qsizetype textSize(qsizetype row, Side side) const;
 
     DiffLine at(qsizetype row) const;
     DiffLine operator[](qsizetype row) const { return at(row); }

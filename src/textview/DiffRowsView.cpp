@@ -75,7 +75,7 @@ void DiffRowsView::setRows(const DiffRows& rows, Side side)
     widestRow = 0;
     qsizetype longest = 0;
     for (qsizetype row = 0; row < lines.size(); ++row)
-        longest = qMax(longest, lines.textSize(row, paneSide));
+        longest = qMax(longest, lines.text(row, paneSide).size());
     longestRow = int(qMin<qsizetype>(longest, kMaxShownRowChars + 16));
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);

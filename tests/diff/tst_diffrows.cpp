@@ -22,18 +22,13 @@ QStringList describe(const QList<DiffLine>& rows)
     return lines;
 }
 
-// Every row through each accessor; a text whose size read alone is not its length says so.
+// Every row through each accessor.
 QStringList describeEach(const DiffRows& rows)
 {
     QStringList lines;
-    for (qsizetype row = 0; row < rows.size(); ++row) {
+    for (qsizetype row = 0; row < rows.size(); ++row)
         lines << describe(DiffLine{rows.kind(row), {rows.text(row, Side::Left), rows.text(row, Side::Right)},
                                    {rows.line(row, Side::Left), rows.line(row, Side::Right)}});
-        for (const Side side : kBothSides) {
-            if (rows.textSize(row, side) != rows.text(row, side).size())
-                lines.last() += QStringLiteral(" (size %1)").arg(rows.textSize(row, side));
-        }
-    }
     return lines;
 }
 
