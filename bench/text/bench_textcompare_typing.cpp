@@ -6,7 +6,7 @@
 // key press until the re-compare (or the search's count) is shown. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/text/bench_textcompare_typing
 // With a number of lines (such as 250000), a pair of that size; past the tab's limit for editable
-// panes (such as 1000000) only the find bar, as the tab then shows the read-only rows.
+// panes (such as 1000000) only the find bar and the keys with editing off, in the read-only rows.
 #include "LoopWatch.h"
 #include "CppLines.h"
 #include "text/TextCompareFindBar.h"
@@ -58,7 +58,7 @@ double typeAndWait(TextCompareWidget& widget, DiffTextEdit* pane, int row, const
     return watch.longestMs();
 }
 
-double keyGap(DiffTextEdit* pane, int key)
+double keyGap(QAbstractScrollArea* pane, int key)
 {
     LoopWatch watch;
     watch.start();
@@ -136,8 +136,9 @@ int main(int argc, char** argv)
     };
     while (loading())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    // Past the tab's limit for editable panes the result is shown read-only: only find applies.
-    const bool findOnly = views->rowsReadOnly();
+    // While editing is off the rows are shown read-only; past the tab's limit for editable panes
+    // only find and the keys apply to them.
+    const bool findOnly = views->rowsReadOnly() && views->rowsView(Side::Left)->rowCount() > TextCompareWidget::kReadOnlyRowLimit;
     waitMs(findOnly ? 5000 : 1500);
 
     out << QLocale::c().toString(lines) << "-line pair, longest event-loop gap:" << Qt::endl;
@@ -148,11 +149,14 @@ int main(int argc, char** argv)
             << Qt::endl;
     }
     widget.findChild<TextCompareFindBar*>()->close();
+    out << "  Ctrl+End, editing off: " << qRound(keyGap(views->rowsView(Side::Left), Qt::Key_End)) << " ms" << Qt::endl;
+    out << "  Ctrl+Home, editing off: " << qRound(keyGap(views->rowsView(Side::Left), Qt::Key_Home)) << " ms" << Qt::endl;
     if (findOnly)
         return 0;
-    out << "  Ctrl+End, editing off: " << qRound(keyGap(views->pane(Side::Left), Qt::Key_End)) << " ms" << Qt::endl;
-    out << "  Ctrl+Home, editing off: " << qRound(keyGap(views->pane(Side::Left), Qt::Key_Home)) << " ms" << Qt::endl;
     widget.switchEditing(true);
+    while (!views->pane(Side::Left)->allRowsShown() || !views->pane(Side::Right)->allRowsShown())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    waitMs(1500);
     out << "  Ctrl+End, editing on: " << qRound(keyGap(views->pane(Side::Left), Qt::Key_End)) << " ms" << Qt::endl;
     out << "  Ctrl+Home, editing on: " << qRound(keyGap(views->pane(Side::Left), Qt::Key_Home)) << " ms" << Qt::endl;
     // The lines typed into are placed as in the 100,000-line pair, in proportion to the pair's size.

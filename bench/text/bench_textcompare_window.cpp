@@ -1,11 +1,11 @@
 // The text compare tab on a large pair as the window shows it. Run offscreen:
-//   QT_QPA_PLATFORM=offscreen bench_textcompare_window LEFT RIGHT [--runs N]
+//   QT_QPA_PLATFORM=offscreen bench_textcompare_window LEFT RIGHT [--runs N] [--first-screen]
 //       the time from the start of a compare to the first screen of rows painted, beside GNU diff
 //       on the same files (the two taking turns, best of N, default 3), and the process's peak
 //       memory while the first compare is shown, and once every row has been on screen (a large
 //       pair, in the read-only views: scrolled from top to bottom, every page painted, then to
 //       some rows at random; a smaller one: once the panes hold every row, and after two window
-//       resizes), against the size of the inputs
+//       resizes), against the size of the inputs; --first-screen: the first screen only
 //   QT_QPA_PLATFORM=offscreen bench_textcompare_window --close LEFT RIGHT
 //       closes the tab at several moments of a running compare: how long closing held the window,
 //       and how long the worker then took to end on its own
@@ -93,7 +93,7 @@ int threadCount()
     return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
-int measureWindow(const QString& left, const QString& right, int runs)
+int measureWindow(const QString& left, const QString& right, int runs, bool firstScreenOnly)
 {
     printLoad();
     const double inputMiB = double(QFileInfo(left).size() + QFileInfo(right).size()) / 1048576.0;
@@ -114,7 +114,9 @@ int measureWindow(const QString& left, const QString& right, int runs)
                     run + 1, gnu, own, own / gnu, peakKiB / 1024, (peakKiB - startKiB) / 1024,
                     (peakKiB - startKiB) / 1024.0 / inputMiB, inputMiB);
         const TextComparePanes* panes = widget.findChild<TextComparePanes*>();
-        if (panes->rowsReadOnly()) {
+        if (firstScreenOnly) {
+            // Nothing after the first screen is measured.
+        } else if (panes->rowsReadOnly()) {
             QElapsedTimer scrolling;
             scrolling.start();
             const int pages = paintEveryPage(widget);
@@ -193,10 +195,11 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QStringList args = application.arguments().mid(1);
     const int runs = takeRunsOption(&args, 3);
+    const bool firstScreenOnly = args.removeAll(QStringLiteral("--first-screen")) > 0;
     if (args.size() == 3 && args[0] == QLatin1String("--close"))
         return measureClose(args[1], args[2]);
     if (args.size() == 2)
-        return measureWindow(args[0], args[1], runs);
+        return measureWindow(args[0], args[1], runs, firstScreenOnly);
     std::fprintf(stderr, "usage: bench_textcompare_window LEFT RIGHT [--runs N]\n"
                          "       bench_textcompare_window --close LEFT RIGHT\n");
     return 2;

@@ -26,6 +26,7 @@ TextComparePanes::TextComparePanes(QWidget* parent) : QWidget(parent)
     }
     for (const Side side : kBothSides) {
         m_rowsViews[side] = new DiffRowsView;
+        m_rowsViews[side]->setSyntax(m_highlighters[side]);
         layout->addWidget(m_rowsViews[side], 1);
         m_rowsViews[side]->hide();
     }
@@ -90,6 +91,7 @@ void TextComparePanes::setLanguage(Side side, const QString& id)
         m_highlighters[side]->setLanguage(id);
     }
     colourShownRows(side);
+    m_rowsViews[side]->viewport()->update();
 }
 
 void TextComparePanes::refreshTheme()
@@ -153,6 +155,12 @@ void TextComparePanes::connectRowsViews()
         // A horizontal scroll bar on one side only would leave the views a row apart.
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         connect(view, &DiffRowsView::lineActivated, other, &DiffRowsView::setCurrentLine);
+        connect(view, &DiffRowsView::foldToggled, this, [this, other](int regionStart) {
+            if (m_syncingFold)
+                return;
+            const QScopedValueRollback<bool> syncing(m_syncingFold, true);
+            other->toggleFold(regionStart);
+        });
         for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
             const auto barOf = [orientation](DiffRowsView* of) {
                 return orientation == Qt::Vertical ? of->verticalScrollBar() : of->horizontalScrollBar();

@@ -13,9 +13,10 @@ class SyntaxHighlighter;
 struct PaneUpdate;
 
 // The views of both sides of the text compare tab, side by side and kept paired whatever moves
-// them (keys, wheel, scroll bars, folds, zoom, a scroll bar on one side only): two editable
-// panes, and two read-only row views that take their place for a result too large to edit.
-// Each pane's syntax colours are worked out for the rows on screen only.
+// them (keys, wheel, scroll bars, folds, zoom, a scroll bar on one side only): two read-only row
+// views, shown while the user does not edit, and two editable panes that take their place when
+// the user does. Each side's syntax colours, by one set of rules for both of its views, are
+// worked out for the rows on screen only.
 class TextComparePanes : public QWidget
 {
     Q_OBJECT

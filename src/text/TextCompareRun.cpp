@@ -96,7 +96,8 @@ void TextCompareWidget::onTextCompareFinished(quint64 generation, TextCompareOut
 
 void TextCompareWidget::showResult()
 {
-    placeRows(compare.rows().size() > readOnlyRowLimit);
+    // Read-only rows need no documents: the row views show them at once whatever their number.
+    placeRows(!editMode || compare.rows().size() > readOnlyRowLimit);
     diffMap->setLines(compare.rows());
     // Every new result shows all rows again, as the panes themselves do.
     for (int mode = 0; mode < int(showButtons.size()); ++mode)
@@ -108,7 +109,7 @@ void TextCompareWidget::showResult()
 void TextCompareWidget::placeRows(bool readOnly)
 {
     panes->placeRows(compare.rows(), readOnly);
-    readOnlyNotice->setVisible(readOnly);
+    readOnlyNotice->setVisible(readOnly && compare.rows().size() > readOnlyRowLimit);
     diffMap->setEditor(panes->shown(Side::Left));
     applyEditLock();
 }

@@ -45,10 +45,11 @@ class TextCompareFormats;
 class TextComparePanes;
 
 // The tool of a "text" tab: two text files read and compared on a worker thread, shown side by
-// side in two aligned diff panes with the overview strip at the far left. Both panes can be
-// unlocked for editing; edits are re-compared live, blocks can be copied across and either side
-// can be saved back to its file. A result of very many rows is shown read-only in two row views
-// instead, until the user asks to edit it.
+// side with the overview strip at the far left. While Edit is off the rows are shown read-only in
+// two row views, which need no text documents and so show a result of any size at once; Edit puts
+// them into two editable panes, where edits are re-compared live, blocks can be copied across and
+// either side can be saved back to its file. A result of very many rows stays in the row views,
+// with a notice, until the user asks to edit it.
 //
 // The tab is a view of its TextCompareController (src/text/engine), which runs the compares and
 // holds the options, each side's state and the result; the widget paints it and turns what the
@@ -70,6 +71,12 @@ class TextCompareWidget : public QWidget, public ThemeAware, public ToolTab
     friend class TextCompareWidgetTest;
 
 public:
+    // A result of more rows than this stays in the read-only row views, with a notice, even while
+    // Edit is on: the editable panes' documents would hold about 200 bytes per row per pane besides
+    // a copy of the text, so a million-line pair would take ten times its size. The notice's Edit
+    // fills the panes.
+    static constexpr int kReadOnlyRowLimit = 250000;
+
     explicit TextCompareWidget(QWidget* parent = nullptr);
     ~TextCompareWidget() override;
 
@@ -135,11 +142,6 @@ public slots:
 private:
     enum class SaveResult { Saved, NotSaved, Reloaded };
 
-    // A result of more rows than this is shown read-only in two row views instead of the
-    // editable panes, whose documents would hold about 200 bytes per row per pane besides a copy
-    // of the text: a million-line pair would take ten times its size. Edit fills the panes.
-    static constexpr int kReadOnlyRowLimit = 250000;
-
     // Block-format property of a pane's text block that stands for a row where this side has no
     // line (a filler row).
 
@@ -158,12 +160,13 @@ private:
     // of a file changed on disk) the text already shown; Cancel: no compare.
     enum class ExternalChangeAnswer { Reload, KeepShown, Cancel };
     ExternalChangeAnswer confirmExternalChanges(bool editsGivenUp);
-    // Shows the controller's rows, new from a compare or a decoding, in both panes (or, above the
-    // row limit, the read-only row views) and the map, and their summary in the status.
+    // Shows the controller's rows, new from a compare or a decoding, in the read-only row views
+    // (in both panes while Edit is on, up to the row limit) and the map, and their summary in the
+    // status.
     void showResult();
     // Puts the rows into the panes, or (readOnly) the row views; the others hold none.
     void placeRows(bool readOnly);
-    // The user asked to edit a result shown read-only: its rows go into the panes.
+    // The user asked to edit a result shown read-only: its rows go into the panes, with progress.
     void editLargeResult();
     void reloadSide(Side side);
     // A compare that reads the files again without asking about changes on disk.
@@ -212,9 +215,11 @@ private:
     // The current diff block: framed, stepped to by key and copied into a side.
     TextCompareBlocks* blocks = nullptr;
     DiffMapWidget* diffMap = nullptr;
-    // The line above the views that says the result is shown read-only, with its Edit button.
+    // The line above the views that says a result above the row limit is shown read-only, with its
+    // Edit button.
     QWidget* readOnlyNotice = nullptr;
-    // The views of both sides; a result larger than readOnlyRowLimit is shown in its row views.
+    // The views of both sides: the read-only row views while Edit is off or the result is larger
+    // than readOnlyRowLimit, else the editable panes.
     TextComparePanes* panes = nullptr;
     int readOnlyRowLimit = kReadOnlyRowLimit;
     QLabel* statusLabel = nullptr; // the frame's

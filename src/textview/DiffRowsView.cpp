@@ -6,6 +6,7 @@
 #include "textview/InlineChanges.h"
 #include "textview/KeptByteEscapes.h"
 #include "textview/LineNumberArea.h"
+#include "textview/PaneFolds.h"
 #include "textview/RowMarks.h"
 
 #include <QApplication>
@@ -28,6 +29,11 @@ namespace {
 // Room left and right of the line numbers, and between the gutter and the text.
 constexpr int kNumberMargin = 6;
 constexpr int kTextMargin = 4;
+// The gutter's column of fold markers, left of the line numbers, and the room between a folded
+// row's text and the label that says how many rows the fold holds.
+constexpr int kFoldColumnWidth = 18;
+constexpr int kFoldCentre = 9;
+constexpr int kFoldLabelGap = 16;
 
 // Where a character of a row's stored text lies in the text the view shows: carriage returns
 // are not shown, and a row cut short ends at its cut.
@@ -59,10 +65,13 @@ void DiffRowsView::setRows(const DiffRows& rows, Side side)
     paneSide = side;
     showMode = ShowMode::All;
     shownRows.clear();
+    allShown = true;
+    folds.compute(lines);
     highlightStart = highlightEnd = -1;
     selectionAnchor = -1;
     searchMatches.clear();
     found = {-1, 0, 0};
+    syntax.forgetStates();
     widestRow = 0;
     longestRow = int(qMin<qsizetype>(lines.longestText(paneSide), kMaxShownRowChars + 16));
     verticalScrollBar()->setValue(0);
@@ -74,6 +83,12 @@ void DiffRowsView::setRows(const DiffRows& rows, Side side)
     }
     viewport()->update();
     emit viewChanged();
+}
+
+void DiffRowsView::setSyntax(const SyntaxHighlighter* rules)
+{
+    syntax.setHighlighter(rules);
+    viewport()->update();
 }
 
 QString DiffRowsView::ownText(int row) const
@@ -93,23 +108,23 @@ int DiffRowsView::rowHeight() const
 
 int DiffRowsView::gutterWidth() const
 {
-    return lineNumberDigitsWidth(font(), int(lines.size())) + 2 * kNumberMargin;
+    return kFoldColumnWidth + lineNumberDigitsWidth(font(), int(lines.size())) + 2 * kNumberMargin;
 }
 
 int DiffRowsView::shownRowCount() const
 {
-    return showMode == ShowMode::All ? int(lines.size()) : int(shownRows.size());
+    return allShown ? int(lines.size()) : int(shownRows.size());
 }
 
 int DiffRowsView::rowOfShown(int index) const
 {
-    return showMode == ShowMode::All ? index : shownRows.at(index);
+    return allShown ? index : shownRows.at(index);
 }
 
 // The first shown row at or after `row`, else the last shown one.
 int DiffRowsView::shownIndexOf(int row) const
 {
-    if (showMode == ShowMode::All)
+    if (allShown)
         return row;
     const int index = int(std::lower_bound(shownRows.cbegin(), shownRows.cend(), row) - shownRows.cbegin());
     return qMin(index, int(shownRows.size()) - 1);
@@ -180,19 +195,38 @@ void DiffRowsView::showRows(ShowMode mode)
 {
     const int top = shownRowCount() > 0 ? rowOfShown(qMin(topShownIndex(), shownRowCount() - 1)) : 0;
     showMode = mode;
-    shownRows.clear();
-    if (mode != ShowMode::All) {
-        for (int row = 0; row < lines.size(); ++row) {
-            if (isShownIn(mode, lines.kind(row)))
-                shownRows.append(row);
-        }
-    }
-    updateScrollBars();
+    updateShownRows();
     // The row at the top stays there, or the first shown one after it.
     if (shownRowCount() > 0)
         scrollToShown(shownIndexOf(top));
     viewport()->update();
     emit viewChanged();
+}
+
+void DiffRowsView::updateShownRows()
+{
+    shownRows.clear();
+    allShown = showMode == ShowMode::All && !folds.anyFolded();
+    if (!allShown) {
+        for (int row = 0; row < lines.size(); ++row) {
+            if (isShownIn(showMode, lines.kind(row)) && !folds.foldedOver(row))
+                shownRows.append(row);
+        }
+    }
+    updateScrollBars();
+}
+
+void DiffRowsView::toggleFold(int regionStart)
+{
+    const int top = shownRowCount() > 0 ? rowOfShown(qMin(topShownIndex(), shownRowCount() - 1)) : 0;
+    if (!folds.toggle(regionStart))
+        return;
+    updateShownRows();
+    if (shownRowCount() > 0)
+        scrollToShown(shownIndexOf(top));
+    viewport()->update();
+    emit viewChanged();
+    emit foldToggled(regionStart, folds.startingAt(regionStart)->folded);
 }
 
 void DiffRowsView::moveCurrentTo(int row, bool extend)
@@ -333,7 +367,7 @@ void DiffRowsView::layoutRow(QTextLayout& layout, int row) const
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
 
-    QList<QTextLayout::FormatRange> formats;
+    QList<QTextLayout::FormatRange> formats = syntax.formats(lines, paneSide, row, layout.text());
     const auto mark = [&formats, &own](int start, int length, const QTextCharFormat& format) {
         const int from = shownPosition(own, start);
         const int to = shownPosition(own, start + length);
@@ -366,6 +400,13 @@ void DiffRowsView::layoutRow(QTextLayout& layout, int row) const
     if (textLine.isValid())
         textLine.setPosition(QPointF(0, 0));
     layout.endLayout();
+}
+
+QList<QTextLayout::FormatRange> DiffRowsView::rowFormats(int row) const
+{
+    QTextLayout layout;
+    layoutRow(layout, row);
+    return layout.formats();
 }
 
 void DiffRowsView::paintEvent(QPaintEvent*)
@@ -422,6 +463,16 @@ void DiffRowsView::paintEvent(QPaintEvent*)
             layout.draw(&painter, origin);
             paintKeptByteEscapes(painter, layout, layout.text(), font(), origin, palette());
             painter.restore();
+            // The label of a folded region stands after its first row's text, as in the panes.
+            const FoldRegion* region = folds.startingAt(row);
+            if (region && region->folded) {
+                painter.save();
+                painter.setFont(PaneFolds::labelFont());
+                painter.setPen(QColor(150, 150, 150));
+                const int left = textLeft + int(textLine.naturalTextWidth()) + kFoldLabelGap;
+                painter.drawText(QRect(left, y, rowWidth, h), Qt::AlignLeft | Qt::AlignVCenter, foldLabelText(*region));
+                painter.restore();
+            }
         }
         if (highlightStart >= 0 && row >= highlightStart && row <= highlightEnd) {
             if (frameTop < 0)
@@ -449,7 +500,10 @@ void DiffRowsView::paintEvent(QPaintEvent*)
     painter.drawLine(gutter - 1, 0, gutter - 1, height);
     painter.setPen(lineNumberColour());
     for (int index = top; index <= last; ++index) {
-        const int number = sideLine(rowOfShown(index));
+        const int row = rowOfShown(index);
+        if (const FoldRegion* region = folds.startingAt(row))
+            paintFoldMarker(painter, *region, kFoldCentre, (index - top) * h, h, false);
+        const int number = sideLine(row);
         if (number > 0)
             painter.drawText(QRect(0, (index - top) * h, gutter - kNumberMargin, h), Qt::AlignRight | Qt::AlignVCenter,
                              QString::number(number));
@@ -576,6 +630,10 @@ void DiffRowsView::mousePressEvent(QMouseEvent* event)
     const int row = rowAt(event->position().toPoint());
     if (row < 0)
         return;
+    if (event->button() == Qt::LeftButton && event->position().x() < kFoldColumnWidth && folds.startingAt(row)) {
+        toggleFold(row);
+        return;
+    }
     // A right click on the selection keeps it for the context menu.
     const QPair<int, int> selection = selectedRows();
     if (event->button() == Qt::RightButton && selection.first >= 0 && row >= selection.first

@@ -3,6 +3,8 @@
 #include "kit/ThemeAware.h"
 #include "diff/DiffRows.h"
 #include "textview/DiffRowsPane.h"
+#include "textview/FoldRegions.h"
+#include "textview/RowSyntax.h"
 
 #include <QAbstractScrollArea>
 #include <QList>
@@ -26,6 +28,10 @@ public:
     // New rows, all shown, with no current row, frame, selection or search.
     void setRows(const DiffRows& rows, Side side);
     Side shownSide() const { return paneSide; }
+    // The syntax colours' rules, shared with the side's pane; none: rows are shown plain.
+    void setSyntax(const SyntaxHighlighter* rules);
+    // The formats a row is drawn with: its syntax colours, changed characters and matches.
+    QList<QTextLayout::FormatRange> rowFormats(int row) const;
 
     QAbstractScrollArea* paneWidget() override { return this; }
     const DiffRows& rows() const { return lines; }
@@ -52,6 +58,12 @@ public:
     // Where a point of the viewport lies: the row there, -1 below the last one.
     int rowAt(const QPoint& point) const;
 
+    // Runs of identical rows fold to their first row, by a click on its marker in the gutter;
+    // rows folded away are not shown, whatever the show mode.
+    const FoldRegions& foldRegions() const { return folds; }
+    // Folds or unfolds the region that starts at `regionStart`, and says so (foldToggled).
+    void toggleFold(int regionStart);
+
     // The selection is a run of rows, from the row it started at to the current one.
     bool hasSelection() const { return selectionAnchor >= 0; }
     QPair<int, int> selectedRows() const;
@@ -67,6 +79,7 @@ signals:
     void lineActivated(int row);
     void currentLineChanged(int row);
     void fontZoomChanged(int pointSize);
+    void foldToggled(int regionStart, bool folded);
     // What the view shows changed without a scroll (new rows, show mode, size, font).
     void viewChanged();
 
@@ -90,6 +103,8 @@ private:
     int rowHeight() const;
     int gutterWidth() const;
     int shownIndexOf(int row) const;
+    // Works out which rows the show mode and the folds let through.
+    void updateShownRows();
     void updateScrollBars();
     void scrollToShown(int index);
     // Makes `row` current and keeps it on screen; `extend` grows the selection to it, else the
@@ -104,8 +119,10 @@ private:
     DiffRows lines;
     Side paneSide = Side::Left;
     ShowMode showMode = ShowMode::All;
-    // The rows shown, by index, while the show mode hides some; empty while it shows all.
+    // The rows shown, by index, while the show mode or a fold hides some; empty while all are.
     QList<int> shownRows;
+    bool allShown = true;
+    FoldRegions folds;
     int currentLine = -1;
     int selectionAnchor = -1;
     // The horizontal range: the most characters a row shows, widened to the widest row laid
@@ -113,4 +130,6 @@ private:
     int longestRow = 0;
     int widestRow = 0;
     TextMatch found{-1, 0, 0};
+    // Worked out as rows are painted.
+    mutable RowSyntax syntax;
 };

@@ -1,23 +1,60 @@
 #include "textview/FoldRegions.h"
 
+#include "core/Translate.h"
+#include "diff/DiffRows.h"
+
 #include <algorithm>
 
-void FoldRegions::compute(const QList<DiffLine>& rows)
+namespace {
+
+// The runs of at least two Equal rows among `count` rows whose kinds `kindOf` gives.
+template <typename KindOf>
+QList<FoldRegion> equalRuns(int count, const KindOf& kindOf)
 {
-    regions.clear();
-    const int n = rows.size();
+    QList<FoldRegion> runs;
     int i = 0;
-    while (i < n) {
-        if (rows.at(i).kind != DiffLineKind::Equal) {
+    while (i < count) {
+        if (kindOf(i) != DiffLineKind::Equal) {
             ++i;
             continue;
         }
         const int start = i;
-        while (i < n && rows.at(i).kind == DiffLineKind::Equal)
+        while (i < count && kindOf(i) == DiffLineKind::Equal)
             ++i;
         if (i - start >= 2)
-            regions.append({start, i - 1, false});
+            runs.append({start, i - 1, false});
     }
+    return runs;
+}
+
+} // namespace
+
+void FoldRegions::compute(const QList<DiffLine>& rows)
+{
+    regions = equalRuns(int(rows.size()), [&rows](int row) { return rows.at(row).kind; });
+}
+
+void FoldRegions::compute(const DiffRows& rows)
+{
+    regions = equalRuns(int(rows.size()), [&rows](int row) { return rows.kind(row); });
+}
+
+const FoldRegion* FoldRegions::foldedOver(int row) const
+{
+    const auto it = std::lower_bound(regions.cbegin(), regions.cend(), row,
+                                     [](const FoldRegion& region, int value) { return region.endLine < value; });
+    return it != regions.cend() && it->folded && it->startLine < row ? &*it : nullptr;
+}
+
+bool FoldRegions::anyFolded() const
+{
+    return std::any_of(regions.cbegin(), regions.cend(), [](const FoldRegion& region) { return region.folded; });
+}
+
+QString foldLabelText(const FoldRegion& region)
+{
+    // A fixed label of the program, shown as it stands in every language.
+    return trText("··· %1 identical lines folded ···").arg(region.endLine - region.startLine + 1);
 }
 
 int FoldRegions::indexStartingAt(int row) const

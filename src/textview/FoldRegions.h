@@ -3,6 +3,9 @@
 #include "diff/DiffLine.h"
 
 #include <QList>
+#include <QString>
+
+class DiffRows;
 
 // A run of at least two consecutive Equal rows that can be folded down to its first row.
 struct FoldRegion {
@@ -17,14 +20,23 @@ class FoldRegions
 public:
     // Every run starts unfolded.
     void compute(const QList<DiffLine>& rows);
+    void compute(const DiffRows& rows);
     const QList<FoldRegion>& all() const { return regions; }
     const FoldRegion* startingAt(int row) const;
     // Folds or unfolds the region that starts at `row`; false when none starts there.
     bool toggle(int row);
     void unfoldAll();
 
+    // The region `row` lies in past its first row, while that region is folded; null for a row
+    // in view.
+    const FoldRegion* foldedOver(int row) const;
+    bool anyFolded() const;
+
 private:
     int indexStartingAt(int row) const;
 
     QList<FoldRegion> regions;
 };
+
+// What stands in a view for the rows of a folded region, after the text of its first row.
+QString foldLabelText(const FoldRegion& region);

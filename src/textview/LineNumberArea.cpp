@@ -210,7 +210,7 @@ void LineNumberArea::paintEvent(QPaintEvent* event)
             continue;
         const int row = span.row;
         if (const FoldRegion* region = view->folds.startingAt(row))
-            paintFoldMarker(painter, *region, span.top, h);
+            paintFoldMarker(painter, *region, kFoldCentre, span.top, h, hoveredFoldLine == row);
         if (isDiffBlockStart(lines, row) && blockHasSideLine(row))
             paintCopyArrow(painter, row, span.top, h);
         const int number = view->sideLine(row);
@@ -221,26 +221,6 @@ void LineNumberArea::paintEvent(QPaintEvent* event)
                              Qt::AlignRight, QString::number(number));
         }
     }
-}
-
-void LineNumberArea::paintFoldMarker(QPainter& painter, const FoldRegion& region, int top, int h)
-{
-    const int row = region.startLine;
-    const bool hovered = hoveredFoldLine == row;
-    const int cy = top + h / 2;
-    const int s = qMin(h - 4, 14);
-    const int half = s / 2;
-
-    painter.setPen(hovered ? QColor(60, 120, 200) : QColor(140, 140, 140));
-    painter.setBrush(region.folded ? QColor(220, 240, 255) : QColor(255, 240, 220));
-    painter.drawRect(kFoldCentre - half, cy - half, s, s);
-
-    painter.setPen(QPen(hovered ? QColor(30, 70, 140) : QColor(50, 50, 50), 2, Qt::SolidLine));
-    painter.drawLine(12 - half, cy, half + 6, cy);
-    if (region.folded)
-        painter.drawLine(kFoldCentre, cy - half + 3, kFoldCentre, cy + half - 3);
-
-    painter.setBrush(Qt::NoBrush);
 }
 
 void LineNumberArea::paintCopyArrow(QPainter& painter, int row, int top, int h)

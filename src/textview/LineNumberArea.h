@@ -48,7 +48,6 @@ private:
     void followRequest(const QRect& rect, int dy);
     int rowAtY(int y) const;
     bool blockHasSideLine(int blockStart) const;
-    void paintFoldMarker(QPainter& painter, const FoldRegion& region, int top, int h);
     void paintCopyArrow(QPainter& painter, int row, int top, int h);
 
     DiffTextEdit* view;

@@ -1,6 +1,5 @@
 #include "textview/PaneFolds.h"
 
-#include "core/Translate.h"
 #include "textview/DiffTextEdit.h"
 #include "textview/PixelRound.h"
 
@@ -98,8 +97,7 @@ QString PaneFolds::labelText(int row) const
     const FoldRegion* region = folds.startingAt(row);
     if (!region || !region->folded || row + 1 >= view->rows().size())
         return QString();
-    // A fixed label of the program, shown as it stands in every language.
-    return trText("··· %1 identical lines folded ···").arg(region->endLine - region->startLine + 1);
+    return foldLabelText(*region);
 }
 
 QRect PaneFolds::labelRect(const RowSpan& span) const

@@ -1,6 +1,7 @@
 #include "textview/RowMarks.h"
 
 #include "kit/Theme.h"
+#include "textview/FoldRegions.h"
 
 #include <QPainter>
 #include <QPen>
@@ -42,4 +43,22 @@ QColor gutterLineColour()
 QColor lineNumberColour()
 {
     return isDarkTheme() ? QColor(165, 165, 165) : QColor(130, 130, 130);
+}
+
+void paintFoldMarker(QPainter& painter, const FoldRegion& region, int centreX, int top, int height, bool hovered)
+{
+    const int cy = top + height / 2;
+    const int s = qMin(height - 4, 14);
+    const int half = s / 2;
+
+    painter.setPen(hovered ? QColor(60, 120, 200) : QColor(140, 140, 140));
+    painter.setBrush(region.folded ? QColor(220, 240, 255) : QColor(255, 240, 220));
+    painter.drawRect(centreX - half, cy - half, s, s);
+
+    painter.setPen(QPen(hovered ? QColor(30, 70, 140) : QColor(50, 50, 50), 2, Qt::SolidLine));
+    painter.drawLine(centreX + 3 - half, cy, centreX - 3 + half, cy);
+    if (region.folded)
+        painter.drawLine(centreX, cy - half + 3, centreX, cy + half - 3);
+
+    painter.setBrush(Qt::NoBrush);
 }

@@ -4,6 +4,7 @@
 #include <QRect>
 
 class QPainter;
+struct FoldRegion;
 
 // What every diff view paints over its rows the same way, in viewport coordinates.
 
@@ -16,6 +17,9 @@ constexpr int kBlockFramePenWidth = 2;
 void paintBlockFrame(QPainter& painter, int top, int bottom, int width);
 // The dotted frame of the current row.
 void paintCurrentRowFrame(QPainter& painter, int top, int height, int width);
+// The box in the gutter of a region's first row that folds or unfolds it, centred on `centreX`:
+// a minus, or a plus while the region is folded.
+void paintFoldMarker(QPainter& painter, const FoldRegion& region, int centreX, int top, int height, bool hovered);
 
 // The gutter's ground and its line numbers, in the theme in force: the numbers read at better
 // than 5:1 on the dark gutter, which is a grey a step off the text's base rather than black.

@@ -96,6 +96,7 @@ void SyntaxHighlighter::setLanguage(const QString& language)
 {
     currentLanguage = language;
     ++generation;
+    ++rulesChanges;
     statesKnownUpTo = -1;
     guessedUpTo = -1;
     rules.clear();
@@ -154,7 +155,8 @@ void SyntaxHighlighter::forgetColoursFrom(int position)
 int SyntaxHighlighter::colourBlock(QTextBlock block, int state)
 {
     QList<QTextLayout::FormatRange> ranges;
-    const int end = formatBlock(block.text(), state, &ranges);
+    const QFont font = shownDocument->defaultFont();
+    const int end = formatBlock(block.text(), state, &ranges, &font);
     block.layout()->setFormats(ranges);
     block.setUserData(new ColouredMark(generation, state, end));
     shownDocument->markContentsDirty(block.position(), block.length());
@@ -184,7 +186,7 @@ void SyntaxHighlighter::walkStates(int target, qint64 budgetMs)
         if (mark && mark->generation == generation)
             state = mark->startState == state ? mark->endState : colourBlock(walk, state);
         else
-            state = formatBlock(walk.text(), state, nullptr);
+            state = formatBlock(walk.text(), state, nullptr, nullptr);
         walk.setUserState(state);
         statesKnownUpTo = number;
     }
@@ -392,7 +394,8 @@ void SyntaxHighlighter::setupShellRules()
 void SyntaxHighlighter::highlightBlock(const QString& text)
 {
     QList<QTextLayout::FormatRange> ranges;
-    const int state = formatBlock(text, previousBlockState(), &ranges);
+    const QFont font = document()->defaultFont();
+    const int state = formatBlock(text, previousBlockState(), &ranges, &font);
     for (const QTextLayout::FormatRange& range : std::as_const(ranges))
         setFormat(range.start, range.length, range.format);
     // Without comments that span blocks the state is left as it was.
@@ -401,7 +404,7 @@ void SyntaxHighlighter::highlightBlock(const QString& text)
 }
 
 int SyntaxHighlighter::formatBlock(const QString& fullText, int previousState,
-                                   QList<QTextLayout::FormatRange>* ranges) const
+                                   QList<QTextLayout::FormatRange>* ranges, const QFont* keptByteFont) const
 {
     const QString text = fullText.size() > kMaxColouredChars ? fullText.left(kMaxColouredChars) : fullText;
     const auto add = [ranges](qsizetype start, qsizetype length, const QTextCharFormat& format) {
@@ -417,7 +420,8 @@ int SyntaxHighlighter::formatBlock(const QString& fullText, int previousState,
                 add(match.capturedStart(), match.capturedLength(), rule.format);
             }
         }
-        addKeptByteFormats(text, (shownDocument ? shownDocument.data() : document())->defaultFont(), *ranges);
+        if (keptByteFont)
+            addKeptByteFormats(text, *keptByteFont, *ranges);
     }
     if (blockCommentStart.isEmpty())
         return kOutsideComment;

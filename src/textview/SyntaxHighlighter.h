@@ -38,6 +38,18 @@ public:
     // Colours `count` blocks from `first` that are not coloured yet; false when all were.
     bool colourBlocks(const QTextBlock& first, int count);
 
+    // The same rules for a text outside the document, as a read-only row view shows it: its
+    // formats (without those of kept bytes, which the view adds in its own font) from the
+    // comment state the text starts in (0 outside a comment), and the state it ends in.
+    int formatText(const QString& text, int previousState, QList<QTextLayout::FormatRange>* ranges) const
+    {
+        return formatBlock(text, previousState, ranges, nullptr);
+    }
+    // Whether a comment may span texts: else every text starts outside one.
+    bool hasSpanningComments() const { return !blockCommentStart.isEmpty(); }
+    // Bumped whenever the rules change, so a view that keeps states or formats knows to drop them.
+    int rulesVersion() const { return rulesChanges; }
+
 protected:
     void highlightBlock(const QString& text) override;
 
@@ -56,8 +68,10 @@ private:
     void addQuoteRules(const QTextCharFormat& format);
     void setBlockComments(const QString& start, const QString& end, const QTextCharFormat& format);
 
-    // The formats of one block's text (when `ranges` is given) and the comment state it ends in.
-    int formatBlock(const QString& text, int previousState, QList<QTextLayout::FormatRange>* ranges) const;
+    // The formats of one block's text (when `ranges` is given, with those of its kept bytes in
+    // `keptByteFont` when given) and the comment state it ends in.
+    int formatBlock(const QString& text, int previousState, QList<QTextLayout::FormatRange>* ranges,
+                    const QFont* keptByteFont) const;
     // Colours the block as starting in `state`; the state it ends in.
     int colourBlock(QTextBlock block, int state);
     // The comment state the block starts in, worked out from the last block whose state is known
@@ -77,6 +91,7 @@ private:
     // Bumped when the rules or the text change: a block carries the generation it was coloured
     // in, and one of an older generation is coloured again when it is asked for.
     int generation = 0;
+    int rulesChanges = 0;
     // The comment states of the blocks up to this one are those of the current text and rules.
     int statesKnownUpTo = -1;
     // Blocks up to this one may have been coloured from a guessed state: the walk goes on to it.

@@ -100,8 +100,9 @@ QList<QWidget*> textCarriers(QWidget* tool)
     }
     if (auto* text = qobject_cast<TextCompareWidget*>(tool)) {
         const TextCompareWidgetTest probe(*text);
+        // The numbers of the views shown: the read-only row views paint theirs in their gutter.
         for (const Side side : kBothSides)
-            carriers << probe.pane(side)->lineNumberWidget();
+            carriers << (probe.rowsReadOnly() ? probe.rowsView(side)->viewport() : probe.pane(side)->lineNumberWidget());
     }
     return carriers;
 }

@@ -368,28 +368,36 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         TextCompareWidget* text = openComparedText(window);
         QVERIFY(text);
-        const TextCompareWidgetTest probe(*text);
+        TextCompareWidgetTest probe(*text);
         const auto enabled = [&window](const char* entryText) { return editAction(window, entryText)->isEnabled(); };
 
-        // Locked panes: only what reads the text.
-        probe.pane(Side::Right)->setFocus();
-        QTRY_VERIFY(probe.pane(Side::Right)->hasFocus());
+        // Editing off, the rows read-only: only what reads the text.
+        QVERIFY(probe.rowsReadOnly());
+        DiffRowsView* right = probe.rowsView(Side::Right);
+        right->setFocus();
+        QTRY_VERIFY(right->hasFocus());
+        QStringList rightLines;
+        for (qsizetype row = 0; row < probe.rows().size(); ++row) {
+            if (probe.rows().line(row, Side::Right) >= 1)
+                rightLines << probe.rows().text(row, Side::Right);
+        }
         openEditMenu(window);
         QVERIFY(enabled("Select all") && !enabled("Copy") && !enabled("Cut") && !enabled("Paste"));
         editAction(window, "Select all")->trigger();
-        QCOMPARE(probe.pane(Side::Right)->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')),
-                 probe.pane(Side::Right)->toPlainText());
-        QVERIFY(!probe.pane(Side::Left)->textCursor().hasSelection());
+        QCOMPARE(right->selectedText(), rightLines.join(QLatin1Char('\n')));
+        QVERIFY(!probe.rowsView(Side::Left)->hasSelection());
         openEditMenu(window);
         QVERIFY(enabled("Copy") && !enabled("Cut"));
         QGuiApplication::clipboard()->clear();
         editAction(window, "Copy")->trigger();
-        QCOMPARE(QGuiApplication::clipboard()->text(), probe.pane(Side::Right)->toPlainText());
+        QCOMPARE(QGuiApplication::clipboard()->text(), rightLines.join(QLatin1Char('\n')));
 
         // Unlocked: the left pane, without the focus on either, takes the paste.
         editAction(window, "Enable editing")->trigger();
+        QVERIFY(probe.waitIdle());
         QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
-        probe.pane(Side::Right)->clearFocus();
+        for (const Side side : kBothSides)
+            probe.pane(side)->clearFocus();
         openEditMenu(window);
         QVERIFY(enabled("Paste"));
         editAction(window, "Paste")->trigger();

@@ -154,6 +154,30 @@ public:
     QWidget* readOnlyNotice() const { return w.readOnlyNotice; }
     QPushButton* readOnlyEditButton() const { return w.readOnlyNotice->findChild<QPushButton*>(); }
     QToolButton* showButton(int mode) const { return w.showButtons[mode]; }
+    // The view that shows the side's rows now: its row view while Edit is off.
+    DiffRowsPane* shown(Side side) const { return w.panes->shown(side); }
+    // What the side's shown view holds: its rows, and a row's text as shown (empty for a row
+    // without a line on that side); all of them a line each.
+    int shownRowCount(Side side) const
+    {
+        return rowsReadOnly() ? int(rowsView(side)->rows().size()) : pane(side)->document()->blockCount();
+    }
+    QString shownRowText(Side side, int row) const
+    {
+        if (!rowsReadOnly())
+            return pane(side)->document()->findBlockByNumber(row).text();
+        const DiffRows& rows = rowsView(side)->rows();
+        return rows.line(row, side) >= 1 ? DiffTextEdit::shownText(rows.text(row, side)) : QString();
+    }
+    QString shownText(Side side) const
+    {
+        if (!rowsReadOnly())
+            return pane(side)->toPlainText();
+        QStringList texts;
+        for (int row = 0; row < shownRowCount(side); ++row)
+            texts << shownRowText(side, row);
+        return texts.join(QLatin1Char('\n'));
+    }
     // The rows each view and the map frame as the current block.
     QPair<int, int> framed(Side side) const
     {

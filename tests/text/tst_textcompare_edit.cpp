@@ -127,6 +127,7 @@ void TestTextCompareEdit::nextAndPreviousWalkTheBlocks()
     QFETCH(QStringList, statuses);
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
+    probe.editButton()->setChecked(true);
     probe.deliver(rowsFromKinds(kinds));
     for (int i = 0; i < steps.size(); ++i) {
         if (steps[i] == QLatin1Char('n'))
@@ -144,6 +145,7 @@ void TestTextCompareEdit::viewFiltersShowTheSameRowsInBothPanes()
 {
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
+    probe.editButton()->setChecked(true);
     probe.deliver(rowsFromKinds(QStringLiteral("EAEMRE")));
     const auto shown = [](DiffTextEdit* pane) {
         QString rows;
@@ -176,6 +178,7 @@ void TestTextCompareEdit::goToLineMovesTheFocusedPane()
     QFETCH(bool, rightFocused);
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
+    probe.editButton()->setChecked(true);
     probe.deliver(rowsFromKinds(QStringLiteral("EEEEEEEE")));
     widget.show();
     QVERIFY(QTest::qWaitForWindowActive(&widget));
@@ -543,9 +546,9 @@ void TestTextCompareEdit::typedTextBecomesLinesWhileFillersStayOut()
     const QString right = file(QStringLiteral("typed-right.txt"), "a\nb\nc\n");
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
+    probe.editButton()->setChecked(true);
     QVERIFY(probe.compare(left, right));
     QCOMPARE(probe.pane(Side::Left)->toPlainText(), QStringLiteral("a\n\nc"));
-    probe.editButton()->setChecked(true);
 
     QTextCursor cursor(probe.pane(Side::Left)->document()->findBlockByNumber(row));
     cursor.movePosition(QTextCursor::EndOfBlock);
@@ -1043,13 +1046,13 @@ void TestTextCompareEdit::anotherEncodingReadsTheFileAgain()
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(left, right));
     const QString chinese = QStringLiteral("中文");
-    const auto firstLine = [&] { return probe.pane(Side::Left)->document()->firstBlock().text(); };
+    const auto firstLine = [&] { return probe.shownRowText(Side::Left, 0); };
     QCOMPARE(firstLine(), chinese);
 
     file(QStringLiteral("recode-right.txt"), "changed since\n");
     probe.encodingCombo(Side::Left)->setCurrentText(QStringLiteral("Big5"));
     QVERIFY(firstLine() != chinese);
-    QVERIFY(probe.pane(Side::Right)->toPlainText().contains(QStringLiteral("plain")));
+    QVERIFY(probe.shownText(Side::Right).contains(QStringLiteral("plain")));
     probe.encodingCombo(Side::Left)->setCurrentText(QStringLiteral("GBK"));
     QCOMPARE(firstLine(), chinese);
 

@@ -20,13 +20,20 @@ QList<DiffLine> rows(const QStringList& left, const QStringList& right)
     return result;
 }
 
-// The texts of a pane's search matches.
-QStringList highlighted(DiffTextEdit* pane)
+// The texts of the search matches the side's shown view marks.
+QStringList highlighted(const TextCompareWidgetTest& probe, Side side)
 {
     QStringList texts;
-    for (const TextMatch& match : pane->shownMatches())
-        texts << pane->document()->findBlockByNumber(match.row).text().mid(match.start, match.length);
+    for (const TextMatch& match : probe.shown(side)->shownMatches())
+        texts << probe.shownRowText(side, match.row).mid(match.start, match.length);
     return texts;
+}
+
+// The text of the match the last find step went to, in the side's shown view.
+QString foundText(const TextCompareWidgetTest& probe, Side side)
+{
+    const TextMatch found = probe.shown(side)->foundMatch();
+    return found.row < 0 ? QString() : probe.shownRowText(side, found.row).mid(found.start, found.length);
 }
 
 } // namespace
@@ -69,8 +76,8 @@ private slots:
         probe.regexCheck()->setChecked(regex);
         probe.findEdit()->setText(text);
         QTRY_COMPARE(probe.findCount(), count);
-        QCOMPARE(highlighted(probe.pane(Side::Left)), leftMatches);
-        QCOMPARE(highlighted(probe.pane(Side::Right)), rightMatches);
+        QCOMPARE(highlighted(probe, Side::Left), leftMatches);
+        QCOMPARE(highlighted(probe, Side::Right), rightMatches);
     }
 
     // Toggling the pattern box searches the same text again in the other mode.
@@ -106,19 +113,20 @@ private slots:
         QTest::keyClicks(probe.findEdit(), QStringLiteral("a.c"));
         QTRY_COMPARE(probe.findCount(), QStringLiteral("L: 2  R: 1"));
 
-        probe.pane(Side::Left)->moveCursor(QTextCursor::Start);
+        // The read-only row views shown while Edit is off start at the top, with no current row.
+        QVERIFY(probe.rowsReadOnly());
         QTest::keyClick(&w, Qt::Key_F3);
-        QCOMPARE(probe.pane(Side::Left)->textCursor().blockNumber(), 0);
-        QCOMPARE(probe.pane(Side::Left)->textCursor().selectedText(), QStringLiteral("a.c"));
+        QCOMPARE(probe.shown(Side::Left)->foundMatch().row, 0);
+        QCOMPARE(foundText(probe, Side::Left), QStringLiteral("a.c"));
         QTest::keyClick(&w, Qt::Key_F3);
-        QCOMPARE(probe.pane(Side::Left)->textCursor().blockNumber(), 2);
+        QCOMPARE(probe.shown(Side::Left)->foundMatch().row, 2);
         QTest::keyClick(&w, Qt::Key_F3, Qt::ShiftModifier);
-        QCOMPARE(probe.pane(Side::Left)->textCursor().blockNumber(), 0);
+        QCOMPARE(probe.shown(Side::Left)->foundMatch().row, 0);
 
         QTest::keyClick(probe.findEdit(), Qt::Key_Escape);
         QVERIFY(!probe.findBar()->isVisible());
-        QVERIFY(probe.pane(Side::Left)->shownMatches().isEmpty());
-        QVERIFY(probe.pane(Side::Right)->shownMatches().isEmpty());
+        QVERIFY(probe.shown(Side::Left)->shownMatches().isEmpty());
+        QVERIFY(probe.shown(Side::Right)->shownMatches().isEmpty());
         QCOMPARE(probe.findCount(), QString());
 
         QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);

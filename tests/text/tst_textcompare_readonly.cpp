@@ -1,7 +1,8 @@
-// A result above the row limit is shown read-only in the row views, with the panes' documents
-// left empty; navigation, the map, find, the show mode and copying reach every row of it; Edit
-// gives the editable panes with every row; a smaller result uses the panes as before. The limit
-// is lowered here, so the fixtures stay small.
+// While Edit is off a result of any size is shown read-only in the row views, with the panes'
+// documents left empty; above the row limit a notice says so and the result stays read-only until
+// asked for even while Edit is on. Navigation, the map, find, the show mode and copying reach
+// every row; Edit gives the editable panes with every row. The limit is lowered here, so the
+// fixtures stay small.
 
 #include "TextCompareProbe.h"
 #include "textview/DiffRowsView.h"
@@ -76,6 +77,7 @@ private slots:
     void editGivesTheEditablePanesWithEveryRow_data();
     void editGivesTheEditablePanesWithEveryRow();
     void swapAndRecompareKeepTheReadOnlyFormAndTheZoom();
+    void aFoldInOneViewFoldsTheOther();
 
 private:
     std::unique_ptr<UnexpectedDialogs> unexpected;
@@ -86,23 +88,31 @@ private:
 void TestTextCompareReadOnly::resultShowsInTheFormItsSizeCalls_data()
 {
     QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("editing");
     QTest::addColumn<bool>("readOnly");
-    QTest::newRow("above the limit") << kLimit + 1 << true;
-    QTest::newRow("far above the limit") << 50 * kLimit << true;
-    QTest::newRow("at the limit") << kLimit << false;
-    QTest::newRow("small") << 3 << false;
+    QTest::addColumn<bool>("notice");
+    QTest::newRow("above the limit") << kLimit + 1 << false << true << true;
+    QTest::newRow("far above the limit") << 50 * kLimit << false << true << true;
+    QTest::newRow("at the limit") << kLimit << false << true << false;
+    QTest::newRow("small") << 3 << false << true << false;
+    QTest::newRow("small, editing") << 3 << true << false << false;
+    QTest::newRow("at the limit, editing") << kLimit << true << false << false;
+    QTest::newRow("above the limit, editing") << kLimit + 1 << true << true << true;
 }
 
 void TestTextCompareReadOnly::resultShowsInTheFormItsSizeCalls()
 {
     QFETCH(int, rows);
+    QFETCH(bool, editing);
     QFETCH(bool, readOnly);
+    QFETCH(bool, notice);
 
+    probe->editButton()->setChecked(editing);
     const QList<DiffLine> result = rowsFromKinds(QString(rows - 2, QLatin1Char('E')) + QStringLiteral("AR"));
     probe->deliver(result);
     QVERIFY(probe->waitIdle());
     QCOMPARE(probe->rowsReadOnly(), readOnly);
-    QCOMPARE(probe->readOnlyNotice()->isVisible(), readOnly);
+    QCOMPARE(probe->readOnlyNotice()->isVisible(), notice);
     for (const bool left : {true, false}) {
         DiffTextEdit* pane = probe->pane(left ? Side::Left : Side::Right);
         DiffRowsView* view = probe->rowsView(left ? Side::Left : Side::Right);
@@ -327,6 +337,27 @@ void TestTextCompareReadOnly::swapAndRecompareKeepTheReadOnlyFormAndTheZoom()
     QVERIFY(probe->waitIdle());
     QVERIFY(probe->rowsReadOnly());
     QVERIFY(probe->pane(Side::Left)->toPlainText().isEmpty());
+}
+
+// Both views keep showing the same rows: a run folded in one is folded in the other.
+void TestTextCompareReadOnly::aFoldInOneViewFoldsTheOther()
+{
+    probe->deliver(rowsFromKinds(kindRuns("3M 500E 2A 300E")));
+    QVERIFY(probe->rowsReadOnly());
+    DiffRowsView* left = probe->rowsView(Side::Left);
+    DiffRowsView* right = probe->rowsView(Side::Right);
+    left->toggleFold(3);
+    for (DiffRowsView* view : {left, right}) {
+        QVERIFY(view->foldRegions().startingAt(3)->folded);
+        QCOMPARE(view->shownRowCount(), 3 + 1 + 2 + 300);
+    }
+    widget->controller().onNextDiff();
+    widget->controller().onNextDiff();
+    QCOMPARE(left->currentLineIndex(), 503);
+    QCOMPARE(left->topShownIndex(), right->topShownIndex());
+    right->toggleFold(3);
+    QVERIFY(!left->foldRegions().startingAt(3)->folded);
+    QCOMPARE(left->shownRowCount(), 805);
 }
 
 QTEST_MAIN(TestTextCompareReadOnly)

@@ -180,8 +180,8 @@ void TestTextCompareRun::comparesTwoFiles()
     QCOMPARE(finished.at(0).at(0).toString(), leftPath);
     QCOMPARE(finished.at(0).at(1).toString(), rightPath);
     QVERIFY(probe.header().startsWith(QStringLiteral("Left: ")));
-    QCOMPARE(probe.pane(Side::Left)->document()->blockCount(), int(probe.rows().size()));
-    QCOMPARE(probe.pane(Side::Right)->document()->blockCount(), int(probe.rows().size()));
+    QCOMPARE(probe.shownRowCount(Side::Left), int(probe.rows().size()));
+    QCOMPARE(probe.shownRowCount(Side::Right), int(probe.rows().size()));
     QVERIFY(!QApplication::overrideCursor());
 }
 
@@ -434,7 +434,7 @@ void TestTextCompareRun::swapDuringARunComparesTheSwappedPair()
     QVERIFY(titles.wait(5000));
     QCOMPARE(titles.count(), 1);
     QCOMPARE(titles.at(0).at(0).toString(), QStringLiteral("b.txt <-> a.txt"));
-    QCOMPARE(probe.pane(Side::Left)->document()->firstBlock().text(), QStringLiteral("b"));
+    QCOMPARE(probe.shownRowText(Side::Left, 0), QStringLiteral("b"));
 }
 
 void TestTextCompareRun::ignoresStaleResults()
@@ -494,10 +494,10 @@ void TestTextCompareRun::asksAboutFilesChangedOnDisk()
     QVERIFY(!answers.texts.at(0).contains(QStringLiteral("Right:")));
     QCOMPARE(finished.count(), compared ? 1 : 0);
     if (compared)
-        QCOMPARE(probe.pane(Side::Left)->document()->firstBlock().text(),
+        QCOMPARE(probe.shownRowText(Side::Left, 0),
                  QStringLiteral("rewritten by another program"));
     else
-        QCOMPARE(probe.pane(Side::Left)->document()->firstBlock().text(), QStringLiteral("first"));
+        QCOMPARE(probe.shownRowText(Side::Left, 0), QStringLiteral("first"));
     if (!compared)
         QCOMPARE(probe.status(), status);
     if (answer != QMessageBox::No)
@@ -543,7 +543,7 @@ void TestTextCompareRun::asksAboutAChangedFileOnlyWhereTheAnswerMatters()
     widget.onCompare();
     QVERIFY(finished.wait(5000));
     QCOMPARE(answers.titles, change == QLatin1String("path") ? QStringList() : QStringList{QStringLiteral("Unsaved changes")});
-    QCOMPARE(probe.pane(Side::Left)->document()->firstBlock().text(), QStringLiteral("rewritten by another program"));
+    QCOMPARE(probe.shownRowText(Side::Left, 0), QStringLiteral("rewritten by another program"));
 }
 
 QTEST_MAIN(TestTextCompareRun)

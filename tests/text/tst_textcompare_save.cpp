@@ -259,19 +259,17 @@ void TestTextCompareSave::anEncodingPickStaysWithItsFile()
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);
     QVERIFY(probe.compare(leftPath, rightPath));
-    QVERIFY(probe.pane(Side::Left)->toPlainText().contains(QString::fromUtf16(u"caf\u00E9")));
+    QVERIFY(probe.shownText(Side::Left).contains(QString::fromUtf16(u"caf\u00E9")));
     probe.encodingCombo(Side::Left)->setCurrentText(QStringLiteral("ASCII"));
-    QVERIFY(probe.pane(Side::Left)->toPlainText().contains(QString::fromUtf16(u"caf\u00C3\u00A9")));
+    QVERIFY(probe.shownText(Side::Left).contains(QString::fromUtf16(u"caf\u00C3\u00A9")));
 
     if (swap)
         widget.onSwapSides();
     else
         widget.onCompare();
     QVERIFY(probe.waitIdle());
-    DiffTextEdit* picked = probe.pane(swap ? Side::Right : Side::Left);
-    DiffTextEdit* detected = probe.pane(swap ? Side::Left : Side::Right);
-    QVERIFY(picked->toPlainText().contains(QString::fromUtf16(u"caf\u00C3\u00A9")));
-    QVERIFY(detected->toPlainText().contains(QString::fromUtf16(u"\u65E5\u672C")));
+    QVERIFY(probe.shownText(swap ? Side::Right : Side::Left).contains(QString::fromUtf16(u"caf\u00C3\u00A9")));
+    QVERIFY(probe.shownText(swap ? Side::Left : Side::Right).contains(QString::fromUtf16(u"\u65E5\u672C")));
     QCOMPARE(probe.encodingCombo(swap ? Side::Right : Side::Left)->currentText(), QStringLiteral("ASCII"));
     QCOMPARE(probe.encodingCombo(swap ? Side::Left : Side::Right)->currentText(), QStringLiteral("UTF-8"));
 }

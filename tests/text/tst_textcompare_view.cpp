@@ -6,6 +6,7 @@
 #include "kit/Icons.h"
 #include "kit/Theme.h"
 #include "core/UiLanguage.h"
+#include "textview/DiffColours.h"
 #include "textview/DiffViewFixtures.h"
 
 #include <QInputDialog>
@@ -22,9 +23,9 @@
 namespace {
 
 // The first row each pane shows.
-int topRow(DiffTextEdit* pane)
+int topRow(DiffRowsPane* view)
 {
-    return pane->firstRowSpan().row;
+    return view->rowsInView().first;
 }
 
 // Relative luminance and contrast ratio as the web's accessibility guidelines define them.
@@ -49,6 +50,48 @@ QColor over(const QColor& top, const QColor& below)
     return QColor::fromRgbF(top.redF() * alpha + below.redF() * (1 - alpha),
                             top.greenF() * alpha + below.greenF() * (1 - alpha),
                             top.blueF() * alpha + below.blueF() * (1 - alpha));
+}
+
+// The same over the rows a read-only row view shows: the base, the row's colour, the in-line
+// change marks, and for the text the row's colour, the syntax colours and the marks' own.
+double lowestContrast(DiffRowsView* view, QString* worst)
+{
+    double lowest = 100;
+    const QPalette palette = view->palette();
+    const QPair<int, int> shown = view->rowsInView();
+    for (int row = shown.first; row >= 0 && row <= shown.second; ++row) {
+        if (view->rows().line(row, view->shownSide()) < 1)
+            continue;
+        const RowColours look = rowColours(view->rows().kind(row), view->shownSide());
+        QColor rowBackground = palette.color(QPalette::Base);
+        if (row % 2 == 1 && diffColours().alternateRow.isValid())
+            rowBackground = over(diffColours().alternateRow, rowBackground);
+        if (look.background.isValid())
+            rowBackground = over(look.background, rowBackground);
+        const QList<QTextLayout::FormatRange> formats = view->rowFormats(row);
+        const int length = int(DiffTextEdit::shownText(view->rows().text(row, view->shownSide())).size());
+        for (int column = 0; column < length; ++column) {
+            QColor background = rowBackground;
+            QColor text = look.text.isValid() ? look.text : palette.color(QPalette::Text);
+            for (const QTextLayout::FormatRange& range : formats) {
+                if (column < range.start || column >= range.start + range.length)
+                    continue;
+                if (range.format.hasProperty(QTextFormat::ForegroundBrush))
+                    text = range.format.foreground().color();
+                if (range.format.hasProperty(QTextFormat::BackgroundBrush))
+                    background = over(range.format.background().color(), background);
+            }
+            const double ratio = contrast(text, background);
+            if (ratio < lowest) {
+                lowest = ratio;
+                *worst = QStringLiteral("row %1 column %2: text %3 on %4")
+                             .arg(row)
+                             .arg(column)
+                             .arg(text.name(), background.name());
+            }
+        }
+    }
+    return lowest;
 }
 
 // The lowest text/background contrast over every character the pane shows in its viewport, as
@@ -139,19 +182,26 @@ void TestTextCompareView::panesStayOnTheSameRows_data()
     QTest::addColumn<QString>("move");
     QTest::addColumn<bool>("movedRight");
     QTest::addColumn<bool>("longLineLeft");
+    QTest::addColumn<bool>("editing");
 
-    QTest::newRow("PageDown six times in the left pane") << QStringLiteral("pagedown") << false << false;
-    QTest::newRow("PageDown six times in the right pane") << QStringLiteral("pagedown") << true << false;
-    QTest::newRow("PageUp after a scroll to the end") << QStringLiteral("pageup") << true << false;
-    QTest::newRow("cursor moved down past the bottom") << QStringLiteral("cursordown") << false << false;
-    QTest::newRow("Go to line 1500") << QStringLiteral("goto") << false << false;
-    QTest::newRow("Go to line 1500 in the right pane") << QStringLiteral("goto") << true << false;
-    QTest::newRow("end of the file, a scroll bar on one side only")
-        << QStringLiteral("end") << false << true;
-    QTest::newRow("end of the file from the side without the scroll bar")
-        << QStringLiteral("end") << true << true;
-    QTest::newRow("Ctrl+End with a scroll bar on one side only")
-        << QStringLiteral("ctrlend") << false << true;
+    // The read-only row views while Edit is off, the editable panes while it is on.
+    for (const bool editing : {false, true}) {
+        const auto name = [editing](const char* what) {
+            return qPrintable(QString::fromUtf8(what) + (editing ? QStringLiteral(", editing") : QString()));
+        };
+        QTest::newRow(name("PageDown six times in the left pane")) << QStringLiteral("pagedown") << false << false << editing;
+        QTest::newRow(name("PageDown six times in the right pane")) << QStringLiteral("pagedown") << true << false << editing;
+        QTest::newRow(name("PageUp after a scroll to the end")) << QStringLiteral("pageup") << true << false << editing;
+        QTest::newRow(name("cursor moved down past the bottom")) << QStringLiteral("cursordown") << false << false << editing;
+        QTest::newRow(name("Go to line 1500")) << QStringLiteral("goto") << false << false << editing;
+        QTest::newRow(name("Go to line 1500 in the right pane")) << QStringLiteral("goto") << true << false << editing;
+        QTest::newRow(name("end of the file, a scroll bar on one side only"))
+            << QStringLiteral("end") << false << true << editing;
+        QTest::newRow(name("end of the file from the side without the scroll bar"))
+            << QStringLiteral("end") << true << true << editing;
+        QTest::newRow(name("Ctrl+End with a scroll bar on one side only"))
+            << QStringLiteral("ctrlend") << false << true << editing;
+    }
 }
 
 void TestTextCompareView::panesStayOnTheSameRows()
@@ -159,6 +209,7 @@ void TestTextCompareView::panesStayOnTheSameRows()
     QFETCH(QString, move);
     QFETCH(bool, movedRight);
     QFETCH(bool, longLineLeft);
+    QFETCH(bool, editing);
 
     QList<DiffLine> rows = rowsFromKinds(kindRuns(QStringLiteral("700E 5M 600E 3R 900E 4A 800E")));
     if (longLineLeft)
@@ -168,22 +219,27 @@ void TestTextCompareView::panesStayOnTheSameRows()
     widget.resize(1280, 700);
     widget.show();
     QVERIFY(QTest::qWaitForWindowActive(&widget));
+    probe.editButton()->setChecked(editing);
     probe.deliver(rows);
-    DiffTextEdit* moved = probe.pane(movedRight ? Side::Right : Side::Left);
-    DiffTextEdit* other = probe.pane(movedRight ? Side::Left : Side::Right);
-    moved->setFocus();
+    QVERIFY(probe.waitIdle());
+    QCOMPARE(probe.rowsReadOnly(), !editing);
+    DiffRowsPane* moved = probe.shown(movedRight ? Side::Right : Side::Left);
+    DiffRowsPane* other = probe.shown(movedRight ? Side::Left : Side::Right);
+    QAbstractScrollArea* movedView = moved->paneWidget();
+    QAbstractScrollArea* otherView = other->paneWidget();
+    movedView->setFocus();
 
     if (move == QLatin1String("pagedown")) {
         for (int i = 0; i < 6; ++i)
-            QTest::keyClick(moved, Qt::Key_PageDown);
+            QTest::keyClick(movedView, Qt::Key_PageDown);
         QVERIFY(topRow(moved) > 100);
     } else if (move == QLatin1String("pageup")) {
-        QTest::keyClick(moved, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(movedView, Qt::Key_End, Qt::ControlModifier);
         for (int i = 0; i < 3; ++i)
-            QTest::keyClick(moved, Qt::Key_PageUp);
+            QTest::keyClick(movedView, Qt::Key_PageUp);
     } else if (move == QLatin1String("cursordown")) {
         for (int i = 0; i < 80; ++i)
-            QTest::keyClick(moved, Qt::Key_Down);
+            QTest::keyClick(movedView, Qt::Key_Down);
         QVERIFY(topRow(moved) > 0);
     } else if (move == QLatin1String("goto")) {
         ModalAnswers answers({[](QDialog* dialog) {
@@ -195,26 +251,26 @@ void TestTextCompareView::panesStayOnTheSameRows()
         QTRY_VERIFY(answers.allAnswered());
         QVERIFY(topRow(moved) > 1400 && topRow(moved) < 1500);
     } else if (move == QLatin1String("end")) {
-        moved->horizontalScrollBar()->setValue(moved->horizontalScrollBar()->maximum());
-        moved->verticalScrollBar()->setValue(moved->verticalScrollBar()->maximum());
+        movedView->horizontalScrollBar()->setValue(movedView->horizontalScrollBar()->maximum());
+        movedView->verticalScrollBar()->setValue(movedView->verticalScrollBar()->maximum());
     } else {
-        QTest::keyClick(moved, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClick(moved, Qt::Key_End);
+        QTest::keyClick(movedView, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(movedView, Qt::Key_End);
     }
     QCoreApplication::processEvents();
 
     QCOMPARE(topRow(other), topRow(moved));
     // The last row is in view in both panes or in neither: neither pane can run past the other.
-    QCOMPARE(other->verticalScrollBar()->maximum(), moved->verticalScrollBar()->maximum());
-    QCOMPARE(other->viewport()->height(), moved->viewport()->height());
+    QCOMPARE(otherView->verticalScrollBar()->maximum(), movedView->verticalScrollBar()->maximum());
+    QCOMPARE(otherView->viewport()->height(), movedView->viewport()->height());
 }
 
 void TestTextCompareView::ctrlHomeAndEndReachBothEnds_data()
 {
     QTest::addColumn<bool>("editing");
     QTest::addColumn<bool>("right");
-    QTest::newRow("left pane, editing off") << false << false;
-    QTest::newRow("right pane, editing off") << false << true;
+    QTest::newRow("left row view, editing off") << false << false;
+    QTest::newRow("right row view, editing off") << false << true;
     QTest::newRow("left pane, editing on") << true << false;
     QTest::newRow("right pane, editing on") << true << true;
 }
@@ -231,24 +287,35 @@ void TestTextCompareView::ctrlHomeAndEndReachBothEnds()
     widget.resize(1000, 600);
     widget.show();
     QVERIFY(QTest::qWaitForWindowActive(&widget));
+    probe.editButton()->setChecked(editing);
     probe.deliver(rows);
     QVERIFY(probe.waitIdle());
-    probe.editButton()->setChecked(editing);
-    DiffTextEdit* pane = probe.pane(right ? Side::Right : Side::Left);
-    DiffTextEdit* other = probe.pane(right ? Side::Left : Side::Right);
-    QCOMPARE(pane->isReadOnly(), !editing);
-    pane->setFocus();
+    const Side side = right ? Side::Right : Side::Left;
+    DiffRowsPane* pane = probe.shown(side);
+    DiffRowsPane* other = probe.shown(otherSide(side));
+    QAbstractScrollArea* view = pane->paneWidget();
+    if (editing)
+        QVERIFY(!probe.pane(side)->isReadOnly());
+    else
+        QVERIFY(probe.rowsReadOnly());
+    // The row the cursor is on: the editable pane's text cursor, the row view's current row.
+    const auto cursorRow = [&]() {
+        return editing ? probe.pane(side)->textCursor().blockNumber() : pane->currentLineIndex();
+    };
+    view->setFocus();
 
-    QTest::keyClick(pane, Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(pane->verticalScrollBar()->value(), pane->verticalScrollBar()->maximum());
-    QCOMPARE(pane->textCursor().blockNumber(), int(rows.size()) - 1);
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+    QCOMPARE(cursorRow(), int(rows.size()) - 1);
     QCOMPARE(topRow(other), topRow(pane));
     QVERIFY(topRow(pane) > int(rows.size()) - 100);
 
-    QTest::keyClick(pane, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(topRow(pane), 0);
     QCOMPARE(topRow(other), 0);
-    QCOMPARE(pane->textCursor().position(), 0);
+    QCOMPARE(cursorRow(), 0);
+    if (editing)
+        QCOMPARE(probe.pane(side)->textCursor().position(), 0);
 }
 
 // Ctrl+End far below the comment states worked out so far: the rows at the end come out coloured
@@ -273,6 +340,7 @@ void TestTextCompareView::theEndOfALargeFileComesOutColouredRightWithoutAnEdit()
     QVERIFY(QTest::qWaitForWindowActive(&widget));
     QVERIFY(probe.compare(leftPath, rightPath));
     probe.editButton()->setChecked(true);
+    QVERIFY(probe.waitIdle());
     const int rows = int(probe.rows().size());
 
     QTest::keyClick(probe.pane(Side::Left), Qt::Key_End, Qt::ControlModifier);
@@ -347,6 +415,23 @@ void TestTextCompareView::darkThemeIsReadable()
     widget.refreshTheme();
     QCoreApplication::processEvents();
 
+    // The read-only row views shown while Edit is off, then the editable panes.
+    QVERIFY(probe.rowsReadOnly());
+    for (const Side side : kBothSides) {
+        DiffRowsView* view = probe.rowsView(side);
+        bool coloured = false;
+        for (int row = view->rowsInView().first; row <= view->rowsInView().second; ++row) {
+            for (const QTextLayout::FormatRange& range : view->rowFormats(row))
+                coloured = coloured || range.format.hasProperty(QTextFormat::ForegroundBrush);
+        }
+        QVERIFY(coloured);
+        QString worst;
+        const double lowest = lowestContrast(view, &worst);
+        QVERIFY2(lowest >= 4.5, qPrintable(QStringLiteral("%1 (%2:1)").arg(worst).arg(lowest, 0, 'f', 2)));
+    }
+    probe.editButton()->setChecked(true);
+    QVERIFY(probe.waitIdle());
+    QCoreApplication::processEvents();
     for (DiffTextEdit* pane : {probe.pane(Side::Left), probe.pane(Side::Right)}) {
         // The rows on screen carry their syntax colours, so those are part of the measure.
         bool coloured = false;
@@ -524,13 +609,20 @@ void TestTextCompareView::aVeryLongRowIsShownCutAndKeptWhole()
     TextCompareWidgetTest probe(widget);
     widget.show();
     QVERIFY(probe.compare(leftPath, rightPath));
-    const QTextBlock shown = probe.pane(Side::Left)->document()->firstBlock();
-    QVERIFY(shown.text().size() < kMaxShownRowChars + 100);
-    QVERIFY(shown.text().endsWith(QStringLiteral("[+10000]")));
-    QVERIFY(!probe.pane(Side::Left)->rowToolTip(0).isEmpty());
+    // Cut alike in the row view shown while Edit is off and in the editable pane.
+    const auto checkCut = [&probe]() {
+        const QString shown = probe.shownRowText(Side::Left, 0);
+        QVERIFY(shown.size() < kMaxShownRowChars + 100);
+        QVERIFY(shown.endsWith(QStringLiteral("[+10000]")));
+    };
+    checkCut();
+    QVERIFY(!DiffTextEdit::rowToolTipOf(probe.rowsView(Side::Left)->rows().at(0), Side::Left).isEmpty());
 
     // The cut side stays locked; an edit on the other side is compared against the whole row.
     probe.editButton()->click();
+    QVERIFY(probe.waitIdle());
+    checkCut();
+    QVERIFY(!probe.pane(Side::Left)->rowToolTip(0).isEmpty());
     QVERIFY(probe.pane(Side::Left)->isReadOnly());
     QVERIFY(!probe.pane(Side::Right)->isReadOnly());
     QTextCursor end(probe.pane(Side::Right)->document());

@@ -803,9 +803,9 @@ private slots:
         const QString right = writeTestFile(dir, QStringLiteral("r.txt"), content + "end\n");
         TextCompareWidget widget;
         TextCompareWidgetTest probe(widget);
+        probe.editButton()->setChecked(true);
         QVERIFY(probe.compare(left, right));
         probe.settings().unimportantText = QStringList{"^(a+)+$"};
-        probe.editButton()->setChecked(true);
         probe.pane(Side::Left)->moveCursor(QTextCursor::Start);
         typeInto(probe.pane(Side::Left), QStringLiteral("x"));
         QVERIFY(probe.waitRediff());

@@ -7,6 +7,7 @@
 #include "textview/DiffColours.h"
 #include "textview/DiffRowsView.h"
 #include "textview/DiffTextEdit.h"
+#include "textview/SyntaxHighlighter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -61,6 +63,10 @@ private slots:
     void patternMatchesAreMarkedInTheirRows_data();
     void patternMatchesAreMarkedInTheirRows();
     void aVeryLongRowIsShownCutWithItsToolTip();
+    void rowsTakeTheirSidesSyntaxColours_data();
+    void rowsTakeTheirSidesSyntaxColours();
+    void foldMarkersFoldRunsOfIdenticalRows_data();
+    void foldMarkersFoldRunsOfIdenticalRows();
 };
 
 void TestDiffRowsView::scrollShowsTheRowsOfThatPosition_data()
@@ -374,3 +380,110 @@ void TestDiffRowsView::aVeryLongRowIsShownCutWithItsToolTip()
 
 QTEST_MAIN(TestDiffRowsView)
 #include "tst_diffrowsview.moc"
+
+void TestDiffRowsView::rowsTakeTheirSidesSyntaxColours_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QColor>("colour");
+
+    const QColor keyword(0, 0, 200);
+    const QColor comment(0, 128, 0);
+    const QStringList cpp{QStringLiteral("int a;"), QStringLiteral("/* opened"), QStringLiteral("int inside;"),
+                          QStringLiteral("closed */ int b;")};
+    QTest::newRow("a keyword") << "cpp" << cpp << 0 << 0 << keyword;
+    QTest::newRow("a comment's first row") << "cpp" << cpp << 1 << 0 << comment;
+    QTest::newRow("a row inside a comment opened above") << "cpp" << cpp << 2 << 0 << comment;
+    QTest::newRow("a keyword after the comment closed") << "cpp" << cpp << 3 << 10 << keyword;
+    QTest::newRow("another language's rules") << "py" << QStringList{QStringLiteral("def f():")} << 0 << 0
+                                              << keyword;
+    QTest::newRow("no colour outside the rules") << "py" << QStringList{QStringLiteral("int a;")} << 0 << 0
+                                                 << QColor();
+}
+
+// The rules are the pane's highlighter's, applied to the rows' texts: the view keeps no document.
+void TestDiffRowsView::rowsTakeTheirSidesSyntaxColours()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, lines);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QColor, colour);
+
+    QTextDocument document;
+    SyntaxHighlighter rules(&document);
+    rules.setLanguage(language);
+    DiffRowsView view;
+    view.setSyntax(&rules);
+    QList<DiffLine> rows;
+    for (int i = 0; i < lines.size(); ++i)
+        rows.append(DiffLine{DiffLineKind::Equal, {lines[i], lines[i]}, {i + 1, i + 1}});
+    view.setRows(rows, Side::Right);
+    showView(view);
+
+    QColor found;
+    for (const QTextLayout::FormatRange& range : view.rowFormats(row)) {
+        if (column >= range.start && column < range.start + range.length && range.format.hasProperty(QTextFormat::ForegroundBrush))
+            found = range.format.foreground().color();
+    }
+    QCOMPARE(found, colour);
+}
+
+void TestDiffRowsView::foldMarkersFoldRunsOfIdenticalRows_data()
+{
+    QTest::addColumn<QList<int>>("clicked");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<int>>("shown");
+    QTest::addColumn<QList<int>>("folded");
+    QTest::addColumn<int>("toggles");
+
+    // Rows EEE A EE M EE: runs of identical rows start at 0, 4 and 7.
+    const int all = int(ShowMode::All);
+    QTest::newRow("a run folds to its first row") << QList<int>{0} << all << QList<int>{0, 3, 4, 5, 6, 7, 8}
+                                                 << QList<int>{0} << 1;
+    QTest::newRow("a second click unfolds it") << QList<int>{0, 0} << all << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}
+                                               << QList<int>{} << 2;
+    QTest::newRow("two runs folded") << QList<int>{4, 7} << all << QList<int>{0, 1, 2, 3, 4, 6, 7} << QList<int>{4, 7}
+                                     << 2;
+    QTest::newRow("a row inside a run has no marker") << QList<int>{1} << all
+                                                      << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8} << QList<int>{}
+                                                      << 0;
+    QTest::newRow("folds hold in the identical rows") << QList<int>{0} << int(ShowMode::Identical)
+                                                      << QList<int>{0, 4, 5, 7, 8} << QList<int>{0} << 1;
+}
+
+// A click on the marker in the gutter folds a run of identical rows down to its first row, as the
+// editable panes do.
+void TestDiffRowsView::foldMarkersFoldRunsOfIdenticalRows()
+{
+    QFETCH(QList<int>, clicked);
+    QFETCH(int, mode);
+    QFETCH(QList<int>, shown);
+    QFETCH(QList<int>, folded);
+    QFETCH(int, toggles);
+
+    DiffRowsView view;
+    showView(view);
+    view.setRows(rowsFromKinds(QStringLiteral("EEEAEEMEE")), Side::Left);
+    QSignalSpy toggled(&view, &DiffRowsView::foldToggled);
+    for (const int row : clicked) {
+        const QPoint point = pointOfRow(view, row);
+        QVERIFY(point.y() >= 0);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(4, point.y()));
+    }
+    view.showRows(ShowMode(mode));
+
+    QList<int> rows;
+    for (int index = 0; index < view.shownRowCount(); ++index)
+        rows << view.rowOfShown(index);
+    QCOMPARE(rows, shown);
+    QList<int> foldedNow;
+    for (const FoldRegion& region : view.foldRegions().all()) {
+        if (region.folded)
+            foldedNow << region.startLine;
+    }
+    QCOMPARE(foldedNow, folded);
+    QCOMPARE(toggled.size(), toggles);
+}
