@@ -889,16 +889,16 @@ void takeFolderAttributes(const QString& source, const QString& target)
     ::utimensat(AT_FDCWD, bytes.constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
-bool startPathCopy(const QString& source, const QString& target, const OnDisk& to, QStringList* created,
-                   std::unique_ptr<SafeFileWriter>* written, OnDisk* from, QString* reason, const CancelFlag* cancel)
+bool startPathCopy(const QString& source, const OnDisk& from, const QString& target, const OnDisk& to,
+                   QStringList* created, std::unique_ptr<SafeFileWriter>* written, QString* reason,
+                   const CancelFlag* cancel)
 {
-    *from = onDisk(source);
-    if (from->isLink)
+    if (from.isLink)
         return copyLinkEntry(source, target, reason);
-    if (!from->isDir && !from->isFile)
-        return failWith(reason, from->exists ? trText("Not a file, a folder or a link.")
-                                             : trText("The source no longer exists."));
-    if (from->isDir) {
+    if (!from.isDir && !from.isFile)
+        return failWith(reason, from.exists ? trText("Not a file, a folder or a link.")
+                                            : trText("The source no longer exists."));
+    if (from.isDir) {
         if (to.isDir && !to.isLink)
             return true;
         if (to.exists && !to.isLink)
@@ -910,15 +910,14 @@ bool startPathCopy(const QString& source, const QString& target, const OnDisk& t
     }
     if (to.isDir && !to.isLink)
         return failWith(reason, trText("A folder is in the way of the file."));
-    *written = writeCopy(source, *from, target, cancel, false, reason);
+    *written = writeCopy(source, from, target, cancel, false, reason);
     return *written != nullptr;
 }
 
 bool copyPathEntry(const QString& source, const QString& target, QString* reason)
 {
     std::unique_ptr<SafeFileWriter> written;
-    OnDisk from;
-    if (!startPathCopy(source, target, onDisk(target), nullptr, &written, &from, reason))
+    if (!startPathCopy(source, onDisk(source), target, onDisk(target), nullptr, &written, reason))
         return false;
     if (written && !written->commit())
         return failWith(reason, written->errorString());

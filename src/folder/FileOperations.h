@@ -77,17 +77,17 @@ int copyBatchFiles();
 // (removeStaleTemporaries), counted in `notes`; `swept` holds the folders already seen.
 void sweepStaleTemporaries(const QString& folder, QSet<QString>* swept, RunNotes* notes);
 
-// A copy as far as it goes before its new file takes the target's place (`to` is what lies at
-// the target): a link source is copied as a link at once; a folder source only makes sure the
+// A copy as far as it goes before its new file takes the target's place (`from` is what the
+// caller saw at the source, `to` what lies at the target): a link source is copied as a link at once; a folder source only makes sure the
 // target folder exists (the folders made are added to `created`; a link in the way is replaced);
 // a file source is written beside the target into `written`, with the source's attributes (mode
 // with its setuid, setgid and sticky bits as far as the account may set them, user.* extended
 // attributes and holes where the target's file system has them, times to the nanosecond), ready
-// for its commit() or a SafeFileBatch. A link at the target is replaced, never written through.
-// `from` is what lay at the source. A cancel stops the copy inside a file and leaves nothing of it.
-// False with the reason when it fails.
-bool startPathCopy(const QString& source, const QString& target, const OnDisk& to, QStringList* created,
-                   std::unique_ptr<SafeFileWriter>* written, OnDisk* from, QString* reason,
+// for its commit() or a SafeFileBatch; the file it opens must still be the one `from` saw. A link
+// at the target is replaced, never written through. A cancel stops the copy inside a file and
+// leaves nothing of it. False with the reason when it fails.
+bool startPathCopy(const QString& source, const OnDisk& from, const QString& target, const OnDisk& to,
+                   QStringList* created, std::unique_ptr<SafeFileWriter>* written, QString* reason,
                    const CancelFlag* cancel = nullptr);
 
 // Where the files of several names (hard links) a run copies first arrived, so that their other

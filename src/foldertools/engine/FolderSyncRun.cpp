@@ -127,8 +127,7 @@ public:
             }
         }
         std::unique_ptr<SafeFileWriter> written;
-        OnDisk from;
-        if (!startPathCopy(source, target, sourceEntry.isLink ? onDisk(target) : existing, &made, &written, &from,
+        if (!startPathCopy(source, sourceEntry, target, sourceEntry.isLink ? onDisk(target) : existing, &made, &written,
                            &step.reason, m_cancel)) {
             m_outcome->cancelled = m_outcome->cancelled || isCancelled(m_cancel);
             fail();
@@ -149,7 +148,7 @@ public:
         }
         m_pending.append(int(m_outcome->steps.size()));
         m_outcome->steps.append(step);
-        m_pendingBytes += from.size;
+        m_pendingBytes += sourceEntry.size;
         if (m_batch.size() >= m_batchFiles || m_pendingBytes >= kCopyBatchBytes)
             commit();
     }
