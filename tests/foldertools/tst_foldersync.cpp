@@ -40,6 +40,14 @@ struct timespec folderTime(const QString& path)
     return info.st_mtim;
 }
 
+// Every sync direction with the name of its rows.
+const QList<QPair<const char*, SyncDirection>> kDirections{
+    {"left to right", SyncDirection::LeftToRight},
+    {"right to left", SyncDirection::RightToLeft},
+    {"mirror", SyncDirection::MirrorSync},
+    {"update newer", SyncDirection::UpdateNewer},
+};
+
 // Every step the plan asks for, in plan order.
 QList<int> runnableSteps(const QList<SyncPlanItem>& plan)
 {
@@ -773,13 +781,7 @@ void FolderSyncTest::aNewFolderArrivesAsRsyncBringsIt_data()
 {
     QTest::addColumn<SyncDirection>("direction");
     QTest::addColumn<TreeFeature>("feature");
-    const QList<QPair<const char*, SyncDirection>> directions{
-        {"left to right", SyncDirection::LeftToRight},
-        {"right to left", SyncDirection::RightToLeft},
-        {"mirror", SyncDirection::MirrorSync},
-        {"update newer", SyncDirection::UpdateNewer},
-    };
-    for (const auto& [direction, value] : directions) {
+    for (const auto& [direction, value] : kDirections) {
         for (const auto& [name, feature] : kTreeFeatures)
             QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(direction, name))) << value << feature;
     }
@@ -838,13 +840,7 @@ void FolderSyncTest::linksThatLeadNowhereReachAFolderThatWasThereAsRsyncBringsTh
     QTest::addColumn<SyncDirection>("direction");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("writtenInto");
-    const QList<QPair<const char*, SyncDirection>> directions{
-        {"left to right", SyncDirection::LeftToRight},
-        {"right to left", SyncDirection::RightToLeft},
-        {"mirror", SyncDirection::MirrorSync},
-        {"update newer", SyncDirection::UpdateNewer},
-    };
-    for (const auto& [name, direction] : directions) {
+    for (const auto& [name, direction] : kDirections) {
         QTest::newRow(qPrintable(QStringLiteral("%1: a folder written into").arg(name)))
             << direction << QStringLiteral("/docs") << true;
         QTest::newRow(qPrintable(QStringLiteral("%1: a folder nothing else goes into").arg(name)))
