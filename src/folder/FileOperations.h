@@ -63,14 +63,15 @@ bool readLinkText(const QString& path, QByteArray* text, QString* reason = nullp
 bool copyLinkEntry(const QString& source, const QString& target, QString* reason);
 
 // Copies are synced to disk together (SafeFileBatch) and put in place when copyBatchFiles() files
-// or kCopyBatchBytes bytes are pending: a flush per file costs more than the copying, while a
-// bounded batch keeps little unplaced work when a run stops.
-constexpr qint64 kCopyBatchBytes = qint64(64) << 20;
+// or kCopyBatchBytes bytes are pending: a flush per file costs more than the copying, and each
+// flush stops the copying while it waits for the disk (20 of them took a third of a 20,000-file
+// sync), while a bounded batch keeps little unplaced work when a run stops.
+constexpr qint64 kCopyBatchBytes = qint64(256) << 20;
 // Each pending file holds two descriptors (its new file and its folder): a batch takes at most a
 // quarter of what the process may open, and never fewer than kMinCopyBatchFiles nor more than
 // kMaxCopyBatchFiles files.
 constexpr int kMinCopyBatchFiles = 100;
-constexpr int kMaxCopyBatchFiles = 1000;
+constexpr int kMaxCopyBatchFiles = 4000;
 int copyBatchFiles();
 
 // Before a run first writes into `folder`, the temporary files a killed run left there go
