@@ -135,7 +135,7 @@ int main(int argc, char** argv)
             if (plan.at(i).action != SyncAction::Skip)
                 steps << i;
         }
-        failed = runSyncPlan(plan, steps, many, target, nullptr, nullptr).failed;
+        failed = runSyncPlan(plan, SyncDirection::LeftToRight, steps, many, target, nullptr, nullptr).failed;
     });
     const qint64 syncRsync = bestMs(runs, empty, [&] {
         rsync({"-a"}, many, target);

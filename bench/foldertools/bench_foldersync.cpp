@@ -127,7 +127,7 @@ int main(int argc, char** argv)
         const double analysis = timer.nsecsElapsed() / 1e9;
         analysisOnly = std::min(analysisOnly, analysis);
         timer.start();
-        const SyncRunOutcome outcome = runSyncPlan(plan, indices, copy + "/left", copy + "/right", nullptr, nullptr);
+        const SyncRunOutcome outcome = runSyncPlan(plan, SyncDirection::LeftToRight, indices, copy + "/left", copy + "/right", nullptr, nullptr);
         const double run = timer.nsecsElapsed() / 1e9;
         runOnly = std::min(runOnly, run);
         ours = std::min(ours, run + analysis);

@@ -429,12 +429,9 @@ QStringList SafeFileBatch::commit()
     // One flush of each file system the batch writes to, as "sync" does, instead of one per file:
     // a journal commit per file costs far more than the copying. Where a flush reports a failure,
     // each file of that file system is synced alone, so the one that failed is known.
-    QHash<quint64, bool> flushed; // by device
+    QHash<quint64, bool> flushed; // by device: a new file lies on its folder's
     for (const auto& writer : pending) {
-        struct stat info;
-        if (::fstat(writer->m_temp.handle(), &info) != 0)
-            continue;
-        const quint64 device = quint64(info.st_dev);
+        const quint64 device = writer->m_folderDevice;
         if (!flushed.contains(device))
             flushed.insert(device, ::syncfs(writer->m_temp.handle()) == 0);
         writer->m_flushed = flushed.value(device);

@@ -431,7 +431,7 @@ private:
         if (!stood) {
             made << destination;
             m_madeFolders.append({source, destination});
-            takeFolderModeWhileWriting(source, destination);
+            takeFolderModeWhileWriting(from.mode, destination);
         }
         folders << source;
         QList<OwnEntry> entries;
@@ -874,11 +874,9 @@ QString ArrivedFiles::earlierArrival(const OnDisk& from, const QString& destinat
     return earlier;
 }
 
-void takeFolderModeWhileWriting(const QString& source, const QString& target)
+void takeFolderModeWhileWriting(mode_t sourceMode, const QString& target)
 {
-    struct stat info;
-    if (::lstat(fileSystemBytes(source).constData(), &info) == 0 && S_ISDIR(info.st_mode))
-        ::chmod(fileSystemBytes(target).constData(), (info.st_mode & 0777) | S_IRWXU);
+    ::chmod(fileSystemBytes(target).constData(), (sourceMode & 0777) | S_IRWXU);
 }
 
 void takeFolderAttributes(const QString& source, const QString& target)
@@ -892,16 +890,16 @@ void takeFolderAttributes(const QString& source, const QString& target)
     ::utimensat(AT_FDCWD, bytes.constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
-bool startPathCopy(const QString& source, const QString& target, const OnDisk& to, QStringList* created,
-                   std::unique_ptr<SafeFileWriter>* written, OnDisk* from, QString* reason, const CancelFlag* cancel)
+bool startPathCopy(const QString& source, const OnDisk& from, const QString& target, const OnDisk& to,
+                   QStringList* created, std::unique_ptr<SafeFileWriter>* written, QString* reason,
+                   const CancelFlag* cancel)
 {
-    *from = onDisk(source);
-    if (from->isLink)
+    if (from.isLink)
         return copyLinkEntry(source, target, reason);
-    if (!from->isDir && !from->isFile)
-        return failWith(reason, from->exists ? trText("Not a file, a folder or a link.")
-                                             : trText("The source no longer exists."));
-    if (from->isDir) {
+    if (!from.isDir && !from.isFile)
+        return failWith(reason, from.exists ? trText("Not a file, a folder or a link.")
+                                            : trText("The source no longer exists."));
+    if (from.isDir) {
         if (to.isDir && !to.isLink)
             return true;
         if (to.exists && !to.isLink)
@@ -913,15 +911,14 @@ bool startPathCopy(const QString& source, const QString& target, const OnDisk& t
     }
     if (to.isDir && !to.isLink)
         return failWith(reason, trText("A folder is in the way of the file."));
-    *written = writeCopy(source, *from, target, cancel, false, reason);
+    *written = writeCopy(source, from, target, cancel, false, reason);
     return *written != nullptr;
 }
 
 bool copyPathEntry(const QString& source, const QString& target, QString* reason)
 {
     std::unique_ptr<SafeFileWriter> written;
-    OnDisk from;
-    if (!startPathCopy(source, target, onDisk(target), nullptr, &written, &from, reason))
+    if (!startPathCopy(source, onDisk(source), target, onDisk(target), nullptr, &written, reason))
         return false;
     if (written && !written->commit())
         return failWith(reason, written->errorString());
@@ -1025,60 +1022,46 @@ bool mirrorCopy(const QString& source, const QString& destination, FileOperation
     return kept.isEmpty() || fail(state, kept);
 }
 
-bool copyUnlistedEntries(const QString& source, const QString& target, FileOperationRun* run)
+bool bringUnlistedEntries(const QString& source, const QString& target, TargetFolder folder, FileOperationRun* run,
+                          QStringList* sharedFolders)
 {
+    const bool made = folder == TargetFolder::Made;
     QList<OwnEntry> entries;
     QString reason;
+    // A folder that was there was listed by the analysis a moment ago: one that cannot be read
+    // now has nothing the run could bring, and its own row tells why.
     if (!listOwnEntries(source, true, &entries, &reason))
-        return fail(*run, reason);
-    bool copied = true;
-    for (const OwnEntry& entry : std::as_const(entries)) {
-        const QString path = source + QLatin1Char('/') + entry.name;
-        if (entry.isSpecial) {
-            run->notes.specialLeft[source] << entry.name;
-            continue;
-        }
-        const OnDisk pointsTo = entry.isLink ? onDisk(path) : OnDisk();
-        const bool listed = !entry.isHidden() && (!entry.isLink || pointsTo.isDir || pointsTo.isFile);
-        const QString destination = target + QLatin1Char('/') + entry.name;
-        if (listed || onDisk(destination).exists)
-            continue;
-        if (stopWhenCancelled(*run))
-            return false;
-        copied = TreeWalk(*run, WalkKind::Copy).copy(path, destination) && copied;
-    }
-    return copied;
-}
-
-bool settleUnlistedEntries(const QString& source, const QString& target, FileOperationRun* run)
-{
-    QList<OwnEntry> entries;
-    if (!listOwnEntries(source, true, &entries, nullptr))
-        return true;
+        return !made && fail(*run, reason);
     bool copied = true;
     for (const OwnEntry& entry : std::as_const(entries)) {
         if (entry.isSpecial) {
             run->notes.specialLeft[source] << entry.name;
             continue;
         }
-        if (entry.isHidden()) {
+        if (entry.isHidden() && !made) {
             ++run->notes.hiddenLeft[source];
             continue;
         }
         const QString path = source + QLatin1Char('/') + entry.name;
-        if (!entry.isLink)
-            continue;
-        const OnDisk pointsTo = onDisk(path);
-        if (pointsTo.isDir || pointsTo.isFile)
-            continue; // listed, so its own step saw to it
         const QString destination = target + QLatin1Char('/') + entry.name;
+        if (entry.isDir && !entry.isHidden()) {
+            if (sharedFolders) {
+                const OnDisk there = onDisk(destination);
+                if (there.isDir && !there.isLink)
+                    *sharedFolders << destination;
+            }
+            continue;
+        }
+        // A link that leads to a file or a folder was listed, so its own step saw to it.
+        const OnDisk pointsTo = entry.isLink ? onDisk(path) : OnDisk();
+        if (!entry.isHidden() && (!entry.isLink || pointsTo.isDir || pointsTo.isFile))
+            continue;
         const OnDisk there = onDisk(destination);
         if (there.exists) {
             QByteArray ours;
             QByteArray theirs;
-            const bool same = there.isLink && readLinkText(path, &ours, nullptr)
-                              && readLinkText(destination, &theirs, nullptr) && ours == theirs;
-            if (!same)
+            if (entry.isLink && !(there.isLink && readLinkText(path, &ours, nullptr)
+                                  && readLinkText(destination, &theirs, nullptr) && ours == theirs))
                 ++run->notes.linksLeft[target];
             continue;
         }

@@ -63,31 +63,32 @@ bool readLinkText(const QString& path, QByteArray* text, QString* reason = nullp
 bool copyLinkEntry(const QString& source, const QString& target, QString* reason);
 
 // Copies are synced to disk together (SafeFileBatch) and put in place when copyBatchFiles() files
-// or kCopyBatchBytes bytes are pending: a flush per file costs more than the copying, while a
-// bounded batch keeps little unplaced work when a run stops.
-constexpr qint64 kCopyBatchBytes = qint64(64) << 20;
+// or kCopyBatchBytes bytes are pending: a flush per file costs more than the copying, and each
+// flush stops the copying while it waits for the disk (20 of them took a third of a 20,000-file
+// sync), while a bounded batch keeps little unplaced work when a run stops.
+constexpr qint64 kCopyBatchBytes = qint64(256) << 20;
 // Each pending file holds two descriptors (its new file and its folder): a batch takes at most a
 // quarter of what the process may open, and never fewer than kMinCopyBatchFiles nor more than
 // kMaxCopyBatchFiles files.
 constexpr int kMinCopyBatchFiles = 100;
-constexpr int kMaxCopyBatchFiles = 1000;
+constexpr int kMaxCopyBatchFiles = 4000;
 int copyBatchFiles();
 
 // Before a run first writes into `folder`, the temporary files a killed run left there go
 // (removeStaleTemporaries), counted in `notes`; `swept` holds the folders already seen.
 void sweepStaleTemporaries(const QString& folder, QSet<QString>* swept, RunNotes* notes);
 
-// A copy as far as it goes before its new file takes the target's place (`to` is what lies at
-// the target): a link source is copied as a link at once; a folder source only makes sure the
+// A copy as far as it goes before its new file takes the target's place (`from` is what the
+// caller saw at the source, `to` what lies at the target): a link source is copied as a link at once; a folder source only makes sure the
 // target folder exists (the folders made are added to `created`; a link in the way is replaced);
 // a file source is written beside the target into `written`, with the source's attributes (mode
 // with its setuid, setgid and sticky bits as far as the account may set them, user.* extended
 // attributes and holes where the target's file system has them, times to the nanosecond), ready
-// for its commit() or a SafeFileBatch. A link at the target is replaced, never written through.
-// `from` is what lay at the source. A cancel stops the copy inside a file and leaves nothing of it.
-// False with the reason when it fails.
-bool startPathCopy(const QString& source, const QString& target, const OnDisk& to, QStringList* created,
-                   std::unique_ptr<SafeFileWriter>* written, OnDisk* from, QString* reason,
+// for its commit() or a SafeFileBatch; the file it opens must still be the one `from` saw. A link
+// at the target is replaced, never written through. A cancel stops the copy inside a file and
+// leaves nothing of it. False with the reason when it fails.
+bool startPathCopy(const QString& source, const OnDisk& from, const QString& target, const OnDisk& to,
+                   QStringList* created, std::unique_ptr<SafeFileWriter>* written, QString* reason,
                    const CancelFlag* cancel = nullptr);
 
 // Where the files of several names (hard links) a run copies first arrived, so that their other
@@ -106,10 +107,11 @@ private:
 // Gives the folder `target` the mode and times of the folder `source` (after everything is
 // written into it: a write moves a folder's time).
 void takeFolderAttributes(const QString& source, const QString& target);
-// Gives the folder `target`, just made, the permissions of the folder `source` with full access for
-// its owner, so that what is written into it is open to nobody the source keeps out, while the run
-// may still write there; takeFolderAttributes gives it the rest once it is written.
-void takeFolderModeWhileWriting(const QString& source, const QString& target);
+// Gives the folder `target`, just made, the permissions of its source folder (`sourceMode`, as
+// already read) with full access for its owner, so that what is written into it is open to nobody
+// the source keeps out, while the run may still write there; takeFolderAttributes gives it the
+// rest once it is written.
+void takeFolderModeWhileWriting(mode_t sourceMode, const QString& target);
 
 // Copies the file `source` over `target` through a new file beside the target, which takes its
 // place only when the whole copy is on disk, with the source's permissions and modification time;
@@ -209,16 +211,20 @@ bool mirrorCopy(const QString& source, const QString& destination, FileOperation
 // With `run->listed` given, an extra entry goes only as that listing showed it (removeFolderAsListed);
 // one that changed or appeared since stays, and the mirror fails with the reason once it is through.
 
+// The folder a run brings what no listing showed into: one it has just made for it, or one that
+// was there already.
+enum class TargetFolder { Made, WasThere };
+
 // For a run that copies what a listing shows (the sync): what the listing left out of the folder
-// `source` goes into the folder `target` the run has just made for it, each entry whole as
-// copyPathRecursive copies it: dot-named entries and links that lead to no file or folder. Its
-// pipes, sockets and devices are named in the run's notes. False when a copy failed.
-bool copyUnlistedEntries(const QString& source, const QString& target, FileOperationRun* run);
-// What no listing showed in `source`, for a copy into `target`, a folder that was there already:
-// links that lead to no file or folder (broken ones, loops) are copied as links where `target`
-// has nothing of their name; a different entry of that name, dot-named entries, pipes, sockets
-// and devices are left as they are and counted in the run's notes. False when a copy failed.
-bool settleUnlistedEntries(const QString& source, const QString& target, FileOperationRun* run);
+// `source`, for the folder `target`. Into a folder the run has just made goes every such entry,
+// whole as copyPathRecursive copies it: dot-named entries and links that lead to no file or folder.
+// Into a folder that was there go the links that lead nowhere (broken ones, loops) where `target`
+// has nothing of their name; its dot-named entries, and a different entry under such a link's
+// name, are left as they are and counted in the run's notes. Pipes, sockets and devices are named
+// in the notes. The folders below `target` that are folders of their own on both sides (no link,
+// no dot-named one) are added to `sharedFolders` when given. False when a copy failed.
+bool bringUnlistedEntries(const QString& source, const QString& target, TargetFolder folder, FileOperationRun* run,
+                          QStringList* sharedFolders = nullptr);
 
 // The files and links an operation on `path` will visit, for its progress: every one below a
 // folder (hidden ones when `withHidden`), 1 for a file or a link.

@@ -40,6 +40,14 @@ struct timespec folderTime(const QString& path)
     return info.st_mtim;
 }
 
+// Every sync direction with the name of its rows.
+const QList<QPair<const char*, SyncDirection>> kDirections{
+    {"left to right", SyncDirection::LeftToRight},
+    {"right to left", SyncDirection::RightToLeft},
+    {"mirror", SyncDirection::MirrorSync},
+    {"update newer", SyncDirection::UpdateNewer},
+};
+
 // Every step the plan asks for, in plan order.
 QList<int> runnableSteps(const QList<SyncPlanItem>& plan)
 {
@@ -303,7 +311,7 @@ void FolderSyncTest::aFailedCopySaysWhy()
     QFile filler(disk.filePath(QStringLiteral("filler")));
     if (filler.exists())
         QVERIFY(filler.resize(filler.size() - 16384));
-    const SyncRunOutcome outcome = runSyncPlan(plan, runnableSteps(plan), left.path(), right, nullptr, nullptr);
+    const SyncRunOutcome outcome = runSyncPlan(plan, SyncDirection::LeftToRight, runnableSteps(plan), left.path(), right, nullptr, nullptr);
     disk.release();
     QStringList failed;
     for (const SyncStepOutcome& step : outcome.steps) {
@@ -347,7 +355,7 @@ void FolderSyncTest::aFailedCopyLeavesNoFolderBehind()
     if (!replacement.isEmpty())
         QVERIFY(buildTree(dir.path(), {replacement}));
     const SyncRunOutcome outcome =
-        runSyncPlan(plan, fileStep, dir.filePath("L"), dir.filePath("R"), nullptr, nullptr);
+        runSyncPlan(plan, SyncDirection::LeftToRight, fileStep, dir.filePath("L"), dir.filePath("R"), nullptr, nullptr);
     QCOMPARE(outcome.failed, 1);
     QCOMPARE(outcome.steps.first().reason, reason);
     QCOMPARE(treeState(dir.filePath("R")), QStringList());
@@ -417,7 +425,7 @@ void FolderSyncTest::aFolderGoesWholeOnlyWhenAllBelowItGoes()
         if (plan.at(i).action != SyncAction::Skip && !belowUnreadable)
             indices << i;
     }
-    const SyncRunOutcome outcome = runSyncPlan(plan, indices, dir.filePath("L"), dir.filePath("R"), nullptr, nullptr);
+    const SyncRunOutcome outcome = runSyncPlan(plan, SyncDirection::LeftToRight, indices, dir.filePath("L"), dir.filePath("R"), nullptr, nullptr);
     QCOMPARE(treeState(dir.filePath("R")), after);
     QCOMPARE(outcome.succeeded, succeeded);
     QCOMPARE(outcome.failed, failed);
@@ -482,7 +490,7 @@ void FolderSyncTest::aFolderKeepsWhatChangedSinceTheAnalysis()
     QVERIFY(buildTree(dir.path(), written));
 
     const SyncRunOutcome outcome =
-        runSyncPlan(plan, runnableSteps(plan), dir.filePath("L"), dir.filePath("R"), nullptr, nullptr);
+        runSyncPlan(plan, SyncDirection::LeftToRight, runnableSteps(plan), dir.filePath("L"), dir.filePath("R"), nullptr, nullptr);
     QCOMPARE(treeState(dir.filePath("R")), after);
     QCOMPARE(outcome.succeeded, succeeded);
     QCOMPARE(outcome.failed, failed);
@@ -568,7 +576,7 @@ void FolderSyncTest::relativeRootsKeepNamesThatAreNotUtf8()
         buildSyncPlan(compareFolderTree(QStringLiteral("L"), QStringLiteral("R"), QString(), CompareMethod::Rules, nullptr, 0, {}),
                       SyncDirection::LeftToRight);
     const SyncRunOutcome outcome =
-        runSyncPlan(plan, runnableSteps(plan), QStringLiteral("L"), QStringLiteral("R"), nullptr, nullptr);
+        runSyncPlan(plan, SyncDirection::LeftToRight, runnableSteps(plan), QStringLiteral("L"), QStringLiteral("R"), nullptr, nullptr);
     QVERIFY(QDir::setCurrent(current));
     QCOMPARE(outcome.failed, 0);
     QCOMPARE(byteTreeState(dir.filePath("R")), (QStringList{"caf\\xE9.txt=new", "n\\xE9w/", "n\\xE9w/f\\xFF.txt=f"}));
@@ -604,7 +612,7 @@ void FolderSyncTest::stepsReachTheLogAsTheRunGoes()
     CancelFlag cancel(false);
     QList<QList<SyncStepOutcome>> batches;
     const SyncRunOutcome outcome =
-        runSyncPlan(plan, runnableSteps(plan), dir.filePath("L"), dir.filePath("R"), &cancel, nullptr,
+        runSyncPlan(plan, SyncDirection::LeftToRight, runnableSteps(plan), dir.filePath("L"), dir.filePath("R"), &cancel, nullptr,
                     [&](const QList<SyncStepOutcome>& steps) {
                         batches << steps;
                         cancel.store(true);
@@ -634,7 +642,7 @@ void FolderSyncTest::manyCopiesInBatchesSettleInPlanOrder()
     QVERIFY(writeFileContent(dir.filePath("R/f100.txt"), "edited"));
     QList<SyncStepOutcome> handed;
     const SyncRunOutcome outcome =
-        runSyncPlan(plan, runnableSteps(plan), dir.filePath("L"), dir.filePath("R"), nullptr, nullptr,
+        runSyncPlan(plan, SyncDirection::LeftToRight, runnableSteps(plan), dir.filePath("L"), dir.filePath("R"), nullptr, nullptr,
                     [&](const QList<SyncStepOutcome>& steps) { handed << steps; });
     QCOMPARE(outcome.failed, 2);
     QCOMPARE(outcome.succeeded, 449);
@@ -735,7 +743,7 @@ void FolderSyncTest::nothingRunsBehindALink()
                 indices << i;
         }
         const SyncRunOutcome outcome =
-            runSyncPlan(plan, indices, dir.filePath("L"), dir.filePath("R"), nullptr, nullptr);
+            runSyncPlan(plan, direction, indices, dir.filePath("L"), dir.filePath("R"), nullptr, nullptr);
         QCOMPARE(byteTreeState(dir.filePath("outside")), (QStringList{"sub/", "sub/p.txt=p"}));
         QCOMPARE(byteTreeState(dir.filePath("L")), QStringList{"dlink->../outside"});
         for (const SyncStepOutcome& step : outcome.steps) {
@@ -773,13 +781,7 @@ void FolderSyncTest::aNewFolderArrivesAsRsyncBringsIt_data()
 {
     QTest::addColumn<SyncDirection>("direction");
     QTest::addColumn<TreeFeature>("feature");
-    const QList<QPair<const char*, SyncDirection>> directions{
-        {"left to right", SyncDirection::LeftToRight},
-        {"right to left", SyncDirection::RightToLeft},
-        {"mirror", SyncDirection::MirrorSync},
-        {"update newer", SyncDirection::UpdateNewer},
-    };
-    for (const auto& [direction, value] : directions) {
+    for (const auto& [direction, value] : kDirections) {
         for (const auto& [name, feature] : kTreeFeatures)
             QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(direction, name))) << value << feature;
     }
@@ -800,7 +802,7 @@ void FolderSyncTest::aNewFolderArrivesAsRsyncBringsIt()
     QVERIFY(rsyncReference(from, dir.filePath("ref")));
     const QList<SyncPlanItem> plan =
         buildSyncPlan(compareFolderTree(left, right, QString(), CompareMethod::Rules, nullptr, 0, {}), direction);
-    const SyncRunOutcome outcome = runSyncPlan(plan, runnableSteps(plan), left, right, nullptr, nullptr);
+    const SyncRunOutcome outcome = runSyncPlan(plan, direction, runnableSteps(plan), left, right, nullptr, nullptr);
     QCOMPARE(outcome.failed, 0);
     QCOMPARE(describeTree(to), describeTree(dir.filePath("ref")));
     if (feature == TreeFeature::SpecialFile)
@@ -820,7 +822,7 @@ void FolderSyncTest::hiddenEntriesLeftInAFolderThatWasThereAreCounted()
     QVERIFY(buildTree(right, {"docs/"}));
     const QList<SyncPlanItem> plan = buildSyncPlan(
         compareFolderTree(left, right, QString(), CompareMethod::Rules, nullptr, 0, {}), SyncDirection::LeftToRight);
-    const SyncRunOutcome outcome = runSyncPlan(plan, runnableSteps(plan), left, right, nullptr, nullptr);
+    const SyncRunOutcome outcome = runSyncPlan(plan, SyncDirection::LeftToRight, runnableSteps(plan), left, right, nullptr, nullptr);
     QCOMPARE(outcome.failed, 0);
     QCOMPARE(treeState(right), QStringList({"docs/", "docs/a.txt=new"}));
     QCOMPARE(outcome.notes.hiddenLeft, (QMap<QString, int>{{left + "/docs", 2}}));
@@ -828,38 +830,62 @@ void FolderSyncTest::hiddenEntriesLeftInAFolderThatWasThereAreCounted()
              qPrintable(outcome.notes.lines().join('\n')));
 }
 
-// No listing shows a link that leads nowhere or to itself, yet a sync into a folder present on
-// both sides brings it as rsync -a does: as a link, with its own time. The folder's own line is
-// left out, as the sync keeps the time of a folder that was there.
+// No listing shows a link that leads nowhere or to itself, yet a sync brings it into a folder
+// present on both sides as rsync -a does: as a link, with its own time, whether the run writes
+// anything else into that folder (an older file there) or not (the run's one other step leaves it),
+// down in the tree as at the root. The folder's own line is left out, as the sync keeps the time
+// of a folder that was there.
 void FolderSyncTest::linksThatLeadNowhereReachAFolderThatWasThereAsRsyncBringsThem_data()
 {
     QTest::addColumn<SyncDirection>("direction");
-    QTest::newRow("left to right") << SyncDirection::LeftToRight;
-    QTest::newRow("right to left") << SyncDirection::RightToLeft;
-    QTest::newRow("mirror") << SyncDirection::MirrorSync;
-    QTest::newRow("update newer") << SyncDirection::UpdateNewer;
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("writtenInto");
+    for (const auto& [name, direction] : kDirections) {
+        QTest::newRow(qPrintable(QStringLiteral("%1: a folder written into").arg(name)))
+            << direction << QStringLiteral("/docs") << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1: a folder nothing else goes into").arg(name)))
+            << direction << QStringLiteral("/docs") << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1: the root, nothing else going into it").arg(name)))
+            << direction << QString() << false;
+    }
 }
 
 void FolderSyncTest::linksThatLeadNowhereReachAFolderThatWasThereAsRsyncBringsThem()
 {
     QFETCH(SyncDirection, direction);
+    QFETCH(QString, folder);
+    QFETCH(bool, writtenInto);
     QTemporaryDir dir;
     const QString left = dir.filePath("L");
     const QString right = dir.filePath("R");
     const bool toLeft = direction == SyncDirection::RightToLeft;
-    const QString from = (toLeft ? right : left) + "/docs";
-    const QString to = (toLeft ? left : right) + "/docs";
-    QVERIFY(QDir().mkpath(left) && QDir().mkpath(right));
+    const bool oneWay = toLeft || direction == SyncDirection::LeftToRight;
+    const QString toRoot = toLeft ? left : right;
+    const QString from = (toLeft ? right : left) + folder;
+    const QString to = toRoot + folder;
+    if (!folder.isEmpty())
+        QVERIFY(QDir().mkpath(left) && QDir().mkpath(right));
     QVERIFY(buildFeatureTree(from, TreeFeature::DanglingLink));
-    QVERIFY(buildTree(to, {"plain.txt=old"}));
+    QVERIFY(buildTree(to, {writtenInto ? "plain.txt=old" : "plain.txt=plain"}));
+    // The run has a step in any case, at the root, which leaves the root of `to` as it is: a file
+    // there alone is deleted (one way) or copied to the other side (both ways).
+    QVERIFY(buildTree(toRoot, {"extra.txt=x"}));
+    const QByteArray source = QFile::encodeName(from + "/plain.txt");
+    const QByteArray target = QFile::encodeName(to + "/plain.txt");
+    struct stat plain = {};
+    QCOMPARE(::stat(source.constData(), &plain), 0);
     const struct timespec older[2] = {{1600000000, 0}, {1600000000, 0}};
-    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(to + "/plain.txt").constData(), older, 0), 0);
+    const struct timespec same[2] = {plain.st_atim, plain.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, target.constData(), writtenInto ? older : same, 0), 0);
     QVERIFY(rsyncReference(from, dir.filePath("ref")));
     const QList<SyncPlanItem> plan =
         buildSyncPlan(compareFolderTree(left, right, QString(), CompareMethod::Rules, nullptr, 0, {}), direction);
-    const SyncRunOutcome outcome = runSyncPlan(plan, runnableSteps(plan), left, right, nullptr, nullptr);
+    const SyncRunOutcome outcome = runSyncPlan(plan, direction, runnableSteps(plan), left, right, nullptr, nullptr);
     QCOMPARE(outcome.failed, 0);
-    QCOMPARE(describeTree(to).mid(1), describeTree(dir.filePath("ref")).mid(1));
+    QStringList arrived = describeTree(to).mid(1);
+    if (!oneWay)
+        arrived.removeIf([](const QString& line) { return line.startsWith(QLatin1String("extra.txt")); });
+    QCOMPARE(arrived, describeTree(dir.filePath("ref")).mid(1));
     QVERIFY(outcome.notes.isEmpty());
 }
 
@@ -876,7 +902,7 @@ void FolderSyncTest::aDifferentLinkThatLeadsNowhereIsLeftAndCounted()
     QVERIFY(QFile::link(QStringLiteral("elsewhere"), right + "/docs/broken"));
     const QList<SyncPlanItem> plan = buildSyncPlan(
         compareFolderTree(left, right, QString(), CompareMethod::Rules, nullptr, 0, {}), SyncDirection::LeftToRight);
-    const SyncRunOutcome outcome = runSyncPlan(plan, runnableSteps(plan), left, right, nullptr, nullptr);
+    const SyncRunOutcome outcome = runSyncPlan(plan, SyncDirection::LeftToRight, runnableSteps(plan), left, right, nullptr, nullptr);
     QCOMPARE(outcome.failed, 0);
     QCOMPARE(QFile::symLinkTarget(right + "/docs/broken"), dir.filePath("R/docs/elsewhere"));
     QCOMPARE(QFileInfo(right + "/docs/loop").isSymLink(), true);
@@ -898,7 +924,7 @@ void FolderSyncTest::aCancelStopsInsideALargeFile()
     const QList<SyncPlanItem> plan = buildSyncPlan(
         compareFolderTree(left, right, QString(), CompareMethod::Rules, nullptr, 0, {}), SyncDirection::LeftToRight);
     CancelOnTemporary watch(right);
-    const SyncRunOutcome outcome = runSyncPlan(plan, runnableSteps(plan), left, right, &watch.cancel, nullptr);
+    const SyncRunOutcome outcome = runSyncPlan(plan, SyncDirection::LeftToRight, runnableSteps(plan), left, right, &watch.cancel, nullptr);
     QVERIFY(watch.stop());
     QVERIFY(outcome.cancelled);
     QCOMPARE(readTestFile(right + "/big.bin"), QByteArray("old"));

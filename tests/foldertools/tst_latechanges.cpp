@@ -203,7 +203,7 @@ void LateChangesTest::lateChangesAreKept()
         }
         changeAfterListing();
         checks.beforeCommit = beforeCommit;
-        const SyncRunOutcome outcome = runSyncPlan(plan, steps, left, right, nullptr, nullptr, {}, checks);
+        const SyncRunOutcome outcome = runSyncPlan(plan, toRight ? SyncDirection::LeftToRight : SyncDirection::RightToLeft, steps, left, right, nullptr, nullptr, {}, checks);
         reportedOk = outcome.failed == 0;
     } else {
         FolderCompareWidget widget;

@@ -119,6 +119,7 @@ void FolderSyncController::onAnalysed(const Analysis& analysis)
     }
     // The roots go with their plan: a run works in the folders it was made of.
     syncPlan = buildSyncPlan(analysis.rows, syncDirection);
+    planDirection = syncDirection;
     roots = analysis.typed;
     analysedRoots = analysis.roots;
     emit planChanged();
@@ -238,10 +239,10 @@ bool FolderSyncController::startSync(const RunQuestion& question)
     };
     syncRun.startWithProgress(
         this,
-        [plan = syncPlan, steps = question.steps, left = absoluteFolderPath(roots[Side::Left]),
+        [plan = syncPlan, direction = planDirection, steps = question.steps, left = absoluteFolderPath(roots[Side::Left]),
          right = absoluteFolderPath(roots[Side::Right]), checks = SyncRunChecks{analysedRoots, {}},
          showSteps](const CancelFlag& cancel, RunProgress& progress) {
-            return runSyncPlan(plan, steps, left, right, &cancel, &progress, showSteps, checks);
+            return runSyncPlan(plan, direction, steps, left, right, &cancel, &progress, showSteps, checks);
         },
         [this](const SyncRunOutcome& outcome) { onSynced(outcome); },
         [this](int percent) { emit syncProgress(percent); });

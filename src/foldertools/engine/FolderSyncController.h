@@ -107,6 +107,7 @@ private:
     PerSide<FolderIdentity> analysedRoots;
     SyncDirection syncDirection = SyncDirection::LeftToRight;
     QList<SyncPlanItem> syncPlan;
+    SyncDirection planDirection = SyncDirection::LeftToRight; // the one the plan was made for
     FolderNameFilter nameFilter;
     // Set while a confirmed plan is being carried out: the plan stays as confirmed.
     bool syncing = false;

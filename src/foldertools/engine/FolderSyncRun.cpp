@@ -56,12 +56,15 @@ bool isBelow(const QString& name, const QString& folder)
 class PlanRun
 {
 public:
-    PlanRun(const QList<SyncPlanItem>& plan, const QList<int>& indices, const PerSide<QString>& roots,
-            const SyncRunChecks& checks, const CancelFlag* cancel, SyncRunOutcome* outcome)
+    PlanRun(const QList<SyncPlanItem>& plan, SyncDirection direction, const QList<int>& indices,
+            const PerSide<QString>& roots, const SyncRunChecks& checks, const CancelFlag* cancel,
+            SyncRunOutcome* outcome)
         : m_plan(plan), m_roots(roots), m_checks(checks), m_cancel(cancel), m_outcome(outcome)
     {
         for (int index : indices)
             m_running.insert(index);
+        m_receives[Side::Right] = direction != SyncDirection::RightToLeft;
+        m_receives[Side::Left] = direction != SyncDirection::LeftToRight;
     }
 
     // Settles at once, or leaves the step pending in the batch until the next commit().
@@ -95,7 +98,7 @@ public:
         const QString folder = target.left(target.lastIndexOf(QLatin1Char('/')));
         if (!m_knownFolders.contains(folder) && makeFolders(folder, &made))
             m_knownFolders.insert(folder);
-        m_intoFolders[to].insert(folder);
+        m_receives[to] = true;
         sweepStaleTemporaries(folder, &m_swept, &m_outcome->notes);
         const OnDisk sourceEntry = onDisk(source);
         const auto fail = [&] {
@@ -117,21 +120,20 @@ public:
             if (const QString earlier = m_arrived.earlierArrival(sourceEntry, target); !earlier.isEmpty()) {
                 commit();
                 if (::link(fileSystemBytes(earlier).constData(), fileSystemBytes(target).constData()) == 0) {
-                    madeFolders(to, made);
+                    madeFolders(to, made, target, sourceEntry);
                     settle(step, true);
                     return;
                 }
             }
         }
         std::unique_ptr<SafeFileWriter> written;
-        OnDisk from;
-        if (!startPathCopy(source, target, sourceEntry.isLink ? onDisk(target) : existing, &made, &written, &from,
+        if (!startPathCopy(source, sourceEntry, target, sourceEntry.isLink ? onDisk(target) : existing, &made, &written,
                            &step.reason, m_cancel)) {
             m_outcome->cancelled = m_outcome->cancelled || isCancelled(m_cancel);
             fail();
             return;
         }
-        madeFolders(to, made);
+        madeFolders(to, made, target, sourceEntry);
         if (!written) {
             // A folder that takes a link's place comes whole: its rows below were the link's.
             settle(step, !(sourceEntry.isDir && !sourceEntry.isLink && existing.isLink)
@@ -146,7 +148,7 @@ public:
         }
         m_pending.append(int(m_outcome->steps.size()));
         m_outcome->steps.append(step);
-        m_pendingBytes += from.size;
+        m_pendingBytes += sourceEntry.size;
         if (m_batch.size() >= m_batchFiles || m_pendingBytes >= kCopyBatchBytes)
             commit();
     }
@@ -192,22 +194,26 @@ public:
 
     // Once everything is in place, the folders this run made get what the listing left out of
     // their sources, then their source folder's mode and time (writing into a folder moves its
-    // time, so this comes last); folders that were there and took copies get the links that lead
-    // nowhere they lack, and what was left alone in them is counted.
+    // time, so this comes last); every folder present on both sides that receives copies gets the
+    // links that lead nowhere it lacks, and what is left alone in it is counted.
     void finish()
     {
         commit();
         FileOperationRun extra;
         extra.cancel = m_cancel;
         extra.swept = m_swept;
-        for (const Side side : {Side::Right, Side::Left}) {
-            const QSet<QString> created(m_created[side].cbegin(), m_created[side].cend());
+        // By name below the roots: what is in a folder made on either side came with it.
+        QSet<QString> made;
+        for (const Side side : kBothSides) {
             for (const QString& folder : std::as_const(m_created[side]))
-                copyUnlistedEntries(sourceFolderOf(side, folder), folder, &extra);
-            for (const QString& folder : std::as_const(m_intoFolders[side])) {
-                if (!created.contains(folder))
-                    settleUnlistedEntries(sourceFolderOf(side, folder), folder, &extra);
-            }
+                made.insert(folder.mid(m_roots[side].size()));
+        }
+        const bool rootsHold = rootsRefusal().isEmpty();
+        for (const Side side : {Side::Right, Side::Left}) {
+            for (const QString& folder : std::as_const(m_created[side]))
+                bringUnlistedEntries(sourceFolderOf(side, folder), folder, TargetFolder::Made, &extra);
+            if (m_receives[side] && rootsHold)
+                settleSharedFolders(side, made, &extra);
             for (auto folder = m_created[side].crbegin(); folder != m_created[side].crend(); ++folder)
                 takeFolderAttributes(sourceFolderOf(side, *folder), *folder);
         }
@@ -224,12 +230,25 @@ private:
         return m_roots[otherSide(side)] + folder.mid(m_roots[side].size());
     }
 
-    // Folders made on side `to`, parents first: open to nobody their source folders keep out.
-    void madeFolders(Side to, const QStringList& made)
+    // Every folder of side `side` that is a folder on both sides, from the root down, but for
+    // those made on either side (`made`), gets what no listing showed in its source folder.
+    void settleSharedFolders(Side side, const QSet<QString>& made, FileOperationRun* extra) const
+    {
+        QStringList folders{m_roots[side]};
+        while (!folders.isEmpty() && !isCancelled(m_cancel)) {
+            const QString folder = folders.takeLast();
+            if (!made.contains(folder.mid(m_roots[side].size())))
+                bringUnlistedEntries(sourceFolderOf(side, folder), folder, TargetFolder::WasThere, extra, &folders);
+        }
+    }
+
+    // Folders made on side `to` for the step copying `source` to `target`, parents first: open to
+    // nobody their source folders keep out.
+    void madeFolders(Side to, const QStringList& made, const QString& target, const OnDisk& source)
     {
         m_created[to] << made;
         for (const QString& folder : made)
-            takeFolderModeWhileWriting(sourceFolderOf(to, folder), folder);
+            takeFolderModeWhileWriting(folder == target ? source.mode : onDisk(sourceFolderOf(to, folder)).mode, folder);
     }
 
     static bool copyWholeFolder(const QString& source, const QString& target, QString* reason)
@@ -359,7 +378,7 @@ private:
     QHash<int, QString> m_decidedBelow;
     QSet<QString> m_knownFolders; // target folders known to exist
     PerSide<QStringList> m_created; // folders this run made, parents before their children
-    PerSide<QSet<QString>> m_intoFolders; // target folders copies went into
+    PerSide<bool> m_receives{}; // the side takes copies: by the direction, or a step that copies to it
     QSet<QString> m_swept; // folders cleared of a killed run's temporary files
     ArrivedFiles m_arrived;
     SafeFileBatch m_batch;
@@ -370,13 +389,13 @@ private:
 
 } // namespace
 
-SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, const QList<int>& indices,
+SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, SyncDirection direction, const QList<int>& indices,
                            const QString& leftRoot, const QString& rightRoot,
                            const CancelFlag* cancel, RunProgress* progress, const SyncStepsSink& settled,
                            const SyncRunChecks& checks)
 {
     SyncRunOutcome outcome;
-    PlanRun run(plan, indices, {{leftRoot, rightRoot}}, checks, cancel, &outcome);
+    PlanRun run(plan, direction, indices, {{leftRoot, rightRoot}}, checks, cancel, &outcome);
     // The first settled step goes at once, so the log starts with the run; later ones gather.
     int sent = 0;
     QElapsedTimer sinceSent;

@@ -49,18 +49,18 @@ struct SyncRunChecks {
     BeforeCommit beforeCommit;
 };
 
-// Runs the steps of `plan` listed in `indices` (the shown, non-Skip rows), in plan order. The
-// cancel flag is read between steps and inside a large file, and every file is either old or new.
-// A folder the run makes gets everything its source holds that the listing left out (dot-named
-// entries, links that lead nowhere) and its source's mode; a folder that was there and took copies
-// gets the links that lead nowhere it lacks, and what is left alone there is counted in the notes.
-// A file is replaced only
-// while it is still as the analysis listed it, checked again right before its new content takes
-// its place. Folders the run creates
-// take their source folder's modification time once everything in them is written. Settled steps
-// go to `settled` (when given) as the run goes: the first at once, then in batches, at most one
-// per RunProgress::kMinIntervalMs, the last before the run returns.
-SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, const QList<int>& indices,
+// Runs the steps of `plan`, made for `direction`, listed in `indices` (the shown, non-Skip rows),
+// in plan order. The cancel flag is read between steps and inside a large file, and every file is
+// either old or new. A folder the run makes gets everything its source holds that the listing left
+// out (dot-named entries, links that lead nowhere) and its source's mode. Every folder present on
+// both sides, on each side the direction copies to (or a step copies to), gets the links that lead
+// nowhere it lacks, as rsync -a brings them, whether or not the run writes anything else there;
+// what is left alone in it is counted in the notes. A file is replaced only while it is still as
+// the analysis listed it, checked again right before its new content takes its place. Folders the
+// run creates take their source folder's modification time once everything in them is written.
+// Settled steps go to `settled` (when given) as the run goes: the first at once, then in batches,
+// at most one per RunProgress::kMinIntervalMs, the last before the run returns.
+SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, SyncDirection direction, const QList<int>& indices,
                            const QString& leftRoot, const QString& rightRoot,
                            const CancelFlag* cancel, RunProgress* progress,
                            const SyncStepsSink& settled = {}, const SyncRunChecks& checks = {});

@@ -112,8 +112,7 @@ bool copyUnchangedSource(const QString& source, qint64 size, const FolderFileSta
                          const std::function<void(const QString&)>& beforeCommit, QString* reason, bool* changed)
 {
     std::unique_ptr<SafeFileWriter> written;
-    OnDisk from;
-    if (!startPathCopy(source, target, onDisk(target), nullptr, &written, &from, reason))
+    if (!startPathCopy(source, onDisk(source), target, onDisk(target), nullptr, &written, reason))
         return false;
     if (!written)
         return true;
