@@ -10,7 +10,7 @@
 #include "core/SettingsWrite.h"
 #include "core/Translate.h"
 #include "core/UiLanguage.h"
-#include "foldertools/engine/KeptTempFile.h"
+#include "folder/KeptTempFile.h"
 #include "kit/Theme.h"
 
 #include <QApplication>

@@ -3,10 +3,10 @@
 #include "app/PallatornCompare.h"
 #include "core/SettingsStores.h"
 #include "foldercompare/FolderCompareWidget.h"
-#include "foldertools/ArchiveCompareProbe.h"
+#include "archive/ArchiveCompareProbe.h"
 #include "session/SessionTabEntry.h"
 #include "text/TextCompareWidget.h"
-#include "../foldertools/ArchiveFixtures.h"
+#include "../archive/ArchiveFixtures.h"
 
 #include <QComboBox>
 #include <QSettings>

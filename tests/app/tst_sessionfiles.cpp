@@ -16,7 +16,7 @@
 #include "kit/ToolTab.h"
 #include "content/BinaryCompareWidget.h"
 #include "foldercompare/FolderCompareWidget.h"
-#include "foldertools/GitSftpProbes.h"
+#include "sources/GitSftpProbes.h"
 #include "session/OptionsJson.h"
 #include "session/SessionHistory.h"
 

@@ -1,5 +1,5 @@
-#include "foldertools/DropLineEdit.h"
-#include "foldertools/FolderSyncWidget.h"
+#include "kit/DropLineEdit.h"
+#include "foldersync/FolderSyncWidget.h"
 #include "TestFiles.h"
 
 #include <QApplication>

@@ -1,0 +1,270 @@
+// Disk usage and duplicate search figures, run by hand (under nice, on a shared machine):
+//   bench_diskdup [workdir] [MiB]   the folder benchmarks' tree of 100,000 files in 5,000 folders
+//                                   (sizes 100 to 4,100 bytes, so many files share a size), plus
+//                                   500 copies of its files, three copies of one file of MiB
+//                                   mebibytes (default 1024) and four different files of 256 MiB
+//                                   that share one size; MiB 0 leaves the large files out
+// Disk usage is measured against du -sb, the duplicate search against fdupes -r, jdupes -r and
+// rdfind -dryrun true, each run as its own process like ours and in turn with them; the search
+// figures are the best and the median of five runs with a warm cache, the others the best of a
+// few, beside the largest peak resident size /usr/bin/time saw. The filling
+// of the disk usage tree with every file shown is timed on its own, as the window would do it.
+//   bench_diskdup --find DIR         one duplicate search, its counts printed (the timed process)
+//   bench_diskdup --usage DIR        one disk usage scan (50 levels), its files and bytes printed,
+//                                    to set beside du -sb and a walk counting each file once
+
+#include "disktools/DiskUsageProbe.h"
+#include "disktools/engine/DuplicateSearch.h"
+#include "disktools/engine/FolderInfo.h"
+
+#include "BestOf.h"
+#include "ProcessStatus.h"
+#include "folder/BenchTrees.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 3;
+// The duplicate searches are timed more often: their best and their median are both quoted.
+constexpr int kDuplicateRuns = 5;
+
+qint64 shellMs(const QString& command)
+{
+    return bestOfMs(kRuns, [&command] {
+        QProcess shell;
+        shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
+        shell.waitForFinished(-1);
+    });
+}
+
+// A file of random bytes from `seed`, written unless it already has the size.
+void writeRandomFile(const QString& path, qint64 mebibytes, quint32 seed)
+{
+    if (QFileInfo(path).size() == mebibytes * 1048576)
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    QByteArray block(1048576, Qt::Uninitialized);
+    QRandomGenerator random(seed);
+    for (qint64 i = 0; i < mebibytes; ++i) {
+        random.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
+        file.write(block);
+    }
+}
+
+// The large files: three copies of one, and four that share a size but differ from their start,
+// which a search that splits a size group after the first block hardly reads.
+void makeBigFiles(const QString& folder, qint64 mebibytes)
+{
+    QDir().mkpath(folder);
+    const QString first = folder + "/big1.bin";
+    if (QFileInfo(first).size() != mebibytes * 1048576) {
+        std::printf("writing three copies of %lld MiB ...\n", mebibytes);
+        writeRandomFile(first, mebibytes, 3);
+        for (const char* name : {"/big2.bin", "/big3.bin"}) {
+            QFile::remove(folder + name);
+            QFile::copy(first, folder + name);
+        }
+    }
+    for (quint32 i = 1; i <= 4; ++i)
+        writeRandomFile(folder + QStringLiteral("/same%1.bin").arg(i), 256, 10 + i);
+}
+
+// 500 small files copied into a folder of their own: true duplicates among the many files that
+// only share a size.
+void makeSmallCopies(const QString& tree)
+{
+    const QString copies = tree + "/copies";
+    if (QFileInfo::exists(copies))
+        return;
+    for (int sub = 0; sub < 25; ++sub) {
+        const QString from = tree + QStringLiteral("/t0/s%1").arg(sub);
+        const QString to = copies + QStringLiteral("/s%1").arg(sub);
+        QDir().mkpath(to);
+        for (const QString& name : QDir(from).entryList(QDir::Files))
+            QFile::copy(from + '/' + name, to + '/' + name);
+    }
+}
+
+// One timed outside process over its runs: its wall times, its largest peak resident size and
+// the standard output of its last run.
+struct ToolFigures {
+    ToolFigures(QString program, QStringList arguments) : program(std::move(program)), arguments(std::move(arguments))
+    {
+    }
+
+    QString program;
+    QStringList arguments;
+    std::vector<qint64> ms;
+    qint64 peakKiB = -1;
+    QByteArray output;
+
+    qint64 bestMs() const { return ms.empty() ? -1 : *std::min_element(ms.begin(), ms.end()); }
+    qint64 medianMs() const
+    {
+        std::vector<qint64> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.empty() ? -1 : sorted[sorted.size() / 2];
+    }
+};
+
+void runToolOnce(ToolFigures* figures, const QString& workDir)
+{
+    if (QStandardPaths::findExecutable(figures->program).isEmpty())
+        return;
+    const QString peakFile = workDir + "/peak.txt";
+    QElapsedTimer clock;
+    clock.start();
+    QProcess process;
+    process.setWorkingDirectory(workDir);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(QStringLiteral("/usr/bin/time"),
+                  QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), peakFile, figures->program}
+                      + figures->arguments);
+    process.waitForFinished(-1);
+    figures->ms.push_back(clock.elapsed());
+    figures->output = process.readAllStandardOutput();
+    QFile peak(peakFile);
+    if (peak.open(QIODevice::ReadOnly))
+        figures->peakKiB = qMax(figures->peakKiB, peak.readAll().trimmed().toLongLong());
+}
+
+// Runs the tools in turn, kDuplicateRuns rounds, so that a change of the machine's load touches
+// them all alike.
+void timeToolsInTurn(const std::vector<ToolFigures*>& tools, const QString& workDir)
+{
+    for (int round = 0; round < kDuplicateRuns; ++round) {
+        for (ToolFigures* tool : tools)
+            runToolOnce(tool, workDir);
+    }
+}
+
+// Copies and groups in the output of fdupes and jdupes: one path a line, groups parted by an empty
+// line.
+QString listedGroupsText(const QByteArray& output)
+{
+    int copies = 0;
+    int groups = 0;
+    bool inGroup = false;
+    for (const QByteArray& line : output.split('\n')) {
+        if (!line.isEmpty())
+            ++copies;
+        if (!line.isEmpty() && !inGroup)
+            ++groups;
+        inGroup = !line.isEmpty();
+    }
+    return QStringLiteral("%1 groups, %2 copies").arg(groups).arg(copies);
+}
+
+// The files rdfind's results name, one a line after its comment lines.
+QString rdfindResultText(const QString& workDir)
+{
+    QFile results(workDir + "/results.txt");
+    if (!results.open(QIODevice::ReadOnly))
+        return QStringLiteral("no results file");
+    int files = 0;
+    for (const QByteArray& line : results.readAll().split('\n'))
+        files += !line.isEmpty() && !line.startsWith('#');
+    return QStringLiteral("%1 files listed").arg(files);
+}
+
+void printTool(const char* name, const ToolFigures& figures, const QString& found)
+{
+    if (figures.ms.empty())
+        std::printf("  %-26s not installed\n", name);
+    else
+        std::printf("  %-26s best %6lld ms  median %6lld ms  peak %7lld KiB  (%s)\n", name, figures.bestMs(),
+                    figures.medianMs(), figures.peakKiB, qPrintable(found));
+}
+
+int countEntries(const FolderInfo& node)
+{
+    int count = 1 + int(node.files.size());
+    for (const FolderInfo& child : node.children)
+        count += countEntries(child);
+    return count;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && QByteArray(argv[1]) == "--find") {
+        const DuplicateSearchResult found = findDuplicates(QString::fromLocal8Bit(argv[2]), nullptr);
+        int copies = 0;
+        for (const DuplicateFinderGroup& group : found.groups)
+            copies += int(group.paths.size());
+        std::printf("%d files, %d groups, %d copies\n", found.fileCount, int(found.groups.size()), copies);
+        return 0;
+    }
+    if (argc == 3 && QByteArray(argv[1]) == "--usage") {
+        const FolderInfo root = scanFolderInfo(QString::fromLocal8Bit(argv[2]), 0, 50, nullptr);
+        std::printf("%d files, %lld bytes\n", root.fileCount, root.totalSize);
+        return 0;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString work = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath() + "/ombre-bench-diskdup";
+    const qint64 bigMiB = argc > 2 ? QByteArray(argv[2]).toLongLong() : 1024;
+    makeTrees(work);
+    const QString tree = work + "/left";
+    makeSmallCopies(tree);
+    if (bigMiB > 0)
+        makeBigFiles(tree + "/big", bigMiB);
+
+    // Disk usage.
+    const qint64 before = statusKiB("RssAnon");
+    FolderInfo root = scanFolderInfo(tree, 0, 50, nullptr);
+    const qint64 after = statusKiB("RssAnon");
+    const int entries = countEntries(root);
+    const qint64 scanMs = bestOfMs(kRuns, [&tree] { scanFolderInfo(tree, 0, 50, nullptr); });
+    const qint64 duMs = shellMs(QStringLiteral("du -sb '%1' > /dev/null").arg(tree));
+    std::printf("disk usage: %d files, %d folders, %lld bytes\n", root.fileCount, root.folderCount + 1,
+                root.totalSize);
+    std::printf("  scanFolderInfo  %6lld ms\n  du -sb          %6lld ms\n", scanMs, duMs);
+    std::printf("  memory: %lld KiB for %d entries, about %lld bytes each\n", after - before, entries,
+                entries > 0 ? (after - before) * 1024 / entries : 0);
+
+    DiskUsageWidget widget;
+    const DiskUsageProbe probe(widget);
+    // Checked before a folder is given, the box starts no scan.
+    probe.showFilesCheck()->setChecked(true);
+    QElapsedTimer fill;
+    fill.start();
+    widget.onScanFinished(root, tree, 0, false);
+    std::printf("  tree with every file shown: first view filled in %lld ms (%d entries in the result)\n", fill.elapsed(), entries);
+    fill.start();
+    probe.usageTree()->clear();
+    std::printf("  and cleared in %lld ms\n", fill.elapsed());
+
+    // Duplicates: each tool is its own process; the best of its runs has the cache warm.
+    const QString self = QCoreApplication::applicationFilePath();
+    ToolFigures ours{self, {QStringLiteral("--find"), tree}};
+    ToolFigures fdupes{QStringLiteral("fdupes"), {QStringLiteral("-r"), QStringLiteral("-q"), tree}};
+    ToolFigures jdupes{QStringLiteral("jdupes"), {QStringLiteral("-r"), QStringLiteral("-q"), tree}};
+    ToolFigures rdfind{QStringLiteral("rdfind"), {QStringLiteral("-dryrun"), QStringLiteral("true"), tree}};
+    std::printf("duplicates, %d runs each in turn (load average %s before):\n", kDuplicateRuns,
+                qPrintable(loadAverage()));
+    timeToolsInTurn({&ours, &fdupes, &jdupes, &rdfind}, work);
+    printTool("findDuplicates", ours, QString::fromLocal8Bit(ours.output.trimmed()));
+    printTool("fdupes -r", fdupes, listedGroupsText(fdupes.output));
+    printTool("jdupes -r", jdupes, listedGroupsText(jdupes.output));
+    printTool("rdfind -dryrun true", rdfind, rdfindResultText(work));
+    std::printf("  (load average %s after)\n", qPrintable(loadAverage()));
+    return 0;
+}

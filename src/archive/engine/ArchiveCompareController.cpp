@@ -1,0 +1,408 @@
+#include "archive/engine/ArchiveCompareController.h"
+
+#include "core/ByteSizeText.h"
+#include "core/FileStamp.h"
+#include "core/FileSystemName.h"
+#include "core/PathNames.h"
+#include "core/Translate.h"
+#include "archive/engine/ArchiveBackend.h"
+#include "archive/engine/ArchiveNames.h"
+#include "folder/ExtractFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <optional>
+
+// What listing both archives ends with: both member lists, or the first failure.
+struct ArchiveCompareController::ListsOutcome
+{
+    PerSide<ArchiveMembers> members;
+    QStringList paths; // of both, each once, in the order the rows show them
+    PerSide<FileStamp> stamps; // of the archives, as they were when listed
+    QString error;
+    bool ok = false;
+};
+
+struct ArchiveCompareController::ExtractOutcome
+{
+    QString error;
+    // Set when the archives fit on the temporary folder's disk but not in its free room: nothing
+    // was extracted, and the user is asked.
+    QString roomQuestion;
+    QStringList removedLinks; // both sides, each prefixed with its side's archive name
+    QStringList skipped;      // the same for the members left out (devices, pipes, names leading out)
+    bool ok = false;
+};
+
+struct ArchiveCompareController::MemberPairOutcome
+{
+    PerSide<QString> files;
+    QString error;
+    std::optional<Side> damaged; // the side whose member does not match its stored CRC
+    bool ok = false;
+};
+
+namespace {
+
+constexpr int kListingSteps = 2; // left, then right: the progress tells which one is read
+
+QStringList prefixed(const QString& prefix, const QStringList& paths)
+{
+    QStringList result;
+    for (const QString& path : paths)
+        result << prefix + QLatin1Char('/') + path;
+    return result;
+}
+
+// A name in one archive only, or in both with different sizes, or of one size and, where both
+// archives store it, the same CRC or not; null: not in that archive.
+ArchiveMemberStatus statusOf(const ArchiveMember* left, const ArchiveMember* right)
+{
+    if (!right)
+        return ArchiveMemberStatus::LeftOnly;
+    if (!left)
+        return ArchiveMemberStatus::RightOnly;
+    if (left->size != right->size)
+        return ArchiveMemberStatus::SizeDiff;
+    if (!left->crc || !right->crc)
+        return ArchiveMemberStatus::SameSize;
+    return *left->crc == *right->crc ? ArchiveMemberStatus::Same : ArchiveMemberStatus::Different;
+}
+
+// What the members take when extracted: links take next to nothing.
+qint64 extractedSize(const PerSide<ArchiveMembers>& members)
+{
+    qint64 needed = 0;
+    for (const ArchiveMembers& side : members) {
+        for (const ArchiveMember& member : side)
+            needed += member.isLink || !member.hardLinkTo.isEmpty() ? 0 : member.size;
+    }
+    return needed;
+}
+
+// Whether members taking `needed` bytes are extracted into `folder`: a small archive may hold
+// gigabytes of zeros, which the extraction would write for nothing. Above what the folder's disk
+// holds they are refused; above its free room the user is asked, the disk may be freed meanwhile.
+// Nothing to say when they fit, or when the disk cannot be known.
+void checkExtractRoom(qint64 needed, const QString& folder, QString* refusal, QString* question)
+{
+    const QStorageInfo disk(folder);
+    const qint64 available = disk.bytesAvailable();
+    if (!disk.isValid() || available < 0 || needed <= available)
+        return;
+    if (needed > disk.bytesTotal()) {
+        *refusal = trText("The archives hold %1 when extracted, more than the %2 the disk of the temporary folder %3 "
+                          "holds: nothing was extracted. Compare the lists of members instead.")
+                       .arg(formatFileSize(needed), formatFileSize(disk.bytesTotal()), readableFileSystemName(folder));
+        return;
+    }
+    *question = trText("The archives hold %1 when extracted, more than the %2 free in the temporary folder %3. "
+                       "Extract them anyway? The extraction stops when the disk is full.")
+                    .arg(formatFileSize(needed), formatFileSize(available), readableFileSystemName(folder));
+}
+
+PerSide<FileStamp> stampsOf(const PerSide<QString>& archives)
+{
+    PerSide<FileStamp> stamps;
+    for (Side side : kBothSides)
+        stamps[side] = FileStamp::of(archives[side]);
+    return stamps;
+}
+
+std::shared_ptr<ArchiveManifest> makeManifest(const PerSide<ArchiveMembers>& members, const QStringList& paths)
+{
+    auto manifest = std::make_shared<ArchiveManifest>();
+    manifest->paths = paths;
+    manifest->statuses.reserve(size_t(paths.size()));
+    for (Side side : kBothSides)
+        manifest->sizes[side].reserve(size_t(paths.size()));
+    const ArchiveMembers& left = members[Side::Left];
+    const ArchiveMembers& right = members[Side::Right];
+    for (const QString& path : paths) {
+        const auto l = left.constFind(path);
+        const auto r = right.constFind(path);
+        const bool inLeft = l != left.cend();
+        const bool inRight = r != right.cend();
+        const ArchiveMember leftMember = inLeft ? l.value() : ArchiveMember();
+        const ArchiveMember rightMember = inRight ? r.value() : ArchiveMember();
+        manifest->sizes[Side::Left].push_back(leftMember.size);
+        manifest->sizes[Side::Right].push_back(rightMember.size);
+        manifest->statuses.push_back(statusOf(inLeft ? &leftMember : nullptr, inRight ? &rightMember : nullptr));
+    }
+    return manifest;
+}
+
+} // namespace
+
+ArchiveCompareController::ArchiveCompareController(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ArchiveCompareController::~ArchiveCompareController()
+{
+    // Before the folders go: a program still extracting into them is stopped first.
+    compareRun.stopAndWait();
+    memberRun.stopAndWait();
+}
+
+ArchiveSidesCheck ArchiveCompareController::checkSides(const PerSide<QString>& archives)
+{
+    if (archives[Side::Left].isEmpty() || archives[Side::Right].isEmpty())
+        return ArchiveSidesCheck::SideMissing;
+    if (!isSupportedArchive(archives[Side::Left]) || !isSupportedArchive(archives[Side::Right]))
+        return ArchiveSidesCheck::NotAnArchive;
+    return ArchiveSidesCheck::Ready;
+}
+
+QString ArchiveCompareController::checkText(ArchiveSidesCheck check)
+{
+    switch (check) {
+    case ArchiveSidesCheck::SideMissing: return trText("Select both left and right archives");
+    case ArchiveSidesCheck::NotAnArchive: return trText("Select a supported archive format (zip, 7z, rar, tar, etc.).");
+    case ArchiveSidesCheck::Ready: break;
+    }
+    return QString();
+}
+
+QString ArchiveCompareController::startCompare(const PerSide<QString>& archivePaths, ArchiveCompareMode mode)
+{
+    compareRun.stopAndWait();
+    archives = archivePaths;
+    return mode == ArchiveCompareMode::Full ? startExtract() : startLists();
+}
+
+QString ArchiveCompareController::startLists()
+{
+    const PerSide<QString> paths = archives;
+    compareRun.startWithProgress(
+        this,
+        [paths](const CancelFlag& cancel, RunProgress& progress) {
+            ListsOutcome outcome;
+            // Taken before the reading: a change made while it goes makes the members stale.
+            outcome.stamps = stampsOf(paths);
+            ArchiveRunControl control;
+            control.cancel = &cancel;
+            if (!listArchive(paths[Side::Left], &outcome.members[Side::Left], &outcome.error, control))
+                return outcome;
+            progress.report(1, kListingSteps);
+            outcome.ok = listArchive(paths[Side::Right], &outcome.members[Side::Right], &outcome.error, control);
+            if (outcome.ok)
+                outcome.paths = sortedMemberPaths(outcome.members[Side::Left], outcome.members[Side::Right]);
+            return outcome;
+        },
+        [this](ListsOutcome outcome) { takeLists(std::move(outcome)); },
+        [this](int) { emit statusChanged(trText("Reading right archive file list…")); });
+    return trText("Reading left archive file list…");
+}
+
+void ArchiveCompareController::takeLists(ListsOutcome outcome)
+{
+    if (!outcome.ok) {
+        emit listsFinished(false, outcome.error);
+        return;
+    }
+    shownManifest = makeManifest(outcome.members, outcome.paths);
+    members = std::move(outcome.members);
+    listedArchives = archives;
+    listedStamps = outcome.stamps;
+    emit listsFinished(true, trText("List compare done — left %1, right %2 entries (double-click Same or Different "
+                                    "size to compare file contents)")
+                                 .arg(members[Side::Left].size())
+                                 .arg(members[Side::Right].size()));
+}
+
+QString ArchiveCompareController::startExtract()
+{
+    // The folders of the previous full compare go first, so that two extractions never fill the
+    // disk side by side.
+    for (Side side : kBothSides)
+        folders[side].reset();
+    for (Side side : kBothSides)
+        folders[side] = std::make_unique<ExtractFolder>();
+    if (!folders[Side::Left]->isValid() || !folders[Side::Right]->isValid())
+        return trText("Cannot create temporary directory");
+    // The members of the last quick list tell the room needed, where it read these very archives
+    // as they still are; else they are listed first.
+    std::optional<qint64> heldSize;
+    if (listedArchives == archives && listedStamps == stampsOf(archives))
+        heldSize = extractedSize(members);
+    startExtraction(heldSize, true);
+    return trText("Extracting both archives to temporary folders…");
+}
+
+QString ArchiveCompareController::extractDespiteRoom()
+{
+    if (compareRun.isRunning() || !folders[Side::Left] || !folders[Side::Right])
+        return QString();
+    startExtraction(std::nullopt, false);
+    return trText("Extracting both archives to temporary folders…");
+}
+
+QString ArchiveCompareController::declineExtract()
+{
+    for (Side side : kBothSides)
+        folders[side].reset();
+    return trText("Nothing was extracted: the archives do not fit in the free room of the temporary folder");
+}
+
+void ArchiveCompareController::startExtraction(std::optional<qint64> heldSize, bool checkRoom)
+{
+    const PerSide<QString> paths = archives;
+    PerSide<QString> targets;
+    for (Side side : kBothSides)
+        targets[side] = folders[side]->path();
+    compareRun.start(
+        this,
+        [paths, targets, heldSize, checkRoom](const CancelFlag& cancel) {
+            ExtractOutcome outcome;
+            ArchiveRunControl control;
+            control.cancel = &cancel;
+            if (checkRoom) {
+                std::optional<qint64> needed = heldSize;
+                PerSide<ArchiveMembers> listed;
+                // A listing that fails leaves the room unknown: the extraction then says why.
+                if (!needed && listArchive(paths[Side::Left], &listed[Side::Left], nullptr, control)
+                    && listArchive(paths[Side::Right], &listed[Side::Right], nullptr, control))
+                    needed = extractedSize(listed);
+                if (needed)
+                    checkExtractRoom(*needed, QFileInfo(targets[Side::Left]).absolutePath(), &outcome.error,
+                                     &outcome.roomQuestion);
+            }
+            if (isCancelled(&cancel))
+                outcome.error = trText("Cancelled");
+            if (!outcome.error.isEmpty() || !outcome.roomQuestion.isEmpty())
+                return outcome;
+            for (Side side : kBothSides) {
+                QStringList removed;
+                QStringList skipped;
+                outcome.ok = extractArchive(paths[side], targets[side], &outcome.error, control, &removed, &skipped);
+                const QString name = QFileInfo(paths[side]).fileName();
+                outcome.removedLinks += prefixed(name, removed);
+                outcome.skipped += prefixed(name, skipped);
+                if (!outcome.ok)
+                    break;
+            }
+            return outcome;
+        },
+        [this](ExtractOutcome outcome) { takeExtract(outcome); });
+}
+
+void ArchiveCompareController::takeExtract(const ExtractOutcome& outcome)
+{
+    // The folders stay, empty, for the answer.
+    if (!outcome.roomQuestion.isEmpty()) {
+        emit extractRoomQuestion(outcome.roomQuestion);
+        return;
+    }
+    QString notes = outcome.removedLinks.isEmpty()
+                        ? QString()
+                        : QLatin1Char(' ') + trText("Removed %1 link(s) that led outside the archive: %2")
+                                                 .arg(outcome.removedLinks.size())
+                                                 .arg(outcome.removedLinks.join(QStringLiteral(", ")));
+    if (!outcome.skipped.isEmpty())
+        notes += QLatin1Char(' ')
+                 + trText("Left out %1 member(s) that are not files, folders or links, lead outside the "
+                          "folder, or could not be written (with the reason): %2")
+                       .arg(outcome.skipped.size())
+                       .arg(outcome.skipped.join(QStringLiteral(", ")));
+    // What a failed extraction wrote goes at once: it may fill the disk, and nothing shows it.
+    if (!outcome.ok) {
+        for (Side side : kBothSides)
+            folders[side].reset();
+    }
+    emit extractFinished(outcome.ok, outcome.error, notes);
+}
+
+ArchiveMemberStatus ArchiveCompareController::memberStatus(const QString& path) const
+{
+    PerSide<std::optional<ArchiveMember>> found;
+    for (Side side : kBothSides) {
+        const auto entry = members[side].constFind(path);
+        if (entry != members[side].cend())
+            found[side] = entry.value();
+    }
+    return statusOf(found[Side::Left] ? &*found[Side::Left] : nullptr, found[Side::Right] ? &*found[Side::Right] : nullptr);
+}
+
+QString ArchiveCompareController::openMember(const QString& path)
+{
+    const ArchiveMemberStatus status = memberStatus(path);
+    if (status == ArchiveMemberStatus::LeftOnly || status == ArchiveMemberStatus::RightOnly)
+        return trText("Cannot text-compare a file that exists on only one side");
+    const PerSide<QString> paths = archives;
+    // Each archive's member as it stores it: one may say "./a.txt" where the other says "a.txt".
+    PerSide<ArchiveMember> pair;
+    for (Side side : kBothSides)
+        pair[side] = members[side].value(path);
+    memberRun.start(
+        this,
+        [paths, pair](const CancelFlag& cancel) {
+            MemberPairOutcome outcome;
+            ArchiveRunControl control;
+            control.cancel = &cancel;
+            for (Side side : kBothSides) {
+                const QString prefix = side == Side::Left ? QStringLiteral("ombrelayne-arc-left")
+                                                          : QStringLiteral("ombrelayne-arc-right");
+                bool damaged = false;
+                outcome.files[side] =
+                    extractMemberToTempFile(paths[side], pair[side], prefix, &outcome.error, control, &damaged);
+                if (damaged) {
+                    outcome.damaged = side;
+                    outcome.error = QFileInfo(paths[side]).fileName() + QStringLiteral(": ") + outcome.error;
+                }
+                if (outcome.files[side].isEmpty())
+                    return outcome;
+            }
+            outcome.ok = true;
+            return outcome;
+        },
+        [this, path, listed = std::weak_ptr<ArchiveManifest>(shownManifest)](MemberPairOutcome outcome) {
+            // The half of a pair that failed is no use to anyone: it goes at once.
+            for (const QString& file : outcome.files) {
+                if (outcome.ok)
+                    keptFiles.add(file);
+                else if (!file.isEmpty())
+                    QFile::remove(file);
+            }
+            if (outcome.damaged)
+                markDamaged(listed.lock(), path, *outcome.damaged);
+            if (outcome.ok)
+                emit memberPairReady(outcome.files[Side::Left], outcome.files[Side::Right]);
+            else
+                emit memberPairFailed(outcome.error);
+        });
+    return trText("Extracting %1…").arg(readableFileSystemName(path));
+}
+
+void ArchiveCompareController::markDamaged(const std::shared_ptr<ArchiveManifest>& listed, const QString& path,
+                                           Side side)
+{
+    // Only on the rows of the list the member was read from: a newer list may hold another.
+    if (!listed || listed != shownManifest)
+        return;
+    const qsizetype row = listed->paths.indexOf(path);
+    if (row < 0)
+        return;
+    listed->statuses[size_t(row)] = side == Side::Left ? ArchiveMemberStatus::LeftDamaged
+                                                       : ArchiveMemberStatus::RightDamaged;
+    emit memberStatusChanged();
+}
+
+void ArchiveCompareController::requestCancel()
+{
+    compareRun.requestCancel();
+    memberRun.requestCancel();
+}
+
+QString ArchiveCompareController::extractFolder(Side side) const
+{
+    return folders[side] ? folders[side]->path() : QString();
+}
+
+QString ArchiveCompareController::titleText() const
+{
+    return filePairName(archives[Side::Left], archives[Side::Right]);
+}

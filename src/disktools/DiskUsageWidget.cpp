@@ -1,0 +1,303 @@
+#include "disktools/DiskUsageWidget.h"
+
+#include "folder/FolderListing.h"
+#include "core/SafeFileWriter.h"
+#include "core/Translate.h"
+#include "core/ByteSizeText.h"
+#include "kit/DropLineEdit.h"
+#include "disktools/SharePercentDelegate.h"
+#include "kit/ClosingWidget.h"
+#include "kit/FieldText.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { NameColumn, SizeColumn, ShareColumn = kShareColumn, FilesColumn, FoldersColumn };
+
+constexpr int kDefaultMaxDepth = 8;
+constexpr int kMaxDepthLimit = 50;
+
+double shareOf(qint64 size, qint64 rootTotal)
+{
+    return rootTotal > 0 ? double(size) * 100.0 / double(rootTotal) : 0.0;
+}
+
+void setCounts(QTreeWidgetItem* item, const FolderInfo& node)
+{
+    item->setText(FilesColumn, QString::number(node.fileCount));
+    item->setText(FoldersColumn, QString::number(node.folderCount));
+}
+
+// A folder that could not be listed says so where its path is shown.
+QString folderToolTip(const FolderInfo& node, const QString& path)
+{
+    if (node.error.isEmpty())
+        return path;
+    return path + QLatin1Char('\n') + trText("The folder cannot be read: %1 (%2)").arg(path, node.error);
+}
+
+int countUnreadable(const FolderInfo& node)
+{
+    int count = node.error.isEmpty() ? 0 : 1;
+    for (const FolderInfo& child : node.children)
+        count += countUnreadable(child);
+    return count;
+}
+
+// The folder item whose own items are still to come holds its node under this role.
+constexpr int kPendingNodeRole = Qt::UserRole + 1;
+
+} // namespace
+
+DiskUsageWidget::DiskUsageWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    qRegisterMetaType<FolderInfo>();
+    setAcceptDrops(true);
+    folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+    setupUI();
+    connect(&controller, &DiskUsageController::scanFinished, this, &DiskUsageWidget::showScanResult);
+}
+
+DiskUsageWidget::~DiskUsageWidget()
+{
+    disconnectDescendants(this);
+}
+
+void DiskUsageWidget::setupUI()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(new QLabel(trText("Folder:"), this));
+    folderEdit = new QLineEdit(this);
+    folderEdit->setPlaceholderText(trText("Choose or drop a folder…"));
+    // A drop on the field goes to the tool, which scans the dropped folder.
+    folderEdit->setAcceptDrops(false);
+    folderRow->addWidget(folderEdit, 1);
+    auto* browseButton = new QToolButton(this);
+    browseButton->setIcon(QIcon(QStringLiteral(":/icons/open.png")));
+    connect(browseButton, &QToolButton::clicked, this, &DiskUsageWidget::onBrowse);
+    folderRow->addWidget(browseButton);
+    layout->addLayout(folderRow);
+
+    auto* optionsRow = new QHBoxLayout;
+    optionsRow->addWidget(new QLabel(trText("Max depth:"), this));
+    maxDepthSpin = new QSpinBox(this);
+    maxDepthSpin->setRange(1, kMaxDepthLimit);
+    maxDepthSpin->setValue(kDefaultMaxDepth);
+    maxDepthSpin->setFixedWidth(56);
+    optionsRow->addWidget(maxDepthSpin);
+    showFilesCheck = new QCheckBox(trText("Show files"), this);
+    controller.setShowFiles(showFilesCheck->isChecked());
+    connect(showFilesCheck, &QCheckBox::toggled, &controller, &DiskUsageController::setShowFiles);
+    connect(showFilesCheck, &QCheckBox::toggled, this, [this] {
+        // A running scan fills the tree after it ends, and reads the box then.
+        if (!isScanning())
+            onScan();
+    });
+    optionsRow->addWidget(showFilesCheck);
+    scanButton = new QPushButton(trText("Scan"), this);
+    connect(scanButton, &QPushButton::clicked, this, &DiskUsageWidget::onScan);
+    optionsRow->addWidget(scanButton);
+    cancelButton = new QPushButton(trText("Cancel"), this);
+    cancelButton->setEnabled(false);
+    connect(cancelButton, &QPushButton::clicked, this, &DiskUsageWidget::onCancel);
+    optionsRow->addWidget(cancelButton);
+    auto* exportButton = new QPushButton(trText("Export CSV"), this);
+    connect(exportButton, &QPushButton::clicked, this, &DiskUsageWidget::onExport);
+    optionsRow->addWidget(exportButton);
+    optionsRow->addStretch();
+    layout->addLayout(optionsRow);
+
+    usageTree = new QTreeWidget(this);
+    usageTree->setHeaderLabels(
+        {trText("Name"), trText("Size"), trText("Share %"), trText("Files"), trText("Subfolders")});
+    usageTree->header()->setStretchLastSection(true);
+    usageTree->setColumnWidth(NameColumn, 260);
+    usageTree->setColumnWidth(ShareColumn, 140);
+    usageTree->setUniformRowHeights(true);
+    usageTree->setItemDelegateForColumn(ShareColumn, new SharePercentDelegate(usageTree));
+    connect(usageTree, &QTreeWidget::itemExpanded, this, &DiskUsageWidget::onItemExpanded);
+    layout->addWidget(usageTree, 1);
+
+    progressBar = new QProgressBar(this);
+    progressBar->setVisible(false);
+    layout->addWidget(progressBar);
+
+    statusLabel = new QLabel(this);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    layout->addWidget(statusLabel);
+}
+
+void DiskUsageWidget::setPath(const QString& path)
+{
+    folderEdit->setText(path);
+    onScan();
+}
+
+void DiskUsageWidget::onBrowse()
+{
+    const QString chosen = QFileDialog::getExistingDirectory(this, trText("Select folder"));
+    if (!chosen.isEmpty())
+        folderEdit->setText(chosen);
+}
+
+void DiskUsageWidget::onScan()
+{
+    const QString path = fieldText(folderEdit);
+    if (path.isEmpty() || !isFolderAt(path)) {
+        statusLabel->setText(trText("Enter a valid folder path"));
+        return;
+    }
+    usageTree->clear();
+    scanButton->setEnabled(false);
+    cancelButton->setEnabled(true);
+    progressBar->setMaximum(0);
+    progressBar->setVisible(true);
+    statusLabel->setText(trText("Scanning…"));
+
+    // A scan still going is cancelled and its result dropped: only this one's reaches the tree.
+    controller.startScan(path, maxDepthSpin->value());
+}
+
+void DiskUsageWidget::onCancel()
+{
+    controller.cancelScan();
+}
+
+QTreeWidgetItem* DiskUsageWidget::folderItem(const FolderInfo& node, qint64 rootTotal) const
+{
+    auto* item = new QTreeWidgetItem;
+    item->setIcon(NameColumn, folderIcon);
+    item->setText(NameColumn, node.name);
+    item->setText(SizeColumn, formatDiskSize(node.totalSize));
+    setSharePercent(item, shareOf(node.totalSize, rootTotal));
+    setCounts(item, node);
+    item->setToolTip(NameColumn, folderToolTip(node, node.path));
+    if (!node.children.isEmpty() || (controller.showsFiles() && !node.files.isEmpty())) {
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        item->setData(NameColumn, kPendingNodeRole, QVariant::fromValue(quintptr(&node)));
+    }
+    return item;
+}
+
+void DiskUsageWidget::onItemExpanded(QTreeWidgetItem* item)
+{
+    const QVariant pending = item->data(NameColumn, kPendingNodeRole);
+    if (!pending.isValid() || !controller.root())
+        return;
+    fillFolderItems(item, *reinterpret_cast<const FolderInfo*>(pending.value<quintptr>()),
+                    controller.root()->totalSize);
+}
+
+void DiskUsageWidget::fillFolderItems(QTreeWidgetItem* parent, const FolderInfo& node, qint64 rootTotal)
+{
+    parent->setData(NameColumn, kPendingNodeRole, QVariant());
+    QList<QTreeWidgetItem*> items;
+    const bool withFiles = controller.showsFiles();
+    items.reserve(node.children.size() + (withFiles ? node.files.size() : 0));
+    for (const FolderInfo& child : node.children)
+        items << folderItem(child, rootTotal);
+    if (withFiles) {
+        for (const FolderFileEntry& file : node.files) {
+            auto* item = new QTreeWidgetItem;
+            item->setIcon(NameColumn, fileIcon);
+            item->setText(NameColumn, file.name);
+            item->setText(SizeColumn, formatDiskSize(file.size));
+            setSharePercent(item, shareOf(file.size, rootTotal));
+            items << item;
+        }
+    }
+    // Items join their parent in one go: the view then lays out once instead of once per item.
+    parent->addChildren(items);
+}
+
+void DiskUsageWidget::onScanFinished(FolderInfo root, QString rootPath, qlonglong elapsedMs, bool cancelled)
+{
+    controller.takeOutcome(std::move(root), rootPath, elapsedMs, cancelled);
+}
+
+void DiskUsageWidget::showScanResult(qint64 elapsedMs, bool cancelled)
+{
+    scanButton->setEnabled(true);
+    cancelButton->setEnabled(false);
+    progressBar->setVisible(false);
+    if (cancelled) {
+        statusLabel->setText(trText("Scan cancelled (%1 ms)").arg(elapsedMs));
+        return;
+    }
+    const FolderInfo& shown = *controller.root();
+    const QString rootPath = controller.rootPath();
+    QTreeWidgetItem* top = folderItem(shown, shown.totalSize);
+    if (shown.name.isEmpty())
+        top->setText(NameColumn, rootPath);
+    setSharePercent(top, 100.0);
+    fillFolderItems(top, shown, shown.totalSize);
+    usageTree->addTopLevelItem(top);
+    top->setExpanded(true);
+
+    QString status = trText("Done — %1 total, %2 files, %3 subfolders, %4 ms")
+                         .arg(formatDiskSize(shown.totalSize))
+                         .arg(shown.fileCount)
+                         .arg(shown.folderCount)
+                         .arg(elapsedMs);
+    const int unreadable = countUnreadable(shown);
+    if (unreadable > 0)
+        status += QLatin1String("; ") + trText("Folders that cannot be read: %1").arg(unreadable);
+    statusLabel->setText(status);
+    emit tabTitleChanged(trText("Disk: %1").arg(QDir(rootPath).dirName()));
+    emit analysisFinished(rootPath);
+}
+
+void DiskUsageWidget::onExport()
+{
+    if (usageTree->topLevelItemCount() == 0 || !controller.root())
+        return;
+    const QString fileName = QFileDialog::getSaveFileName(this, trText("Export CSV"), QStringLiteral("disk_usage.csv"),
+                                                          QStringLiteral("CSV (*.csv)"));
+    if (fileName.isEmpty())
+        return;
+    QString error;
+    if (!writeFileSafely(fileName, controller.csvText().toUtf8(), &error)) {
+        statusLabel->setText(trText("Cannot write: %1").arg(QStringLiteral("%1 (%2)").arg(fileName, error)));
+        return;
+    }
+    statusLabel->setText(trText("Exported: %1").arg(fileName));
+}
+
+void DiskUsageWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedLocalPath(event->mimeData(), DropLineEdit::Takes::Folder).isEmpty())
+        event->acceptProposedAction();
+}
+
+void DiskUsageWidget::dropEvent(QDropEvent* event)
+{
+    const QString folder = droppedLocalPath(event->mimeData(), DropLineEdit::Takes::Folder);
+    if (folder.isEmpty())
+        return;
+    event->acceptProposedAction();
+    setPath(folder);
+}

@@ -1,0 +1,127 @@
+#include "disktools/engine/DuplicateFinderController.h"
+
+#include "core/FileSystemName.h"
+#include "core/Translate.h"
+
+#include <QDir>
+
+DuplicateFinderController::DuplicateFinderController(QObject* parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<DuplicateFinderGroup>();
+    qRegisterMetaType<QList<DuplicateFinderGroup>>();
+}
+
+DuplicateFinderController::~DuplicateFinderController() = default;
+
+QString DuplicateFinderController::folder() const
+{
+    return enteredPath(folderText);
+}
+
+void DuplicateFinderController::startSearch()
+{
+    const QString chosen = folder();
+    if (chosen.isEmpty() || !isFolderAt(chosen)) {
+        showOutcome(trText("Select a valid folder"));
+        return;
+    }
+    shownGroups.clear();
+    deletable = false;
+    searchedFolder = chosen;
+    setStatus(trText("Scanning…"));
+    // A search still going is cancelled and its result dropped: only this one's is shown.
+    searchRun.startWithProgress(
+        this,
+        [chosen](const CancelFlag& cancel, RunProgress& progress) { return findDuplicates(chosen, &cancel, &progress); },
+        [this](DuplicateSearchResult result) { takeSearchOutcome(std::move(result)); },
+        [this](int percent) { setStatus(trText("Scanning… %1%").arg(percent)); });
+    emit groupsChanged();
+    emit runStateChanged();
+}
+
+void DuplicateFinderController::takeSearchOutcome(DuplicateSearchResult result)
+{
+    shownGroups = std::move(result.groups);
+    deletable = !shownGroups.isEmpty();
+    emit groupsChanged();
+    emit runStateChanged();
+
+    int involved = 0;
+    for (const DuplicateFinderGroup& group : std::as_const(shownGroups))
+        involved += int(group.paths.size());
+    QString text = result.cancelled ? trText("Cancelled. Scanned %1 files, found %2 duplicate groups.")
+                                          .arg(result.fileCount)
+                                          .arg(shownGroups.size())
+                                    : trText("%1 files, %2 duplicate groups (%3 files involved)")
+                                          .arg(result.fileCount)
+                                          .arg(shownGroups.size())
+                                          .arg(involved);
+    if (!result.unreadableFolders.isEmpty())
+        text += QLatin1String("; ") + trText("Folders that cannot be read: %1").arg(result.unreadableFolders.size());
+    showOutcome(text);
+    if (result.cancelled)
+        return;
+    emit tabTitleChanged(trText("Duplicates: %1").arg(readableFileSystemName(QDir(searchedFolder).dirName())));
+    emit comparisonFinished(searchedFolder, QString());
+}
+
+void DuplicateFinderController::cancel()
+{
+    searchRun.requestCancel();
+    deleteRun.requestCancel();
+}
+
+DeletionPrompt DuplicateFinderController::deletionPrompt(const QList<CopiesToDelete>& groups)
+{
+    int checkedCount = 0;
+    int hardLinked = 0;
+    for (const CopiesToDelete& copies : groups) {
+        if (!copies.checked.isEmpty() && copies.kept.isEmpty())
+            return {DeletionPrompt::Kind::Refusal, trText("Delete"), trText("Keep at least one unchecked copy per group.")};
+        checkedCount += int(copies.checked.size());
+        hardLinked += copies.hardLinked;
+    }
+    if (checkedCount == 0)
+        return {DeletionPrompt::Kind::Hint, trText("Delete"), trText("Check copies to delete (keep one per group).")};
+    QString text = trText("Permanently delete %1 file(s)?").arg(checkedCount);
+    if (hardLinked > 0)
+        text += QStringLiteral("\n\n")
+                + trText("%1 of them have other hard-linked names: deleting those frees no space.").arg(hardLinked);
+    return {DeletionPrompt::Kind::Confirmation, trText("Confirm delete"), text};
+}
+
+void DuplicateFinderController::startDeletion(const QList<CopiesToDelete>& groups)
+{
+    QList<CopiesToDelete> checked;
+    for (const CopiesToDelete& copies : groups) {
+        if (!copies.checked.isEmpty())
+            checked << copies;
+    }
+    deletable = false;
+    setStatus(trText("Deleting…"));
+    deleteRun.start(
+        this, [checked](const CancelFlag& cancel) { return deleteExtraCopies(checked, &cancel); },
+        [this](DeletionOutcome outcome) { takeDeletionOutcome(outcome); });
+    emit runStateChanged();
+}
+
+void DuplicateFinderController::takeDeletionOutcome(const DeletionOutcome& outcome)
+{
+    deleteSummary = trText("Delete done: %1 ok, %2 failed").arg(outcome.deleted).arg(outcome.failed);
+    setStatus(deleteSummary);
+    emit runStateChanged();
+    startSearch();
+}
+
+void DuplicateFinderController::setStatus(const QString& text)
+{
+    status = text;
+    emit statusChanged(status);
+}
+
+void DuplicateFinderController::showOutcome(const QString& text)
+{
+    setStatus(deleteSummary.isEmpty() ? text : deleteSummary + QStringLiteral(" — ") + text);
+    deleteSummary.clear();
+}

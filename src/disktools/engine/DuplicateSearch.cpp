@@ -1,0 +1,122 @@
+#include "disktools/engine/DuplicateSearch.h"
+
+#include "disktools/engine/DigestsAhead.h"
+#include "folder/FileDigestPool.h"
+#include "disktools/engine/SameContentFiles.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// One file as the walk met it.
+struct WalkedFile {
+    QString path;
+    ListedCopy listed;
+    FolderIdentity identity; // from the listing; empty where the system gives none
+};
+
+// The files met, by size: only sizes met twice are ever read.
+using FilesBySize = std::map<qint64, std::vector<WalkedFile>>;
+
+// Lists every file below `root` into `bySize`. Links to files are left out too: one would pair a
+// file with its own target.
+void walkFiles(const QString& root, const CancelFlag* cancel, FilesBySize* bySize, DuplicateSearchResult* result)
+{
+    walkFilesBelow(
+        root, cancel,
+        [&](const ListedEntry& entry, const QString&) {
+            if (entry.isLink || entry.size <= 0)
+                return;
+            ++result->fileCount;
+            const DiskFootprint& footprint = entry.footprint;
+            (*bySize)[entry.size].push_back(
+                WalkedFile{entry.path, ListedCopy{entry.modifiedMs, footprint.hardLinked},
+                           footprint.hasIdentity() ? FolderIdentity{footprint.device, footprint.inode, {}}
+                                                   : FolderIdentity{}});
+        },
+        &result->unreadableFolders);
+}
+
+// Keeps the first path to each file: a hard link or a second mount of it is the same bytes, and
+// deleting it as a copy would delete the only one. The listing told each file's identity; where
+// it could not, the system is asked, and paths that no longer lead anywhere go. Returns the
+// number of paths that were another path's file.
+int dropSecondPaths(std::vector<WalkedFile>* files)
+{
+    QSet<FolderIdentity> seen;
+    std::vector<WalkedFile> kept;
+    int sameFile = 0;
+    for (WalkedFile& file : *files) {
+        if (file.identity == FolderIdentity{} && !entryIdentityAt(file.path, &file.identity))
+            continue;
+        if (seen.contains(file.identity)) {
+            ++sameFile;
+            continue;
+        }
+        seen.insert(file.identity);
+        kept.push_back(std::move(file));
+    }
+    *files = std::move(kept);
+    return sameFile;
+}
+
+} // namespace
+
+DuplicateSearchResult findDuplicates(const QString& folder, const CancelFlag* cancel, RunProgress* progress)
+{
+    DuplicateSearchResult result;
+    FilesBySize bySize;
+    walkFiles(folder, cancel, &bySize, &result);
+
+    std::vector<CandidateGroup> candidates;
+    qint64 totalToRead = 0;
+    for (auto& [size, files] : bySize) {
+        if (files.size() > 1)
+            result.fileCount -= dropSecondPaths(&files);
+        if (files.size() < 2)
+            continue;
+        CandidateGroup group{size, {}};
+        for (const WalkedFile& file : files)
+            group.paths << file.path;
+        totalToRead += size * qint64(files.size());
+        candidates.push_back(std::move(group));
+    }
+    ContentSearchRun run(cancel, progress, totalToRead);
+    // The large files' edges first, so that their digests start while the many small files are
+    // still being read.
+    const auto small = std::stable_partition(candidates.begin(), candidates.end(), [](const CandidateGroup& group) {
+        return group.size >= DigestsAhead::kSmallestAhead;
+    });
+    std::vector<CandidateGroup> smallFiles(std::make_move_iterator(small), std::make_move_iterator(candidates.end()));
+    candidates.erase(small, candidates.end());
+    std::vector<CandidateGroup> edged = splitByEdges(std::move(candidates), &run);
+    DigestsAhead ahead(edged, &run);
+    for (CandidateGroup& group : splitByEdges(std::move(smallFiles), &run))
+        edged.push_back(std::move(group));
+    std::vector<EqualFiles> found = confirmByBytes(splitByContentHash(std::move(edged), &run), &run, &ahead);
+    std::sort(found.begin(), found.end(), [](const EqualFiles& a, const EqualFiles& b) {
+        return std::tie(a.size, a.md5) < std::tie(b.size, b.md5);
+    });
+    // Groups of one size are neighbours: what the listing showed of that size is looked up once.
+    QHash<QString, ListedCopy> listed;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        EqualFiles& copies = found[i];
+        if (i == 0 || found[i - 1].size != copies.size) {
+            listed.clear();
+            for (const WalkedFile& file : bySize[copies.size])
+                listed.insert(file.path, file.listed);
+        }
+        DuplicateFinderGroup group{copies.md5, std::move(copies.paths), copies.size, {}};
+        for (const QString& path : std::as_const(group.paths))
+            group.listed << listed.value(path);
+        result.groups.append(std::move(group));
+    }
+    result.cancelled = isCancelled(cancel);
+    return result;
+}

@@ -1,0 +1,271 @@
+#include "disktools/engine/FolderSnapshot.h"
+
+#include "core/CaselessOrder.h"
+#include "core/Concurrently.h"
+#include "core/JsonFile.h"
+#include "core/SystemError.h"
+#include "core/Translate.h"
+#include "core/WholeFile.h"
+#include "folder/FileDigest.h"
+#include "folder/FolderListing.h"
+
+#include <cerrno>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int kFormatVersion = 1;
+// Hashing is split between threads only for this many files or more.
+constexpr std::size_t kFilesPerHashPiece = 16;
+
+// Adds the files below `folder` (`relative` from the root) to `files`; false when the folder
+// cannot be listed. A link to a folder is followed, unless it leads back into its own ancestors.
+bool listFiles(const QString& folder, const QString& relative, QVector<FolderIdentity>* ancestors,
+               QVector<FolderSnapshotEntry>* files, const CancelFlag* cancel)
+{
+    QList<ListedEntry> entries;
+    FolderIdentity identity;
+    if (isCancelled(cancel) || !listFolder(folder, &entries, &identity))
+        return false;
+    if (ancestors->contains(identity))
+        return true;
+    ancestors->append(identity);
+    for (const ListedEntry& entry : std::as_const(entries)) {
+        const QString path = relative.isEmpty() ? entry.name : relative + QLatin1Char('/') + entry.name;
+        // Kept as an instant; turning it into local time is left to the writer, once per file.
+        if (entry.isDir)
+            listFiles(entry.path, path, ancestors, files, cancel);
+        else
+            files->append({path, entry.size, QDateTime::fromMSecsSinceEpoch(entry.modifiedMs, Qt::UTC), {}});
+    }
+    ancestors->removeLast();
+    return true;
+}
+
+// The local ISO text of an instant, to the second. Asking the system's time zone for every file
+// costs more than everything else the writer does; the zone's offset changes only at its
+// transitions, which fall on a quarter hour, so it is asked once per quarter hour met.
+class LocalIsoText
+{
+public:
+    QString of(const QDateTime& time)
+    {
+        if (!time.isValid())
+            return QString();
+        const qint64 seconds = time.toSecsSinceEpoch();
+        const qint64 quarter = seconds / kQuarterHour - (seconds % kQuarterHour < 0 ? 1 : 0);
+        auto offset = offsets.constFind(quarter);
+        if (offset == offsets.cend())
+            offset = offsets.insert(quarter, QDateTime::fromSecsSinceEpoch(seconds).offsetFromUtc());
+        QString text = QDateTime::fromSecsSinceEpoch(seconds + *offset, Qt::UTC).toString(Qt::ISODate);
+        text.chop(1); // the "Z" of a UTC time: the text is of a local time, which has no suffix
+        return text;
+    }
+
+private:
+    static constexpr qint64 kQuarterHour = 15 * 60;
+    QHash<qint64, int> offsets;
+};
+
+bool sameSecond(const QDateTime& a, const QDateTime& b)
+{
+    if (!a.isValid() || !b.isValid())
+        return a.isValid() == b.isValid();
+    return a.toSecsSinceEpoch() == b.toSecsSinceEpoch();
+}
+
+// The entries of a snapshot document into `entries`; why the document cannot be taken when a
+// member has the wrong type or is out of range (empty when it can). Every entry needs a path; a
+// size may come as a string of digits (another writer's), a missing size or time reads as
+// unknown.
+QString snapshotEntries(const QJsonObject& document, FolderSnapshot* entries)
+{
+    const QJsonValue version = document.value(QLatin1String("version"));
+    if (!version.isUndefined() && !(version.isDouble() && version.toDouble() == kFormatVersion))
+        return trText("version %1 is not one this program reads").arg(version.toVariant().toString());
+    const QJsonValue root = document.value(QLatin1String("root"));
+    if (!root.isUndefined() && !root.isString())
+        return trText("the root is not text");
+    const QJsonValue listed = document.value(QLatin1String("entries"));
+    if (listed.isUndefined())
+        return QString();
+    if (!listed.isArray())
+        return trText("the entries are not a list");
+    const QJsonArray list = listed.toArray();
+    entries->reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const qsizetype number = i + 1;
+        if (!list.at(i).isObject())
+            return trText("entry %1 is not an object").arg(number);
+        const QJsonObject object = list.at(i).toObject();
+        const QJsonValue path = object.value(QLatin1String("path"));
+        if (!path.isString() || path.toString().isEmpty())
+            return trText("entry %1 has no path").arg(number);
+        FolderSnapshotEntry entry;
+        // A snapshot written on Windows may separate with backslashes.
+        entry.path = path.toString().replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QJsonValue size = object.value(QLatin1String("size"));
+        bool sizeRead = size.isUndefined();
+        if (size.isDouble()) {
+            const double bytes = size.toDouble();
+            sizeRead = bytes >= 0 && bytes < double(std::numeric_limits<qint64>::max()) && bytes == std::floor(bytes);
+            entry.size = sizeRead ? qint64(bytes) : 0;
+        } else if (size.isString()) {
+            entry.size = size.toString().toLongLong(&sizeRead);
+            sizeRead = sizeRead && entry.size >= 0;
+        }
+        if (!sizeRead)
+            return trText("the size of entry %1 is not a number of bytes").arg(number);
+        const QJsonValue modified = object.value(QLatin1String("modified"));
+        if (!modified.isUndefined() && !modified.isString())
+            return trText("the time of entry %1 is not text").arg(number);
+        entry.modified = QDateTime::fromString(modified.toString(), Qt::ISODate);
+        if (!modified.toString().isEmpty() && !entry.modified.isValid())
+            return trText("the time of entry %1 is not a date and time").arg(number);
+        const QJsonValue digest = object.value(QLatin1String("sha256"));
+        if (!digest.isUndefined() && !digest.isString())
+            return trText("the digest of entry %1 is not text").arg(number);
+        entry.sha256 = digest.toString();
+        entries->insert(entry.path, entry);
+    }
+    return QString();
+}
+
+} // namespace
+
+bool writeFolderSnapshot(const QString& filePath, const QString& rootPath, const FolderSnapshot& entries,
+                         QString* error)
+{
+    LocalIsoText isoText;
+    QJsonArray list;
+    QStringList keys = entries.keys();
+    sortWithoutCase(&keys);
+    for (const QString& key : std::as_const(keys)) {
+        const FolderSnapshotEntry& entry = entries[key];
+        QJsonObject object{{QStringLiteral("path"), entry.path},
+                           {QStringLiteral("size"), entry.size},
+                           {QStringLiteral("modified"), isoText.of(entry.modified)}};
+        if (!entry.sha256.isEmpty())
+            object.insert(QStringLiteral("sha256"), entry.sha256);
+        list.append(object);
+    }
+    const QJsonObject document{{QStringLiteral("version"), kFormatVersion},
+                               {QStringLiteral("root"), rootPath},
+                               {QStringLiteral("created"), QDateTime::currentDateTime().toString(Qt::ISODate)},
+                               {QStringLiteral("entries"), list}};
+    // A folder's names and sizes are the owner's business, as the other snapshots are.
+    return writeJsonFile(filePath, QJsonDocument(document), trText("Cannot write: %1").arg(filePath), error,
+                         FileAccess::OwnerOnly);
+}
+
+bool readFolderSnapshot(const QString& filePath, FolderSnapshot* entries, QString* error)
+{
+    QByteArray bytes;
+    const FileRefusal refusal = readWholeFile(filePath, kJsonFileSizeLimit, &bytes);
+    if (refusal.kind != FileRefusal::Kind::None) {
+        if (error)
+            *error = refusal.refuses() ? trText("Cannot open %1: %2").arg(filePath, fileRefusalText(refusal))
+                                       : trText("Cannot open snapshot: %1 (%2)").arg(filePath, systemErrorText(ENOENT));
+        return false;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    if (!document.isObject()) {
+        if (error)
+            *error = trText("Invalid snapshot format");
+        return false;
+    }
+    FolderSnapshot read;
+    const QString damage = snapshotEntries(document.object(), &read);
+    if (!damage.isEmpty()) {
+        if (error)
+            *error = trText("Invalid snapshot format (%1)").arg(damage);
+        return false;
+    }
+    *entries = std::move(read);
+    return true;
+}
+
+FolderSnapshot scanFolderSnapshot(const QString& folder, bool withSha256, QString* error, const CancelFlag* cancel)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists()) {
+        if (error)
+            *error = trText("Folder does not exist");
+        return {};
+    }
+    const QString root = absoluteFolderPath(folder);
+    QVector<FolderSnapshotEntry> files;
+    QVector<FolderIdentity> ancestors;
+    if (!listFiles(root, QString(), &ancestors, &files, cancel)) {
+        if (error && !isCancelled(cancel))
+            *error = folderListingError(root);
+        return {};
+    }
+
+    if (withSha256) {
+        runInPieces(std::size_t(files.size()), kFilesPerHashPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                FolderSnapshotEntry& entry = files[int(i)];
+                bool readFailed = false;
+                const QByteArray digest = hashOfFile(joinFolderPath(root, entry.path), QCryptographicHash::Sha256, nullptr,
+                                                     &readFailed, cancel);
+                if (!readFailed)
+                    entry.sha256 = QString::fromLatin1(digest.toHex());
+            }
+        });
+        if (isCancelled(cancel))
+            return {};
+    }
+
+    FolderSnapshot snapshot;
+    snapshot.reserve(files.size());
+    for (FolderSnapshotEntry& entry : files)
+        snapshot.insert(entry.path, std::move(entry));
+    return snapshot;
+}
+
+SnapshotPairCompare compareFolderSnapshots(const FolderSnapshot& left, const FolderSnapshot& right)
+{
+    QStringList keys = left.keys();
+    for (auto entry = right.cbegin(); entry != right.cend(); ++entry) {
+        if (!left.contains(entry.key()))
+            keys << entry.key();
+    }
+    SnapshotPairCompare result;
+    result.rows.reserve(keys.size());
+    sortWithoutCase(&keys);
+    for (const QString& key : std::as_const(keys)) {
+        const auto onLeft = left.constFind(key);
+        const auto onRight = right.constFind(key);
+        SnapshotPairRow row;
+        row.path = key;
+        if (onLeft == left.cend()) {
+            row.status = SnapshotPairStatus::RightOnly;
+            row.rightSize = onRight->size;
+            ++result.rightOnly;
+        } else if (onRight == right.cend()) {
+            row.status = SnapshotPairStatus::LeftOnly;
+            row.leftSize = onLeft->size;
+            ++result.leftOnly;
+        } else {
+            row.leftSize = onLeft->size;
+            row.rightSize = onRight->size;
+            const bool digestsDiffer =
+                !onLeft->sha256.isEmpty() && !onRight->sha256.isEmpty() && onLeft->sha256 != onRight->sha256;
+            if (onLeft->size != onRight->size || !sameSecond(onLeft->modified, onRight->modified) || digestsDiffer) {
+                row.status = SnapshotPairStatus::Changed;
+                ++result.changed;
+            }
+        }
+        result.rows.append(row);
+    }
+    return result;
+}

@@ -1,0 +1,87 @@
+// "Merge to...": the questions before the merged folder is written, and what the writing did.
+
+#include "foldersync/FolderMergeWidget.h"
+
+#include "core/Translate.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+
+namespace {
+
+// The merge's boxes carry this title.
+QString mergeTitle()
+{
+    return trText("Merge");
+}
+
+} // namespace
+
+QString FolderMergeWidget::chooseMergeOutput()
+{
+    const int conflictCount = controller.conflictCount();
+    if (conflictCount > 0) {
+        const auto answer = QMessageBox::question(
+            this, mergeTitle(),
+            trText("%1 conflict(s) found: the conflicting files will be skipped.\nContinue?").arg(conflictCount),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return {};
+    }
+    const QString output = QFileDialog::getExistingDirectory(this, trText("Choose the merge output folder"), QString(),
+                                                             QFileDialog::ShowDirsOnly);
+    if (output.isEmpty())
+        return {};
+    const QString overlapping = controller.overlappingRoot(output);
+    if (!overlapping.isEmpty()) {
+        QMessageBox::warning(this, mergeTitle(),
+                             trText("The output folder must not be one of the compared folders, lie inside "
+                                    "one or contain one:\n%1")
+                                 .arg(QDir::toNativeSeparators(overlapping)));
+        return {};
+    }
+    if (FolderMergeController::holdsEntries(output)) {
+        const auto answer = QMessageBox::question(
+            this, mergeTitle(),
+            trText("The output folder is not empty: what it holds stays, beside the merged files, unless a merged "
+                   "file of the same name replaces it.\nWrite the merged files into it anyway?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return {};
+    }
+    return output;
+}
+
+void FolderMergeWidget::onMerge()
+{
+    if (controller.entries().isEmpty()) {
+        QMessageBox::information(this, mergeTitle(), trText("Run a compare first"));
+        return;
+    }
+    const QString output = chooseMergeOutput();
+    if (!output.isEmpty())
+        controller.startMerge(output);
+}
+
+void FolderMergeWidget::onMerged(const MergedFolderOutcome& outcome)
+{
+    QString counts = trText("Copied %1 file(s), skipped %2").arg(outcome.copied).arg(outcome.skipped);
+    // A file found changed after the compare was shown as mergeable: the user has to hear that it
+    // was not written, and why.
+    if (outcome.changedSinceCompare > 0)
+        counts += QLatin1Char('\n')
+                  + trText("%1 file(s) changed since the compare: conflicts now, not written. Compare again to see them.")
+                        .arg(outcome.changedSinceCompare);
+    if (outcome.cancelled) {
+        summaryLabel->setText(trText("Merge cancelled: %1").arg(counts));
+        return;
+    }
+    summaryLabel->setText(counts);
+    QMessageBox box(QMessageBox::Information, trText("Merge finished"), counts, QMessageBox::Ok, this);
+    // Each file that could not be written, with the reason.
+    if (!outcome.failures.isEmpty())
+        box.setDetailedText(outcome.failures.join(QLatin1Char('\n')));
+    box.exec();
+}

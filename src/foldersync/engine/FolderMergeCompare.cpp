@@ -1,0 +1,234 @@
+#include "foldersync/engine/FolderMergeCompare.h"
+
+#include "folder/FileOperations.h"
+#include "folder/FileDigestPool.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+FolderFileStamp stampOf(const ListedEntry& entry)
+{
+    return FolderFileStamp{entry.modifiedMs, entry.footprint.device, entry.footprint.inode, entry.isLink, entry.isDir};
+}
+
+// The walk lists files only, and leaves out hidden entries: a folder that holds nothing else, or
+// nothing at all, is seen only by asking the disk at the name another tree has a file by.
+void markFoldersInTheWay(const QStringList& roots, QList<FolderTreeScan>* scans)
+{
+    for (int tree = 0; tree < scans->size(); ++tree) {
+        FolderHashes& own = (*scans)[tree].hashes;
+        for (int other = 0; other < scans->size(); ++other) {
+            if (other == tree)
+                continue;
+            const FolderHashes& theirs = (*scans)[other].hashes;
+            for (auto it = theirs.cbegin(); it != theirs.cend(); ++it) {
+                if (it->isFolder || own.contains(it.key()))
+                    continue;
+                const OnDisk there = onDisk(joinFolderPath(roots[tree], it.key()));
+                if (there.isDir && !there.isLink)
+                    own.insert(it.key(), FolderHashEntry{0, {}, {}, true});
+            }
+        }
+    }
+}
+
+} // namespace
+
+QByteArray linkedFolderDigest(const QString& path)
+{
+    QByteArray text;
+    return readLinkText(path, &text) ? QCryptographicHash::hash("link\n" + text, QCryptographicHash::Md5) : QByteArray();
+}
+
+QList<FolderTreeScan> scanFolderTrees(const QStringList& roots, const CancelFlag* cancel, RunProgress* progress)
+{
+    // All trees are listed first and read in one pool, so that the threads stay busy from the
+    // first file of the base to the last of the right, and the progress covers all of them.
+    QList<FolderTreeScan> scans(roots.size());
+    std::vector<DigestJob> jobs;
+    std::vector<QString> keys;
+    std::vector<int> treeOf;
+    std::vector<FolderFileStamp> stamps;
+    std::vector<std::tuple<int, QString, FolderFileStamp>> linkedFolders; // tree, relative path
+    qint64 totalBytes = 0;
+    for (int tree = 0; tree < roots.size(); ++tree) {
+        QStringList unreadable;
+        walkFilesBelow(
+            roots[tree], cancel,
+            [&](const ListedEntry& entry, const QString& relativePath) {
+                const FolderFileStamp stamp = stampOf(entry);
+                if (entry.isDir) {
+                    linkedFolders.emplace_back(tree, relativePath, stamp);
+                    return;
+                }
+                jobs.push_back(DigestJob{entry.size, entry.path, {}});
+                keys.push_back(relativePath);
+                treeOf.push_back(tree);
+                stamps.push_back(stamp);
+                totalBytes += entry.size;
+            },
+            &unreadable);
+        FolderTreeScan& scan = scans[tree];
+        scan.rootListed = !unreadable.contains(roots[tree]);
+        unreadable.removeAll(roots[tree]);
+        scan.unreadableFolders = unreadable;
+    }
+    digestFiles(&jobs, totalBytes, cancel, progress);
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        scans[treeOf[i]].hashes.insert(keys[i], FolderHashEntry{jobs[i].size, std::move(jobs[i].digest), stamps[i], false});
+    // A link to a folder is one entry, the same where its text is the same; the folder it leads to
+    // is not merged (the merged folder gets the link).
+    for (const auto& [tree, relativePath, stamp] : linkedFolders)
+        scans[tree].hashes.insert(relativePath,
+                                  FolderHashEntry{0, linkedFolderDigest(joinFolderPath(roots[tree], relativePath)), stamp, false});
+    markFoldersInTheWay(roots, &scans);
+    return scans;
+}
+
+FolderHashes scanFolderHashes(const QString& root, const CancelFlag* cancel, RunProgress* progress)
+{
+    return scanFolderTrees({root}, cancel, progress).first().hashes;
+}
+
+namespace {
+
+bool sameContent(const FolderHashEntry& a, const FolderHashEntry& b)
+{
+    return !a.md5.isEmpty() && a.md5 == b.md5;
+}
+
+// Whether the merged folder keeps the path: it is dropped only where a deletion was taken.
+bool keptInMerge(FolderMergeStatus status)
+{
+    return status != FolderMergeStatus::LeftDeleted && status != FolderMergeStatus::RightDeleted && status != FolderMergeStatus::BothDeleted;
+}
+
+// A file that the merge keeps where it also keeps something below a folder of the same name (one
+// side added a file, the other a folder) cannot be written both ways: the file and everything
+// below the folder are conflicts for the user to settle.
+void markFileFolderClashes(QList<FolderMergeEntry>* entries)
+{
+    QHash<QString, qsizetype> kept;
+    for (qsizetype i = 0; i < entries->size(); ++i) {
+        if (keptInMerge(entries->at(i).status))
+            kept.insert(entries->at(i).relativePath, i);
+    }
+    for (qsizetype i = 0; i < entries->size(); ++i) {
+        FolderMergeEntry& entry = (*entries)[i];
+        if (!keptInMerge(entry.status))
+            continue;
+        for (qsizetype slash = entry.relativePath.lastIndexOf(QLatin1Char('/')); slash > 0;
+             slash = entry.relativePath.lastIndexOf(QLatin1Char('/'), slash - 1)) {
+            const auto file = kept.constFind(entry.relativePath.left(slash));
+            if (file != kept.cend()) {
+                entry.status = FolderMergeStatus::Conflict;
+                (*entries)[*file].status = FolderMergeStatus::Conflict;
+            }
+        }
+    }
+}
+
+} // namespace
+
+FolderMergeStatus classifyMergePath(const FolderHashEntry* base, const FolderHashEntry* left, const FolderHashEntry* right)
+{
+    if (!base) {
+        if (left && right)
+            return sameContent(*left, *right) ? FolderMergeStatus::SameChange : FolderMergeStatus::Conflict;
+        return left ? FolderMergeStatus::LeftAdded : FolderMergeStatus::RightAdded;
+    }
+    // A deletion is taken only where the other side left the file as it was: dropping a change
+    // made on the other side would lose it without a word.
+    if (!left && !right)
+        return FolderMergeStatus::BothDeleted;
+    if (!left)
+        return sameContent(*right, *base) ? FolderMergeStatus::LeftDeleted : FolderMergeStatus::Conflict;
+    if (!right)
+        return sameContent(*left, *base) ? FolderMergeStatus::RightDeleted : FolderMergeStatus::Conflict;
+    const bool leftKept = sameContent(*left, *base);
+    const bool rightKept = sameContent(*right, *base);
+    if (leftKept && rightKept)
+        return FolderMergeStatus::Unchanged;
+    if (leftKept)
+        return FolderMergeStatus::RightModified;
+    if (rightKept)
+        return FolderMergeStatus::LeftModified;
+    return sameContent(*left, *right) ? FolderMergeStatus::SameChange : FolderMergeStatus::Conflict;
+}
+
+QList<FolderMergeEntry> classifyFolderTrees(const FolderHashes& base, const FolderHashes& left, const FolderHashes& right)
+{
+    // Each key folded once: a case-blind compare of the raw keys would fold them at every step.
+    std::vector<std::pair<QString, QString>> keys;
+    keys.reserve(std::size_t(base.size() + left.size() + right.size()));
+    for (const FolderHashes* tree : {&base, &left, &right}) {
+        for (auto it = tree->cbegin(); it != tree->cend(); ++it)
+            keys.emplace_back(it.key().toCaseFolded(), it.key());
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+
+    QList<FolderMergeEntry> entries;
+    entries.reserve(qsizetype(keys.size()));
+    for (const auto& key : keys) {
+        const QString& path = key.second;
+        const auto inBase = base.constFind(path);
+        const auto inLeft = left.constFind(path);
+        const auto inRight = right.constFind(path);
+        const FolderHashEntry* b = inBase == base.cend() ? nullptr : &*inBase;
+        const FolderHashEntry* l = inLeft == left.cend() ? nullptr : &*inLeft;
+        const FolderHashEntry* r = inRight == right.cend() ? nullptr : &*inRight;
+        const auto isFolder = [](const FolderHashEntry* version) { return version && version->isFolder; };
+        const auto isFile = [](const FolderHashEntry* version) { return version && !version->isFolder; };
+        const bool folderInTheWay = isFolder(b) || isFolder(l) || isFolder(r);
+        if (folderInTheWay && !isFile(b) && !isFile(l) && !isFile(r))
+            continue;
+        FolderMergeEntry entry;
+        entry.relativePath = path;
+        entry.status = folderInTheWay ? FolderMergeStatus::Conflict : classifyMergePath(b, l, r);
+        if (isFile(b)) {
+            entry.baseSize = b->size;
+            entry.baseMd5 = b->md5;
+            entry.baseStamp = b->stamp;
+        }
+        const PerSide<const FolderHashEntry*> sides{l, r};
+        for (const Side side : kBothSides) {
+            if (isFile(sides[side])) {
+                entry.size[side] = sides[side]->size;
+                entry.md5[side] = sides[side]->md5;
+                entry.stamp[side] = sides[side]->stamp;
+            }
+        }
+        entries.append(std::move(entry));
+    }
+    markFileFolderClashes(&entries);
+    return entries;
+}
+
+FolderMergeResult compareFolderTrees(const FolderMergeRoots& roots, const CancelFlag* cancel, RunProgress* progress)
+{
+    FolderMergeResult result;
+    const QList<FolderTreeScan> scans = scanFolderTrees(roots.all(), cancel, progress);
+    result.cancelled = isCancelled(cancel);
+    if (result.cancelled)
+        return result;
+    const QStringList names = roots.all();
+    for (int tree = 0; tree < scans.size(); ++tree) {
+        if (!scans[tree].rootListed && result.unreadableRoot.isEmpty())
+            result.unreadableRoot = names[tree];
+        result.unreadableFolders += int(scans[tree].unreadableFolders.size());
+    }
+    if (!result.unreadableRoot.isEmpty())
+        return result;
+    result.entries = classifyFolderTrees(scans[0].hashes, scans[1].hashes, scans[2].hashes);
+    result.conflictCount = int(std::count_if(result.entries.cbegin(), result.entries.cend(),
+                                             [](const FolderMergeEntry& entry) { return entry.status == FolderMergeStatus::Conflict; }));
+    return result;
+}

@@ -1,0 +1,425 @@
+#include "core/ByteSizeText.h"
+#include "disktools/engine/DiskSize.h"
+#include "DiskUsageProbe.h"
+#include "disktools/engine/FolderInfo.h"
+#include "disktools/SharePercentDelegate.h"
+#include "table/CsvParse.h"
+#include "FullDisk.h"
+#include "ModalAnswers.h"
+#include "OtherAccount.h"
+#include "TestFiles.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <unistd.h>
+
+namespace {
+
+// Makes the folders of every path given below `root` and writes each file with `size` bytes.
+bool makeTree(const QString& root, const QList<QPair<QString, int>>& files)
+{
+    for (const auto& [name, size] : files) {
+        const QString path = QDir(root).filePath(name);
+        if (!QDir().mkpath(QFileInfo(path).path()) || !writeFileContent(path, QByteArray(size, 'x')))
+            return false;
+    }
+    return true;
+}
+
+bool makeTree(const QTemporaryDir& dir, const QList<QPair<QString, int>>& files)
+{
+    return makeTree(dir.path(), files);
+}
+
+const FolderInfo* childNamed(const FolderInfo& node, const QString& name)
+{
+    for (const FolderInfo& child : node.children) {
+        if (child.name == name)
+            return &child;
+    }
+    return nullptr;
+}
+
+QStringList itemTexts(const QTreeWidgetItem* item)
+{
+    QStringList texts;
+    for (int column = 0; column < item->treeWidget()->columnCount(); ++column)
+        texts << item->text(column);
+    return texts;
+}
+
+} // namespace
+
+class DiskUsageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void depthLimitLeavesDeeperFoldersOutOfEveryTotal();
+    void linksEnterEveryFolderOnce();
+    void linksCountAsLinksAndFilesOnce();
+    void unreadableFolderCountsEmptyAndIsNamed();
+    void cancelledScanReturnsAtOnce();
+    void formatsSizes_data();
+    void formatsSizes();
+    void formatsShares_data();
+    void formatsShares();
+    void showsTheTreeLargestFirst();
+    void exportsQuotedCsv();
+    void exportThatCannotWriteSaysSo();
+    void cancelledResultLeavesTheTreeEmpty();
+    void unreadableFolderIsNamedInTheResult();
+    void secondScanShowsOnlyItsOwnResult();
+    void droppedFolderIsScanned();
+};
+
+void DiskUsageTest::depthLimitLeavesDeeperFoldersOutOfEveryTotal()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeTree(dir, {{"root.bin", 1}, {"a/a.bin", 10}, {"a/deep/d.bin", 100}, {"a/deep/deeper/e.bin", 1000},
+                           {"b/b.bin", 20}}));
+    const FolderInfo limited = scanFolderInfo(dir.path(), 0, 1, nullptr);
+    QCOMPARE(limited.totalSize, 31);
+    QCOMPARE(limited.fileCount, 3);
+    QCOMPARE(limited.folderCount, 2);
+    const FolderInfo* a = childNamed(limited, "a");
+    QVERIFY(a);
+    QCOMPARE(a->totalSize, 10);
+    QCOMPARE(a->folderCount, 0);
+    QVERIFY(a->children.isEmpty());
+    // Largest first.
+    QCOMPARE(limited.children.first().name, QStringLiteral("b"));
+
+    const FolderInfo full = scanFolderInfo(dir.path(), 0, 8, nullptr);
+    QCOMPARE(full.totalSize, 1131);
+    QCOMPARE(full.fileCount, 5);
+    QCOMPARE(full.folderCount, 4);
+    QCOMPARE(full.children.first().name, QStringLiteral("a"));
+    QCOMPARE(full.children.first().path, dir.filePath("a"));
+}
+
+void DiskUsageTest::linksEnterEveryFolderOnce()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeTree(dir, {{"a/x.bin", 7}, {"b/y.bin", 5}}));
+    // Two links back up the tree in every level would multiply the totals without end.
+    QVERIFY(QFile::link(dir.path(), dir.filePath("a/up")));
+    QVERIFY(QFile::link(dir.path(), dir.filePath("b/up")));
+    QVERIFY(QFile::link(dir.filePath("a"), dir.filePath("alsoA")));
+    const FolderInfo root = scanFolderInfo(dir.path(), 0, 50, nullptr);
+    QCOMPARE(root.totalSize, 12);
+    QCOMPARE(root.fileCount, 2);
+    // The links are still listed, empty.
+    QCOMPARE(root.folderCount, 5);
+}
+
+// A file counts once however many names it has, and a link that leads to no folder counts as the
+// link it is: its own length, not its target's size, a broken one too (as du counts them).
+void DiskUsageTest::linksCountAsLinksAndFilesOnce()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeTree(dir, {{"a/big.bin", 1000}, {"c/own.bin", 5}}));
+    for (const char* name : {"a/again.bin", "b/third.bin"}) {
+        QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(name)).path()));
+        QCOMPARE(::link(QFile::encodeName(dir.filePath("a/big.bin")).constData(),
+                        QFile::encodeName(dir.filePath(name)).constData()),
+                 0);
+    }
+    QVERIFY(QFile::link(QStringLiteral("a/big.bin"), dir.filePath("ptr")));   // 9 bytes of its own
+    QVERIFY(QFile::link(QStringLiteral("nowhere"), dir.filePath("gone")));    // 7
+    QVERIFY(QFile::link(dir.filePath("a"), dir.filePath("alsoA")));           // entered once
+    const FolderInfo root = scanFolderInfo(dir.path(), 0, 8, nullptr);
+    QCOMPARE(root.totalSize, 1000 + 9 + 7 + 5);
+    QCOMPARE(root.fileCount, 4);
+    QStringList own;
+    for (const FolderFileEntry& file : root.files)
+        own << QStringLiteral("%1=%2").arg(file.name).arg(file.size);
+    QCOMPARE(own, (QStringList{"ptr=9", "gone=7"}));
+}
+
+void DiskUsageTest::unreadableFolderCountsEmptyAndIsNamed()
+{
+    const OtherAccount other;
+    QVERIFY(other.isValid());
+    const QString seen = other.run([root = other.folder()] {
+        if (!makeTree(root, {{"open/a.bin", 3}, {"shut/b.bin", 4}}))
+            return QStringLiteral("<no tree>");
+        QFile::setPermissions(root + QStringLiteral("/shut"), QFileDevice::Permissions());
+        const FolderInfo scanned = scanFolderInfo(root, 0, 8, nullptr);
+        const FolderInfo* shut = childNamed(scanned, "shut");
+        return QStringLiteral("total %1, shut %2, files below it %3, root error %4")
+            .arg(scanned.totalSize)
+            .arg(!shut ? "missing" : shut->error.isEmpty() ? "without error" : "with its error")
+            .arg(shut ? shut->fileCount : -1)
+            .arg(scanned.error.isEmpty() ? "none" : scanned.error);
+    });
+    QCOMPARE(seen, QStringLiteral("total 3, shut with its error, files below it 0, root error none"));
+}
+
+void DiskUsageTest::cancelledScanReturnsAtOnce()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeTree(dir, {{"a/x.bin", 7}}));
+    const CancelFlag raised(true);
+    const FolderInfo root = scanFolderInfo(dir.path(), 0, 8, &raised);
+    QCOMPARE(root.totalSize, 0);
+    QVERIFY(root.children.isEmpty());
+}
+
+void DiskUsageTest::formatsSizes_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing") << qint64(0) << "0 B";
+    QTest::newRow("just below a KB") << qint64(1023) << "1023 B";
+    QTest::newRow("a KB and a half") << qint64(1536) << "1.5 KB";
+    QTest::newRow("just below a MB") << qint64(1048575) << "1024.0 KB";
+    QTest::newRow("one MB") << qint64(1048576) << "1.00 MB";
+    QTest::newRow("just below a GB") << qint64(1073741823) << "1024.00 MB";
+    QTest::newRow("one GB") << qint64(1073741824) << "1.00 GB";
+    QTest::newRow("five TB stays in GB") << qint64(5) * 1099511627776 << "5120.00 GB";
+}
+
+void DiskUsageTest::formatsSizes()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(formatDiskSize(bytes), text);
+}
+
+void DiskUsageTest::formatsShares_data()
+{
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<double>("kept");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("below ten has two decimals") << 5.25 << 5.25 << "5.25%";
+    QTest::newRow("from ten one decimal") << 42.5 << 42.5 << "42.5%";
+    QTest::newRow("the whole") << 100.0 << 100.0 << "100.0%";
+    QTest::newRow("nothing") << 0.0 << 0.0 << "0.00%";
+    QTest::newRow("above the whole is clamped") << 130.0 << 100.0 << "100.0%";
+    QTest::newRow("below nothing is clamped") << -3.0 << 0.0 << "0.00%";
+    QTest::newRow("not a number is nothing") << std::nan("") << 0.0 << "0.00%";
+}
+
+void DiskUsageTest::formatsShares()
+{
+    QFETCH(double, stored);
+    QFETCH(double, kept);
+    QFETCH(QString, text);
+    QTreeWidgetItem item;
+    item.setText(kShareColumn, "old");
+    setSharePercent(&item, stored);
+    QCOMPARE(item.data(kShareColumn, Qt::UserRole).toDouble(), kept);
+    QCOMPARE(item.text(kShareColumn), QString());
+    QCOMPARE(formatSharePercent(kept), text);
+}
+
+void DiskUsageTest::showsTheTreeLargestFirst()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeTree(dir, {{"big/a.bin", 300}, {"big/b.bin", 100}, {"small/c.bin", 100}}));
+    DiskUsageWidget widget;
+    QSignalSpy titles(&widget, &DiskUsageWidget::tabTitleChanged);
+    QSignalSpy finished(&widget, &DiskUsageWidget::analysisFinished);
+    // Checked before a folder is given, the box starts no scan.
+    DiskUsageProbe(widget).showFilesCheck()->setChecked(true);
+    QVERIFY(!widget.isScanning());
+    widget.setPath(" " + dir.path() + " ");
+    QVERIFY(!DiskUsageProbe(widget).scanButton()->isEnabled());
+    QTRY_VERIFY(!widget.isScanning());
+    QVERIFY(DiskUsageProbe(widget).scanButton()->isEnabled());
+    QVERIFY(!DiskUsageProbe(widget).cancelButton()->isEnabled());
+    QVERIFY(DiskUsageProbe(widget).progressBar()->isHidden());
+
+    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItemCount(), 1);
+    const QTreeWidgetItem* top = DiskUsageProbe(widget).usageTree()->topLevelItem(0);
+    QVERIFY(top->isExpanded());
+    QCOMPARE(top->toolTip(0), dir.path());
+    QCOMPARE(itemTexts(top), (QStringList{QDir(dir.path()).dirName(), "500 B", "", "3", "2"}));
+    QCOMPARE(top->data(2, Qt::UserRole).toDouble(), 100.0);
+    const QTreeWidgetItem* big = top->child(0);
+    QCOMPARE(itemTexts(big), (QStringList{"big", "400 B", "", "2", "0"}));
+    QCOMPARE(big->data(2, Qt::UserRole).toDouble(), 80.0);
+    QVERIFY(!big->isExpanded());
+    // A folder's own items come when it is opened.
+    QCOMPARE(big->childCount(), 0);
+    DiskUsageProbe(widget).usageTree()->expandItem(big);
+    // Files follow the subfolders, largest first, with shares of the root and no counts.
+    QCOMPARE(big->childCount(), 2);
+    QCOMPARE(itemTexts(big->child(0)), (QStringList{"a.bin", "300 B", "", "", ""}));
+    QCOMPARE(big->child(1)->data(2, Qt::UserRole).toDouble(), 20.0);
+    QCOMPARE(DiskUsageProbe(widget).statusLabel()->text().left(43),
+             QStringLiteral("Done — 500 B total, 3 files, 2 subfolders, "));
+    QCOMPARE(titles.count(), 1);
+    QCOMPARE(titles.first().first().toString(), "Disk: " + QDir(dir.path()).dirName());
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toString(), dir.path());
+
+    // Toggling the box scans again, now without files.
+    DiskUsageProbe(widget).showFilesCheck()->setChecked(false);
+    QTRY_VERIFY(!widget.isScanning());
+    QTreeWidgetItem* bigAgain = DiskUsageProbe(widget).usageTree()->topLevelItem(0)->child(0);
+    DiskUsageProbe(widget).usageTree()->expandItem(bigAgain);
+    QCOMPARE(bigAgain->childCount(), 0);
+    QCOMPARE(finished.count(), 2);
+}
+
+void DiskUsageTest::exportsQuotedCsv()
+{
+    QTemporaryDir dir;
+    const QString comma = QStringLiteral("a, \"quoted\" name");
+    QVERIFY(makeTree(dir, {{"scan/" + comma + "/deep/x.bin", 60}, {"scan/=SUM(A1)/y.bin", 40}}));
+    DiskUsageWidget widget;
+    widget.onExport(); // nothing to export yet: no dialog
+    widget.setPath(dir.filePath("scan"));
+    QTRY_VERIFY(!widget.isScanning());
+
+    const QString csvPath = dir.filePath("out.csv");
+    ModalAnswers answers({ModalAnswers::chooseFile(csvPath)});
+    widget.onExport();
+    QCOMPARE(answers.titles, QStringList{"Export CSV"});
+    QCOMPARE(DiskUsageProbe(widget).statusLabel()->text(), "Exported: " + csvPath);
+
+    const QList<QStringList> rows = parseCsvRecords(QString::fromUtf8(readTestFile(csvPath)), QLatin1Char(','));
+    const QString root = dir.filePath("scan");
+    const QList<QStringList> expected{
+        {"name", "size", "percent", "files", "folders", "path"},
+        {"scan", "100 B", "100.0%", "2", "3", root},
+        {" " + comma, "60 B", "60.0%", "1", "1", root + "/" + comma},
+        {"  deep", "60 B", "60.0%", "1", "0", root + "/" + comma + "/deep"},
+        {" '=SUM(A1)", "40 B", "40.0%", "1", "0", root + "/=SUM(A1)"},
+    };
+    QCOMPARE(rows, expected);
+
+    // Files of folders never opened are exported too, under their folder.
+    DiskUsageProbe(widget).showFilesCheck()->setChecked(true);
+    QTRY_VERIFY(!widget.isScanning());
+    const QString withFiles = dir.filePath("files.csv");
+    ModalAnswers again({ModalAnswers::chooseFile(withFiles)});
+    widget.onExport();
+    const QList<QStringList> fileRows = parseCsvRecords(QString::fromUtf8(readTestFile(withFiles)), QLatin1Char(','));
+    QCOMPARE(fileRows.size(), 7);
+    QCOMPARE(fileRows.at(4), (QStringList{"   x.bin", "60 B", "60.0%", "", "", ""}));
+    QCOMPARE(fileRows.at(6), (QStringList{"  y.bin", "40 B", "40.0%", "", "", ""}));
+}
+
+void DiskUsageTest::exportThatCannotWriteSaysSo()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeTree(dir, {{"x.bin", 2}}));
+    DiskUsageWidget widget;
+    widget.setPath(dir.path());
+    QTRY_VERIFY(!widget.isScanning());
+    FullDisk disk;
+    if (!disk.reason().isEmpty())
+        QSKIP(qPrintable(disk.reason()));
+    const QString csvPath = disk.filePath("out.csv");
+    QVERIFY(disk.fill());
+    ModalAnswers answers({ModalAnswers::chooseFile(csvPath)});
+    widget.onExport();
+    disk.release();
+    const QString status = DiskUsageProbe(widget).statusLabel()->text();
+    QVERIFY2(status.startsWith("Cannot write: " + csvPath), qPrintable(status));
+    QVERIFY(!QFile::exists(csvPath));
+}
+
+void DiskUsageTest::cancelledResultLeavesTheTreeEmpty()
+{
+    QTemporaryDir dir;
+    DiskUsageWidget widget;
+    QSignalSpy titles(&widget, &DiskUsageWidget::tabTitleChanged);
+    QSignalSpy finished(&widget, &DiskUsageWidget::analysisFinished);
+    FolderInfo partial;
+    partial.path = dir.path();
+    partial.totalSize = 5;
+    widget.onScanFinished(partial, dir.path(), 12, true);
+    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItemCount(), 0);
+    QCOMPARE(DiskUsageProbe(widget).statusLabel()->text(), "Scan cancelled (12 ms)");
+    QCOMPARE(titles.count() + finished.count(), 0);
+
+    widget.setPath(dir.filePath("nowhere"));
+    QCOMPARE(DiskUsageProbe(widget).statusLabel()->text(), "Enter a valid folder path");
+    QVERIFY(!widget.isScanning());
+}
+
+void DiskUsageTest::unreadableFolderIsNamedInTheResult()
+{
+    FolderInfo root;
+    root.path = QStringLiteral("/data");
+    root.name = QStringLiteral("data");
+    root.folderCount = 1;
+    FolderInfo shut;
+    shut.path = QStringLiteral("/data/shut");
+    shut.name = QStringLiteral("shut");
+    shut.error = QStringLiteral("Permission denied");
+    root.children << shut;
+    DiskUsageWidget widget;
+    widget.onScanFinished(root, root.path, 3, false);
+    QCOMPARE(DiskUsageProbe(widget).statusLabel()->text(),
+             "Done — 0 B total, 0 files, 1 subfolders, 3 ms; Folders that cannot be read: 1");
+    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItem(0)->child(0)->toolTip(0),
+             "/data/shut\nThe folder cannot be read: /data/shut (Permission denied)");
+}
+
+void DiskUsageTest::secondScanShowsOnlyItsOwnResult()
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    QList<QPair<QString, int>> many;
+    for (int i = 0; i < 300; ++i)
+        many << qMakePair(QStringLiteral("f%1/g/h.bin").arg(i), 1);
+    QVERIFY(makeTree(first, many));
+    QVERIFY(makeTree(second, {{"only.bin", 9}}));
+    DiskUsageWidget widget;
+    QSignalSpy finished(&widget, &DiskUsageWidget::analysisFinished);
+    widget.setPath(first.path());
+    widget.setPath(second.path());
+    QTRY_VERIFY(!widget.isScanning());
+    // Whatever the first run delivers afterwards is stale.
+    QCoreApplication::processEvents();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toString(), second.path());
+    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItemCount(), 1);
+    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItem(0)->text(1), "9 B");
+}
+
+void DiskUsageTest::droppedFolderIsScanned()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeTree(dir, {{"x.bin", 2}}));
+    DiskUsageWidget widget;
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dir.filePath("x.bin"))});
+    QDragEnterEvent fileEnter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &fileEnter);
+    QVERIFY(!fileEnter.isAccepted());
+    QDropEvent fileDrop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &fileDrop);
+    QVERIFY(DiskUsageProbe(widget).folderEdit()->text().isEmpty());
+
+    data.setUrls({QUrl::fromLocalFile(dir.path())});
+    QDragEnterEvent folderEnter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &folderEnter);
+    QVERIFY(folderEnter.isAccepted());
+    QDropEvent folderDrop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &folderDrop);
+    QCOMPARE(DiskUsageProbe(widget).folderEdit()->text(), dir.path());
+    QTRY_VERIFY(!widget.isScanning());
+    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItem(0)->text(1), "2 B");
+}
+
+QTEST_MAIN(DiskUsageTest)
+#include "tst_diskusage.moc"

@@ -1,0 +1,322 @@
+#include "FullDisk.h"
+#include "ModalAnswers.h"
+#include "TestFiles.h"
+#include "TreeRows.h"
+#include "core/ByteSizeText.h"
+#include "disktools/engine/FolderSnapshot.h"
+#include "FolderSnapshotProbe.h"
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+// Every file's time has a fraction of a second, which a snapshot does not keep.
+const QDateTime kFileTime = QDateTime::fromMSecsSinceEpoch(1700000000123);
+
+bool putFile(const QString& path, const QByteArray& bytes)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !writeFileContent(path, bytes))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(kFileTime, QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+class FolderSnapshotTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sizeTexts_data();
+    void sizeTexts();
+    void roundTrip();
+    void reader_data();
+    void reader();
+    void failedWriteKeepsThePreviousSnapshot();
+    void pairings();
+    void createSnapshotAndCompareWithTheLiveFolder();
+    void sideErrors_data();
+    void sideErrors();
+
+private:
+    QTemporaryDir dir;
+    QString tree;
+};
+
+void FolderSnapshotTest::initTestCase()
+{
+    tree = dir.filePath(QStringLiteral("tree"));
+    QVERIFY(putFile(tree + "/a.txt", "alpha"));
+    QVERIFY(putFile(tree + "/A.txt", "ALPHA!"));
+    QVERIFY(putFile(tree + "/sub/deep/b.bin", QByteArray(3000, 'b')));
+    QVERIFY(putFile(tree + "/empty.txt", QByteArray()));
+    QVERIFY(putFile(tree + "/.hidden", "secret"));
+    QVERIFY(putFile(tree + "/.cache/c.txt", "cached"));
+}
+
+void FolderSnapshotTest::sizeTexts_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("bytes") << qint64(1023) << "1023 B";
+    QTest::newRow("negative") << qint64(-5) << "-5 B";
+    QTest::newRow("one KB") << qint64(1024) << "1.0 KB";
+    QTest::newRow("just under a MB") << qint64(1048575) << "1024.0 KB";
+    QTest::newRow("one MB") << qint64(1048576) << "1.00 MB";
+    QTest::newRow("no unit above MB") << qint64(2) * 1024 * 1024 * 1024 << "2048.00 MB";
+}
+
+void FolderSnapshotTest::sizeTexts()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(formatFileSize(bytes), text);
+}
+
+void FolderSnapshotTest::roundTrip()
+{
+    QString error;
+    const FolderSnapshot scanned = scanFolderSnapshot(tree, true, &error);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(QStringList(scanned.keys()).size(), 4);
+    QVERIFY(!scanned.contains(".hidden") && !scanned.contains(".cache/c.txt"));
+    QCOMPARE(scanned.value("sub/deep/b.bin").size, 3000);
+    QCOMPARE(scanned.value("a.txt").sha256,
+             QString::fromLatin1(QCryptographicHash::hash("alpha", QCryptographicHash::Sha256).toHex()));
+
+    const QString file = dir.filePath(QStringLiteral("round.sqsnapshot"));
+    QVERIFY(writeFolderSnapshot(file, tree, scanned, &error));
+    const QJsonObject document = QJsonDocument::fromJson(readTestFile(file)).object();
+    QCOMPARE(document.value("version").toInt(), 1);
+    QCOMPARE(document.value("root").toString(), tree);
+    QStringList order;
+    for (const QJsonValue entry : document.value("entries").toArray())
+        order << entry.toObject().value("path").toString();
+    QCOMPARE(order, (QStringList{"A.txt", "a.txt", "empty.txt", "sub/deep/b.bin"}));
+
+    FolderSnapshot read;
+    QVERIFY(readFolderSnapshot(file, &read, &error));
+    QCOMPARE(read.size(), scanned.size());
+    for (const FolderSnapshotEntry& entry : scanned) {
+        const FolderSnapshotEntry back = read.value(entry.path);
+        QCOMPARE(back.size, entry.size);
+        QCOMPARE(back.sha256, entry.sha256);
+        QCOMPARE(back.modified.toSecsSinceEpoch(), entry.modified.toSecsSinceEpoch());
+        QCOMPARE(back.modified.time().msec(), 0);
+    }
+
+    // Without digests, no "sha256" member at all.
+    QVERIFY(writeFolderSnapshot(file, tree, scanFolderSnapshot(tree, false, &error), &error));
+    QVERIFY(!readTestFile(file).contains("sha256"));
+    // A folder's names are its owner's business: readable by the owner only, as the other
+    // snapshots are, also where the file was there before with wider rights.
+    // (Owner, group and others; the "user" bits only repeat those of whoever runs the test.)
+    QCOMPARE(int(QFile::permissions(file) & 0xF0FF), int(QFile::ReadOwner | QFile::WriteOwner));
+}
+
+void FolderSnapshotTest::reader_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QStringList>("entries"); // "path size"
+
+    QTest::addColumn<QString>("reason"); // empty when read
+    const QStringList kept{"kept 1"};
+    QTest::newRow("a JSON array") << QByteArray("[]") << false << kept << "";
+    QTest::newRow("not JSON") << QByteArray("a.txt 5") << false << kept << "";
+    QTest::newRow("no entries") << QByteArray("{\"version\":1}") << true << QStringList() << "";
+    QTest::newRow("sizes as digits, or missing")
+        << QByteArray("{\"entries\":[{\"path\":\"a\",\"size\":\"123\"},{\"path\":\"b\"},{\"path\":\"c\",\"size\":7}]}")
+        << true << QStringList{"a 123", "b 0", "c 7"} << "";
+    QTest::newRow("paths repeated, with backslashes")
+        << QByteArray("{\"entries\":[{\"path\":\"d\\\\e.txt\",\"size\":3},{\"path\":\"d/e.txt\",\"size\":4}]}")
+        << true << QStringList{"d/e.txt 4"} << "";
+    // A member of the wrong type is a damaged snapshot, refused with its reason: read otherwise,
+    // a side would show files that are not there, or none of those that are.
+    QTest::newRow("entries as an object") << QByteArray("{\"entries\":{\"a.txt\":{\"size\":1}}}") << false << kept
+                                          << "the entries are not a list";
+    QTest::newRow("entries as text") << QByteArray("{\"entries\":\"a.txt\"}") << false << kept
+                                     << "the entries are not a list";
+    QTest::newRow("an entry that is no object") << QByteArray("{\"entries\":[{\"path\":\"a\"},5]}") << false << kept
+                                                << "entry 2 is not an object";
+    QTest::newRow("a path as a number") << QByteArray("{\"entries\":[{\"path\":5,\"size\":1}]}") << false << kept
+                                        << "entry 1 has no path";
+    QTest::newRow("a path missing") << QByteArray("{\"entries\":[{\"size\":1}]}") << false << kept
+                                    << "entry 1 has no path";
+    QTest::newRow("a size in words") << QByteArray("{\"entries\":[{\"path\":\"a\",\"size\":\"three\"}]}") << false
+                                     << kept << "the size of entry 1 is not a number of bytes";
+    QTest::newRow("a size below zero") << QByteArray("{\"entries\":[{\"path\":\"a\",\"size\":-1}]}") << false << kept
+                                       << "the size of entry 1 is not a number of bytes";
+    QTest::newRow("a size with a fraction") << QByteArray("{\"entries\":[{\"path\":\"a\",\"size\":1.5}]}") << false
+                                            << kept << "the size of entry 1 is not a number of bytes";
+    QTest::newRow("a time as a number") << QByteArray("{\"entries\":[{\"path\":\"a\",\"modified\":5}]}") << false
+                                        << kept << "the time of entry 1 is not text";
+    QTest::newRow("a time that is no time") << QByteArray("{\"entries\":[{\"path\":\"a\",\"modified\":\"soon\"}]}")
+                                            << false << kept << "the time of entry 1 is not a date and time";
+    QTest::newRow("a digest as a number") << QByteArray("{\"entries\":[{\"path\":\"a\",\"sha256\":5}]}") << false
+                                          << kept << "the digest of entry 1 is not text";
+    QTest::newRow("another version") << QByteArray("{\"version\":99,\"entries\":[]}") << false << kept
+                                     << "version 99 is not one this program reads";
+    QTest::newRow("a root as a number") << QByteArray("{\"root\":5,\"entries\":[]}") << false << kept
+                                        << "the root is not text";
+}
+
+void FolderSnapshotTest::reader()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, ok);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, reason);
+
+    FolderSnapshot read{{"kept", FolderSnapshotEntry{"kept", 1, {}, {}}}};
+    QString error;
+    QCOMPARE(readFolderSnapshot(writeTestFile(dir, QStringLiteral("read.sqsnapshot"), content), &read, &error), ok);
+    const QString expected = ok ? QString()
+        : reason.isEmpty()      ? QStringLiteral("Invalid snapshot format")
+                                : QStringLiteral("Invalid snapshot format (%1)").arg(reason);
+    QCOMPARE(error, expected);
+    QStringList got;
+    for (const FolderSnapshotEntry& entry : std::as_const(read))
+        got << QStringLiteral("%1 %2").arg(entry.path).arg(entry.size);
+    got.sort();
+    QCOMPARE(got, entries);
+}
+
+void FolderSnapshotTest::failedWriteKeepsThePreviousSnapshot()
+{
+    FullDisk disk;
+    if (!disk.reason().isEmpty())
+        QSKIP(qPrintable(disk.reason()));
+    const QString file = disk.filePath(QStringLiteral("old.sqsnapshot"));
+    const QByteArray old = "{\"entries\":[],\"version\":1}";
+    QVERIFY(writeFileContent(file, old));
+    QVERIFY(disk.fill());
+    FolderSnapshot big;
+    for (int i = 0; i < 3000; ++i) {
+        const QString path = QStringLiteral("folder/file-%1.txt").arg(i);
+        big.insert(path, FolderSnapshotEntry{path, i, kFileTime, {}});
+    }
+    QString error;
+    QVERIFY(!writeFolderSnapshot(file, tree, big, &error));
+    QCOMPARE(error, QStringLiteral("Cannot write: %1 (%2)").arg(file, disk.writeFailure()));
+    disk.release();
+    QCOMPARE(readTestFile(file), old);
+}
+
+void FolderSnapshotTest::pairings()
+{
+    FolderSnapshot live = scanFolderSnapshot(tree, false, nullptr);
+    FolderSnapshot hashed = scanFolderSnapshot(tree, true, nullptr);
+    const QString file = dir.filePath(QStringLiteral("pair.sqsnapshot"));
+    QVERIFY(writeFolderSnapshot(file, tree, hashed, nullptr));
+    FolderSnapshot saved;
+    QVERIFY(readFolderSnapshot(file, &saved, nullptr));
+
+    // Live times carry milliseconds, saved ones do not: still the same files.
+    SnapshotPairCompare compare = compareFolderSnapshots(saved, live);
+    QCOMPARE(compare.changed + compare.leftOnly + compare.rightOnly, 0);
+    QCOMPARE(compare.rows.size(), 4);
+
+    // Equal digests do not hide a different time; a digest on one side only decides nothing.
+    live["a.txt"].modified = live["a.txt"].modified.addSecs(2);
+    saved["A.txt"].sha256 = QString(64, QLatin1Char('0'));
+    hashed["A.txt"].sha256 = QString(64, QLatin1Char('f'));
+    compare = compareFolderSnapshots(saved, live);
+    QCOMPARE(compare.changed, 1);
+    compare = compareFolderSnapshots(saved, hashed);
+    QCOMPARE(compare.changed, 1);
+    QCOMPARE(compare.rows.first().path, QStringLiteral("A.txt"));
+    QCOMPARE(compare.rows.first().status, SnapshotPairStatus::Changed);
+
+    compare = compareFolderSnapshots(FolderSnapshot(), live);
+    QCOMPARE(compare.rightOnly, 4);
+}
+
+void FolderSnapshotTest::createSnapshotAndCompareWithTheLiveFolder()
+{
+    const QString folder = dir.filePath(QStringLiteral("work"));
+    QVERIFY(putFile(folder + "/notes.txt", "first"));
+    QVERIFY(putFile(folder + "/data/table.csv", "a,b\n"));
+    const QString file = dir.filePath(QStringLiteral("WORK.SQSNAPSHOT"));
+
+    FolderSnapshotWidget tool;
+    FolderSnapshotProbe(tool).sha256Check()->setChecked(true);
+    FolderSnapshotProbe(tool).pathEdit(Side::Left)->setText(folder);
+    {
+        ModalAnswers answers({ModalAnswers::chooseFile(file)});
+        QMetaObject::invokeMethod(&tool, "onCreateSnapshot");
+        QTRY_COMPARE(FolderSnapshotProbe(tool).statusLabel()->text(), QStringLiteral("Snapshot saved: %1 (2 file(s))").arg(file));
+    }
+    QCOMPARE(FolderSnapshotProbe(tool).pathEdit(Side::Left)->text(), file);
+
+    QSignalSpy finished(&tool, &FolderSnapshotWidget::comparisonFinished);
+    QSignalSpy titles(&tool, &FolderSnapshotWidget::tabTitleChanged);
+    FolderSnapshotProbe(tool).pathEdit(Side::Right)->setText(" " + folder + " ");
+    tool.onCompare();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.first(), (QVariantList{file, folder}));
+    QCOMPARE(titles.first().first().toString(), QStringLiteral("Folder snapshot compare"));
+    QCOMPARE(rowTexts(FolderSnapshotProbe(tool).resultTree(), "|"), (QStringList{"Same|data/table.csv|4 B|4 B", "Same|notes.txt|5 B|5 B"}));
+    QCOMPARE(FolderSnapshotProbe(tool).statusLabel()->text(), QStringLiteral("Compare finished — right only 0, left only 0, changed 0, same 2"));
+
+    QVERIFY(putFile(folder + "/notes.txt", "second!"));
+    QVERIFY(putFile(folder + "/new.txt", "n"));
+    tool.onCompare();
+    QTRY_COMPARE(finished.count(), 2);
+    QCOMPARE(rowTexts(FolderSnapshotProbe(tool).resultTree(), "|"), (QStringList{"Same|data/table.csv|4 B|4 B", "Right only|new.txt||1 B",
+                                                 "Changed|notes.txt|5 B|7 B"}));
+    QCOMPARE(FolderSnapshotProbe(tool).statusLabel()->text(), QStringLiteral("Compare finished — right only 1, left only 0, changed 1, same 1"));
+}
+
+void FolderSnapshotTest::sideErrors_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("status");
+    const QString missing = dir.filePath(QStringLiteral("missing.sqsnapshot"));
+    QTest::newRow("a side empty") << tree << QStringLiteral("  ") << QStringLiteral("Enter left and right paths");
+    QTest::newRow("missing snapshot")
+        << missing << tree << QStringLiteral("Cannot open snapshot: %1 (No such file or directory)").arg(missing);
+    QTest::newRow("missing folder") << tree << dir.filePath(QStringLiteral("nowhere"))
+                                    << QStringLiteral("Folder does not exist");
+}
+
+// A compare that stops on an error leaves the previous list in place and says why.
+void FolderSnapshotTest::sideErrors()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(QString, status);
+
+    FolderSnapshotWidget tool;
+    QSignalSpy finished(&tool, &FolderSnapshotWidget::comparisonFinished);
+    FolderSnapshotProbe(tool).pathEdit(Side::Left)->setText(tree);
+    FolderSnapshotProbe(tool).pathEdit(Side::Right)->setText(tree);
+    tool.onCompare();
+    QTRY_COMPARE(finished.count(), 1);
+    const QStringList before = rowTexts(FolderSnapshotProbe(tool).resultTree(), "|");
+    QCOMPARE(before.size(), 4);
+
+    FolderSnapshotProbe(tool).pathEdit(Side::Left)->setText(left);
+    FolderSnapshotProbe(tool).pathEdit(Side::Right)->setText(right);
+    tool.onCompare();
+    QTRY_COMPARE(FolderSnapshotProbe(tool).statusLabel()->text(), status);
+    QCOMPARE(rowTexts(FolderSnapshotProbe(tool).resultTree(), "|"), before);
+    QCOMPARE(finished.count(), 1);
+}
+
+QTEST_MAIN(FolderSnapshotTest)
+#include "tst_foldersnapshot.moc"

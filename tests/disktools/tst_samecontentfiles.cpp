@@ -1,0 +1,209 @@
+#include "DuplicateFixtures.h"
+#include "TestFiles.h"
+#include "folder/FileDigest.h"
+#include "disktools/engine/SameContentFiles.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+using NamedGroups = QList<QStringList>;
+
+// Files larger than both edges together, so that a byte between them is read only as a whole.
+constexpr qint64 kPastEdges = 3 * kEdgeBlockSize + 10;
+// A byte no edge covers.
+constexpr qint64 kMiddle = kEdgeBlockSize + 100;
+
+QByteArray md5(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+}
+
+// The files written in `dir`, as one group of their size each (all are given one size here).
+std::vector<CandidateGroup> writeGroup(const QTemporaryDir& dir, const QStringList& names, const QByteArrayList& contents)
+{
+    CandidateGroup group{contents.first().size(), {}};
+    for (qsizetype i = 0; i < names.size(); ++i)
+        group.paths << writeTestFile(dir, names.at(i), contents.at(i));
+    return {group};
+}
+
+// The groups as file names, in their own order within a group, the groups sorted.
+NamedGroups namesOf(const std::vector<CandidateGroup>& groups)
+{
+    NamedGroups names;
+    for (const CandidateGroup& group : groups) {
+        QStringList files;
+        for (const QString& path : group.paths)
+            files << path.mid(path.lastIndexOf('/') + 1);
+        names << files;
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+NamedGroups namesOf(const std::vector<EqualFiles>& found)
+{
+    std::vector<CandidateGroup> groups;
+    for (const EqualFiles& copies : found)
+        groups.push_back({copies.size, copies.paths});
+    return namesOf(groups);
+}
+
+} // namespace
+
+class SameContentFilesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stepsPartWhatTheyRead_data();
+    void stepsPartWhatTheyRead();
+    void bytesDecideWhereHashesAgree_data();
+    void bytesDecideWhereHashesAgree();
+    void fileChangedAfterHashingIsNoCopy_data();
+    void fileChangedAfterHashingIsNoCopy();
+};
+
+void SameContentFilesTest::stepsPartWhatTheyRead_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QByteArrayList>("contents");
+    QTest::addColumn<NamedGroups>("afterEdges");
+    QTest::addColumn<NamedGroups>("copies");
+
+    QTest::newRow("equal edges, different middle")
+        << QStringList{"a", "b"} << QByteArrayList{filled(kPastEdges, 'm'), filled(kPastEdges, 'm', kMiddle)}
+        << NamedGroups{{"a", "b"}} << NamedGroups{};
+    QTest::newRow("truly equal")
+        << QStringList{"a", "b", "c"}
+        << QByteArrayList{filled(kPastEdges, 'e', kMiddle), filled(kPastEdges, 'e', kMiddle), filled(kPastEdges, 'e')}
+        << NamedGroups{{"a", "b", "c"}} << NamedGroups{{"a", "b"}};
+    QTest::newRow("last block differs")
+        << QStringList{"a", "b"} << QByteArrayList{filled(kPastEdges, 'l'), filled(kPastEdges, 'l', kPastEdges - 1)}
+        << NamedGroups{} << NamedGroups{};
+    QTest::newRow("first block differs")
+        << QStringList{"a", "b"} << QByteArrayList{filled(kPastEdges, 'f'), filled(kPastEdges, 'f', 0)}
+        << NamedGroups{} << NamedGroups{};
+    QTest::newRow("between one and two edges, the edges overlap nothing")
+        << QStringList{"a", "b", "c"}
+        << QByteArrayList{filled(kEdgeBlockSize + 7, 'o'), filled(kEdgeBlockSize + 7, 'o', kEdgeBlockSize + 3),
+                          filled(kEdgeBlockSize + 7, 'o')}
+        << NamedGroups{{"a", "c"}} << NamedGroups{{"a", "c"}};
+    QTest::newRow("larger than a read block, parted in the second")
+        << QStringList{"a", "b", "c"}
+        << QByteArrayList{filled(kFileBlockSize + kPastEdges, 'r'), filled(kFileBlockSize + kPastEdges, 'r'),
+                          filled(kFileBlockSize + kPastEdges, 'r', kFileBlockSize + kMiddle)}
+        << NamedGroups{{"a", "b", "c"}} << NamedGroups{{"a", "b"}};
+    QStringList many;
+    QByteArrayList manyContents;
+    for (int i = 0; i < 40; ++i) {
+        many << QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0'));
+        manyContents << filled(kPastEdges, 'n', i % 2 ? kMiddle : -1);
+    }
+    QStringList even;
+    QStringList odd;
+    for (int i = 0; i < many.size(); ++i)
+        (i % 2 ? odd : even) << many.at(i);
+    QTest::newRow("more copies than are read together") << many << manyContents << NamedGroups{many}
+                                                        << NamedGroups{even, odd};
+}
+
+void SameContentFilesTest::stepsPartWhatTheyRead()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QByteArrayList, contents);
+    QFETCH(NamedGroups, afterEdges);
+    QFETCH(NamedGroups, copies);
+    QTemporaryDir dir;
+    ContentSearchRun run(nullptr, nullptr, 0);
+    const std::vector<CandidateGroup> edged = splitByEdges(writeGroup(dir, names, contents), &run);
+    QCOMPARE(namesOf(edged), afterEdges);
+    const std::vector<EqualFiles> found = confirmByBytes(splitByContentHash(edged, &run), &run);
+    QCOMPARE(namesOf(found), copies);
+    for (const EqualFiles& group : found) {
+        const QString first = group.paths.first();
+        QCOMPARE(group.md5, md5(contents.at(names.indexOf(first.mid(first.lastIndexOf('/') + 1)))));
+    }
+}
+
+void SameContentFilesTest::bytesDecideWhereHashesAgree_data()
+{
+    QTest::addColumn<QByteArrayList>("contents");
+    QTest::addColumn<qint64>("listedSize");
+    QTest::addColumn<NamedGroups>("copies");
+
+    QTest::newRow("one byte in the middle")
+        << QByteArrayList{filled(kPastEdges, 'h'), filled(kPastEdges, 'h', kMiddle), filled(kPastEdges, 'h')}
+        << kPastEdges << NamedGroups{{"f0", "f2"}};
+    QTest::newRow("the first of them differs")
+        << QByteArrayList{filled(kPastEdges, 'h', kMiddle), filled(kPastEdges, 'h'), filled(kPastEdges, 'h')}
+        << kPastEdges << NamedGroups{{"f1", "f2"}};
+    QTest::newRow("the last byte of a large file")
+        << QByteArrayList{filled(2 * kFileBlockSize, 'h'), filled(2 * kFileBlockSize, 'h', 2 * kFileBlockSize - 1)}
+        << 2 * kFileBlockSize << NamedGroups{};
+    QTest::newRow("all longer than listed")
+        << QByteArrayList{filled(kPastEdges + 1, 'h'), filled(kPastEdges + 1, 'h')} << kPastEdges << NamedGroups{};
+    QTest::newRow("one shorter than listed")
+        << QByteArrayList{filled(kPastEdges, 'h'), filled(kPastEdges - 1, 'h'), filled(kPastEdges, 'h')}
+        << kPastEdges << NamedGroups{{"f0", "f2"}};
+}
+
+// The files are handed over as one group, as if their every hash had agreed (a collision): only
+// their bytes may make them copies.
+void SameContentFilesTest::bytesDecideWhereHashesAgree()
+{
+    QFETCH(QByteArrayList, contents);
+    QFETCH(qint64, listedSize);
+    QFETCH(NamedGroups, copies);
+    QTemporaryDir dir;
+    CandidateGroup group{listedSize, {}};
+    for (qsizetype i = 0; i < contents.size(); ++i)
+        group.paths << writeTestFile(dir, QStringLiteral("f%1").arg(i), contents.at(i));
+    ContentSearchRun run(nullptr, nullptr, 0);
+    QCOMPARE(namesOf(confirmByBytes({group}, &run)), copies);
+}
+
+void SameContentFilesTest::fileChangedAfterHashingIsNoCopy_data()
+{
+    QTest::addColumn<QByteArray>("changedTo");
+    QTest::addColumn<QStringList>("changed");
+    QTest::addColumn<NamedGroups>("copies");
+
+    const qint64 large = kFileBlockSize + kPastEdges;
+    QTest::newRow("a copy's middle") << filled(large, 'c', kFileBlockSize + kMiddle) << QStringList{"b"}
+                                     << NamedGroups{{"a", "c"}};
+    QTest::newRow("the first copy's middle") << filled(large, 'c', kMiddle) << QStringList{"a"}
+                                             << NamedGroups{{"b", "c"}};
+    QTest::newRow("a copy grew") << filled(large + 1, 'c') << QStringList{"c"} << NamedGroups{{"a", "b"}};
+    QTest::newRow("the first copy shrank") << filled(large - 1, 'c') << QStringList{"a"} << NamedGroups{{"b", "c"}};
+    QTest::newRow("every copy alike") << filled(large, 'c', kMiddle) << QStringList{"a", "b", "c"}
+                                      << NamedGroups{{"a", "b", "c"}};
+}
+
+void SameContentFilesTest::fileChangedAfterHashingIsNoCopy()
+{
+    QFETCH(QByteArray, changedTo);
+    QFETCH(QStringList, changed);
+    QFETCH(NamedGroups, copies);
+    const QByteArray content = filled(kFileBlockSize + kPastEdges, 'c');
+    QTemporaryDir dir;
+    ContentSearchRun run(nullptr, nullptr, 0);
+    const std::vector<CandidateGroup> hashed =
+        splitByContentHash(splitByEdges(writeGroup(dir, {"a", "b", "c"}, {content, content, content}), &run), &run);
+    QCOMPARE(namesOf(hashed), (NamedGroups{{"a", "b", "c"}}));
+    for (const QString& name : changed)
+        QVERIFY(writeFileContent(dir.filePath(name), changedTo));
+    const std::vector<EqualFiles> found = confirmByBytes(hashed, &run);
+    QCOMPARE(namesOf(found), copies);
+    // The digest shown is that of the bytes compared.
+    QCOMPARE(found.front().md5, md5(changed.size() == 3 ? changedTo : content));
+}
+
+QTEST_GUILESS_MAIN(SameContentFilesTest)
+#include "tst_samecontentfiles.moc"

@@ -1,0 +1,1062 @@
+#include "ModalAnswers.h"
+#include "OtherAccount.h"
+#include "TestFiles.h"
+#include "foldersync/engine/FolderMergeCompare.h"
+#include "foldersync/FolderMergeTree.h"
+#include "foldersync/FolderMergeWidget.h"
+#include "FolderMergeProbe.h"
+#include "foldersync/engine/MergedFolderWriter.h"
+#include "core/UiLanguage.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QCryptographicHash>
+#include <QTest>
+#include <QThread>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// A version of a file in a fixture: absent, unreadable, or these bytes.
+const QByteArray kAbsent = QByteArrayLiteral("<absent>");
+const QByteArray kUnreadable = QByteArrayLiteral("<unreadable>");
+
+bool putFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return writeFileContent(path, bytes);
+}
+
+// Three trees (base, left, right) in one temporary folder.
+struct ThreeTrees {
+    QTemporaryDir dir;
+    QString base = dir.filePath(QStringLiteral("base"));
+    QString left = dir.filePath(QStringLiteral("left"));
+    QString right = dir.filePath(QStringLiteral("right"));
+
+    ThreeTrees()
+    {
+        for (const QString& root : {base, left, right})
+            QDir().mkpath(root);
+    }
+    FolderMergeRoots roots() const { return {base, left, right}; }
+
+    // Puts `name` into each tree as given (kAbsent leaves it out).
+    bool put(const QString& name, const QByteArray& inBase, const QByteArray& inLeft, const QByteArray& inRight)
+    {
+        const QByteArray versions[] = {inBase, inLeft, inRight};
+        const QString roots[] = {base, left, right};
+        for (int i = 0; i < 3; ++i) {
+            if (versions[i] == kAbsent)
+                continue;
+            const QString path = QDir(roots[i]).filePath(name);
+            if (!putFile(path, versions[i] == kUnreadable ? QByteArray("hidden bytes") : versions[i]))
+                return false;
+            if (versions[i] == kUnreadable)
+                QFile::setPermissions(path, QFileDevice::Permissions());
+        }
+        return true;
+    }
+};
+
+// The files below `root`, relative, sorted.
+QStringList filesBelow(const QString& root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(root).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// The rows of a tree as "indent text|status", depth first.
+QStringList treeRows(const QTreeWidget* tree)
+{
+    QStringList rows;
+    std::function<void(const QTreeWidgetItem*, int)> walk = [&](const QTreeWidgetItem* item, int depth) {
+        rows << QString(depth * 2, QLatin1Char(' ')) + item->text(0)
+                    + (item->text(4).isEmpty() ? QString() : QLatin1Char('|') + item->text(4));
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i), 0);
+    return rows;
+}
+
+QTreeWidgetItem* findRow(const QTreeWidget* tree, const QString& text)
+{
+    const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+ModalAnswers::Answer chooseFolder(const QString& path)
+{
+    return [path](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        if (!files) {
+            dialog->reject();
+            return;
+        }
+        files->selectFile(path);
+        QMetaObject::invokeMethod(files, "accept");
+    };
+}
+
+// Puts a file into `root` that takes minutes to hash: a compare of its tree runs until stopped.
+bool putEndlessFile(const QTemporaryDir& dir, const QString& root)
+{
+    return !sparseTestFile(dir, QDir(dir.path()).relativeFilePath(root) + QStringLiteral("/huge.bin"),
+                           64LL * 1024 * 1024 * 1024)
+                .isEmpty();
+}
+
+QPushButton* pushButton(const QWidget& widget, const QString& text)
+{
+    for (QPushButton* button : widget.findChildren<QPushButton*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// Writes the trees into the widget's fields and starts a compare of them.
+void startCompare(FolderMergeWidget& widget, const FolderMergeRoots& roots)
+{
+    widget.basePathEdit()->setText(roots.base);
+    widget.pathEdit(Side::Left)->setText(roots.branches[Side::Left]);
+    widget.pathEdit(Side::Right)->setText(roots.branches[Side::Right]);
+    FolderMergeProbe(widget).compare();
+}
+
+// Runs a compare of the trees and waits for it.
+bool compareNow(FolderMergeWidget& widget, const FolderMergeRoots& roots)
+{
+    QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
+    startCompare(widget, roots);
+    return finished.wait(20000) || finished.count() > 0;
+}
+
+const char* statusName(FolderMergeStatus status)
+{
+    static const char* const names[] = {"Unchanged",  "LeftModified", "RightModified", "SameChange",
+                                        "Conflict",   "LeftAdded",    "RightAdded",    "LeftDeleted",
+                                        "RightDeleted", "BothDeleted"};
+    const int index = int(status);
+    return index >= 0 && index < 10 ? names[index] : "?";
+}
+
+// Puts "path=content" files and "path/" folders below `root`.
+bool putEntries(const QString& root, const QStringList& entries)
+{
+    for (const QString& entry : entries) {
+        const QString path = root + QLatin1Char('/') + entry.section(QLatin1Char('='), 0, 0);
+        if (entry.endsWith(QLatin1Char('/')) ? !QDir().mkpath(path)
+                                             : !putFile(path, entry.section(QLatin1Char('='), 1).toUtf8()))
+            return false;
+    }
+    return true;
+}
+
+// Writes `bytes` over the start of the file in place and sets its time back: the same file, the
+// same size and time, other content.
+bool overwriteKeepingTime(const QString& path, const QByteArray& bytes)
+{
+    const QDateTime modified = QFileInfo(path).lastModified();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size())
+        return false;
+    return file.setFileTime(modified, QFileDevice::FileModificationTime);
+}
+
+// The fixture of the widget tests: a change on the left, one on the right, an addition, two
+// deletions and a conflict, in two folders.
+void putMixedFixture(ThreeTrees& trees)
+{
+    QVERIFY(trees.put("a.txt", "a", "a", "a"));
+    QVERIFY(trees.put("B.txt", "b", "b2", "b"));
+    QVERIFY(trees.put("docs/guide.md", "g", "g", "g2"));
+    QVERIFY(trees.put("docs/new.md", kAbsent, "n", kAbsent));
+    QVERIFY(trees.put("docs/old.md", "o", kAbsent, "o"));
+    QVERIFY(trees.put("src/main.c", "m", "m-left", "m-right"));
+    QVERIFY(trees.put("src/gone.c", "x", kAbsent, kAbsent));
+}
+
+} // namespace
+
+class FolderMergeTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void classification_data();
+    void classification();
+    void aFileAgainstAFolderOfTheSameName_data();
+    void aFileAgainstAFolderOfTheSameName();
+    void unreadableFileHasNoDigest();
+    void fixtureCompare();
+    void emptyFoldersStillFinish();
+    void missingFolderIsReported();
+    void filters_data();
+    void filters();
+    void sizeTexts_data();
+    void sizeTexts();
+    void doubleClickOpensThreeWayMerge();
+    void mergeBeforeCompareAsksForOne();
+    void mergeIntoEmptyFolder();
+    void refusesOverlappingOutput_data();
+    void refusesOverlappingOutput();
+    void asksBeforeWritingIntoAFullFolder_data();
+    void asksBeforeWritingIntoAFullFolder();
+    void editedFieldsDoNotChangeTheSources();
+    void failedCopiesAreSkipped();
+    void lateChangesAreConflicts_data();
+    void lateChangesAreConflicts();
+    void aFileAgainstAFolderOnDisk_data();
+    void aFileAgainstAFolderOnDisk();
+    void linksInTheOutputAreEntriesOfTheirOwn();
+    void cancelDropsTheCompare();
+    void cancelDropsAResultAlreadyOnItsWay();
+    void newCompareReplacesARunningOne();
+    void closingStopsACompare();
+    void largeTreeFillsFoldersWhenOpened();
+    void statusColumnsShowTheirWholeTexts_data();
+    void statusColumnsShowTheirWholeTexts();
+};
+
+void FolderMergeTest::classification_data()
+{
+    QTest::addColumn<QByteArray>("base");
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("right");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("base only") << QByteArray("b") << kAbsent << kAbsent << int(FolderMergeStatus::BothDeleted);
+    QTest::newRow("deleted left, right kept") << QByteArray("b") << kAbsent << QByteArray("b") << int(FolderMergeStatus::LeftDeleted);
+    QTest::newRow("deleted right, left kept") << QByteArray("b") << QByteArray("b") << kAbsent << int(FolderMergeStatus::RightDeleted);
+    QTest::newRow("unchanged") << QByteArray("b") << QByteArray("b") << QByteArray("b") << int(FolderMergeStatus::Unchanged);
+    QTest::newRow("right changed") << QByteArray("b") << QByteArray("b") << QByteArray("r") << int(FolderMergeStatus::RightModified);
+    QTest::newRow("left changed") << QByteArray("b") << QByteArray("l") << QByteArray("b") << int(FolderMergeStatus::LeftModified);
+    QTest::newRow("both changed alike") << QByteArray("b") << QByteArray("x") << QByteArray("x") << int(FolderMergeStatus::SameChange);
+    QTest::newRow("both changed apart") << QByteArray("b") << QByteArray("l") << QByteArray("r") << int(FolderMergeStatus::Conflict);
+    QTest::newRow("added left") << kAbsent << QByteArray("l") << kAbsent << int(FolderMergeStatus::LeftAdded);
+    QTest::newRow("added right") << kAbsent << kAbsent << QByteArray("r") << int(FolderMergeStatus::RightAdded);
+    QTest::newRow("added alike") << kAbsent << QByteArray("x") << QByteArray("x") << int(FolderMergeStatus::SameChange);
+    QTest::newRow("added apart") << kAbsent << QByteArray("l") << QByteArray("r") << int(FolderMergeStatus::Conflict);
+    QTest::newRow("equal size, other bytes") << QByteArray("abc") << QByteArray("abd") << QByteArray("abc")
+                                             << int(FolderMergeStatus::LeftModified);
+    QTest::newRow("empty files are equal") << QByteArray("") << QByteArray("") << QByteArray("") << int(FolderMergeStatus::Unchanged);
+    QTest::newRow("deleted left, changed right") << QByteArray("b") << kAbsent << QByteArray("r") << int(FolderMergeStatus::Conflict);
+    QTest::newRow("deleted right, changed left") << QByteArray("b") << QByteArray("l") << kAbsent << int(FolderMergeStatus::Conflict);
+    QTest::newRow("two unreadable versions are not equal")
+        << QByteArray("b") << kUnreadable << kUnreadable << int(FolderMergeStatus::Conflict);
+    QTest::newRow("unreadable base: the change cannot win")
+        << kUnreadable << QByteArray("l") << QByteArray("r") << int(FolderMergeStatus::Conflict);
+    QTest::newRow("deleted left, right unreadable") << QByteArray("b") << kAbsent << kUnreadable << int(FolderMergeStatus::Conflict);
+}
+
+void FolderMergeTest::aFileAgainstAFolderOfTheSameName_data()
+{
+    // Each tree as "path=content" entries; expected: "path status" for every path.
+    QTest::addColumn<QStringList>("base");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("right");
+    QTest::addColumn<QStringList>("expected");
+    const auto is = [](const char* path, FolderMergeStatus status) {
+        return QString::fromLatin1(path) + QLatin1Char(' ') + QLatin1String(statusName(status));
+    };
+    QTest::newRow("a file added left, a folder right")
+        << QStringList{} << QStringList{"x=l"} << QStringList{"x/y=r"}
+        << QStringList{is("x", FolderMergeStatus::Conflict), is("x/y", FolderMergeStatus::Conflict)};
+    QTest::newRow("deep below the folder")
+        << QStringList{} << QStringList{"a/b=l"} << QStringList{"a/b/c/d=r"}
+        << QStringList{is("a/b", FolderMergeStatus::Conflict), is("a/b/c/d", FolderMergeStatus::Conflict)};
+    QTest::newRow("a file deleted where the folder comes: no clash")
+        << QStringList{"x=b"} << QStringList{"x/y=l"} << QStringList{"x=b"}
+        << QStringList{is("x", FolderMergeStatus::LeftDeleted), is("x/y", FolderMergeStatus::LeftAdded)};
+    QTest::newRow("a changed file against a folder in its place")
+        << QStringList{"x=b"} << QStringList{"x=l"} << QStringList{"x/y=r"}
+        << QStringList{is("x", FolderMergeStatus::Conflict), is("x/y", FolderMergeStatus::Conflict)};
+    QTest::newRow("a name that only starts alike")
+        << QStringList{} << QStringList{"x=l"} << QStringList{"x-y/z=r"}
+        << QStringList{is("x", FolderMergeStatus::LeftAdded), is("x-y/z", FolderMergeStatus::RightAdded)};
+}
+
+// Where one side has a file and the other a folder of that name, the merged folder cannot hold
+// both: the user settles it, as with any other conflict.
+void FolderMergeTest::aFileAgainstAFolderOfTheSameName()
+{
+    QFETCH(QStringList, base);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, right);
+    QFETCH(QStringList, expected);
+    const auto tree = [](const QStringList& files) {
+        FolderHashes hashes;
+        for (const QString& file : files) {
+            const QByteArray content = file.section(QLatin1Char('='), 1).toUtf8();
+            hashes.insert(file.section(QLatin1Char('='), 0, 0),
+                          FolderHashEntry{content.size(), QCryptographicHash::hash(content, QCryptographicHash::Md5), {}, false});
+        }
+        return hashes;
+    };
+    QStringList statuses;
+    for (const FolderMergeEntry& entry : classifyFolderTrees(tree(base), tree(left), tree(right)))
+        statuses << entry.relativePath + QLatin1Char(' ') + QLatin1String(statusName(entry.status));
+    QCOMPARE(statuses, expected);
+}
+
+void FolderMergeTest::classification()
+{
+    QFETCH(QByteArray, base);
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, right);
+    QFETCH(int, status);
+
+    ThreeTrees trees;
+    QVERIFY(trees.put("sub/file.txt", base, left, right));
+    FolderHashes scanned[3];
+    const QString roots[] = {trees.base, trees.left, trees.right};
+    const QByteArray versions[] = {base, left, right};
+    for (int i = 0; i < 3; ++i) {
+        scanned[i] = scanFolderHashes(roots[i]);
+        QCOMPARE(scanned[i].contains("sub/file.txt"), versions[i] != kAbsent);
+        // Whoever may read everything (root) reads the locked file too: its scan is then made to
+        // look as a failed read makes it.
+        if (versions[i] == kUnreadable)
+            scanned[i]["sub/file.txt"].md5.clear();
+    }
+    const QList<FolderMergeEntry> entries = classifyFolderTrees(scanned[0], scanned[1], scanned[2]);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].relativePath, QStringLiteral("sub/file.txt"));
+    QCOMPARE(statusName(entries[0].status), statusName(FolderMergeStatus(status)));
+    QCOMPARE(entries[0].baseSize, base == kAbsent ? -1 : qint64(scanned[0].value("sub/file.txt").size));
+    QCOMPARE(entries[0].md5[Side::Left].isEmpty(), left == kAbsent || left == kUnreadable);
+}
+
+void FolderMergeTest::unreadableFileHasNoDigest()
+{
+    // Root reads the locked file all the same: this runs as an account without root's rights.
+    const OtherAccount other;
+    QVERIFY(other.isValid());
+    const QString seen = other.run([root = other.folder()] {
+        const FolderMergeRoots roots{root + "/base", root + "/left", root + "/right"};
+        if (!putFile(roots.base + "/locked.txt", "hidden bytes") || !putFile(roots.branches[Side::Left] + "/locked.txt", "x")
+            || !putFile(roots.branches[Side::Right] + "/locked.txt", "x"))
+            return QStringLiteral("<no trees>");
+        QFile::setPermissions(roots.base + "/locked.txt", QFileDevice::Permissions());
+        const FolderHashes hashes = scanFolderHashes(roots.base);
+        return QStringLiteral("listed %1, digest %2, %3")
+            .arg(QLatin1String(hashes.contains("locked.txt") ? "yes" : "no"),
+                 QLatin1String(hashes.value("locked.txt").md5.isEmpty() ? "none" : "made"),
+                 QLatin1String(statusName(compareFolderTrees(roots, nullptr, nullptr).entries.value(0).status)));
+    });
+    QCOMPARE(seen, QStringLiteral("listed yes, digest none, %1").arg(QLatin1String(statusName(FolderMergeStatus::SameChange))));
+}
+
+void FolderMergeTest::fixtureCompare()
+{
+    ThreeTrees trees;
+    putMixedFixture(trees);
+    QVERIFY(trees.put(".hidden", "h", "h2", "h"));
+    QVERIFY(trees.put("b.txt", kAbsent, kAbsent, "lower"));
+
+    FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
+    QSignalSpy titles(&widget, &FolderMergeWidget::tabTitleChanged);
+    QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
+    QVERIFY(compareNow(widget, trees.roots()));
+
+    QCOMPARE(probe.summary(), QStringLiteral("8 file(s), 7 changed, 1 conflict(s)"));
+    QCOMPARE(titles.count(), 1);
+    QCOMPARE(titles.first().first().toString(), QStringLiteral("Three-way merge: base"));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first(), (QList<QVariant>{trees.base, trees.left, trees.right}));
+    // a.txt before B.txt, B.txt before b.txt; hidden files are not listed.
+    QCOMPARE(treeRows(probe.resultTree()), (QStringList{"a.txt|Unchanged", "B.txt|Changed on left", "b.txt|Added on right", "docs",
+                                                      "  guide.md|Changed on right", "  new.md|Added on left",
+                                                      "  old.md|Deleted on left", "src", "  gone.c|Deleted on both sides",
+                                                      "  main.c|Conflict"}));
+    const QTreeWidgetItem* conflict = findRow(probe.resultTree(), "main.c");
+    QCOMPARE(conflict->text(5), QStringLiteral("⚡ Resolve by hand"));
+    QCOMPARE(conflict->background(3).color(), QColor(255, 180, 180));
+    QCOMPARE(conflict->text(1), QStringLiteral("1 B"));
+    QCOMPARE(findRow(probe.resultTree(), "new.md")->text(1), QStringLiteral("-"));
+    QVERIFY(findRow(probe.resultTree(), "docs")->font(0).bold());
+    QVERIFY(findRow(probe.resultTree(), "docs")->isExpanded());
+}
+
+void FolderMergeTest::emptyFoldersStillFinish()
+{
+    ThreeTrees trees;
+    FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
+    QSignalSpy titles(&widget, &FolderMergeWidget::tabTitleChanged);
+    QVERIFY(compareNow(widget, trees.roots()));
+    QCOMPARE(probe.summary(), QStringLiteral("0 file(s), 0 changed, 0 conflict(s)"));
+    QCOMPARE(titles.count(), 1);
+
+    // An empty field: a prompt, the old result gone, no signal.
+    QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
+    widget.pathEdit(Side::Left)->clear();
+    probe.compare();
+    QCOMPARE(probe.summary(), QStringLiteral("Enter paths for all three folders"));
+    QCOMPARE(finished.count(), 0);
+}
+
+// A folder that is not there is not an empty tree: every file of the others would pass for added
+// or deleted, and a merge would follow that.
+void FolderMergeTest::missingFolderIsReported()
+{
+    ThreeTrees trees;
+    QVERIFY(trees.put("a.txt", "a", "a", "a"));
+    FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
+    QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
+    const QString missing = trees.dir.filePath("no-such-folder");
+    startCompare(widget, {missing, trees.left, trees.right});
+    QTRY_COMPARE(probe.summary(), QStringLiteral("This folder cannot be listed: %1").arg(missing));
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(probe.resultTree()->topLevelItemCount(), 0);
+}
+
+void FolderMergeTest::filters_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("conflicts only") << 1 << QStringList{"src", "  main.c|Conflict"};
+    QTest::newRow("changed hides unchanged and both deleted")
+        << 2
+        << QStringList{"B.txt|Changed on left", "docs", "  guide.md|Changed on right", "  new.md|Added on left", "  old.md|Deleted on left",
+                       "src", "  main.c|Conflict"};
+    QTest::newRow("added only") << 3 << QStringList{"docs", "  new.md|Added on left"};
+    QTest::newRow("deleted only") << 4 << QStringList{"docs", "  old.md|Deleted on left", "src", "  gone.c|Deleted on both sides"};
+}
+
+void FolderMergeTest::filters()
+{
+    QFETCH(int, filter);
+    QFETCH(QStringList, rows);
+
+    ThreeTrees trees;
+    putMixedFixture(trees);
+    FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
+    QVERIFY(compareNow(widget, trees.roots()));
+    probe.filterCombo()->setCurrentIndex(filter);
+    QCOMPARE(treeRows(probe.resultTree()), rows);
+    probe.filterCombo()->setCurrentIndex(0);
+    QCOMPARE(treeRows(probe.resultTree()).size(), 9);
+}
+
+void FolderMergeTest::sizeTexts_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("absent") << qint64(-1) << "-";
+    QTest::newRow("empty") << qint64(0) << "0 B";
+    QTest::newRow("below a kilobyte") << qint64(1023) << "1023 B";
+    QTest::newRow("one kilobyte") << qint64(1024) << "1 KB";
+    QTest::newRow("just below two") << qint64(2047) << "1 KB";
+}
+
+void FolderMergeTest::sizeTexts()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, text);
+    QCOMPARE(FolderMergeWidget::mergeSizeText(size), text);
+}
+
+void FolderMergeTest::doubleClickOpensThreeWayMerge()
+{
+    ThreeTrees trees;
+    putMixedFixture(trees);
+    QVERIFY(trees.put("both-added.txt", kAbsent, "x", "x"));
+    FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
+    QVERIFY(compareNow(widget, trees.roots()));
+    QSignalSpy opened(&widget, &FolderMergeWidget::openThreeWayMerge);
+
+    for (const char* quiet : {"src", "a.txt", "new.md", "old.md", "gone.c"})
+        probe.doubleClick(findRow(probe.resultTree(), quiet), 0);
+    QCOMPARE(opened.count(), 0);
+
+    probe.doubleClick(findRow(probe.resultTree(), "main.c"), 3);
+    probe.doubleClick(findRow(probe.resultTree(), "both-added.txt"), 0);
+    QCOMPARE(opened.count(), 2);
+    QCOMPARE(opened[0], (QList<QVariant>{trees.base + "/src/main.c", trees.left + "/src/main.c",
+                                         trees.right + "/src/main.c"}));
+    // Added on both sides: the base path names no file.
+    QCOMPARE(opened[1][0].toString(), trees.base + "/both-added.txt");
+    QVERIFY(!QFile::exists(opened[1][0].toString()));
+}
+
+void FolderMergeTest::mergeBeforeCompareAsksForOne()
+{
+    FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+    probe.merge();
+    QCOMPARE(answers.titles, QStringList{QStringLiteral("Merge")});
+    QCOMPARE(answers.texts, QStringList{QStringLiteral("Run a compare first")});
+}
+
+void FolderMergeTest::mergeIntoEmptyFolder()
+{
+    ThreeTrees trees;
+    putMixedFixture(trees);
+    QTemporaryDir output;
+    FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
+    QVERIFY(compareNow(widget, trees.roots()));
+
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), chooseFolder(output.path()),
+                          ModalAnswers::click(QMessageBox::Ok)});
+    probe.merge();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.texts.value(0), QStringLiteral("1 conflict(s) found: the conflicting files will be skipped.\nContinue?"));
+    QCOMPARE(answers.titles.value(2), QStringLiteral("Merge finished"));
+    QCOMPARE(answers.texts.value(2), QStringLiteral("Copied 4 file(s), skipped 1"));
+    QCOMPARE(filesBelow(output.path()), (QStringList{"B.txt", "a.txt", "docs/guide.md", "docs/new.md"}));
+    QCOMPARE(readTestFile(output.filePath("B.txt")), QByteArray("b2"));
+    QCOMPARE(readTestFile(output.filePath("docs/guide.md")), QByteArray("g2"));
+    QCOMPARE(readTestFile(output.filePath("a.txt")), QByteArray("a"));
+}
+
+void FolderMergeTest::refusesOverlappingOutput_data()
+{
+    QTest::addColumn<QString>("output"); // relative to the fixture folder
+
+    QTest::newRow("the base itself") << "base";
+    QTest::newRow("inside the left") << "left/merged";
+    QTest::newRow("containing the right") << ".";
+}
+
+void FolderMergeTest::refusesOverlappingOutput()
+{
+    QFETCH(QString, output);
+
+    ThreeTrees trees;
+    QVERIFY(trees.put("a.txt", "a", "a2", "a"));
+    const QString chosen = QDir::cleanPath(trees.dir.filePath(output));
+    QDir().mkpath(chosen);
+    FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
+    QVERIFY(compareNow(widget, trees.roots()));
+    const QStringList before = filesBelow(trees.dir.path());
+
+    ModalAnswers answers({chooseFolder(chosen), ModalAnswers::click(QMessageBox::Ok)});
+    probe.merge();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.titles.value(1), QStringLiteral("Merge"));
+    QVERIFY2(answers.texts.value(1).startsWith("The output folder must not be"), qPrintable(answers.texts.value(1)));
+    QCOMPARE(filesBelow(trees.dir.path()), before);
+    QVERIFY(!probe.isBusy());
+}
+
+void FolderMergeTest::asksBeforeWritingIntoAFullFolder_data()
+{
+    QTest::addColumn<bool>("agree");
+    QTest::newRow("no writes nothing") << false;
+    QTest::newRow("yes writes beside what is there") << true;
+}
+
+void FolderMergeTest::asksBeforeWritingIntoAFullFolder()
+{
+    QFETCH(bool, agree);
+
+    ThreeTrees trees;
+    QVERIFY(trees.put("a.txt", "a", "a2", "a"));
+    QVERIFY(trees.put("old.txt", "o", kAbsent, "o"));
+    QTemporaryDir output;
+    QVERIFY(putFile(output.filePath("old.txt"), "kept"));
+    FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
+    QVERIFY(compareNow(widget, trees.roots()));
+
+    QList<ModalAnswers::Answer> replies{chooseFolder(output.path()),
+                                        ModalAnswers::click(agree ? QMessageBox::Yes : QMessageBox::No)};
+    if (agree)
+        replies << ModalAnswers::click(QMessageBox::Ok);
+    ModalAnswers answers(replies);
+    probe.merge();
+    QTRY_VERIFY(answers.allAnswered());
+    QVERIFY2(answers.texts.value(1).startsWith("The output folder is not empty"), qPrintable(answers.texts.value(1)));
+    QTRY_VERIFY(!probe.isBusy());
+    QCOMPARE(filesBelow(output.path()), agree ? (QStringList{"a.txt", "old.txt"}) : QStringList{"old.txt"});
+    QCOMPARE(readTestFile(output.filePath("old.txt")), QByteArray("kept"));
+}
+
+void FolderMergeTest::editedFieldsDoNotChangeTheSources()
+{
+    ThreeTrees trees;
+    QVERIFY(trees.put("a.txt", "a", "a-left", "a"));
+    QVERIFY(trees.put("c.txt", "c", "c-left", "c-right"));
+    ThreeTrees others;
+    QVERIFY(others.put("a.txt", "other", "other", "other"));
+    QVERIFY(others.put("c.txt", "other", "other", "other"));
+
+    FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
+    QVERIFY(compareNow(widget, trees.roots()));
+    widget.basePathEdit()->setText(others.base);
+    widget.pathEdit(Side::Left)->setText(others.left);
+    widget.pathEdit(Side::Right)->setText(others.right);
+
+    QSignalSpy opened(&widget, &FolderMergeWidget::openThreeWayMerge);
+    probe.doubleClick(findRow(probe.resultTree(), "c.txt"), 0);
+    QCOMPARE(opened.value(0), (QList<QVariant>{trees.base + "/c.txt", trees.left + "/c.txt", trees.right + "/c.txt"}));
+
+    QTemporaryDir output;
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), chooseFolder(output.path()),
+                          ModalAnswers::click(QMessageBox::Ok)});
+    probe.merge();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(readTestFile(output.filePath("a.txt")), QByteArray("a-left"));
+    QCOMPARE(filesBelow(output.path()), QStringList{"a.txt"});
+}
+
+void FolderMergeTest::failedCopiesAreSkipped()
+{
+    ThreeTrees trees;
+    QVERIFY(trees.put("a.txt", "a", "a", "a"));
+    QVERIFY(trees.put("b.txt", "b", "b2", "b"));
+    QVERIFY(trees.put("c.txt", "c", "c1", "c2"));
+    QVERIFY(trees.put("d.txt", "d", kAbsent, "d"));
+    const FolderMergeResult compared = compareFolderTrees(trees.roots(), nullptr, nullptr);
+    QCOMPARE(compared.conflictCount, 1);
+
+    QTemporaryDir output;
+    const FileCopier failOnB = [](const QString& source, const QString& target, QString* reason) {
+        if (source.endsWith("b.txt")) {
+            *reason = QStringLiteral("disk full");
+            return false;
+        }
+        return copyPathEntry(source, target, reason);
+    };
+    const MergedFolderOutcome outcome =
+        writeMergedFolder(trees.roots(), compared.entries, output.path(), nullptr, nullptr, failOnB);
+    QCOMPARE(outcome.copied, 1);
+    QCOMPARE(outcome.skipped, 2);
+    QCOMPARE(outcome.failures, QStringList{"b.txt: disk full"});
+    QCOMPARE(filesBelow(output.path()), QStringList{"a.txt"});
+
+    CancelFlag cancel(true);
+    QCOMPARE(writeMergedFolder(trees.roots(), compared.entries, output.path(), &cancel, nullptr).cancelled, true);
+}
+
+void FolderMergeTest::lateChangesAreConflicts_data()
+{
+    // Each tree holds a.txt and b.txt as given; "change" is what happens to them after the compare.
+    QTest::addColumn<QByteArrayList>("a");
+    QTest::addColumn<QByteArrayList>("b");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("written"); // "path=content" in the output
+    QTest::addColumn<QString>("failure");
+    const QByteArrayList same{"s", "s", "s"};
+    QTest::newRow("left edited where only the right changed")
+        << QByteArrayList{"a", "a", "a-right"} << same << "edit left a" << QStringList{"b.txt=s"}
+        << "a.txt: The left version changed";
+    QTest::newRow("left edited where nothing changed")
+        << QByteArrayList{"a", "a", "a"} << same << "edit left a" << QStringList{"b.txt=s"}
+        << "a.txt: The left version changed";
+    QTest::newRow("the base edited: the right's change is no longer alone")
+        << QByteArrayList{"a", "a", "a-right"} << same << "edit base a" << QStringList{"b.txt=s"}
+        << "a.txt: The base's version changed";
+    QTest::newRow("other bytes of the same size and time")
+        << QByteArrayList{"a", "aaaa", "a"} << same << "overwrite left a" << QStringList{"b.txt=s"}
+        << "a.txt: The left version changed";
+    QTest::newRow("the right adds what only the left added")
+        << QByteArrayList{kAbsent, "a-left", kAbsent} << same << "add right a" << QStringList{"b.txt=s"}
+        << "a.txt: The right version changed";
+    QTest::newRow("another file of the same content in the source's place")
+        << QByteArrayList{"a", "a", "a-right"} << same << "replace right a" << QStringList{"b.txt=s"}
+        << "a.txt: The right version changed";
+    QTest::newRow("an edit while the merge writes, to a file not reached yet")
+        << QByteArrayList{"a", "a", "a"} << QByteArrayList{"b", "b-left", "b"} << "edit left b while a is written"
+        << QStringList{"a.txt=a"} << "b.txt: The left version changed";
+    QTest::newRow("the source edited while it is copied")
+        << QByteArrayList{"a", "a", "a-right"} << same << "edit right a while it is written" << QStringList{"b.txt=s"}
+        << "a.txt: The right version changed";
+    QTest::newRow("nothing changed")
+        << QByteArrayList{"a", "a", "a-right"} << QByteArrayList{"b", "b-left", "b"} << "none"
+        << QStringList{"a.txt=a-right", "b.txt=b-left"} << QString();
+}
+
+// The merge writes only what the user was shown: a tree's version that changed after the compare
+// (in content, kind or identity, or one that appeared) makes its path a conflict of which nothing
+// is written, however the status would have picked it.
+void FolderMergeTest::lateChangesAreConflicts()
+{
+    QFETCH(QByteArrayList, a);
+    QFETCH(QByteArrayList, b);
+    QFETCH(QString, change);
+    QFETCH(QStringList, written);
+    QFETCH(QString, failure);
+    ThreeTrees trees;
+    QVERIFY(trees.put("a.txt", a[0], a[1], a[2]));
+    QVERIFY(trees.put("b.txt", b[0], b[1], b[2]));
+    const FolderMergeResult compared = compareFolderTrees(trees.roots(), nullptr, nullptr);
+    QCOMPARE(compared.conflictCount, 0);
+
+    const QString leftA = trees.left + "/a.txt";
+    const QString rightA = trees.right + "/a.txt";
+    // Called between the read of a source and the commit of its copy.
+    std::function<void(const QString&)> whileWritten;
+    if (change == "edit left a") {
+        QVERIFY(putFile(leftA, "a, edited late"));
+    } else if (change == "edit base a") {
+        QVERIFY(putFile(trees.base + "/a.txt", "a, edited late"));
+    } else if (change == "overwrite left a") {
+        QVERIFY(overwriteKeepingTime(leftA, "bbbb"));
+    } else if (change == "add right a") {
+        QVERIFY(putFile(rightA, "a-right"));
+    } else if (change == "replace right a") {
+        // Made beside it and renamed over it, so that it cannot get the old file's inode back.
+        const QDateTime modified = QFileInfo(rightA).lastModified();
+        QFile file(rightA + ".new");
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("a-right") == 7
+                && file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+        QVERIFY(std::rename(qPrintable(file.fileName()), qPrintable(rightA)) == 0);
+    } else if (change == "edit left b while a is written") {
+        whileWritten = [leftB = trees.left + "/b.txt"](const QString& source) {
+            if (source.endsWith("/a.txt"))
+                QVERIFY(putFile(leftB, "b, edited while a was written"));
+        };
+    } else if (change == "edit right a while it is written") {
+        whileWritten = [rightA](const QString& source) {
+            if (source == rightA)
+                QVERIFY(putFile(rightA, "a-right, edited while it was copied"));
+        };
+    } else {
+        QCOMPARE(change, QStringLiteral("none"));
+    }
+
+    QTemporaryDir output;
+    const MergedFolderOutcome outcome =
+        writeMergedFolder(trees.roots(), compared.entries, output.path(), nullptr, nullptr, {}, whileWritten);
+    QStringList found;
+    for (const QString& file : filesBelow(output.path()))
+        found << file + QLatin1Char('=') + QString::fromUtf8(readTestFile(output.filePath(file)));
+    QCOMPARE(found, written);
+    QCOMPARE(outcome.copied, int(written.size()));
+    QCOMPARE(outcome.changedSinceCompare, failure.isEmpty() ? 0 : 1);
+    QCOMPARE(outcome.skipped, outcome.changedSinceCompare);
+    QCOMPARE(outcome.failures.size(), outcome.changedSinceCompare);
+    if (!failure.isEmpty())
+        QVERIFY2(outcome.failures.first().startsWith(failure), qPrintable(outcome.failures.first()));
+}
+
+void FolderMergeTest::aFileAgainstAFolderOnDisk_data()
+{
+    // Each tree as "path=content" files and "path/" folders; expected: "path status" per row, the
+    // conflicts, and what the merged folder gets.
+    QTest::addColumn<QStringList>("base");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("right");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("written");
+    const auto is = [](const char* path, FolderMergeStatus status) {
+        return QString::fromLatin1(path) + QLatin1Char(' ') + QLatin1String(statusName(status));
+    };
+    QTest::newRow("a file added left, an empty folder right")
+        << QStringList{} << QStringList{"x=l", "k=k"} << QStringList{"x/", "k=k"}
+        << QStringList{is("k", FolderMergeStatus::SameChange), is("x", FolderMergeStatus::Conflict)} << QStringList{"k"};
+    QTest::newRow("a file added left, a folder of hidden entries right")
+        << QStringList{} << QStringList{"x=l"} << QStringList{"x/.git/config=c"}
+        << QStringList{is("x", FolderMergeStatus::Conflict)} << QStringList{};
+    QTest::newRow("an empty folder in the base, a file added left")
+        << QStringList{"x/"} << QStringList{"x=l"} << QStringList{"x/"}
+        << QStringList{is("x", FolderMergeStatus::Conflict)} << QStringList{};
+    QTest::newRow("a file both sides put alike where the base has hidden entries")
+        << QStringList{"x/.keep=k"} << QStringList{"x=same"} << QStringList{"x=same"}
+        << QStringList{is("x", FolderMergeStatus::Conflict)} << QStringList{};
+    QTest::newRow("a file the left turned into a folder")
+        << QStringList{"x=b"} << QStringList{"x/y=l"} << QStringList{"x=b"}
+        << QStringList{is("x", FolderMergeStatus::Conflict), is("x/y", FolderMergeStatus::Conflict)} << QStringList{};
+    QTest::newRow("a link to a folder against a folder")
+        << QStringList{} << QStringList{"d->t"} << QStringList{"d/"}
+        << QStringList{is("d", FolderMergeStatus::Conflict)} << QStringList{};
+}
+
+// Where a tree holds a folder by the name of another tree's file, the merged folder cannot hold
+// both, whatever the folder holds: the walk does not list an empty folder or hidden entries, so
+// the compare has to find the folder all the same.
+void FolderMergeTest::aFileAgainstAFolderOnDisk()
+{
+    QFETCH(QStringList, base);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, right);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, written);
+    ThreeTrees trees;
+    const QStringList roots{trees.base, trees.left, trees.right};
+    const QList<QStringList> entries{base, left, right};
+    for (int tree = 0; tree < 3; ++tree) {
+        QStringList files;
+        for (const QString& entry : entries[tree]) {
+            if (!entry.contains(QLatin1String("->")))
+                files << entry;
+            else
+                QVERIFY(QDir().mkpath(trees.dir.filePath(entry.section(QLatin1String("->"), 1)))
+                        && QFile::link("../" + entry.section(QLatin1String("->"), 1),
+                                       roots[tree] + QLatin1Char('/') + entry.section(QLatin1String("->"), 0, 0)));
+        }
+        QVERIFY(putEntries(roots[tree], files));
+    }
+    const FolderMergeResult compared = compareFolderTrees(trees.roots(), nullptr, nullptr);
+    QStringList statuses;
+    for (const FolderMergeEntry& entry : compared.entries)
+        statuses << entry.relativePath + QLatin1Char(' ') + QLatin1String(statusName(entry.status));
+    QCOMPARE(statuses, expected);
+    QCOMPARE(compared.conflictCount, int(expected.filter(QLatin1String(" Conflict")).size()));
+
+    QTemporaryDir output;
+    const MergedFolderOutcome outcome =
+        writeMergedFolder(trees.roots(), compared.entries, output.path(), nullptr, nullptr);
+    QCOMPARE(filesBelow(output.path()), written);
+    QCOMPARE(outcome.skipped, compared.conflictCount);
+    QVERIFY(outcome.failures.isEmpty());
+}
+
+// A link in a merged tree is written as a link with its own text; a link already in the output
+// folder is never written through: what lies behind it stays as it was, and the file that would
+// have gone there is skipped with the reason.
+void FolderMergeTest::linksInTheOutputAreEntriesOfTheirOwn()
+{
+    ThreeTrees trees;
+    QVERIFY(trees.put("t.txt", "t", "t", "t"));
+    QVERIFY(trees.put("o/new.txt", kAbsent, "n", kAbsent));
+    QVERIFY(QFile::link(QStringLiteral("t.txt"), trees.left + "/l.txt"));
+    // A linked folder, the same in the base and on the right, changed on the left.
+    QVERIFY(QDir().mkpath(trees.dir.filePath("old")) && QDir().mkpath(trees.dir.filePath("new")));
+    for (const QString& root : {trees.base, trees.right})
+        QVERIFY(QFile::link(QStringLiteral("../old"), root + "/d"));
+    QVERIFY(QFile::link(QStringLiteral("../new"), trees.left + "/d"));
+    const FolderMergeResult compared = compareFolderTrees(trees.roots(), nullptr, nullptr);
+
+    QTemporaryDir output;
+    QTemporaryDir outside;
+    QVERIFY(QFile::link(outside.path(), output.filePath("o")));
+    const MergedFolderOutcome outcome =
+        writeMergedFolder(trees.roots(), compared.entries, output.path(), nullptr, nullptr);
+    QCOMPARE(outcome.copied, 3);
+    QCOMPARE(outcome.skipped, 1);
+    QCOMPARE(QFile::symLinkTarget(output.filePath("d")), QDir::cleanPath(output.path() + "/../new"));
+    QCOMPARE(outcome.failures.size(), 1);
+    QVERIFY2(outcome.failures.at(0).startsWith(QLatin1String("o/new.txt: ")) && outcome.failures.at(0).contains("link"),
+             qPrintable(outcome.failures.at(0)));
+    QCOMPARE(QFileInfo(output.filePath("l.txt")).symLinkTarget(), output.filePath("t.txt"));
+    QVERIFY(QFileInfo(output.filePath("l.txt")).isSymLink());
+    QCOMPARE(readTestFile(output.filePath("t.txt")), QByteArray("t"));
+    QVERIFY(QDir(outside.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+}
+
+// Cancel ends the compare without a result: nothing shown, nothing to merge, no signal; the next
+// compare runs as usual.
+void FolderMergeTest::cancelDropsTheCompare()
+{
+    ThreeTrees trees;
+    putMixedFixture(trees);
+    if (!putEndlessFile(trees.dir, trees.base))
+        QSKIP("this file system cannot hold sparse files");
+    FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
+    QSignalSpy titles(&widget, &FolderMergeWidget::tabTitleChanged);
+    QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
+    startCompare(widget, trees.roots());
+    QVERIFY(probe.isBusy());
+    QPushButton* cancel = pushButton(widget, "Cancel");
+    QVERIFY(cancel && cancel->isEnabled());
+    QVERIFY(!pushButton(widget, "Merge to...")->isEnabled());
+
+    cancel->click();
+    QTRY_COMPARE(probe.summary(), QStringLiteral("Compare cancelled"));
+    QVERIFY(!probe.isBusy());
+    QVERIFY(!cancel->isEnabled());
+    QVERIFY(pushButton(widget, "Compare")->isEnabled());
+    QVERIFY(pushButton(widget, "Merge to...")->isEnabled());
+    QCOMPARE(probe.resultTree()->topLevelItemCount(), 0);
+    QCOMPARE(titles.count() + finished.count(), 0);
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+    probe.merge();
+    QCOMPARE(answers.texts, QStringList{QStringLiteral("Run a compare first")});
+
+    QVERIFY(QFile::remove(QDir(trees.base).filePath("huge.bin")));
+    QVERIFY(compareNow(widget, trees.roots()));
+    QCOMPARE(probe.summary(), QStringLiteral("7 file(s), 6 changed, 1 conflict(s)"));
+    QCOMPARE(finished.count(), 1);
+}
+
+// The threads of this process, as the system counts them.
+static int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// A compare may be done before its thread sees the flag: Cancel still drops what it found. The
+// test lets the compare's thread end (its result then waits in the event queue) before it cancels.
+void FolderMergeTest::cancelDropsAResultAlreadyOnItsWay()
+{
+    ThreeTrees trees;
+    putMixedFixture(trees);
+    FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
+    QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
+    const int idle = threadCount();
+    startCompare(widget, trees.roots());
+    QElapsedTimer waited;
+    waited.start();
+    while (threadCount() > idle && waited.elapsed() < 20000)
+        QThread::msleep(1);
+    QCOMPARE(threadCount(), idle);
+    probe.cancel();
+    QTRY_VERIFY(!probe.isBusy());
+    QCOMPARE(probe.summary(), QStringLiteral("Compare cancelled"));
+    QCOMPARE(probe.resultTree()->topLevelItemCount(), 0);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(compareNow(widget, trees.roots()));
+    QCOMPARE(finished.count(), 1);
+}
+
+// A Compare while one runs stops the first: only the second one's result is shown and told.
+void FolderMergeTest::newCompareReplacesARunningOne()
+{
+    ThreeTrees slow;
+    QVERIFY(slow.put("slow.txt", "s", "s1", "s2"));
+    if (!putEndlessFile(slow.dir, slow.base))
+        QSKIP("this file system cannot hold sparse files");
+    ThreeTrees quick;
+    putMixedFixture(quick);
+    FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
+    QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
+    startCompare(widget, slow.roots());
+    QVERIFY(probe.isBusy());
+
+    QVERIFY(compareNow(widget, quick.roots()));
+    QVERIFY(!probe.isBusy());
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first(), (QList<QVariant>{quick.base, quick.left, quick.right}));
+    QCOMPARE(probe.summary(), QStringLiteral("7 file(s), 6 changed, 1 conflict(s)"));
+    QVERIFY(!findRow(probe.resultTree(), "slow.txt"));
+}
+
+// Closing the tab mid-compare stops the hashing at its next block and waits for it; what the run
+// would still deliver reaches nobody.
+void FolderMergeTest::closingStopsACompare()
+{
+    ThreeTrees trees;
+    if (!putEndlessFile(trees.dir, trees.left))
+        QSKIP("this file system cannot hold sparse files");
+    auto* widget = new FolderMergeWidget;
+    QSignalSpy finished(widget, &FolderMergeWidget::comparisonFinished);
+    startCompare(*widget, trees.roots());
+    QVERIFY(FolderMergeProbe(*widget).isBusy());
+    delete widget;
+    QCoreApplication::processEvents();
+    QCOMPARE(finished.count(), 0);
+}
+
+// A tree too large to make whole shows its first screens open; a folder gets its rows, with their
+// texts, colours and entry, when it is first opened.
+void FolderMergeTest::largeTreeFillsFoldersWhenOpened()
+{
+    QList<FolderMergeEntry> entries;
+    const int folders = FolderMergeTree::kFullTreeRows / 100 + 1;
+    for (int folder = 0; folder < folders; ++folder) {
+        for (int file = 0; file < 100; ++file) {
+            FolderMergeEntry entry;
+            entry.relativePath = QStringLiteral("top%1/sub%2/f%3.txt").arg(folder / 10).arg(folder).arg(file);
+            entry.status = file == 0 ? FolderMergeStatus::Conflict : FolderMergeStatus::Unchanged;
+            entry.baseSize = entry.size[Side::Left] = entry.size[Side::Right] = 2048;
+            entries << entry;
+        }
+    }
+    QTreeWidget view;
+    view.setColumnCount(FolderMergeTree::ColumnCount);
+    FolderMergeTree tree;
+    tree.fill(&view, &entries, [](FolderMergeStatus) { return true; });
+    QObject::connect(&view, &QTreeWidget::itemExpanded, [&tree](QTreeWidgetItem* item) { tree.fillFolder(item); });
+
+    QCOMPARE(view.topLevelItemCount(), (folders + 9) / 10);
+    int made = 0;
+    for (QTreeWidgetItemIterator it(&view); *it; ++it)
+        ++made;
+    QVERIFY2(made <= FolderMergeTree::kFirstScreensRows, qPrintable(QString::number(made)));
+    QTreeWidgetItem* first = view.topLevelItem(0);
+    QVERIFY(first->isExpanded());
+    QVERIFY(first->font(0).bold());
+    QCOMPARE(first->childCount(), 10);
+    QVERIFY(first->child(0)->isExpanded());
+    QCOMPARE(first->child(0)->childCount(), 100);
+
+    QTreeWidgetItem* folder = view.topLevelItem(view.topLevelItemCount() - 1)->child(0);
+    QCOMPARE(folder->text(0), QStringLiteral("sub%1").arg(folders - 1));
+    QVERIFY(!folder->isExpanded());
+    QCOMPARE(folder->childCount(), 0);
+    QCOMPARE(folder->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    folder->setExpanded(true);
+    QCOMPARE(folder->childCount(), 100);
+    const QTreeWidgetItem* conflict = folder->child(0);
+    QCOMPARE(conflict->text(0), QStringLiteral("f0.txt"));
+    QCOMPARE(conflict->text(2), QStringLiteral("2 KB"));
+    QCOMPARE(conflict->text(4), QStringLiteral("Conflict"));
+    QCOMPARE(conflict->text(5), QStringLiteral("⚡ Resolve by hand"));
+    QCOMPARE(conflict->background(0).color(), QColor(255, 180, 180));
+    QCOMPARE(conflict->data(0, Qt::UserRole).toInt(), int(entries.size()) - 100);
+    QCOMPARE(folder->child(1)->background(0).style(), Qt::NoBrush);
+}
+
+QTEST_MAIN(FolderMergeTest)
+#include "tst_foldermerge.moc"
+
+void FolderMergeTest::statusColumnsShowTheirWholeTexts_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << "en_US";
+    QTest::newRow("Chinese") << "zh_CN";
+}
+
+// However wide the path column may grow, no status or action is cut short ("Changed on rig...").
+void FolderMergeTest::statusColumnsShowTheirWholeTexts()
+{
+    QFETCH(QString, locale);
+    setCurrentUiLocale(locale);
+    installUiTranslator(QCoreApplication::instance());
+    FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
+    widget.resize(1600, 600);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QTreeWidget* tree = probe.resultTree();
+    const QFontMetrics metrics(tree->font());
+    const int statusWidth = tree->columnWidth(FolderMergeTree::StatusColumn);
+    const int actionWidth = tree->columnWidth(FolderMergeTree::ActionColumn);
+    for (int status = 0; folderMergeLook(FolderMergeStatus(status)); ++status) {
+        const QString text = FolderMergeWidget::mergeStatusText(FolderMergeStatus(status));
+        QVERIFY2(metrics.horizontalAdvance(text) < statusWidth, qPrintable(text));
+        const QString action = QCoreApplication::translate("Ombrelayne", folderMergeLook(FolderMergeStatus(status))->action);
+        QVERIFY2(metrics.horizontalAdvance(action) < actionWidth, qPrintable(action));
+    }
+    QVERIFY(tree->columnWidth(FolderMergeTree::PathColumn) > statusWidth);
+    setCurrentUiLocale(QStringLiteral("en_US"));
+    installUiTranslator(QCoreApplication::instance());
+}

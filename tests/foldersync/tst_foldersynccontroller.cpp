@@ -1,0 +1,481 @@
+// The sync tool's state and commands without a window: the analysis and its plan, the direction,
+// the name filter and the actions set on the plan, the confirmed run and its refusals, driven as
+// the tool's view drives them, on real folders.
+#include "folder/FolderFixture.h"
+#include "foldersync/engine/FolderSyncController.h"
+
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// "name action" for each step of the plan, in plan order.
+QStringList planLines(const FolderSyncController& controller)
+{
+    QStringList lines;
+    for (const SyncPlanItem& item : controller.plan())
+        lines << QStringLiteral("%1 %2").arg(item.name).arg(int(item.action));
+    return lines;
+}
+
+// Everything the controller logged.
+struct Log {
+    explicit Log(FolderSyncController& controller)
+    {
+        QObject::connect(&controller, &FolderSyncController::logged, &controller,
+                         [this](const QStringList& logged) { lines << logged; });
+    }
+    bool has(const QString& text) const { return !lines.filter(text).isEmpty(); }
+    QStringList lines;
+};
+
+// Analyses `left` and `right` and waits for the plan; false when none came.
+bool analyse(FolderSyncController& controller, const QString& left, const QString& right)
+{
+    QSignalSpy analysed(&controller, &FolderSyncController::analysed);
+    PerSide<QString> roots;
+    roots[Side::Left] = left;
+    roots[Side::Right] = right;
+    controller.analyse(roots);
+    return analysed.wait(20000);
+}
+
+// Runs the steps the controller would ask about and waits for the end of the run.
+bool syncAll(FolderSyncController& controller)
+{
+    QSignalSpy finished(&controller, &FolderSyncController::syncFinished);
+    return controller.startSync(controller.runQuestion()) && finished.wait(20000);
+}
+
+} // namespace
+
+class FolderSyncControllerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void analysisPlansForTheDirection_data();
+    void analysisPlansForTheDirection();
+    void aRefusedAnalysisSaysWhyAndRunsNothing_data();
+    void aRefusedAnalysisSaysWhyAndRunsNothing();
+    void theNameFilterPicksWhatIsShownAndRun();
+    void actionsAreSetExceptWhereNothingMayRun();
+    void aRunDoesWhatThePlanSaysAndLogsEachStep();
+    void theAnalysisAndTheRunCountWhatTheyDid();
+    void aTargetChangedSinceTheAnalysisIsRefused();
+    void cancelStopsTheAnalysisAndTheRun();
+    void onlyTheLatestAnalysisIsShown();
+    void aStoppedAnalysisKeepsThePlanWithItsRoots();
+    void aTargetThatIsNoLongerAsAnalysedIsKept_data();
+    void aTargetThatIsNoLongerAsAnalysedIsKept();
+    void rootsNamedInBytesThatAreNotUtf8_data();
+    void rootsNamedInBytesThatAreNotUtf8();
+    void whatWasLeftAloneIsToldBeforeTheClosingLine();
+};
+
+// A run that leaves dot-named entries and a pipe where they are says so, with where, before its
+// closing line, so that its success never reads as "all of it".
+void FolderSyncControllerTest::whatWasLeftAloneIsToldBeforeTheClosingLine()
+{
+    QTemporaryDir dir;
+    const QString left = dir.filePath("L");
+    const QString right = dir.filePath("R");
+    QVERIFY(buildTree(left, {"docs/a.txt=new", "docs/.env=e", "docs/fifo|"}));
+    QVERIFY(buildTree(right, {"docs/"}));
+    FolderSyncController controller;
+    Log log(controller);
+    QVERIFY(analyse(controller, left, right));
+    QVERIFY(syncAll(controller));
+    const int closing = int(log.lines.size()) - 1;
+    QVERIFY2(log.lines.at(closing).startsWith(QLatin1String("Sync complete. Success: "))
+                 && log.lines.at(closing).endsWith(QLatin1String(", failed: 0")),
+             qPrintable(log.lines.join('\n')));
+    QCOMPARE(log.lines.mid(closing - 2, 2),
+             QStringList({QStringLiteral("1 hidden entries were left as they are in %1/docs").arg(left),
+                          QStringLiteral("1 special files (pipes, sockets, devices) were not copied from %1/docs, as no "
+                                         "copy can carry them: fifo")
+                              .arg(left)}));
+}
+
+void FolderSyncControllerTest::analysisPlansForTheDirection_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QStringList>("plan");
+
+    // a.txt is newer on the left, b.txt only on the left, c.txt only on the right.
+    QTest::newRow("left to right") << int(SyncDirection::LeftToRight) << QStringList{"a.txt 1", "b.txt 1", "c.txt 3"};
+    QTest::newRow("right to left") << int(SyncDirection::RightToLeft) << QStringList{"a.txt 2", "b.txt 4", "c.txt 2"};
+    QTest::newRow("mirror") << int(SyncDirection::MirrorSync) << QStringList{"a.txt 1", "b.txt 1", "c.txt 2"};
+    QTest::newRow("update newer") << int(SyncDirection::UpdateNewer) << QStringList{"a.txt 1", "b.txt 1", "c.txt 2"};
+}
+
+// The plan follows the direction set before the analysis; a direction set later takes effect
+// with the next one, on the same rows.
+void FolderSyncControllerTest::analysisPlansForTheDirection()
+{
+    QFETCH(int, direction);
+    QFETCH(QStringList, plan);
+
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"L/a.txt=new@9000", "L/b.txt", "R/a.txt=old", "R/c.txt"}));
+    FolderSyncController controller;
+    QSignalSpy planChanged(&controller, &FolderSyncController::planChanged);
+    QVERIFY(analyse(controller, dir.filePath("L"), dir.filePath("R")));
+    QCOMPARE(planChanged.count(), 1);
+    QCOMPARE(controller.root(Side::Left), dir.filePath("L"));
+    QCOMPARE(controller.root(Side::Right), dir.filePath("R"));
+    QCOMPARE(planLines(controller), (QStringList{"a.txt 1", "b.txt 1", "c.txt 3"}));
+
+    controller.setDirection(SyncDirection(direction));
+    QCOMPARE(planLines(controller), (QStringList{"a.txt 1", "b.txt 1", "c.txt 3"}));
+    QVERIFY(analyse(controller, dir.filePath("L"), dir.filePath("R")));
+    QCOMPARE(planLines(controller), plan);
+    QVERIFY(!controller.isAnalysing());
+}
+
+void FolderSyncControllerTest::aRefusedAnalysisSaysWhyAndRunsNothing_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("no left path") << QString() << "R" << "Enter folder paths on both sides.";
+    QTest::newRow("no right path") << "L" << QString() << "Enter folder paths on both sides.";
+    QTest::newRow("left missing") << "gone" << "R" << "Left folder does not exist: ";
+    QTest::newRow("right missing") << "L" << "gone" << "Right folder does not exist: ";
+    QTest::newRow("right is a file") << "L" << "file.txt" << "Right folder does not exist: ";
+}
+
+void FolderSyncControllerTest::aRefusedAnalysisSaysWhyAndRunsNothing()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(QString, said);
+
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"L/a.txt", "R/", "file.txt"}));
+    const auto at = [&dir](const QString& name) { return name.isEmpty() ? name : dir.filePath(name); };
+    FolderSyncController controller;
+    Log log(controller);
+    QSignalSpy busy(&controller, &FolderSyncController::busyChanged);
+    PerSide<QString> roots;
+    roots[Side::Left] = at(left);
+    roots[Side::Right] = at(right);
+    controller.analyse(roots);
+    QVERIFY(!controller.isAnalysing());
+    QCOMPARE(busy.count(), 0);
+    QCOMPARE(log.lines.size(), 1);
+    QVERIFY2(log.lines.at(0).startsWith(said), qPrintable(log.lines.at(0)));
+    QVERIFY(controller.root(Side::Left).isEmpty());
+}
+
+void FolderSyncControllerTest::theNameFilterPicksWhatIsShownAndRun()
+{
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"L/a.cpp", "L/b.H", "L/c.txt", "L/sub/", "R/d.cpp=other"}));
+    FolderSyncController controller;
+    QVERIFY(analyse(controller, dir.filePath("L"), dir.filePath("R")));
+    for (const QString& everything : {QString(), QStringLiteral("*"), QStringLiteral(" *.* "), QStringLiteral("; ;")}) {
+        controller.setNameFilter(everything);
+        const FolderSyncController::RunQuestion question = controller.runQuestion();
+        QCOMPARE(question.steps.size(), 5);
+        QCOMPARE(question.hiddenByFilter, 0);
+    }
+
+    // A filter whose only mask cannot be read runs no file; the folder still shows.
+    controller.setNameFilter(QStringLiteral("[abc"));
+    QCOMPARE(controller.runQuestion().steps.size(), 1);
+    QCOMPARE(controller.runQuestion().hiddenByFilter, 4);
+
+    controller.setNameFilter(QStringLiteral("*.cpp; *.h"));
+    QStringList shown;
+    for (const SyncPlanItem& item : controller.plan()) {
+        if (controller.isShown(item))
+            shown << item.name;
+    }
+    // Case does not count, and a folder always shows.
+    QCOMPARE(shown, (QStringList{"a.cpp", "b.H", "d.cpp", "sub"}));
+    const FolderSyncController::ActionCounts counts = controller.counts(false);
+    QCOMPARE((QList<int>{counts.copyToRight, counts.copyToLeft, counts.deletions, counts.skipped}),
+             (QList<int>{3, 0, 1, 0}));
+    const FolderSyncController::ActionCounts whole = controller.counts(true);
+    QCOMPARE((QList<int>{whole.copyToRight, whole.copyToLeft, whole.deletions, whole.skipped}),
+             (QList<int>{4, 0, 1, 0}));
+    const FolderSyncController::RunQuestion question = controller.runQuestion();
+    QCOMPARE(question.hiddenByFilter, 1);
+    QStringList asked;
+    for (const int step : question.steps)
+        asked << controller.plan().at(step).name;
+    QCOMPARE(asked, shown);
+}
+
+// An action set on rows takes on each but those that never run (an unreadable folder, a row
+// behind a link), and the run asks only about the rows that do something.
+void FolderSyncControllerTest::actionsAreSetExceptWhereNothingMayRun()
+{
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"outside/p.txt", "L/dlink->../outside", "L/a.txt", "R/b.txt"}));
+    FolderSyncController controller;
+    QVERIFY(analyse(controller, dir.filePath("L"), dir.filePath("R")));
+    QCOMPARE(planLines(controller), (QStringList{"a.txt 1", "b.txt 3", "dlink 1", "dlink/p.txt 0"}));
+    QVERIFY(FolderSyncController::isLocked(controller.plan().at(3)));
+
+    QVERIFY(controller.setAction({0, 1, 3, 7, -1}, SyncAction::CopyToLeft));
+    QCOMPARE(planLines(controller), (QStringList{"a.txt 2", "b.txt 2", "dlink 1", "dlink/p.txt 0"}));
+    QVERIFY(controller.setAction({0, 2}, SyncAction::Skip));
+    const FolderSyncController::RunQuestion question = controller.runQuestion();
+    QCOMPARE(question.steps, QList<int>{1});
+    const FolderSyncController::ActionCounts counts = controller.counts(true);
+    QCOMPARE((QList<int>{counts.copyToRight, counts.copyToLeft, counts.deletions, counts.skipped}),
+             (QList<int>{0, 1, 0, 3}));
+}
+
+// The run does the confirmed steps, logs each as it settles and ends; the plan it ran stays
+// until the next analysis, and no action can be set on it while it runs.
+void FolderSyncControllerTest::aRunDoesWhatThePlanSaysAndLogsEachStep()
+{
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"L/a.txt=new@5000", "L/n/f.txt=f", "R/a.txt=old", "R/gone.txt"}));
+    FolderSyncController controller;
+    QVERIFY(analyse(controller, dir.filePath("L"), dir.filePath("R")));
+    Log log(controller);
+    QSignalSpy busy(&controller, &FolderSyncController::busyChanged);
+    QSignalSpy finished(&controller, &FolderSyncController::syncFinished);
+    QVERIFY(controller.startSync(controller.runQuestion()));
+    QVERIFY(controller.isSyncing());
+    QVERIFY(!controller.setAction({0}, SyncAction::Skip));
+    QVERIFY(!controller.startSync(controller.runQuestion()));
+    QVERIFY(finished.wait(20000));
+    QVERIFY(!controller.isSyncing());
+    QCOMPARE(busy.count(), 2);
+    QCOMPARE(log.lines.first(), QStringLiteral("Starting sync…"));
+    QCOMPARE(log.lines.last(), QStringLiteral("Sync complete. Success: 4, failed: 0"));
+    for (const char* step : {"  → a.txt", "  → n", "  → n/f.txt", "  × Deleted on right: gone.txt"})
+        QVERIFY2(log.lines.contains(QString::fromUtf8(step)), qPrintable(log.lines.join('\n')));
+    QCOMPARE(treeState(dir.filePath("R")), (QStringList{"a.txt=new", "n/", "n/f.txt=f"}));
+    QCOMPARE(controller.plan().size(), 4);
+}
+
+// The analysis counts the entries it compared and the run the steps it took and the bytes it
+// copied, so that the tab can show how far each has come; at their ends all are done.
+void FolderSyncControllerTest::theAnalysisAndTheRunCountWhatTheyDid()
+{
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"L/a.txt=new@5000", "L/n/f.txt=f", "R/a.txt=old", "R/gone.txt"}));
+    FolderSyncController controller;
+    QSignalSpy counted(&controller, &FolderSyncController::runCounted);
+    QVERIFY(analyse(controller, dir.filePath("L"), dir.filePath("R")));
+    QVERIFY(!counted.isEmpty());
+    const auto analysed = counted.constLast().at(0).value<RunCounts::Figures>();
+    QCOMPARE(analysed.entriesDone, 4);
+    QCOMPARE(analysed.entriesTotal, 4);
+    QCOMPARE(analysed.bytesDone, analysed.bytesTotal);
+    counted.clear();
+    QVERIFY(syncAll(controller));
+    QVERIFY(!counted.isEmpty());
+    // Four steps, of which two copy files of 3 and 1 bytes.
+    QCOMPARE(counted.constLast().at(0).value<RunCounts::Figures>(), (RunCounts::Figures{4, 4, 4, 4}));
+}
+
+// A file changed on disk between the analysis and the run is left as it now is, and the run
+// says why; the other steps still run.
+void FolderSyncControllerTest::aTargetChangedSinceTheAnalysisIsRefused()
+{
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"L/a.txt=new@5000", "L/b.txt=b", "R/a.txt=old"}));
+    FolderSyncController controller;
+    QVERIFY(analyse(controller, dir.filePath("L"), dir.filePath("R")));
+    QVERIFY(writeFileContent(dir.filePath("R/a.txt"), "edited meanwhile"));
+    Log log(controller);
+    QVERIFY(syncAll(controller));
+    QVERIFY2(log.has(QStringLiteral("Success: 1, failed: 1")), qPrintable(log.lines.join('\n')));
+    QVERIFY(log.lines.contains(QStringLiteral("  ✗ Copy failed: a.txt")));
+    QVERIFY(log.lines.contains(QStringLiteral("      The target changed since the analysis.")));
+    QCOMPARE(treeState(dir.filePath("R")), (QStringList{"a.txt=edited meanwhile", "b.txt=b"}));
+}
+
+// Cancel asked at once stops the analysis, which leaves the plan as it was, and stops the run
+// before it has done everything.
+void FolderSyncControllerTest::cancelStopsTheAnalysisAndTheRun()
+{
+    QTemporaryDir dir;
+    QStringList lines{"R/"};
+    for (int i = 0; i < 400; ++i)
+        lines << QStringLiteral("L/d%1/f%1.txt").arg(i);
+    QVERIFY(buildTree(dir.path(), lines));
+    FolderSyncController controller;
+    QVERIFY(analyse(controller, dir.filePath("L"), dir.filePath("R")));
+    QCOMPARE(controller.plan().size(), 800);
+    QVERIFY(controller.setAction({0}, SyncAction::Skip));
+
+    Log log(controller);
+    QSignalSpy busy(&controller, &FolderSyncController::busyChanged);
+    QSignalSpy planChanged(&controller, &FolderSyncController::planChanged);
+    PerSide<QString> roots;
+    roots[Side::Left] = dir.filePath("L");
+    roots[Side::Right] = dir.filePath("R");
+    controller.analyse(roots);
+    controller.requestCancel();
+    QVERIFY(controller.isAnalysing());
+    QTRY_COMPARE(busy.count(), 2);
+    QCOMPARE(log.lines, (QStringList{"Scanning folders…", "Cancelling analysis…", "Analysis cancelled."}));
+    QCOMPARE(planChanged.count(), 0);
+    QCOMPARE(controller.plan().at(0).action, SyncAction::Skip);
+
+    log.lines.clear();
+    QSignalSpy finished(&controller, &FolderSyncController::syncFinished);
+    QVERIFY(controller.startSync(controller.runQuestion()));
+    controller.requestCancel();
+    QVERIFY(finished.wait(20000));
+    QVERIFY2(log.lines.contains(QStringLiteral("Cancelling sync…")), qPrintable(log.lines.join('\n')));
+    QVERIFY2(log.lines.contains(QStringLiteral("Sync cancelled.")), qPrintable(log.lines.join('\n')));
+    QVERIFY(treeState(dir.filePath("R")).size() < 799);
+}
+
+// An analysis started while another goes drops the earlier one's result: only the latest plan
+// arrives, once.
+void FolderSyncControllerTest::onlyTheLatestAnalysisIsShown()
+{
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"L1/one.txt", "R1/", "L2/two.txt", "L2/three.txt", "R2/"}));
+    FolderSyncController controller;
+    QSignalSpy analysed(&controller, &FolderSyncController::analysed);
+    QSignalSpy planChanged(&controller, &FolderSyncController::planChanged);
+    PerSide<QString> roots;
+    for (const char* pair : {"1", "2"}) {
+        roots[Side::Left] = dir.filePath(QStringLiteral("L") + pair);
+        roots[Side::Right] = dir.filePath(QStringLiteral("R") + pair);
+        controller.analyse(roots);
+    }
+    QVERIFY(analysed.wait(20000));
+    // Time for a stale result to arrive, were it delivered.
+    QTest::qWait(200);
+    QCOMPARE(analysed.count(), 1);
+    QCOMPARE(planChanged.count(), 1);
+    QCOMPARE(analysed.at(0).at(0).toString(), dir.filePath("L2"));
+    QCOMPARE(planLines(controller), (QStringList{"three.txt 1", "two.txt 1"}));
+}
+
+// An analysis of other roots that is cancelled leaves the plan it would have replaced, and that
+// plan still runs in the folders it was made of.
+void FolderSyncControllerTest::aStoppedAnalysisKeepsThePlanWithItsRoots()
+{
+    QTemporaryDir dir;
+    QStringList lines{"L1/a.txt=a", "R1/", "R2/"};
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("L2/d%1/f.txt").arg(i);
+    QVERIFY(buildTree(dir.path(), lines));
+    FolderSyncController controller;
+    QVERIFY(analyse(controller, dir.filePath("L1"), dir.filePath("R1")));
+    QSignalSpy busy(&controller, &FolderSyncController::busyChanged);
+    PerSide<QString> other;
+    other[Side::Left] = dir.filePath("L2");
+    other[Side::Right] = dir.filePath("R2");
+    controller.analyse(other);
+    controller.requestCancel();
+    QTRY_COMPARE(busy.count(), 2);
+    QCOMPARE(controller.root(Side::Left), dir.filePath("L1"));
+    QCOMPARE(controller.root(Side::Right), dir.filePath("R1"));
+    Log log(controller);
+    QVERIFY(syncAll(controller));
+    QVERIFY2(log.has(QStringLiteral("Success: 1, failed: 0")), qPrintable(log.lines.join('\n')));
+    QCOMPARE(treeState(dir.filePath("R1")), QStringList{"a.txt=a"});
+    QCOMPARE(treeState(dir.filePath("R2")), QStringList());
+}
+
+// What the analysis listed at a target must still be there as listed when its step runs: a file
+// that became a folder, or something written into a folder a link is to replace, stays, and the
+// step says why.
+void FolderSyncControllerTest::aTargetThatIsNoLongerAsAnalysedIsKept_data()
+{
+    QTest::addColumn<QStringList>("tree");
+    QTest::addColumn<QStringList>("change"); // made below R after the analysis
+    QTest::addColumn<QString>("reason");     // empty: every step succeeds
+    QTest::addColumn<QStringList>("right");
+
+    const QStringList linkOverFile{"outside.txt=o", "L/a->../outside.txt", "R/a=old"};
+    const QStringList linkOverFolder{"outside/p.txt=p", "L/d->../outside", "R/d/f.txt=f"};
+    QTest::newRow("a link replaces a file as analysed") << linkOverFile << QStringList() << QString()
+                                                        << QStringList{"a->../outside.txt"};
+    QTest::newRow("a link replaces a file that became a folder")
+        << linkOverFile << QStringList{"a/new.txt=n"} << "The target changed since the analysis."
+        << QStringList{"a/", "a/new.txt=n"};
+    QTest::newRow("a file replaces a file that became a folder")
+        << QStringList{"L/a=new@5000", "R/a=old"} << QStringList{"a/new.txt=n"}
+        << "The target changed since the analysis." << QStringList{"a/", "a/new.txt=n"};
+    QTest::newRow("a link replaces a folder as analysed") << linkOverFolder << QStringList() << QString()
+                                                          << QStringList{"d->../outside"};
+    QTest::newRow("a link replaces a folder written into since")
+        << linkOverFolder << QStringList{"d/late.txt=l"}
+        << "Something in it changed or appeared since the analysis and was kept."
+        << QStringList{"d/", "d/late.txt=l"};
+}
+
+void FolderSyncControllerTest::aTargetThatIsNoLongerAsAnalysedIsKept()
+{
+    QFETCH(QStringList, tree);
+    QFETCH(QStringList, change);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, right);
+
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), tree));
+    FolderSyncController controller;
+    QVERIFY(analyse(controller, dir.filePath("L"), dir.filePath("R")));
+    for (const QString& line : std::as_const(change)) {
+        const QString first = dir.filePath("R/") + line.left(line.indexOf(QLatin1Char('/')));
+        if (QFileInfo(first).isFile())
+            QVERIFY(QFile::remove(first));
+    }
+    QVERIFY(buildTree(dir.filePath("R"), change));
+    Log log(controller);
+    QVERIFY(syncAll(controller));
+    if (reason.isEmpty())
+        QVERIFY2(log.has(QStringLiteral(", failed: 0")), qPrintable(log.lines.join('\n')));
+    else
+        QVERIFY2(log.lines.contains(QStringLiteral("      ") + reason), qPrintable(log.lines.join('\n')));
+    QCOMPARE(byteTreeState(dir.filePath("R")), right);
+}
+
+// A root is reached through its name's own bytes: one that is not UTF-8 is analysed and synced,
+// and one that is missing is named readably.
+void FolderSyncControllerTest::rootsNamedInBytesThatAreNotUtf8_data()
+{
+    QTest::addColumn<QByteArray>("right");
+    QTest::addColumn<QString>("said"); // empty: the analysis and the sync go through
+    QTest::newRow("there") << QByteArray("R\xE9") << QString();
+    QTest::newRow("missing") << QByteArray("gone\xFF") << "Right folder does not exist: ";
+}
+
+void FolderSyncControllerTest::rootsNamedInBytesThatAreNotUtf8()
+{
+    QFETCH(QByteArray, right);
+    QFETCH(QString, said);
+
+    QTemporaryDir dir;
+    const QByteArray base = fileSystemBytes(dir.path());
+    QVERIFY(buildByteTree(base, {"L/a.txt=a", "R\xE9/"}));
+    const QString rightRoot = fileSystemString(base + '/' + right);
+    // QTemporaryDir cannot remove what it cannot name.
+    const auto removeAll = qScopeGuard([&dir] { QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), dir.path()}); });
+    FolderSyncController controller;
+    Log log(controller);
+    if (!said.isEmpty()) {
+        PerSide<QString> roots;
+        roots[Side::Left] = dir.filePath("L");
+        roots[Side::Right] = rightRoot;
+        controller.analyse(roots);
+        QCOMPARE(log.lines, QStringList{said + readableFileSystemName(rightRoot)});
+        return;
+    }
+    QVERIFY2(analyse(controller, dir.filePath("L"), rightRoot), qPrintable(log.lines.join('\n')));
+    QVERIFY(syncAll(controller));
+    QVERIFY2(log.has(QStringLiteral("Success: 1, failed: 0")), qPrintable(log.lines.join('\n')));
+    QCOMPARE(byteTreeState(rightRoot), QStringList{"a.txt=a"});
+}
+
+QTEST_GUILESS_MAIN(FolderSyncControllerTest)
+#include "tst_foldersynccontroller.moc"

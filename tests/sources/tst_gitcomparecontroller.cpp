@@ -1,0 +1,312 @@
+// The git tab's state without its widgets: the mode and refs its inputs name, the listing of a
+// real repository's changes made by the real git, and the opening of a path's two versions.
+
+#include "sources/engine/GitCompareController.h"
+#include "TestFiles.h"
+#include "TestGit.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(GitCompareMode)
+
+namespace {
+
+// Mode, ref fields, refs compared and the refs a session keeps, as one line each.
+QStringList inputsOf(const GitCompareController& git)
+{
+    return {git.mode() == GitCompareMode::Refs ? "refs" : "worktree",
+            git.refText(Side::Left) + '|' + git.refText(Side::Right),
+            git.ref(Side::Left) + '|' + git.ref(Side::Right), git.sessionRefs()};
+}
+
+// The changes as "letter path", in git's order.
+QStringList changesOf(const GitCompareController& git)
+{
+    QStringList rows;
+    for (const GitChange& change : git.changes())
+        rows << QString(change.status) + ' ' + change.path;
+    return rows;
+}
+
+} // namespace
+
+class GitCompareControllerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        isolateGit();
+        repo = dir.filePath("repo");
+        QVERIFY(QDir().mkpath(repo));
+        QVERIFY(git(repo, {"init", "-q"}));
+        QVERIFY(commitFiles(repo, {{"kept.txt", "v1\n"}, {"dropped.txt", "old\n"}}, "first"));
+        QVERIFY(commitFiles(repo, {{"kept.txt", "v2\n"}, {"between.txt", "new\n"}}, "second"));
+        // The working tree: one file changed, one deleted.
+        QVERIFY(writeFileContent(repo + "/kept.txt", "v3\n"));
+        QVERIFY(QFile::remove(repo + "/dropped.txt"));
+    }
+
+    void specsSelectModeAndRefs_data()
+    {
+        QTest::addColumn<QStringList>("specs"); // given one after the other
+        QTest::addColumn<QStringList>("inputs");
+        const QStringList workingTree{"worktree", "HEAD|WORKTREE", "HEAD|WORKTREE", "HEAD|WORKTREE"};
+
+        QTest::newRow("nothing given is the working tree") << QStringList() << workingTree;
+        QTest::newRow("HEAD|WORKTREE, spaced and in any case, is the working tree")
+            << QStringList{"a|b", " head | WorkTree "} << workingTree;
+        QTest::newRow("WORKTREE alone, in any case, is the working tree")
+            << QStringList{"a|b", "worktree"} << workingTree;
+        QTest::newRow("two refs, trimmed, select the refs mode; a third part is ignored")
+            << QStringList{" v1.0 | main|x"} << QStringList{"refs", "v1.0|main", "v1.0|main", "v1.0|main"};
+        QTest::newRow("a single ref keeps the mode and the refs")
+            << QStringList{"a|b", "v2"} << QStringList{"refs", "a|b", "a|b", "a|b"};
+        QTest::newRow("the working tree may be the left side")
+            << QStringList{"worktree|HEAD"} << QStringList{"refs", "worktree|HEAD", "worktree|HEAD", "worktree|HEAD"};
+    }
+
+    void specsSelectModeAndRefs()
+    {
+        QFETCH(QStringList, specs);
+        QFETCH(QStringList, inputs);
+        GitCompareController git;
+        for (const QString& spec : specs)
+            git.selectRefs(spec);
+        QCOMPARE(inputsOf(git), inputs);
+        QVERIFY(!git.isBusy());
+    }
+
+    // What is typed in a ref field counts in the refs mode only, and the working-tree mode puts
+    // what it compares back in the fields.
+    void typedRefsCountInTheRefsModeOnly()
+    {
+        GitCompareController git;
+        QSignalSpy inputsChanged(&git, &GitCompareController::inputsChanged);
+        git.setRefText(Side::Left, " v1 ");
+        QCOMPARE(inputsOf(git), (QStringList{"worktree", " v1 |WORKTREE", "HEAD|WORKTREE", "HEAD|WORKTREE"}));
+        git.setMode(GitCompareMode::Refs);
+        QCOMPARE(inputsOf(git), (QStringList{"refs", " v1 |WORKTREE", "v1|WORKTREE", "v1|WORKTREE"}));
+        git.setMode(GitCompareMode::WorkingTree);
+        QCOMPARE(inputsOf(git), (QStringList{"worktree", "HEAD|WORKTREE", "HEAD|WORKTREE", "HEAD|WORKTREE"}));
+        QCOMPARE(inputsChanged.count(), 2);
+    }
+
+    void listsTheChangesOfARealRepository_data()
+    {
+        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QString>("status");
+
+        QTest::newRow("working tree against HEAD") << QString() << QStringList{"D dropped.txt", "M kept.txt"}
+                                                   << QString::fromUtf8("Working tree ↔ HEAD  ·  2 change(s)");
+        QTest::newRow("two revisions") << "HEAD~1|HEAD" << QStringList{"A between.txt", "M kept.txt"}
+                                       << QString::fromUtf8("HEAD~1 ↔ HEAD  ·  2 change(s)");
+    }
+
+    void listsTheChangesOfARealRepository()
+    {
+        QFETCH(QString, spec);
+        QFETCH(QStringList, changes);
+        QFETCH(QString, status);
+        GitCompareController git;
+        QSignalSpy titles(&git, &GitCompareController::tabTitleChanged);
+        QSignalSpy finished(&git, &GitCompareController::comparisonFinished);
+        git.setRepository(repo, spec);
+        QVERIFY(git.isBusy());
+        QCOMPARE(git.statusText(), QString::fromUtf8("Reading changes from Git…"));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        QVERIFY(!git.isBusy());
+        QCOMPARE(changesOf(git), changes);
+        QCOMPARE(git.statusText(), status);
+        QCOMPARE(titles.last().first().toString(), "Git: repo");
+        QCOMPARE(finished.last(), (QVariantList{repo, git.sessionRefs()}));
+    }
+
+    void failuresLeaveNothingShown_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("status");
+
+        QTest::newRow("an empty field") << "  " << "HEAD|WORKTREE" << "Select a Git repository folder";
+        QTest::newRow("an unknown ref") << "repo" << "no-such-ref|HEAD" << "no-such-ref";
+        QTest::newRow("an option-like ref") << "repo" << "--output=x|HEAD" << "Not a valid Git ref";
+        QTest::newRow("a folder outside any repository") << "." << "HEAD|WORKTREE" << "";
+    }
+
+    // A failed listing drops the list shown before, says why and records nothing; an empty field
+    // runs nothing and leaves the list alone.
+    void failuresLeaveNothingShown()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, spec);
+        QFETCH(QString, status);
+        QTemporaryDir outside;
+        GitCompareController git;
+        QSignalSpy finished(&git, &GitCompareController::comparisonFinished);
+        git.setRepository(repo, QString());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+
+        git.setRepositoryText(field == "repo" ? repo : field == "." ? outside.path() : field);
+        git.selectRefs(spec);
+        git.refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(!git.isBusy(), 30000);
+        QVERIFY2(git.statusText().contains(status) && !git.statusText().isEmpty(), qPrintable(git.statusText()));
+        QCOMPARE(git.changes().isEmpty(), field != "  ");
+        QCOMPARE(finished.count(), 1);
+    }
+
+    void aNewerListingDropsTheStaleOne()
+    {
+        GitCompareController git;
+        QSignalSpy finished(&git, &GitCompareController::comparisonFinished);
+        git.setRepository(repo, QString());
+        git.selectRefs("HEAD~1|HEAD");
+        git.refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(!git.isBusy(), 30000);
+        // The first listing's answer, were it delivered late, would come within these moments.
+        QTest::qWait(200);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().at(1).toString(), "HEAD~1|HEAD");
+        QCOMPARE(changesOf(git), (QStringList{"A between.txt", "M kept.txt"}));
+    }
+
+    void cancelSaysSoAndKeepsTheList()
+    {
+        GitCompareController git;
+        QSignalSpy finished(&git, &GitCompareController::comparisonFinished);
+        git.setRepository(repo, QString());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        git.selectRefs("HEAD~1|HEAD");
+        git.refresh();
+        git.cancel();
+        // The run stays current: its outcome still comes and ends it.
+        QVERIFY(git.isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!git.isBusy(), 30000);
+        QCOMPARE(git.statusText(), "Cancelled");
+        QCOMPARE(changesOf(git), (QStringList{"D dropped.txt", "M kept.txt"}));
+        QCOMPARE(finished.count(), 1);
+    }
+
+    void openingAChange_data()
+    {
+        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArrayList>("sides"); // the two files' contents, when they open
+        QTest::addColumn<QString>("notice"); // the title of what the user is told instead
+
+        QTest::newRow("changed in the working tree")
+            << QString() << "kept.txt" << QByteArrayList{"v2\n", "v3\n"} << QString();
+        QTest::newRow("deleted from the working tree: an empty right side")
+            << QString() << "dropped.txt" << QByteArrayList{"old\n", ""} << QString();
+        QTest::newRow("changed between revisions")
+            << "HEAD~1|HEAD" << "kept.txt" << QByteArrayList{"v1\n", "v2\n"} << QString();
+        QTest::newRow("added between revisions has no older content")
+            << "HEAD~1|HEAD" << "between.txt" << QByteArrayList() << "Cannot compare";
+    }
+
+    void openingAChange()
+    {
+        QFETCH(QString, spec);
+        QFETCH(QString, path);
+        QFETCH(QByteArrayList, sides);
+        QFETCH(QString, notice);
+        GitCompareController git;
+        QSignalSpy finished(&git, &GitCompareController::comparisonFinished);
+        QSignalSpy opened(&git, &GitCompareController::openTextCompare);
+        QSignalSpy notices(&git, &GitCompareController::noticeRaised);
+        git.setRepository(repo, spec);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        QChar status;
+        for (const GitChange& change : git.changes()) {
+            if (change.path == path)
+                status = change.status;
+        }
+        QVERIFY(!status.isNull());
+        git.openChange(path, status);
+        QTRY_VERIFY_WITH_TIMEOUT(!git.isBusy(), 30000);
+        QVERIFY(git.statusText().isEmpty());
+        if (!notice.isEmpty()) {
+            QCOMPARE(opened.count(), 0);
+            QCOMPARE(notices.count(), 1);
+            const auto told = notices.first().first().value<GitNotice>();
+            QCOMPARE(told.kind, GitNotice::Kind::Warning);
+            QCOMPARE(told.title, notice);
+            return;
+        }
+        QCOMPARE(notices.count(), 0);
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE((QByteArrayList{readTestFile(opened.first().at(0).toString()),
+                                 readTestFile(opened.first().at(1).toString())}),
+                 sides);
+    }
+
+    // A repository opened at a subfolder, with files of one name at the root and below it: the
+    // user's settings change neither the paths listed (from the root, the whole tree, untracked
+    // files after them) nor the file opened for a path.
+    void userSettingsChangeNothing_data()
+    {
+        QTest::addColumn<QStringList>("settings"); // "key=value", in the repository's configuration
+        QTest::newRow("none") << QStringList();
+        QTest::newRow("diff.relative") << QStringList{"diff.relative=true"};
+        QTest::newRow("diff.noprefix") << QStringList{"diff.noprefix=true"};
+        QTest::newRow("diff.mnemonicPrefix") << QStringList{"diff.mnemonicPrefix=true"};
+        QTest::newRow("core.quotePath") << QStringList{"core.quotePath=true"};
+        QTest::newRow("color.ui=always") << QStringList{"color.ui=always", "color.diff=always"};
+        QTest::newRow("status.relativePaths") << QStringList{"status.relativePaths=true"};
+        QTest::newRow("all of them") << QStringList{"diff.relative=true", "diff.noprefix=true",
+                                                    "diff.mnemonicPrefix=true", "core.quotePath=true",
+                                                    "color.ui=always", "status.relativePaths=true"};
+    }
+
+    void userSettingsChangeNothing()
+    {
+        QFETCH(QStringList, settings);
+        const QString root = dir.filePath(QString("settings-%1").arg(++serial));
+        QVERIFY(QDir().mkpath(root));
+        QVERIFY(git(root, {"init", "-q"}));
+        const QString accented = QString::fromUtf8("sub/café.txt");
+        QVERIFY(commitFiles(root, {{"s.txt", "root\n"}, {"sub/s.txt", "sub v1\n"}, {"top.txt", "t1\n"},
+                                   {accented, "c1\n"}},
+                            "first"));
+        QVERIFY(writeFileContent(root + "/sub/s.txt", "sub v2\n"));
+        QVERIFY(writeFileContent(root + "/top.txt", "t2\n"));
+        QVERIFY(writeFileContent(root + '/' + accented, "c2\n"));
+        QVERIFY(writeFileContent(root + "/sub/new.txt", "untracked\n"));
+        for (const QString& setting : settings) {
+            const qsizetype equals = setting.indexOf('=');
+            QVERIFY(git(root, {"config", setting.left(equals), setting.mid(equals + 1)}));
+        }
+        GitCompareController git;
+        QSignalSpy finished(&git, &GitCompareController::comparisonFinished);
+        QSignalSpy opened(&git, &GitCompareController::openTextCompare);
+        git.setRepository(root + "/sub", QString());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        QCOMPARE(changesOf(git), (QStringList{"M sub/café.txt", "M sub/s.txt", "M top.txt", "? sub/new.txt"}));
+        const QList<std::pair<QString, QByteArrayList>> opens{{"sub/s.txt", {"sub v1\n", "sub v2\n"}},
+                                                              {"sub/new.txt", {"", "untracked\n"}}};
+        for (const auto& [path, sides] : opens) {
+            opened.clear();
+            git.openChange(path, git.changes().at(path == "sub/s.txt" ? 1 : 3).status);
+            QTRY_VERIFY_WITH_TIMEOUT(!git.isBusy(), 30000);
+            QCOMPARE(opened.count(), 1);
+            QCOMPARE((QByteArrayList{readTestFile(opened.first().at(0).toString()),
+                                     readTestFile(opened.first().at(1).toString())}),
+                     sides);
+        }
+    }
+
+private:
+    int serial = 0;
+    QTemporaryDir dir;
+    QString repo;
+};
+
+QTEST_MAIN(GitCompareControllerTest)
+#include "tst_gitcomparecontroller.moc"
