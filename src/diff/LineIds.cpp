@@ -21,14 +21,17 @@ constexpr std::size_t kLinesPerCancelLook = std::size_t(1) << 16;
 class LineTable
 {
 public:
-    explicit LineTable(std::size_t expectedIds)
+    // The texts are reserved for `lineShare` ids, as if every line of the table's share were a
+    // text of its own: pages never written are never given memory, whereas growing would copy
+    // the texts and hold both copies for a moment.
+    LineTable(std::size_t expectedIds, std::size_t lineShare)
     {
         std::size_t capacity = 64;
         while (capacity < 2 * expectedIds)
             capacity *= 2;
         m_slots.assign(capacity, Slot{0, 0});
         m_mask = capacity - 1;
-        m_texts.reserve(expectedIds);
+        m_texts.reserve(lineShare);
     }
 
     void prefetch(std::uint32_t hash) const { __builtin_prefetch(&m_slots[hash & m_mask]); }
@@ -191,8 +194,10 @@ void internLines(const Lines& left, const Lines& right, std::vector<int>& leftId
     const std::size_t tables = pieceCountFor(lineCount, kLinesPerPiece);
     runInPieces(tables, 1, [&](std::size_t part, std::size_t, std::size_t) {
         // Real files repeat many lines, so the distinct texts are fewer than the lines; a table
-        // sized for too few grows, and every growth moves all slots.
-        LineTable table(lineCount / 2 / tables);
+        // sized for too few grows, and every growth moves all slots. Hashes share the lines out
+        // evenly: a table's share stays well inside a sixteenth more than the mean.
+        const std::size_t share = lineCount / tables;
+        LineTable table(share / 2, share + share / 16);
         if (internPart(left, leftHashes, table, part, tables, leftIds, cancel))
             internPart(right, rightHashes, table, part, tables, rightIds, cancel);
     });
