@@ -187,19 +187,19 @@ void TestTextCompareView::panesStayOnTheSameRows_data()
     // The read-only row views while Edit is off, the editable panes while it is on.
     for (const bool editing : {false, true}) {
         const auto name = [editing](const char* what) {
-            return qPrintable(QString::fromUtf8(what) + (editing ? QStringLiteral(", editing") : QString()));
+            return QByteArray(what) + (editing ? ", editing" : "");
         };
-        QTest::newRow(name("PageDown six times in the left pane")) << QStringLiteral("pagedown") << false << false << editing;
-        QTest::newRow(name("PageDown six times in the right pane")) << QStringLiteral("pagedown") << true << false << editing;
-        QTest::newRow(name("PageUp after a scroll to the end")) << QStringLiteral("pageup") << true << false << editing;
-        QTest::newRow(name("cursor moved down past the bottom")) << QStringLiteral("cursordown") << false << false << editing;
-        QTest::newRow(name("Go to line 1500")) << QStringLiteral("goto") << false << false << editing;
-        QTest::newRow(name("Go to line 1500 in the right pane")) << QStringLiteral("goto") << true << false << editing;
-        QTest::newRow(name("end of the file, a scroll bar on one side only"))
+        QTest::newRow(name("PageDown six times in the left pane").constData()) << QStringLiteral("pagedown") << false << false << editing;
+        QTest::newRow(name("PageDown six times in the right pane").constData()) << QStringLiteral("pagedown") << true << false << editing;
+        QTest::newRow(name("PageUp after a scroll to the end").constData()) << QStringLiteral("pageup") << true << false << editing;
+        QTest::newRow(name("cursor moved down past the bottom").constData()) << QStringLiteral("cursordown") << false << false << editing;
+        QTest::newRow(name("Go to line 1500").constData()) << QStringLiteral("goto") << false << false << editing;
+        QTest::newRow(name("Go to line 1500 in the right pane").constData()) << QStringLiteral("goto") << true << false << editing;
+        QTest::newRow(name("end of the file, a scroll bar on one side only").constData())
             << QStringLiteral("end") << false << true << editing;
-        QTest::newRow(name("end of the file from the side without the scroll bar"))
+        QTest::newRow(name("end of the file from the side without the scroll bar").constData())
             << QStringLiteral("end") << true << true << editing;
-        QTest::newRow(name("Ctrl+End with a scroll bar on one side only"))
+        QTest::newRow(name("Ctrl+End with a scroll bar on one side only").constData())
             << QStringLiteral("ctrlend") << false << true << editing;
     }
 }
