@@ -29,11 +29,8 @@ namespace {
 // Room left and right of the line numbers, and between the gutter and the text.
 constexpr int kNumberMargin = 6;
 constexpr int kTextMargin = 4;
-// The gutter's column of fold markers, left of the line numbers, and the room between a folded
-// row's text and the label that says how many rows the fold holds.
+// The gutter's column of fold markers, left of the line numbers.
 constexpr int kFoldColumnWidth = 18;
-constexpr int kFoldCentre = 9;
-constexpr int kFoldLabelGap = 16;
 
 // Where a character of a row's stored text lies in the text the view shows: carriage returns
 // are not shown, and a row cut short ends at its cut.
@@ -193,8 +190,18 @@ void DiffRowsView::goToLine(int row)
 
 void DiffRowsView::showRows(ShowMode mode)
 {
-    const int top = shownRowCount() > 0 ? rowOfShown(qMin(topShownIndex(), shownRowCount() - 1)) : 0;
+    const int top = topRow();
     showMode = mode;
+    reshowFrom(top);
+}
+
+int DiffRowsView::topRow() const
+{
+    return shownRowCount() > 0 ? rowOfShown(qMin(topShownIndex(), shownRowCount() - 1)) : 0;
+}
+
+void DiffRowsView::reshowFrom(int top)
+{
     updateShownRows();
     // The row at the top stays there, or the first shown one after it.
     if (shownRowCount() > 0)
@@ -218,14 +225,10 @@ void DiffRowsView::updateShownRows()
 
 void DiffRowsView::toggleFold(int regionStart)
 {
-    const int top = shownRowCount() > 0 ? rowOfShown(qMin(topShownIndex(), shownRowCount() - 1)) : 0;
+    const int top = topRow();
     if (!folds.toggle(regionStart))
         return;
-    updateShownRows();
-    if (shownRowCount() > 0)
-        scrollToShown(shownIndexOf(top));
-    viewport()->update();
-    emit viewChanged();
+    reshowFrom(top);
     emit foldToggled(regionStart, folds.startingAt(regionStart)->folded);
 }
 
@@ -466,12 +469,8 @@ void DiffRowsView::paintEvent(QPaintEvent*)
             // The label of a folded region stands after its first row's text, as in the panes.
             const FoldRegion* region = folds.startingAt(row);
             if (region && region->folded) {
-                painter.save();
-                painter.setFont(PaneFolds::labelFont());
-                painter.setPen(QColor(150, 150, 150));
                 const int left = textLeft + int(textLine.naturalTextWidth()) + kFoldLabelGap;
-                painter.drawText(QRect(left, y, rowWidth, h), Qt::AlignLeft | Qt::AlignVCenter, foldLabelText(*region));
-                painter.restore();
+                paintFoldLabel(painter, QRect(left, y, rowWidth, h), foldLabelText(*region));
             }
         }
         if (highlightStart >= 0 && row >= highlightStart && row <= highlightEnd) {
@@ -502,7 +501,7 @@ void DiffRowsView::paintEvent(QPaintEvent*)
     for (int index = top; index <= last; ++index) {
         const int row = rowOfShown(index);
         if (const FoldRegion* region = folds.startingAt(row))
-            paintFoldMarker(painter, *region, kFoldCentre, (index - top) * h, h, false);
+            paintFoldMarker(painter, *region, kFoldMarkerCentre, (index - top) * h, h, false);
         const int number = sideLine(row);
         if (number > 0)
             painter.drawText(QRect(0, (index - top) * h, gutter - kNumberMargin, h), Qt::AlignRight | Qt::AlignVCenter,

@@ -105,6 +105,10 @@ private:
     int shownIndexOf(int row) const;
     // Works out which rows the show mode and the folds let through.
     void updateShownRows();
+    // The first row at the top of the viewport, and the rows shown again after the shown set
+    // changed, with that row still at the top (or the first shown one after it).
+    int topRow() const;
+    void reshowFrom(int top);
     void updateScrollBars();
     void scrollToShown(int index);
     // Makes `row` current and keeps it on screen; `extend` grows the selection to it, else the

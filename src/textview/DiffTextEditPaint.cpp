@@ -89,14 +89,12 @@ void DiffTextEdit::paintEvent(QPaintEvent* event)
 
     // The label of a folded region stands after its first row's text, where it can be read whole;
     // the gutter is too narrow for it.
-    painter.setPen(QColor(150, 150, 150));
-    painter.setFont(PaneFolds::labelFont());
     for (const RowSpan& span : spans) {
         if (!span.block.isVisible() || span.row >= n)
             continue;
         const QRect label = folds.labelRect(span);
         if (!label.isEmpty())
-            painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, folds.labelText(span.row));
+            paintFoldLabel(painter, label, folds.labelText(span.row));
     }
 
     if (highlightStart >= 0 && highlightEnd >= highlightStart) {

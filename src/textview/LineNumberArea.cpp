@@ -18,7 +18,6 @@ namespace {
 
 // Gutter columns, in pixels from its left edge.
 constexpr int kFoldColumnEnd = 18;   // fold markers left of it; the separator line on it
-constexpr int kFoldCentre = 9;
 constexpr int kArrowColumnEnd = 43;  // copy arrows from kFoldColumnEnd up to and with it
 constexpr int kArrowCentre = 31;
 constexpr int kNumberLeft = 44;
@@ -210,7 +209,7 @@ void LineNumberArea::paintEvent(QPaintEvent* event)
             continue;
         const int row = span.row;
         if (const FoldRegion* region = view->folds.startingAt(row))
-            paintFoldMarker(painter, *region, kFoldCentre, span.top, h, hoveredFoldLine == row);
+            paintFoldMarker(painter, *region, kFoldMarkerCentre, span.top, h, hoveredFoldLine == row);
         if (isDiffBlockStart(lines, row) && blockHasSideLine(row))
             paintCopyArrow(painter, row, span.top, h);
         const int number = view->sideLine(row);

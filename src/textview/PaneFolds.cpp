@@ -2,6 +2,7 @@
 
 #include "textview/DiffTextEdit.h"
 #include "textview/PixelRound.h"
+#include "textview/RowMarks.h"
 
 #include <QFontMetrics>
 #include <QTextBlock>
@@ -9,13 +10,6 @@
 #include <QTextLayout>
 
 #include <algorithm>
-
-namespace {
-
-// Room between a folded row's text and the label that says how many rows the fold holds.
-constexpr int kFoldLabelGap = 16;
-
-} // namespace
 
 PaneFolds::PaneFolds(DiffTextEdit* view)
     : view(view)

@@ -2,6 +2,7 @@
 
 #include "kit/Theme.h"
 #include "textview/FoldRegions.h"
+#include "textview/PaneFolds.h"
 
 #include <QPainter>
 #include <QPen>
@@ -61,4 +62,13 @@ void paintFoldMarker(QPainter& painter, const FoldRegion& region, int centreX, i
         painter.drawLine(centreX, cy - half + 3, centreX, cy + half - 3);
 
     painter.setBrush(Qt::NoBrush);
+}
+
+void paintFoldLabel(QPainter& painter, const QRect& rect, const QString& text)
+{
+    painter.save();
+    painter.setFont(PaneFolds::labelFont());
+    painter.setPen(QColor(150, 150, 150));
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.restore();
 }

@@ -17,9 +17,15 @@ constexpr int kBlockFramePenWidth = 2;
 void paintBlockFrame(QPainter& painter, int top, int bottom, int width);
 // The dotted frame of the current row.
 void paintCurrentRowFrame(QPainter& painter, int top, int height, int width);
-// The box in the gutter of a region's first row that folds or unfolds it, centred on `centreX`:
-// a minus, or a plus while the region is folded.
+// The box in the gutter of a region's first row that folds or unfolds it, centred on `centreX`
+// (the views' fold column has its centre at kFoldMarkerCentre): a minus, or a plus while the region
+// is folded.
+constexpr int kFoldMarkerCentre = 9;
 void paintFoldMarker(QPainter& painter, const FoldRegion& region, int centreX, int top, int height, bool hovered);
+// The label of a folded region, which stands kFoldLabelGap after its first row's text where it can
+// be read whole (the gutter is too narrow for it).
+constexpr int kFoldLabelGap = 16;
+void paintFoldLabel(QPainter& painter, const QRect& rect, const QString& text);
 
 // The gutter's ground and its line numbers, in the theme in force: the numbers read at better
 // than 5:1 on the dark gutter, which is a grey a step off the text's base rather than black.

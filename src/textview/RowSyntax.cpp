@@ -57,7 +57,12 @@ QList<QTextLayout::FormatRange> RowSyntax::formats(const DiffRows& rows, Side si
         if (recent.size() >= kRecentRows)
             recent.clear();
         Formatted formatted;
-        formatted.endState = highlighter->formatText(shown, stateBefore(rows, side, row), &formatted.ranges);
+        const int before = stateBefore(rows, side, row);
+        formatted.endState = highlighter->formatText(shown, before, &formatted.ranges);
+        // A row cut short for showing may hold a delimiter past its cut: the rows below start
+        // from the end of its stored text, as they do when the walk reaches them.
+        if (highlighter->hasSpanningComments() && rows.line(row, side) >= 1 && shown.size() != rows.text(row, side).size())
+            formatted.endState = highlighter->formatText(rows.text(row, side), before, nullptr);
         known = recent.insert(row, formatted);
     }
     if (highlighter->hasSpanningComments() && row == endStates.size())
