@@ -266,7 +266,8 @@ void ArchiveCompareWidget::askExtractRoom(const QString& question)
     const bool extract = QMessageBox::question(this, trText("Archive compare"), question,
                                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                          == QMessageBox::Yes;
-    statusLabel->setText(extract ? compare.extractDespiteRoom() : compare.declineExtract());
+    if (const QString status = extract ? compare.extractDespiteRoom() : compare.declineExtract(); !status.isEmpty())
+        statusLabel->setText(status);
     updateButtons();
 }
 

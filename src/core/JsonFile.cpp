@@ -14,7 +14,7 @@ bool readJsonFile(const QString& path, QJsonDocument* document, QString* error)
     if (refusal.kind != FileRefusal::Kind::None) {
         if (error)
             *error = refusal.refuses() ? trText("Cannot open %1: %2").arg(path, fileRefusalText(refusal))
-                                       : trText("Cannot open: %1 (%2)").arg(path, systemErrorText(ENOENT));
+                                       : trText("Cannot open: %1 (%2)").arg(path, systemErrorText(refusal.error ? refusal.error : ENOENT));
         return false;
     }
     *document = QJsonDocument::fromJson(bytes);

@@ -19,7 +19,7 @@ struct FileRefusal
     Kind kind = Kind::None;
     qint64 size = 0;  // TooLarge: the file's size
     qint64 limit = 0; // TooLarge: the most such a file holds
-    int error = 0;    // Unreadable: the system's reason (errno)
+    int error = 0;    // Unreadable, Missing: the system's reason (errno), where it gave one
 
     // Missing is each caller's own case: a store not yet written, a file the user names wrongly.
     bool refuses() const { return kind != Kind::None && kind != Kind::Missing; }

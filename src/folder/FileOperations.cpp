@@ -587,9 +587,10 @@ private:
             return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), trText("The target changed since the analysis.")));
         const OnDisk link = onDisk(source);
         const QString folder = parentOf(destination);
-        if (makeFolders(folder, nullptr, &reason))
-            sweepStaleTemporaries(folder, &m_run.swept, &m_run.notes);
-        if (!reason.isEmpty() || !copyLinkEntry(source, destination, &reason))
+        if (!makeFolders(folder, nullptr, &reason))
+            return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), reason));
+        sweepStaleTemporaries(folder, &m_run.swept, &m_run.notes);
+        if (!copyLinkEntry(source, destination, &reason))
             return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), reason));
         if (!stood)
             made << destination;

@@ -140,7 +140,7 @@ FolderCompareController::FileWork pathWork(Primitive primitive, const QString& s
         FolderCompareController::FileOperationOutcome outcome;
         outcome.ok = primitive(source, destination, &run);
         // A copy goes on past a failed entry: every failure is told.
-        outcome.reason = run.failures.isEmpty() ? run.reason : run.failures.join(QLatin1Char('\n'));
+        outcome.reason = run.failures.join(QLatin1Char('\n'));
         return outcome;
     };
 }

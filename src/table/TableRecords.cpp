@@ -76,10 +76,11 @@ QByteArrayView TableRecords::joined(qsizetype record) const
 
 QStringList TableRecords::record(qsizetype record) const
 {
+    const int count = fieldCount(record);
     QStringList fields;
-    fields.reserve(fieldCount(record));
+    fields.reserve(count);
     FieldWalk walk(*this, record);
-    for (int c = 0; c < fieldCount(record); ++c)
+    for (int c = 0; c < count; ++c)
         fields.append(cellText(walk.next()));
     return fields;
 }

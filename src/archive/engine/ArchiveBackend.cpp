@@ -278,13 +278,18 @@ void addStoredCrcs(const QString& archivePath, ArchiveMembers* members, const Ar
     ArchiveMembers listed;
     if (!listWith7Zip(sevenZip, archivePath, &listed, nullptr, control))
         return;
-    for (auto member = members->begin(); member != members->end(); ++member) {
+    // A member given a CRC may be entered anew after the others: the walk ends where the listing
+    // ended.
+    for (auto member = members->begin(), end = members->end(); member != end; ++member) {
         const auto stored = listed.constFind(member.key());
-        if (stored != listed.cend() && stored.value().size == member.value().size
-            // 7-Zip shows a control character of a name as '_': such a name may stand for another
-            // in its listing, and takes no CRC from it.
-            && !hasControlCharacter(member.value().storedName))
-            members->setCrc(member, stored.value().crc);
+        if (stored == listed.cend())
+            continue;
+        const ArchiveMember own = member.value();
+        const ArchiveMember seen = stored.value();
+        // 7-Zip shows a control character of a name as '_': such a name may stand for another in
+        // its listing, and takes no CRC from it.
+        if (seen.size == own.size && !hasControlCharacter(own.storedName))
+            members->setCrc(member, seen.crc);
     }
 }
 

@@ -316,21 +316,9 @@ void ArchiveCompareController::takeExtract(const ExtractOutcome& outcome)
     emit extractFinished(outcome.ok, outcome.error, notes);
 }
 
-ArchiveMemberStatus ArchiveCompareController::memberStatus(const QString& path) const
-{
-    PerSide<std::optional<ArchiveMember>> found;
-    for (Side side : kBothSides) {
-        const auto entry = members[side].constFind(path);
-        if (entry != members[side].cend())
-            found[side] = entry.value();
-    }
-    return statusOf(found[Side::Left] ? &*found[Side::Left] : nullptr, found[Side::Right] ? &*found[Side::Right] : nullptr);
-}
-
 QString ArchiveCompareController::openMember(const QString& path)
 {
-    const ArchiveMemberStatus status = memberStatus(path);
-    if (status == ArchiveMemberStatus::LeftOnly || status == ArchiveMemberStatus::RightOnly)
+    if (!members[Side::Left].contains(path) || !members[Side::Right].contains(path))
         return trText("Cannot text-compare a file that exists on only one side");
     const PerSide<QString> paths = archives;
     // Each archive's member as it stores it: one may say "./a.txt" where the other says "a.txt".

@@ -76,7 +76,6 @@ public:
     QString archive(Side side) const { return archives[side]; }
     // The last quick list; null before the first.
     std::shared_ptr<const ArchiveManifest> manifest() const { return shownManifest; }
-    ArchiveMemberStatus memberStatus(const QString& path) const;
     // The extraction folder of the last full compare; empty before the first.
     QString extractFolder(Side side) const;
     // "left.zip <-> right.zip", the title of a tab showing the last accepted compare.
