@@ -10,16 +10,8 @@
 
 #include <cerrno>
 
-namespace {
-
-enum class ReadEnd { Finished, ReadFailed, Cancelled, OpenFailed };
-
-// Feeds the file to `consume` block by block through one reused buffer. The cancel flag is read
-// before every block, the first one included. A failed open or read leaves the system's error
-// number in `errorNumber`.
-template <typename Consume>
-ReadEnd readFileBlocks(const QString& path, const CancelFlag* cancel, RunProgress* progress, int* errorNumber,
-                       Consume consume)
+ReadEnd readFileBlocks(const QString& path, const std::function<bool()>& stopped, RunProgress* progress,
+                       int* errorNumber, const std::function<void(const char* data, qint64 count)>& consume)
 {
     BlockReader file;
     if (!file.open(path)) {
@@ -32,7 +24,7 @@ ReadEnd readFileBlocks(const QString& path, const CancelFlag* cancel, RunProgres
     const qint64 total = progress && listedEntryAt(path, &entry) ? entry.size : 0;
     qint64 done = 0;
     for (;;) {
-        if (isCancelled(cancel))
+        if (stopped())
             return ReadEnd::Cancelled;
         const qint64 count = file.read(buffer, kFileBlockSize);
         if (count < 0) {
@@ -47,14 +39,13 @@ ReadEnd readFileBlocks(const QString& path, const CancelFlag* cancel, RunProgres
     }
 }
 
-} // namespace
-
 QByteArray crc32OfFile(const QString& path, const CancelFlag* cancel, bool* readFailed, RunProgress* progress,
                        int* errorNumber)
 {
     uLong crc = crc32_z(0, nullptr, 0);
     int failure = 0;
-    const ReadEnd end = readFileBlocks(path, cancel, progress, &failure, [&crc](const char* data, qint64 count) {
+    const auto stopped = [cancel] { return isCancelled(cancel); };
+    const ReadEnd end = readFileBlocks(path, stopped, progress, &failure, [&crc](const char* data, qint64 count) {
         crc = crc32_z(crc, reinterpret_cast<const Bytef*>(data), size_t(count));
     });
     if (readFailed)
@@ -76,7 +67,8 @@ QByteArray hashOfFile(const QString& path, QCryptographicHash::Algorithm algorit
 {
     StreamHash hash(algorithm);
     int failure = 0;
-    const ReadEnd end = readFileBlocks(path, cancel, progress, &failure, [&hash](const char* data, qint64 count) {
+    const auto stopped = [cancel] { return isCancelled(cancel); };
+    const ReadEnd end = readFileBlocks(path, stopped, progress, &failure, [&hash](const char* data, qint64 count) {
         hash.addData(data, count);
     });
     if (readFailed)

@@ -7,6 +7,8 @@
 #include <QCryptographicHash>
 #include <QString>
 
+#include <functional>
+
 // Whole-file digests, read in blocks of kFileBlockSize on the calling thread. They live with the
 // folder engine because its CRC method compares files by crc32OfFile; the checksum tool calls them
 // too. Both keep no state and are safe on any thread.
@@ -14,6 +16,14 @@
 // One block of every whole-file read: large enough to run at disk speed, small enough that the
 // memory of a run does not grow with the file.
 inline constexpr qint64 kFileBlockSize = 1048576;
+
+// How a block-by-block read of a file ended.
+enum class ReadEnd { Finished, ReadFailed, Cancelled, OpenFailed };
+// Feeds the file to `consume` block by block through the thread's one reused buffer. `stopped` is
+// asked before every block, the first one included. A failed open or read leaves the system's
+// error number in `errorNumber`. `progress`, when given, hears of the bytes read after every block.
+ReadEnd readFileBlocks(const QString& path, const std::function<bool()>& stopped, RunProgress* progress,
+                       int* errorNumber, const std::function<void(const char* data, qint64 count)>& consume);
 
 // The CRC-32 of the file's content (the one of zlib and PNG: reflected polynomial 0xEDB88320,
 // register starting at 0xFFFFFFFF, complemented at the end) as four bytes, most significant first.

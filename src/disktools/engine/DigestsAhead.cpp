@@ -1,8 +1,8 @@
 #include "disktools/engine/DigestsAhead.h"
 
 #include "core/Concurrently.h"
-#include "folder/StreamHash.h"
 #include "disktools/engine/ContentHash.h"
+#include "folder/StreamHash.h"
 
 #include <algorithm>
 #include <memory>
@@ -85,7 +85,7 @@ std::optional<DigestsAhead::Digest> DigestsAhead::digestOf(const Planned& file)
     if (!state)
         return std::nullopt;
     StreamHash md5(QCryptographicHash::Md5);
-    const qint64 read = readWholeFile(
+    const qint64 read = readFileThrough(
         file.path, [this] { return m_stop || m_run->cancelled(); },
         [&](const char* data, qint64 count) {
             addToContentHash(state.get(), data, count);

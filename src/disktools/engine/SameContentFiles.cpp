@@ -1,12 +1,12 @@
 #include "disktools/engine/SameContentFiles.h"
 
-#include "folder/BlockReader.h"
-#include "folder/FileDigest.h"
-#include "folder/StreamHash.h"
 #include "disktools/engine/BackgroundDigest.h"
 #include "disktools/engine/ContentHash.h"
 #include "disktools/engine/DigestsAhead.h"
+#include "folder/BlockReader.h"
+#include "folder/FileDigest.h"
 #include "folder/FileDigestPool.h"
+#include "folder/StreamHash.h"
 
 #include <algorithm>
 #include <cstring>
@@ -151,7 +151,7 @@ std::optional<ContentKey> contentKey(const QString& path, qint64 size, ContentSe
     const ContentHashState state = startContentHash();
     if (!state)
         return std::nullopt;
-    const qint64 read = readWholeFile(
+    const qint64 read = readFileThrough(
         path, [run] { return run->cancelled(); },
         [&](const char* data, qint64 count) {
             addToContentHash(state.get(), data, count);
@@ -294,23 +294,16 @@ void confirmGroup(CandidateGroup group, ContentSearchRun* run, DigestsAhead* ahe
 
 } // namespace
 
-qint64 readWholeFile(const QString& path, const std::function<bool()>& stopped,
-                     const std::function<void(const char* data, qint64 count)>& take)
+qint64 readFileThrough(const QString& path, const std::function<bool()>& stopped,
+                       const std::function<void(const char* data, qint64 count)>& take)
 {
-    BlockReader file;
-    if (!file.open(path))
-        return -1;
-    char* buffer = BlockReader::threadBuffer(0);
     qint64 read = 0;
-    for (;;) {
-        if (stopped())
-            return -1;
-        const qint64 count = file.read(buffer, kFileBlockSize);
-        if (count <= 0)
-            return count == 0 ? read : -1;
-        take(buffer, count);
+    int error = 0;
+    const ReadEnd end = readFileBlocks(path, stopped, nullptr, &error, [&](const char* data, qint64 count) {
+        take(data, count);
         read += count;
-    }
+    });
+    return end == ReadEnd::Finished ? read : -1;
 }
 
 std::vector<CandidateGroup> splitByEdges(std::vector<CandidateGroup> groups, ContentSearchRun* run)

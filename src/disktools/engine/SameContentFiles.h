@@ -70,8 +70,8 @@ inline constexpr qint64 kEdgeBlockSize = 4096;
 // Reads the file at `path` front to back in blocks of kFileBlockSize, handing each to `take`.
 // Returns the bytes read; -1 when the file could not be opened or read, or `stopped` said so
 // before a block.
-qint64 readWholeFile(const QString& path, const std::function<bool()>& stopped,
-                     const std::function<void(const char* data, qint64 count)>& take);
+qint64 readFileThrough(const QString& path, const std::function<bool()>& stopped,
+                       const std::function<void(const char* data, qint64 count)>& take);
 
 // Splits every group by the hash of each file's first kEdgeBlockSize bytes and, beyond those, its
 // last kEdgeBlockSize bytes (all of a file of up to two such blocks). A file that cannot be read,
