@@ -12,9 +12,9 @@
 // zone decides most of 7-Zip's time). With "list" last only the listings are
 // measured, with "zip" only the zip's listing and member, with "zip-list" only the zip's listing.
 
-#include "core/MemoryAdvice.h"
-#include "archive/engine/ArchiveBackend.h"
 #include "archive/ArchiveCompareProbe.h"
+#include "archive/engine/ArchiveBackend.h"
+#include "core/MemoryAdvice.h"
 #include "kit/DropLineEdit.h"
 
 #include "LoopWatch.h"

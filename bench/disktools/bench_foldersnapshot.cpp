@@ -6,8 +6,8 @@
 
 #include "BestOf.h"
 #include "ProcessStatus.h"
-#include "disktools/engine/FolderSnapshot.h"
 #include "disktools/FolderSnapshotWidget.h"
+#include "disktools/engine/FolderSnapshot.h"
 
 #include <QApplication>
 #include <QDir>

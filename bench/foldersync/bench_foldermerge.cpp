@@ -7,9 +7,9 @@
 // best of a few runs. The widget's compare is timed with its tree shown, and the filling of the
 // result tree for each filter on its own, as the window does it after a compare or a filter change.
 
-#include "foldersync/engine/FolderMergeCompare.h"
 #include "foldersync/FolderMergeProbe.h"
 #include "foldersync/FolderMergeWidget.h"
+#include "foldersync/engine/FolderMergeCompare.h"
 
 #include "BestOf.h"
 #include "LoopWatch.h"

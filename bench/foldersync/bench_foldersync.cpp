@@ -12,8 +12,8 @@
 #include "folder/SyncPlan.h"
 #include "foldersync/engine/FolderSyncRun.h"
 
-#include "folder/BenchTrees.h"
 #include "ProcessStatus.h"
+#include "folder/BenchTrees.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "archive/ArchiveBrowseWidget.h"
 
+#include "archive/engine/ArchiveNames.h"
 #include "core/ByteSizeText.h"
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
-#include "archive/engine/ArchiveNames.h"
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
 

@@ -1,11 +1,11 @@
 #include "archive/ArchiveCompareWidget.h"
 
+#include "archive/engine/ArchiveNames.h"
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "foldercompare/FolderCompareWidget.h"
-#include "archive/engine/ArchiveNames.h"
-#include "kit/DropLineEdit.h"
 #include "kit/ClosingWidget.h"
+#include "kit/DropLineEdit.h"
 #include "kit/FieldText.h"
 
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #include "disktools/ChecksumWidget.h"
 
+#include "core/Translate.h"
 #include "kit/ClosingWidget.h"
+#include "kit/DropLineEdit.h"
 #include "kit/FieldText.h"
 #include "kit/Icons.h"
 #include "kit/Theme.h"
 #include "kit/ToolBarButtons.h"
-#include "core/Translate.h"
-#include "kit/DropLineEdit.h"
 
 #include <QClipboard>
 #include <QComboBox>

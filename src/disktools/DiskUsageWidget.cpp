@@ -1,12 +1,12 @@
 #include "disktools/DiskUsageWidget.h"
 
-#include "folder/FolderListing.h"
+#include "core/ByteSizeText.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
-#include "core/ByteSizeText.h"
-#include "kit/DropLineEdit.h"
 #include "disktools/SharePercentDelegate.h"
+#include "folder/FolderListing.h"
 #include "kit/ClosingWidget.h"
+#include "kit/DropLineEdit.h"
 #include "kit/FieldText.h"
 
 #include <QApplication>

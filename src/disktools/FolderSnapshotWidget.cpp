@@ -1,8 +1,8 @@
 #include "disktools/FolderSnapshotWidget.h"
 
-#include "folder/FolderListing.h"
-#include "core/Translate.h"
 #include "core/ByteSizeText.h"
+#include "core/Translate.h"
+#include "folder/FolderListing.h"
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
 

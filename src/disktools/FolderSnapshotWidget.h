@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
-#include "kit/TwoSidedFrame.h"
 #include "disktools/engine/FolderSnapshot.h"
 #include "kit/ToolTab.h"
+#include "kit/TwoSidedFrame.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "folder/ExtractFolder.h"
 
 #include "core/FileSystemName.h"
-#include "folder/FileOperations.h"
 #include "folder/ExtractedTreeCheck.h"
+#include "folder/FileOperations.h"
 #include "folder/KeptTempFile.h"
 
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 
 #include "core/ByteSizeText.h"
 #include "core/Side.h"
-#include "foldersync/engine/FolderMergeController.h"
 #include "foldersync/FolderMergeTree.h"
+#include "foldersync/engine/FolderMergeController.h"
 #include "kit/ToolTab.h"
 #include "kit/TwoSidedFrame.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
-#include "kit/DropLineEdit.h"
 #include "kit/ClosingWidget.h"
+#include "kit/DropLineEdit.h"
 #include "kit/FieldText.h"
 #include "kit/Theme.h"
 #include "kit/ToolBarButtons.h"

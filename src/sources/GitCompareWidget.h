@@ -1,8 +1,8 @@
 #pragma once
 
-#include "sources/engine/GitCompareController.h"
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
+#include "sources/engine/GitCompareController.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sources/engine/SftpCompareController.h"
 #include "kit/ToolTab.h"
+#include "sources/engine/SftpCompareController.h"
 
 #include <QString>
 #include <QWidget>

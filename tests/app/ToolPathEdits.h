@@ -4,15 +4,15 @@
 // every tool alike: through the tool's test probe where its fields are its own, else through its
 // named fields.
 
+#include "archive/ArchiveCompareProbe.h"
 #include "content/BinaryCompareProbe.h"
 #include "content/ImageCompareProbe.h"
 #include "content/Mp3CompareProbe.h"
 #include "content/TableCompareProbe.h"
 #include "content/VersionCompareProbe.h"
-#include "archive/ArchiveCompareProbe.h"
 #include "disktools/ChecksumProbe.h"
-#include "foldersync/FolderMergeWidget.h"
 #include "disktools/FolderSnapshotProbe.h"
+#include "foldersync/FolderMergeWidget.h"
 #include "foldersync/FolderSyncWidget.h"
 #include "system/EnvSnapshotWidget.h"
 #include "system/RegistryCompareProbe.h"

@@ -1,12 +1,12 @@
 // The archive tools as the main window drives them: opened from the command line, a member pair
 // opened in a text compare tab, the full extract shown as a folder tree, and every run recorded.
+#include "../archive/ArchiveFixtures.h"
 #include "app/PallatornCompare.h"
+#include "archive/ArchiveCompareProbe.h"
 #include "core/SettingsStores.h"
 #include "foldercompare/FolderCompareWidget.h"
-#include "archive/ArchiveCompareProbe.h"
 #include "session/SessionTabEntry.h"
 #include "text/TextCompareWidget.h"
-#include "../archive/ArchiveFixtures.h"
 
 #include <QComboBox>
 #include <QSettings>

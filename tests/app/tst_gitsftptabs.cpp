@@ -1,15 +1,15 @@
 // The git and SFTP compares in the main window: opened from the command line or the New menu,
 // their finished runs recorded in the history, and a double-click opening a text compare tab.
 
+#include "LoopbackSshd.h"
+#include "TestFiles.h"
+#include "TreeRows.h"
 #include "app/PallatornCompare.h"
 #include "core/FileSystemName.h"
 #include "core/SettingsStores.h"
 #include "sources/GitSftpProbes.h"
 #include "sources/TestGit.h"
 #include "text/TextCompareWidget.h"
-#include "LoopbackSshd.h"
-#include "TestFiles.h"
-#include "TreeRows.h"
 
 #include <QLineEdit>
 #include <QSettings>

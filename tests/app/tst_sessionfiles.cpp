@@ -5,20 +5,20 @@
 #include "ModalAnswers.h"
 #include "ReadOnlyTarget.h"
 
-#include "core/DamagedStore.h"
-#include "core/FileSystemName.h"
 #include "app/PallatornCompare.h"
 #include "app/ShellDialogs.h"
 #include "app/SingleInstance.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
 #include "app/WorkspaceFiles.h"
-#include "kit/ToolTab.h"
 #include "content/BinaryCompareWidget.h"
+#include "core/DamagedStore.h"
+#include "core/FileSystemName.h"
 #include "foldercompare/FolderCompareWidget.h"
-#include "sources/GitSftpProbes.h"
+#include "kit/ToolTab.h"
 #include "session/OptionsJson.h"
 #include "session/SessionHistory.h"
+#include "sources/GitSftpProbes.h"
 
 #include <QDialogButtonBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "kit/DropLineEdit.h"
-#include "foldersync/FolderSyncWidget.h"
 #include "TestFiles.h"
+#include "foldersync/FolderSyncWidget.h"
+#include "kit/DropLineEdit.h"
 
 #include <QApplication>
 #include <QDropEvent>

@@ -3,9 +3,9 @@
 // What the archive tool tests need besides the tools' public faces: their fields, lists, pages
 // and status lines, reached through the friend classes below.
 
-#include "foldercompare/FolderCompareWidget.h"
 #include "archive/ArchiveBrowseWidget.h"
 #include "archive/ArchiveCompareWidget.h"
+#include "foldercompare/FolderCompareWidget.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,14 +1,14 @@
-#include "archive/engine/ArchiveBackend.h"
-#include "archive/engine/ArchiveListing.h"
-#include "archive/engine/ArchiveNames.h"
-#include "folder/ExtractedTreeCheck.h"
-#include "folder/KeptTempFile.h"
-#include "folder/FileOperations.h"
-#include "folder/ExtractFolder.h"
-#include "core/FileSystemName.h"
 #include "ArchiveFixtures.h"
 #include "FullDisk.h"
 #include "TestFiles.h"
+#include "archive/engine/ArchiveBackend.h"
+#include "archive/engine/ArchiveListing.h"
+#include "archive/engine/ArchiveNames.h"
+#include "core/FileSystemName.h"
+#include "folder/ExtractFolder.h"
+#include "folder/ExtractedTreeCheck.h"
+#include "folder/FileOperations.h"
+#include "folder/KeptTempFile.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>

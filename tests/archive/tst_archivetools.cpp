@@ -1,10 +1,10 @@
-#include "foldercompare/FolderCompareWidget.h"
 #include "ArchiveCompareProbe.h"
-#include "kit/DropLineEdit.h"
 #include "ArchiveFixtures.h"
 #include "ModalAnswers.h"
 #include "TestFiles.h"
 #include "TreeRows.h"
+#include "foldercompare/FolderCompareWidget.h"
+#include "kit/DropLineEdit.h"
 
 #include <QApplication>
 #include <QComboBox>

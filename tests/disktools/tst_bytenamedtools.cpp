@@ -5,11 +5,11 @@
 #include "ByteNamedTree.h"
 #include "ModalAnswers.h"
 #include "core/FileSystemName.h"
+#include "disktools/engine/DuplicateDeletion.h"
+#include "folder/ExtractedTreeCheck.h"
 #include "folder/FileOperations.h"
 #include "foldercompare/FolderCompareProbe.h"
 #include "foldercompare/FolderCompareWidget.h"
-#include "disktools/engine/DuplicateDeletion.h"
-#include "folder/ExtractedTreeCheck.h"
 
 #include <QInputDialog>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "ChecksumProbe.h"
-#include "kit/DropLineEdit.h"
 #include "TestFiles.h"
+#include "kit/DropLineEdit.h"
 
 #include <QApplication>
 #include <QClipboard>

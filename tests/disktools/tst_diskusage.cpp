@@ -1,13 +1,13 @@
-#include "core/ByteSizeText.h"
-#include "disktools/engine/DiskSize.h"
 #include "DiskUsageProbe.h"
-#include "disktools/engine/FolderInfo.h"
-#include "disktools/SharePercentDelegate.h"
-#include "table/CsvParse.h"
 #include "FullDisk.h"
 #include "ModalAnswers.h"
 #include "OtherAccount.h"
 #include "TestFiles.h"
+#include "core/ByteSizeText.h"
+#include "disktools/SharePercentDelegate.h"
+#include "disktools/engine/DiskSize.h"
+#include "disktools/engine/FolderInfo.h"
+#include "table/CsvParse.h"
 
 #include <QCheckBox>
 #include <QDir>

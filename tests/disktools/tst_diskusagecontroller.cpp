@@ -1,8 +1,8 @@
 // The disk usage tab's state without its widgets: which result is shown, when it goes, and
 // whether it lists files.
 
-#include "disktools/engine/DiskUsageController.h"
 #include "TestFiles.h"
+#include "disktools/engine/DiskUsageController.h"
 
 #include <QDir>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
-#include "core/FileSystemName.h"
-#include "folder/FileOperations.h"
-#include "disktools/engine/DuplicateDeletion.h"
 #include "ByteNamedTree.h"
+#include "core/FileSystemName.h"
+#include "disktools/engine/DuplicateDeletion.h"
+#include "folder/FileOperations.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
-#include "DuplicateFixtures.h"
 #include "DuplicateFinderProbe.h"
-#include "core/FileSystemName.h"
-#include "folder/FileOperations.h"
-#include "disktools/engine/DuplicateSearch.h"
-#include "folder/FileDigest.h"
+#include "DuplicateFixtures.h"
 #include "ModalAnswers.h"
 #include "TestFiles.h"
+#include "core/FileSystemName.h"
+#include "disktools/engine/DuplicateSearch.h"
+#include "folder/FileDigest.h"
+#include "folder/FileOperations.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -2,8 +2,8 @@
 // deletions it runs, what it says of them and what it asks before deleting.
 
 #include "DuplicateFixtures.h"
-#include "disktools/engine/DuplicateFinderController.h"
 #include "TestFiles.h"
+#include "disktools/engine/DuplicateFinderController.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
+#include "FolderSnapshotProbe.h"
 #include "FullDisk.h"
 #include "ModalAnswers.h"
 #include "TestFiles.h"
 #include "TreeRows.h"
 #include "core/ByteSizeText.h"
 #include "disktools/engine/FolderSnapshot.h"
-#include "FolderSnapshotProbe.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
 #include "DuplicateFixtures.h"
 #include "TestFiles.h"
-#include "folder/FileDigest.h"
 #include "disktools/engine/SameContentFiles.h"
+#include "folder/FileDigest.h"
 
 #include <QCryptographicHash>
 #include <QFile>

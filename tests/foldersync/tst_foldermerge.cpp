@@ -1,12 +1,12 @@
+#include "FolderMergeProbe.h"
 #include "ModalAnswers.h"
 #include "OtherAccount.h"
 #include "TestFiles.h"
-#include "foldersync/engine/FolderMergeCompare.h"
+#include "core/UiLanguage.h"
 #include "foldersync/FolderMergeTree.h"
 #include "foldersync/FolderMergeWidget.h"
-#include "FolderMergeProbe.h"
+#include "foldersync/engine/FolderMergeCompare.h"
 #include "foldersync/engine/MergedFolderWriter.h"
-#include "core/UiLanguage.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,12 +1,12 @@
-#include "core/FileSystemName.h"
-#include "GitSftpProbes.h"
-#include "TestGit.h"
-#include "sources/engine/GitRunner.h"
-#include "core/OutsideProgram.h"
 #include "FullDisk.h"
+#include "GitSftpProbes.h"
 #include "ModalAnswers.h"
 #include "TestFiles.h"
+#include "TestGit.h"
 #include "TreeRows.h"
+#include "core/FileSystemName.h"
+#include "core/OutsideProgram.h"
+#include "sources/engine/GitRunner.h"
 
 #include <QApplication>
 #include <QComboBox>

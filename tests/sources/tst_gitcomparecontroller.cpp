@@ -1,9 +1,9 @@
 // The git tab's state without its widgets: the mode and refs its inputs name, the listing of a
 // real repository's changes made by the real git, and the opening of a path's two versions.
 
-#include "sources/engine/GitCompareController.h"
 #include "TestFiles.h"
 #include "TestGit.h"
+#include "sources/engine/GitCompareController.h"
 
 #include <QDir>
 #include <QSignalSpy>

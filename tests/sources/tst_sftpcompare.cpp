@@ -1,9 +1,9 @@
-#include "core/FileSystemName.h"
 #include "GitSftpProbes.h"
-#include "sources/engine/SftpRemote.h"
 #include "LoopbackSshd.h"
 #include "TestFiles.h"
 #include "TreeRows.h"
+#include "core/FileSystemName.h"
+#include "sources/engine/SftpRemote.h"
 
 #include <QApplication>
 #include <QDir>

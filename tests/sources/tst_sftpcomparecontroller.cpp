@@ -1,9 +1,9 @@
 // The SFTP tab's state without its widgets: what a remote spec names, what a compare needs before
 // it connects, and the compares and fetches it runs against a real sshd on loopback.
 
-#include "sources/engine/SftpCompareController.h"
 #include "LoopbackSshd.h"
 #include "TestFiles.h"
+#include "sources/engine/SftpCompareController.h"
 
 #include <QDir>
 #include <QFile>

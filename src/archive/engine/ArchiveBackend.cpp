@@ -1,15 +1,15 @@
 #include "archive/engine/ArchiveBackend.h"
 
-#include "core/ErrorOut.h"
+#include "archive/engine/ArchiveLibrary.h"
 #include "core/ControlCharacter.h"
+#include "core/ErrorOut.h"
 #include "core/FileSystemName.h"
+#include "core/OutsideProgram.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
-#include "archive/engine/ArchiveLibrary.h"
 #include "folder/ExtractFolder.h"
 #include "folder/ExtractedTreeCheck.h"
 #include "folder/KeptTempFile.h"
-#include "core/OutsideProgram.h"
 #include "platform/SevenZipInstall.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/CancelFlag.h"
 #include "archive/engine/ArchiveListing.h"
 #include "archive/engine/ArchiveNames.h"
 #include "core/ByteSizeText.h"
+#include "core/CancelFlag.h"
 
 #include <QHash>
 #include <QString>

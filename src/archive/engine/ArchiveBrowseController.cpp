@@ -1,9 +1,9 @@
 #include "archive/engine/ArchiveBrowseController.h"
 
-#include "core/FileSystemName.h"
-#include "core/Translate.h"
 #include "archive/engine/ArchiveBackend.h"
 #include "archive/engine/ArchiveNames.h"
+#include "core/FileSystemName.h"
+#include "core/Translate.h"
 #include "folder/KeptTempFile.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/BackgroundRun.h"
 #include "archive/engine/ArchiveListing.h"
+#include "core/BackgroundRun.h"
 
 #include <QObject>
 #include <QString>

@@ -1,12 +1,12 @@
 #include "archive/engine/ArchiveCompareController.h"
 
+#include "archive/engine/ArchiveBackend.h"
+#include "archive/engine/ArchiveNames.h"
 #include "core/ByteSizeText.h"
 #include "core/FileStamp.h"
 #include "core/FileSystemName.h"
 #include "core/PathNames.h"
 #include "core/Translate.h"
-#include "archive/engine/ArchiveBackend.h"
-#include "archive/engine/ArchiveNames.h"
 #include "folder/ExtractFolder.h"
 
 #include <QFile>

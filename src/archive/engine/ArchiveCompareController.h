@@ -1,10 +1,10 @@
 #pragma once
 
+#include "archive/engine/ArchiveListing.h"
 #include "core/BackgroundRun.h"
 #include "core/FileStamp.h"
-#include "folder/KeptTempFile.h"
 #include "core/Side.h"
-#include "archive/engine/ArchiveListing.h"
+#include "folder/KeptTempFile.h"
 
 #include <QObject>
 #include <QString>

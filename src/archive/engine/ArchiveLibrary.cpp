@@ -1,13 +1,13 @@
 #include "archive/engine/ArchiveLibrary.h"
 
+#include "archive/engine/ArchiveNames.h"
+#include "archive/engine/ZipDirectory.h"
 #include "core/ErrorOut.h"
 #include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
 #include "core/SystemError.h"
 #include "core/Translate.h"
 #include "folder/FolderListing.h"
-#include "archive/engine/ArchiveNames.h"
-#include "archive/engine/ZipDirectory.h"
 
 #include <QFile>
 #include <QFileInfo>

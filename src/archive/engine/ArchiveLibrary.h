@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/CancelFlag.h"
 #include "archive/engine/ArchiveListing.h"
+#include "core/CancelFlag.h"
 
 #include <QString>
 #include <QStringList>

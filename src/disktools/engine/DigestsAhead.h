@@ -1,7 +1,7 @@
 #pragma once
 
-#include "folder/FileDigest.h"
 #include "disktools/engine/SameContentFiles.h"
+#include "folder/FileDigest.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "disktools/engine/DuplicateSearch.h"
 
 #include "disktools/engine/DigestsAhead.h"
-#include "folder/FileDigestPool.h"
 #include "disktools/engine/SameContentFiles.h"
+#include "folder/FileDigestPool.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "foldersync/engine/FolderMergeCompare.h"
 
-#include "folder/FileOperations.h"
 #include "folder/FileDigestPool.h"
+#include "folder/FileOperations.h"
 
 #include <QCryptographicHash>
 #include <QHash>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/CancelFlag.h"
-#include "core/Side.h"
 #include "core/RunProgress.h"
+#include "core/Side.h"
 #include "folder/FolderListing.h"
 
 #include <QByteArray>

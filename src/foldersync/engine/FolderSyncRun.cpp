@@ -5,8 +5,8 @@
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "folder/FileOperations.h"
-#include "folder/ListedRemoval.h"
 #include "folder/FolderListing.h"
+#include "folder/ListedRemoval.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
-#include "folder/KeptTempFile.h"
 #include "core/Side.h"
+#include "folder/KeptTempFile.h"
 #include "sources/engine/GitRunner.h"
 
 #include <QList>

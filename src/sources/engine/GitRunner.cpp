@@ -1,12 +1,12 @@
 #include "sources/engine/GitRunner.h"
 
 #include "core/FileSystemName.h"
+#include "core/OutsideProgram.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "folder/FolderListing.h"
-#include "sources/engine/GitProgramGuard.h"
 #include "folder/KeptTempFile.h"
-#include "core/OutsideProgram.h"
+#include "sources/engine/GitProgramGuard.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "core/FileSystemName.h"
 #include "folder/FileOperations.h"
-#include "sources/engine/GitRunner.h"
 #include "folder/KeptTempFile.h"
+#include "sources/engine/GitRunner.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 
 #include "core/ControlCharacter.h"
 #include "core/FileSystemName.h"
+#include "core/OutsideProgram.h"
 #include "core/Translate.h"
 #include "folder/FileOperations.h"
-#include "core/OutsideProgram.h"
 
 #include <QDir>
 #include <QDirIterator>
