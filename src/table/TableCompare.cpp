@@ -5,6 +5,8 @@
 #include "diff/LineIds.h"
 #include "diff/LineList.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -21,33 +23,47 @@ struct PlannedRow {
     bool matched;
 };
 
+// The most fields any record of either side holds, headers included.
+int widestRecord(const PerSide<const TableRecords*>& records)
+{
+    int count = 0;
+    for (const Side side : kBothSides) {
+        for (qsizetype i = 0; i < records[side]->size(); ++i)
+            count = std::max(count, records[side]->fieldCount(i));
+    }
+    return count;
+}
+
+QString numberedTitle(int column)
+{
+    return QStringLiteral("Col%1").arg(column + 1);
+}
+
+// The titles of both headers: the left one's, then each right title the left lacks, a title the
+// right repeats more often than the left counting once for each repeat (so `k,v,v` keeps its
+// third column). Every field a record holds past them gets a column of its own, titled by its
+// number: a cell is never left uncompared for want of a title.
 QStringList columnsOf(const PerSide<const TableRecords*>& records, bool hasHeader, PerSide<int>* start)
 {
     QStringList columns;
-    if (!hasHeader) {
-        int count = 0;
+    if (hasHeader) {
+        QHash<QString, int> held; // how often each title stands in the columns
         for (const Side side : kBothSides) {
-            for (qsizetype i = 0; i < records[side]->size(); ++i)
-                count = std::max(count, records[side]->fieldCount(i));
-        }
-        for (int c = 0; c < count; ++c)
-            columns << QStringLiteral("Col%1").arg(c + 1);
-        return columns;
-    }
-    for (const Side side : kBothSides) {
-        const TableRecords& own = *records[side];
-        if (own.isEmpty())
-            continue;
-        (*start)[side] = 1;
-        if (columns.isEmpty()) {
-            columns = own.record(0);
-        } else {
+            const TableRecords& own = *records[side];
+            if (own.isEmpty())
+                continue;
+            (*start)[side] = 1;
+            QHash<QString, int> seen;
             for (const QString& title : own.record(0)) {
-                if (!columns.contains(title))
+                if (++seen[title] > held.value(title)) {
                     columns << title;
+                    ++held[title];
+                }
             }
         }
     }
+    for (int c = int(columns.size()), count = widestRecord(records); c < count; ++c)
+        columns << numberedTitle(c);
     return columns;
 }
 
@@ -189,13 +205,15 @@ std::vector<PlannedRow> planByOrder(const TableCompareInput& input)
     return plan;
 }
 
-// Whether the compared cells of the two records are equal. Records joined alike hold the same
-// fields where neither table keeps its field starts (no field then holds the separator); others
-// are walked field by field, each record's bytes read once.
+// Whether the two records hold the same fields: as many, each equal. Records joined alike hold the
+// same fields where neither table keeps its field starts (no field then holds the separator);
+// others are walked field by field, each record's bytes read once.
 bool sameCells(const TableCompareInput& input, PerSide<int> record)
 {
     const TableRecords& left = *input.records[Side::Left];
     const TableRecords& right = *input.records[Side::Right];
+    if (left.fieldCount(record[Side::Left]) != right.fieldCount(record[Side::Right]))
+        return false;
     if (!left.keepsFieldStarts() && !right.keepsFieldStarts()
         && left.joined(record[Side::Left]) == right.joined(record[Side::Right]))
         return true;

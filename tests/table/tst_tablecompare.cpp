@@ -114,9 +114,20 @@ void TableCompareTest::compare_data()
     QTest::newRow("row order: a separator inside a field anchors the rows, the cells still differ")
         << QString("a\x1f" "b,c\n") << QString("a,b\x1f" "c\n") << comma << -1 << false << QStringList{"Col1", "Col2"}
         << QStringList{QString("Modified 0 0: 1:a\x1f" "b/a|1:c/b\x1f" "c")};
-    QTest::newRow("fields beyond the columns are ignored, but the pair is unmatched")
-        << "id\n1,x\n" << "id\n1,y\n" << comma << -1 << true << QStringList{"id"}
-        << QStringList{"Modified 1 1: 0:1/1"};
+    QTest::newRow("fields past the header get numbered columns and are compared")
+        << "id\n1,x\n" << "id\n1,y\n" << comma << -1 << true << QStringList{"id", "Col2"}
+        << QStringList{"Modified 1 1: 0:1/1|1:x/y"};
+    QTest::newRow("key: cells past the header tell rows apart")
+        << "k,v\n1,a,extra1\n2,b\n3,c,x,y\n" << "k,v\n1,a,extra2\n2,b\n3,c,x,z\n" << comma << 0 << true
+        << QStringList{"k", "v", "Col3", "Col4"}
+        << QStringList{"Modified 1 1: 0:1/1|0:a/a|1:extra1/extra2|0:/", "Same 2 2: 0:2/2|0:b/b|0:/|0:/",
+                       "Modified 3 3: 0:3/3|0:c/c|0:x/x|1:y/z"};
+    QTest::newRow("key: a repeated title keeps its column")
+        << "k,v\n1,a\n" << "k,v,v\n1,a,zzz\n" << comma << 0 << true << QStringList{"k", "v", "v"}
+        << QStringList{"Modified 1 1: 0:1/1|0:a/a|1:/zzz"};
+    QTest::newRow("key: a missing cell is not an empty one")
+        << "k,v\n1,a\n" << "k,v\n1,a,\n" << comma << 0 << true << QStringList{"k", "v", "Col3"}
+        << QStringList{"Modified 1 1: 0:1/1|0:a/a|0:/"};
 }
 
 void TableCompareTest::compare()
