@@ -1,9 +1,11 @@
+#include "ByteNamedTree.h"
 #include "FolderSnapshotProbe.h"
 #include "FullDisk.h"
 #include "ModalAnswers.h"
 #include "TestFiles.h"
 #include "TreeRows.h"
 #include "core/ByteSizeText.h"
+#include "core/FileSystemName.h"
 #include "disktools/engine/FolderSnapshot.h"
 
 #include <QCheckBox>
@@ -19,10 +21,35 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <ctime>
+
 namespace {
 
 // Every file's time has a fraction of a second, which a snapshot does not keep.
 const QDateTime kFileTime = QDateTime::fromMSecsSinceEpoch(1700000000123);
+
+// Sets the process's time zone for as long as it lives, and back after.
+class TimeZoneSetting
+{
+public:
+    explicit TimeZoneSetting(const QByteArray& zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        ::tzset();
+    }
+    ~TimeZoneSetting()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
 
 bool putFile(const QString& path, const QByteArray& bytes)
 {
@@ -46,6 +73,11 @@ private slots:
     void reader_data();
     void reader();
     void failedWriteKeepsThePreviousSnapshot();
+    void namesComeBackByteForByte_data();
+    void namesComeBackByteForByte();
+    void timesAreInstants_data();
+    void timesAreInstants();
+    void oldSnapshotsKeepLoading();
     void pairings();
     void createSnapshotAndCompareWithTheLiveFolder();
     void sideErrors_data();
@@ -100,7 +132,7 @@ void FolderSnapshotTest::roundTrip()
     const QString file = dir.filePath(QStringLiteral("round.sqsnapshot"));
     QVERIFY(writeFolderSnapshot(file, tree, scanned, &error));
     const QJsonObject document = QJsonDocument::fromJson(readTestFile(file)).object();
-    QCOMPARE(document.value("version").toInt(), 1);
+    QCOMPARE(document.value("version").toInt(), 2);
     QCOMPARE(document.value("root").toString(), tree);
     QStringList order;
     for (const QJsonValue entry : document.value("entries").toArray())
@@ -214,6 +246,91 @@ void FolderSnapshotTest::failedWriteKeepsThePreviousSnapshot()
     QCOMPARE(error, QStringLiteral("Cannot write: %1 (%2)").arg(file, disk.writeFailure()));
     disk.release();
     QCOMPARE(readTestFile(file), old);
+}
+
+// A name is the bytes the system holds: a backslash is one of its characters here, and a name
+// need not be UTF-8. A snapshot gives each back unchanged, so an untouched file stays Same.
+void FolderSnapshotTest::namesComeBackByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("a backslash") << QByteArray("back\\slash");
+    QTest::newRow("a backslash in a folder's name") << QByteArray("sub\\dir/file.txt");
+    QTest::newRow("a Latin-1 byte") << QByteArray("caf\xe9.txt");
+    QTest::newRow("a byte and a backslash") << QByteArray("x\xff\\y");
+}
+
+void FolderSnapshotTest::namesComeBackByteForByte()
+{
+    QFETCH(QByteArray, name);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QByteArray root = QFile::encodeName(scratch.path()) + "/tree";
+    QVERIFY(QDir().mkpath(scratch.filePath(QStringLiteral("tree"))));
+    QVERIFY(writeByteNamedEntry(root, name + "=x"));
+    const QString folder = fileSystemString(root);
+    const FolderSnapshot live = scanFolderSnapshot(folder, true, nullptr);
+    QCOMPARE(live.keys(), QStringList{fileSystemString(name)});
+
+    const QString file = scratch.filePath(QStringLiteral("names.sqsnapshot"));
+    QString error;
+    QVERIFY2(writeFolderSnapshot(file, folder, live, &error), qPrintable(error));
+    FolderSnapshot saved;
+    QVERIFY2(readFolderSnapshot(file, &saved, &error), qPrintable(error));
+    QCOMPARE(saved.keys(), live.keys());
+    QCOMPARE(fileSystemBytes(saved.constBegin()->path), name);
+    const SnapshotPairCompare compare = compareFolderSnapshots(saved, live);
+    QCOMPARE(compare.changed + compare.leftOnly + compare.rightOnly, 0);
+}
+
+// A time is kept as an instant: the two instants of an autumn change hour stay apart, and a
+// snapshot read in another zone than it was written in finds the same times.
+void FolderSnapshotTest::timesAreInstants_data()
+{
+    QTest::addColumn<QByteArray>("writeZone");
+    QTest::addColumn<QByteArray>("readZone");
+    // 00:30 and 01:30 UTC on 2023-10-29 are both 02:30 in Berlin.
+    QTest::newRow("the autumn hour in Berlin") << QByteArray("Europe/Berlin") << QByteArray("Europe/Berlin");
+    QTest::newRow("written in UTC, read in Berlin") << QByteArray("UTC") << QByteArray("Europe/Berlin");
+    QTest::newRow("written in Berlin, read in New York") << QByteArray("Europe/Berlin") << QByteArray("America/New_York");
+}
+
+void FolderSnapshotTest::timesAreInstants()
+{
+    QFETCH(QByteArray, writeZone);
+    QFETCH(QByteArray, readZone);
+    const qint64 firstHalfPast = QDateTime(QDate(2023, 10, 29), QTime(0, 30), Qt::UTC).toSecsSinceEpoch();
+    FolderSnapshot times;
+    for (const qint64 seconds : {firstHalfPast, firstHalfPast + 3600, qint64(1700000000)}) {
+        const QString path = QString::number(seconds);
+        times.insert(path, FolderSnapshotEntry{path, 1, QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC), {}});
+    }
+    const QString file = dir.filePath(QStringLiteral("times.sqsnapshot"));
+    {
+        TimeZoneSetting zone(writeZone);
+        QVERIFY(writeFolderSnapshot(file, tree, times, nullptr));
+    }
+    TimeZoneSetting zone(readZone);
+    FolderSnapshot saved;
+    QVERIFY(readFolderSnapshot(file, &saved, nullptr));
+    for (const FolderSnapshotEntry& entry : std::as_const(times))
+        QCOMPARE(saved.value(entry.path).modified.toSecsSinceEpoch(), entry.modified.toSecsSinceEpoch());
+    const SnapshotPairCompare compare = compareFolderSnapshots(saved, times);
+    QCOMPARE(compare.changed, 0);
+}
+
+// A snapshot this program wrote before kept local times without an offset, and may come from a
+// writer that separated with backslashes: it reads as it always did.
+void FolderSnapshotTest::oldSnapshotsKeepLoading()
+{
+    TimeZoneSetting zone("Europe/Berlin");
+    const QByteArray old = "{\"created\":\"2023-11-15T10:00:00\",\"root\":\"/x\",\"version\":1,\"entries\":["
+                           "{\"path\":\"d\\\\e.txt\",\"size\":3,\"modified\":\"2023-11-14T23:13:20\"}]}";
+    FolderSnapshot read;
+    QString error;
+    QVERIFY2(readFolderSnapshot(writeTestFile(dir, QStringLiteral("old.sqsnapshot"), old), &read, &error),
+             qPrintable(error));
+    QCOMPARE(read.keys(), QStringList{"d/e.txt"});
+    QCOMPARE(read.value("d/e.txt").modified.toSecsSinceEpoch(), qint64(1700000000));
 }
 
 void FolderSnapshotTest::pairings()

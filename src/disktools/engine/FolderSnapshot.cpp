@@ -2,6 +2,7 @@
 
 #include "core/CaselessOrder.h"
 #include "core/Concurrently.h"
+#include "core/FileSystemName.h"
 #include "core/JsonFile.h"
 #include "core/SystemError.h"
 #include "core/Translate.h"
@@ -22,7 +23,12 @@
 
 namespace {
 
-constexpr int kFormatVersion = 1;
+// Version 2 keeps each path as the system names it (a backslash is a character of a name here)
+// and each time as an instant, in UTC. Version 1, which this program wrote before, kept local
+// times without their offset, and its paths may come from a writer that separated with
+// backslashes: it is still read as it was.
+constexpr int kFormatVersion = 2;
+constexpr int kLocalTimeVersion = 1;
 // Hashing is split between threads only for this many files or more.
 constexpr std::size_t kFilesPerHashPiece = 16;
 
@@ -40,7 +46,6 @@ bool listFiles(const QString& folder, const QString& relative, QVector<FolderIde
     ancestors->append(identity);
     for (const ListedEntry& entry : std::as_const(entries)) {
         const QString path = relative.isEmpty() ? entry.name : relative + QLatin1Char('/') + entry.name;
-        // Kept as an instant; turning it into local time is left to the writer, once per file.
         if (entry.isDir)
             listFiles(entry.path, path, ancestors, files, cancel);
         else
@@ -50,30 +55,13 @@ bool listFiles(const QString& folder, const QString& relative, QVector<FolderIde
     return true;
 }
 
-// The local ISO text of an instant, to the second. Asking the system's time zone for every file
-// costs more than everything else the writer does; the zone's offset changes only at its
-// transitions, which fall on a quarter hour, so it is asked once per quarter hour met.
-class LocalIsoText
+// An instant as ISO text in UTC, to the second: the same text whatever zone it is written or read
+// in, and no hour of a zone's autumn change written twice.
+QString utcIsoText(const QDateTime& time)
 {
-public:
-    QString of(const QDateTime& time)
-    {
-        if (!time.isValid())
-            return QString();
-        const qint64 seconds = time.toSecsSinceEpoch();
-        const qint64 quarter = seconds / kQuarterHour - (seconds % kQuarterHour < 0 ? 1 : 0);
-        auto offset = offsets.constFind(quarter);
-        if (offset == offsets.cend())
-            offset = offsets.insert(quarter, QDateTime::fromSecsSinceEpoch(seconds).offsetFromUtc());
-        QString text = QDateTime::fromSecsSinceEpoch(seconds + *offset, Qt::UTC).toString(Qt::ISODate);
-        text.chop(1); // the "Z" of a UTC time: the text is of a local time, which has no suffix
-        return text;
-    }
-
-private:
-    static constexpr qint64 kQuarterHour = 15 * 60;
-    QHash<qint64, int> offsets;
-};
+    return time.isValid() ? QDateTime::fromSecsSinceEpoch(time.toSecsSinceEpoch(), Qt::UTC).toString(Qt::ISODate)
+                          : QString();
+}
 
 bool sameSecond(const QDateTime& a, const QDateTime& b)
 {
@@ -89,8 +77,11 @@ bool sameSecond(const QDateTime& a, const QDateTime& b)
 QString snapshotEntries(const QJsonObject& document, FolderSnapshot* entries)
 {
     const QJsonValue version = document.value(QLatin1String("version"));
-    if (!version.isUndefined() && !(version.isDouble() && version.toDouble() == kFormatVersion))
+    if (!version.isUndefined()
+        && !(version.isDouble()
+             && (version.toDouble() == kFormatVersion || version.toDouble() == kLocalTimeVersion)))
         return trText("version %1 is not one this program reads").arg(version.toVariant().toString());
+    const bool oldForm = version.isUndefined() || version.toDouble() == kLocalTimeVersion;
     const QJsonValue root = document.value(QLatin1String("root"));
     if (!root.isUndefined() && !root.isString())
         return trText("the root is not text");
@@ -109,9 +100,17 @@ QString snapshotEntries(const QJsonObject& document, FolderSnapshot* entries)
         const QJsonValue path = object.value(QLatin1String("path"));
         if (!path.isString() || path.toString().isEmpty())
             return trText("entry %1 has no path").arg(number);
+        const QJsonValue pathBytes = object.value(QLatin1String("pathBytes"));
+        if (!pathBytes.isUndefined() && (!pathBytes.isString() || pathBytes.toString().isEmpty()))
+            return trText("entry %1 has no path").arg(number);
         FolderSnapshotEntry entry;
-        // A snapshot written on Windows may separate with backslashes.
-        entry.path = path.toString().replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (!pathBytes.isUndefined())
+            entry.path = fileSystemString(QByteArray::fromHex(pathBytes.toString().toLatin1()));
+        else if (oldForm)
+            // An old snapshot written on Windows may separate with backslashes.
+            entry.path = path.toString().replace(QLatin1Char('\\'), QLatin1Char('/'));
+        else
+            entry.path = path.toString();
         const QJsonValue size = object.value(QLatin1String("size"));
         bool sizeRead = size.isUndefined();
         if (size.isDouble()) {
@@ -127,6 +126,7 @@ QString snapshotEntries(const QJsonObject& document, FolderSnapshot* entries)
         const QJsonValue modified = object.value(QLatin1String("modified"));
         if (!modified.isUndefined() && !modified.isString())
             return trText("the time of entry %1 is not text").arg(number);
+        // An old snapshot's time without an offset is read as local time, as it was written.
         entry.modified = QDateTime::fromString(modified.toString(), Qt::ISODate);
         if (!modified.toString().isEmpty() && !entry.modified.isValid())
             return trText("the time of entry %1 is not a date and time").arg(number);
@@ -144,22 +144,26 @@ QString snapshotEntries(const QJsonObject& document, FolderSnapshot* entries)
 bool writeFolderSnapshot(const QString& filePath, const QString& rootPath, const FolderSnapshot& entries,
                          QString* error)
 {
-    LocalIsoText isoText;
     QJsonArray list;
     QStringList keys = entries.keys();
     sortWithoutCase(&keys);
     for (const QString& key : std::as_const(keys)) {
         const FolderSnapshotEntry& entry = entries[key];
-        QJsonObject object{{QStringLiteral("path"), entry.path},
+        // JSON text is Unicode: a name that is not UTF-8 is kept as its bytes beside a readable
+        // form of it.
+        const bool bytesNamed = holdsKeptBytes(entry.path);
+        QJsonObject object{{QStringLiteral("path"), bytesNamed ? readableFileSystemName(entry.path) : entry.path},
                            {QStringLiteral("size"), entry.size},
-                           {QStringLiteral("modified"), isoText.of(entry.modified)}};
+                           {QStringLiteral("modified"), utcIsoText(entry.modified)}};
+        if (bytesNamed)
+            object.insert(QStringLiteral("pathBytes"), QString::fromLatin1(fileSystemBytes(entry.path).toHex()));
         if (!entry.sha256.isEmpty())
             object.insert(QStringLiteral("sha256"), entry.sha256);
         list.append(object);
     }
     const QJsonObject document{{QStringLiteral("version"), kFormatVersion},
                                {QStringLiteral("root"), rootPath},
-                               {QStringLiteral("created"), QDateTime::currentDateTime().toString(Qt::ISODate)},
+                               {QStringLiteral("created"), utcIsoText(QDateTime::currentDateTimeUtc())},
                                {QStringLiteral("entries"), list}};
     // A folder's names and sizes are the owner's business, as the other snapshots are.
     return writeJsonFile(filePath, QJsonDocument(document), trText("Cannot write: %1").arg(filePath), error,

@@ -7,8 +7,9 @@
 #include <QString>
 #include <QVector>
 
-// A folder's files as a ".sqsnapshot" keeps them: path relative to the folder ('/' separators),
-// size, modification time (local) and, when computed, the SHA-256 as lower-case hex.
+// A folder's files as a ".sqsnapshot" keeps them: path relative to the folder ('/' separators,
+// every other character, a backslash too, part of a name), size, modification time (an instant)
+// and, when computed, the SHA-256 as lower-case hex.
 struct FolderSnapshotEntry
 {
     QString path;
@@ -20,16 +21,19 @@ struct FolderSnapshotEntry
 // By path, case-sensitive.
 using FolderSnapshot = QHash<QString, FolderSnapshotEntry>;
 
-// Writes the snapshot (version 1, entries ordered by path without regard to case) through the
-// program's safe writer, readable by its owner only: a failure ("Cannot write: %1" and the
-// system's reason) leaves the previous file whole.
+// Writes the snapshot (version 2: times in UTC, a name that is not UTF-8 as its bytes too; entries
+// ordered by path without regard to case) through the program's safe writer, readable by its
+// owner only: a failure ("Cannot write: %1" and the system's reason) leaves the previous file
+// whole.
 bool writeFolderSnapshot(const QString& filePath, const QString& rootPath, const FolderSnapshot& entries,
                          QString* error);
 
-// Reads a snapshot; the map is replaced only once the whole file has been read. Fails with
-// "Cannot open snapshot: %1 (%2)", "Invalid snapshot format" (no JSON object), or "Invalid snapshot
-// format (reason)" for a member of the wrong type or out of range (another version, entries that
-// are no list, an entry without a path, a size that is no number of bytes...).
+// Reads a snapshot, of version 2 or of the version 1 this program wrote before (local times, and
+// backslashes read as separators); the map is replaced only once the whole file has been read.
+// Fails with "Cannot open snapshot: %1 (%2)", "Invalid snapshot format" (no JSON object), or
+// "Invalid snapshot format (reason)" for a member of the wrong type or out of range (another
+// version, entries that are no list, an entry without a path, a size that is no number of
+// bytes...).
 bool readFolderSnapshot(const QString& filePath, FolderSnapshot* entries, QString* error);
 
 // The files below `folder`, hidden ones left out, each with one metadata call; with `withSha256`
