@@ -1522,6 +1522,14 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>字符串</translation>
     </message>
     <message>
+        <source>Strings: %1</source>
+        <translation>字符串：%1</translation>
+    </message>
+    <message>
+        <source>String table</source>
+        <translation>字符串表</translation>
+    </message>
+    <message>
         <source>Subversion revision</source>
         <translation>Subversion 修订号</translation>
     </message>
@@ -5642,6 +5650,34 @@ Conflict blocks use diff3 markers (left/base/right); edit in place or use the Le
         <translation>；只比较了第一帧（%1）</translation>
     </message>
     <message>
+        <source>; compared page by page: %1 of %2 pages differ, page %3 shown</source>
+        <translation>；逐页比较：%2 页中有 %1 页不同，显示第 %3 页</translation>
+    </message>
+    <message>
+        <source>left: first of %1 pages</source>
+        <translation>左侧：%1 页中的第一页</translation>
+    </message>
+    <message>
+        <source>right: first of %1 pages</source>
+        <translation>右侧：%1 页中的第一页</translation>
+    </message>
+    <message>
+        <source>left: animated PNG, only the first of %1 frames</source>
+        <translation>左侧：动画 PNG，%1 帧中只比较第一帧</translation>
+    </message>
+    <message>
+        <source>right: animated PNG, only the first of %1 frames</source>
+        <translation>右侧：动画 PNG，%1 帧中只比较第一帧</translation>
+    </message>
+    <message>
+        <source>; only the first images compared (%1)</source>
+        <translation>；只比较了第一张图像（%1）</translation>
+    </message>
+    <message>
+        <source>the file ends before the data it declares</source>
+        <translation>文件在其声明的数据结束之前就结束了</translation>
+    </message>
+    <message>
         <source>; the left picture is turned as its orientation tag says</source>
         <translation>；左侧图片已按其方向标记旋转</translation>
     </message>
@@ -5742,6 +5778,10 @@ Left:
     <message>
         <source>ID3v2 tags</source>
         <translation>ID3v2 标签</translation>
+    </message>
+    <message>
+        <source>ID3v1 tags</source>
+        <translation>ID3v1 标签</translation>
     </message>
     <message>
         <source>MPEG audio</source>

@@ -4,6 +4,8 @@
 #include <windows.h>
 #else
 #include <QLocale>
+
+#include <unicode/uloc.h>
 #endif
 
 namespace {
@@ -68,5 +70,25 @@ QString englishLanguageName(quint16 languageId)
             return QLocale::languageToString(entry.language);
     }
     return QString();
+#endif
+}
+
+QString languageDisplayName(quint16 languageId)
+{
+#ifdef Q_OS_WIN
+    wchar_t name[128] = {};
+    const DWORD written = VerLanguageNameW(languageId, name, 128);
+    return written > 0 ? QString::fromWCharArray(name, int(written)).trimmed() : QString();
+#else
+    char localeName[ULOC_FULLNAME_CAPACITY] = {};
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = uloc_getLocaleForLCID(languageId, localeName, sizeof(localeName), &status);
+    const QString language = englishLanguageName(languageId);
+    if (U_FAILURE(status) || length <= 0 || language.isEmpty())
+        return language;
+    const QLocale locale(QString::fromLatin1(localeName, length));
+    if (locale.territory() == QLocale::AnyTerritory)
+        return language;
+    return QStringLiteral("%1 (%2)").arg(language, QLocale::territoryToString(locale.territory()));
 #endif
 }

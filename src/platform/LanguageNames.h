@@ -8,3 +8,8 @@
 // identifier's primary language, which is what that name says. Empty when the identifier is not
 // known.
 QString englishLanguageName(quint16 languageId);
+
+// The name of a language identifier with its country or region, as Windows' VerLanguageNameW
+// gives it for a version resource ("English (United Kingdom)" for 0x0809). Elsewhere ICU maps the
+// identifier to its locale; an identifier without a known region gives englishLanguageName's.
+QString languageDisplayName(quint16 languageId);

@@ -72,18 +72,25 @@ std::optional<VersionNode> childNamed(const ByteFields& bytes, const VersionNode
     return std::nullopt;
 }
 
-} // namespace
-
-std::optional<QByteArray> queryVersionBlock(const QByteArray& block, const QString& subBlock)
+// The node at a sub-block path, its components matched without regard to case.
+std::optional<VersionNode> nodeAtPath(const ByteFields& bytes, const QStringList& path)
 {
-    const ByteFields bytes(block);
     std::optional<VersionNode> node = nodeAt(bytes, 0, bytes.size());
-    const QStringList path = subBlock.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     for (const QString& key : path) {
         if (!node)
             return std::nullopt;
         node = childNamed(bytes, *node, key);
     }
+    return node;
+}
+
+} // namespace
+
+std::optional<QByteArray> queryVersionBlock(const QByteArray& block, const QString& subBlock)
+{
+    const ByteFields bytes(block);
+    const QStringList path = subBlock.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    const std::optional<VersionNode> node = nodeAtPath(bytes, path);
     if (!node)
         return std::nullopt;
     // The root's value is the fixed file information; without one it has nothing to give, its
@@ -93,4 +100,21 @@ std::optional<QByteArray> queryVersionBlock(const QByteArray& block, const QStri
     if (node->childrenStart >= node->end)
         return QByteArray();
     return block.mid(node->childrenStart, node->end - node->childrenStart);
+}
+
+QStringList versionBlockChildKeys(const QByteArray& block, const QString& subBlock)
+{
+    const ByteFields bytes(block);
+    const std::optional<VersionNode> node = nodeAtPath(bytes, subBlock.split(QLatin1Char('\\'), Qt::SkipEmptyParts));
+    QStringList keys;
+    if (!node)
+        return keys;
+    for (qint64 start = node->childrenStart; start < node->end;) {
+        const std::optional<VersionNode> child = nodeAt(bytes, start, node->end);
+        if (!child)
+            break;
+        keys << child->key;
+        start = alignUp4(child->declaredEnd);
+    }
+    return keys;
 }

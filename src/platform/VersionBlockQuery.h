@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -15,3 +16,8 @@
 // The block comes from an untrusted file: every length is checked against the bytes, and a node
 // that claims more than its parent holds is cut to its parent.
 std::optional<QByteArray> queryVersionBlock(const QByteArray& block, const QString& subBlock);
+
+// The keys of the children of the node at `subBlock`, in the block's order: the string tables
+// under "\StringFileInfo", which Windows' version API has no query for. Empty when the path
+// names no node.
+QStringList versionBlockChildKeys(const QByteArray& block, const QString& subBlock);

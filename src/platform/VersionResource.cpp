@@ -1,12 +1,13 @@
 #include "platform/VersionResource.h"
 
+#include "platform/VersionBlockQuery.h"
+
 #ifdef Q_OS_WIN
 #include <QDir>
 
 #include <windows.h>
 #else
 #include "platform/PeVersionBlock.h"
-#include "platform/VersionBlockQuery.h"
 #endif
 
 VersionResource::VersionResource(const QString& path)
@@ -43,4 +44,9 @@ std::optional<QByteArray> VersionResource::query(const QString& subBlock) const
 #else
     return queryVersionBlock(m_block, subBlock);
 #endif
+}
+
+QStringList VersionResource::stringTableKeys() const
+{
+    return versionBlockChildKeys(m_block, QStringLiteral("\\StringFileInfo"));
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,6 +23,10 @@ public:
     // that string table (the bytes from its first entry to its end). Nothing when the path names
     // nothing in the block.
     std::optional<QByteArray> query(const QString& subBlock) const;
+    // The keys of every string table the block holds ("080904b0"), in its order, whatever the
+    // translation list names: Windows' version API answers only for a table it is told of, so the
+    // block is walked for them here, on every system.
+    QStringList stringTableKeys() const;
 
 private:
     QByteArray m_block;

@@ -116,6 +116,8 @@ struct VersionSpec
     QList<QPair<QString, QString>> strings;
     // When set, the string table's entries exactly as given, in place of `strings`.
     QByteArray rawEntries;
+    // More string tables after that one, each a key and its strings.
+    QList<QPair<QString, QList<QPair<QString, QString>>>> otherTables;
 };
 
 inline QByteArray versionBlock(const VersionSpec& spec)
@@ -136,8 +138,15 @@ inline QByteArray versionBlock(const VersionSpec& spec)
     for (const auto& [language, codePage] : spec.translations)
         pairs += le16(language) + le16(codePage);
     const QByteArray fixed = spec.hasFixed ? fixedInfoBytes(spec.fixed) : QByteArray();
+    QList<QByteArray> tables{node(tableKey, {}, 0, 1, entries)};
+    for (const auto& [key, strings] : spec.otherTables) {
+        QList<QByteArray> more;
+        for (const auto& [name, value] : strings)
+            more << stringEntry(name, value);
+        tables << node(key, {}, 0, 1, more);
+    }
     return node(QStringLiteral("VS_VERSION_INFO"), fixed, quint16(fixed.size()), 0,
-                {node(QStringLiteral("StringFileInfo"), {}, 0, 1, {node(tableKey, {}, 0, 1, entries)}),
+                {node(QStringLiteral("StringFileInfo"), {}, 0, 1, tables),
                  node(QStringLiteral("VarFileInfo"), {}, 0, 1,
                       {node(QStringLiteral("Translation"), pairs, quint16(pairs.size()), 0)})});
 }

@@ -124,10 +124,12 @@ private slots:
                               "Fixed / Product version: 5.6.7.8 | 5.6.7.8",
                               "Fixed / Operating system: Windows NT, Windows 32-bit | Windows NT, Windows 32-bit",
                               "Fixed / File type: Application | Application",
-                              "Translation / Language: English, 1200 (Unicode UTF-16 LE) | English, 1200 (Unicode "
-                              "UTF-16 LE)",
-                              "Changes / Language: English, 1200 (Unicode UTF-16 LE) | English, 1200 (Unicode "
-                              "UTF-16 LE)",
+                              "Translation / Language: English (United States), 1200 (Unicode UTF-16 LE) | "
+                              "English (United States), 1200 (Unicode UTF-16 LE)",
+                              "Translation / String table: English (United States), 1200 (Unicode UTF-16 LE) | "
+                              "English (United States), 1200 (Unicode UTF-16 LE)",
+                              "Changes / Language: English (United States), 1200 (Unicode UTF-16 LE) | "
+                              "English (United States), 1200 (Unicode UTF-16 LE)",
                               "Strings / Unknown (CompileDate): (not set) | (not set)",
                               "Strings / Comments:  | ",
                               "Strings / Company name: Example | Example",
@@ -153,11 +155,25 @@ private slots:
             << peWith([](VersionSpec& v) { v.strings[1].second = QStringLiteral("Other"); }) << 1
             << QStringList{"Strings / Product name: red red"} << "Strings / Product name";
         QTest::newRow("the translation counts twice")
-            << peWith([](VersionSpec& v) { v.translations = {{0x0407, 1200}}; }) << 2
-            << QStringList{"Translation / Language: red red", "Changes / Language: red red"}
+            << peWith([](VersionSpec& v) { v.translations = {{0x0407, 1200}}; }) << 3
+            << QStringList{"Translation / Language: red red", "Changes / Language: red red",
+                           "Translation / String table: red red"}
             << "Strings / Product name";
+        QTest::newRow("strings held under another language than the translation's")
+            << peWith([](VersionSpec& v) {
+                   v.tableKey = QStringLiteral("080904b0");
+                   v.strings[1].second = QStringLiteral("Other");
+               })
+            << 2 << QStringList{"Translation / String table: red red", "Strings / Product name: red red"}
+            << "Strings / Product name";
+        QTest::newRow("a string table one side lacks shows on the other side")
+            << peWith([](VersionSpec& v) {
+                   v.otherTables = {{QStringLiteral("080904b0"), {{"ProductName", "Thing (UK)"}}}};
+               })
+            << 1 << QStringList{"Strings: English (United Kingdom), 1200 (Unicode UTF-16 LE) / Product name: hatched red"}
+            << "Strings: English (United Kingdom), 1200 (Unicode UTF-16 LE) / Product name";
         QTest::newRow("no version resource on one side")
-            << peWith([](VersionSpec&) {}, false) << 9
+            << peWith([](VersionSpec&) {}, false) << 10
             << QStringList{"Fixed / File version: red hatched", "Fixed / File type: red hatched",
                            "Translation / Language: red hatched", "Strings / Unknown (CompileDate): red hatched",
                            "Strings / Company name: red hatched", "Strings / Product name: red hatched"}

@@ -140,8 +140,9 @@ private slots:
         QTest::newRow("UTF-16 LE") << codePageLabel(1200) << "Unicode UTF-16 LE";
         QTest::newRow("code page not listed") << codePageLabel(1251) << "Code page 1251";
         QTest::newRow("neutral") << languageLabel(0) << "Language neutral";
-        QTest::newRow("English (United States)") << languageLabel(0x0409) << "English";
-        QTest::newRow("Chinese (PRC)") << languageLabel(0x0804) << "Chinese";
+        QTest::newRow("English (United States)") << languageLabel(0x0409) << "English (United States)";
+        QTest::newRow("English (United Kingdom)") << languageLabel(0x0809) << "English (United Kingdom)";
+        QTest::newRow("Chinese (PRC)") << languageLabel(0x0804) << "Chinese (China)";
         QTest::newRow("no primary language") << languageLabel(0x0C00) << "LANGUAGE 0X0C00";
         QTest::newRow("key in any case") << versionKeyLabel(" companyname ") << "Company name";
         QTest::newRow("a key with a space") << versionKeyLabel("SVN Revision") << "SVN revision";
@@ -175,7 +176,7 @@ private slots:
         QCOMPARE(info.fileOs, QStringLiteral("Windows NT, Windows 32-bit"));
         QCOMPARE(info.fileType, QStringLiteral("Application"));
         QCOMPARE(info.fileDate, QStringLiteral("Thursday, January 2, 2020 03:04 AM"));
-        QCOMPARE(info.translation, QStringLiteral("English, 1200 (Unicode UTF-16 LE)"));
+        QCOMPARE(info.translation, QStringLiteral("English (United States), 1200 (Unicode UTF-16 LE)"));
         QCOMPARE(info.language, quint16(0x0409));
         QCOMPARE(info.codePage, quint16(1200));
         QCOMPARE(entriesOf(info), QStringLiteral("CompanyName=Example Ltd|FileVersion=1.2|Odd=abc"));
@@ -188,7 +189,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("entries");
         QTest::addColumn<QString>("translation");
-        const QString english = QStringLiteral("English, 1200 (Unicode UTF-16 LE)");
+        const QString english = QStringLiteral("English (United States), 1200 (Unicode UTF-16 LE)");
 
         QTest::newRow("a repeated key keeps its first value")
             << withStrings({{"CompanyName", "first"}, {"CompanyName", "second"}, {"companyName", "other case"}})
@@ -209,18 +210,19 @@ private slots:
             spec.versionBlock = pe::versionBlock(version);
             return pe::peFile(spec);
         };
-        QTest::newRow("a language-neutral translation reads no table")
-            << file([](VersionSpec& v) { v.translations = {{0, 1200}}; }) << ""
+        QTest::newRow("a language-neutral translation's table is read")
+            << file([](VersionSpec& v) { v.translations = {{0, 1200}}; }) << "ProductName=P"
             << "Language neutral, 1200 (Unicode UTF-16 LE)";
-        QTest::newRow("code page 0 reads no table")
-            << file([](VersionSpec& v) { v.translations = {{0x0409, 0}}; }) << "" << "English, 0 (System default ANSI)";
+        QTest::newRow("code page 0 names a table that is read")
+            << file([](VersionSpec& v) { v.translations = {{0x0409, 0}}; }) << "ProductName=P"
+            << "English (United States), 0 (System default ANSI)";
         QTest::newRow("only the first translation counts")
             << file([](VersionSpec& v) { v.translations = {{0x0407, 1252}, {0x0409, 1200}}; }) << "ProductName=P"
-            << "German, 1252 (ANSI Latin I)";
+            << "German (Germany), 1252 (ANSI Latin I)";
         QTest::newRow("the table key matches in any case")
             << file([](VersionSpec& v) { v.tableKey = QStringLiteral("040904B0"); }) << "ProductName=P" << english;
-        QTest::newRow("no table for the translation")
-            << file([](VersionSpec& v) { v.tableKey = QStringLiteral("080404b0"); }) << "" << english;
+        QTest::newRow("a table in another language than the translation is read")
+            << file([](VersionSpec& v) { v.tableKey = QStringLiteral("080404b0"); }) << "ProductName=P" << english;
         QTest::newRow("no translation") << file([](VersionSpec& v) { v.translations = {}; }) << "" << "";
 
         // Entries made by hand: length, value length, type, key, value.
@@ -258,6 +260,60 @@ private slots:
         const FileVersionInfo info = readVersionInfo(writeTestFile(dir, QStringLiteral("t.dll"), bytes));
         QCOMPARE(entriesOf(info), entries);
         QCOMPARE(info.translation, translation);
+    }
+
+    // Every string table is read, whatever the translation list names: the one it names is the
+    // main one, else the first held; the others follow in the resource's order.
+    void everyStringTable_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("mainTable");
+        QTest::addColumn<QString>("entries");
+        QTest::addColumn<QStringList>("otherTables"); // "label: entries"
+        const auto file = [](const QString& tableKey, const QList<QPair<QString, QList<QPair<QString, QString>>>>& more) {
+            VersionSpec version;
+            version.tableKey = tableKey;
+            version.strings = {{"CompanyName", "Python Software Foundation"}, {"FileDescription", "Launcher"}};
+            version.otherTables = more;
+            PeSpec spec;
+            spec.versionBlock = pe::versionBlock(version);
+            return pe::peFile(spec);
+        };
+        const QString unitedKingdom = QStringLiteral("English (United Kingdom), 1200 (Unicode UTF-16 LE)");
+        QTest::newRow("listed as 0409, held as 080904b0, as pip's launchers are")
+            << file(QStringLiteral("080904b0"), {}) << unitedKingdom
+            << "CompanyName=Python Software Foundation|FileDescription=Launcher" << QStringList();
+        QTest::newRow("the named table is the main one wherever it stands")
+            << file(QStringLiteral("040704b0"), {{QStringLiteral("040904b0"), {{"FileDescription", "US"}}}})
+            << "English (United States), 1200 (Unicode UTF-16 LE)" << "FileDescription=US"
+            << QStringList{"German (Germany), 1200 (Unicode UTF-16 LE): CompanyName=Python Software "
+                           "Foundation|FileDescription=Launcher"};
+        QTest::newRow("without the named table the first is the main one")
+            << file(QStringLiteral("080904b0"), {{QStringLiteral("040c04e4"), {{"FileDescription", "Lanceur"}}}})
+            << unitedKingdom << "CompanyName=Python Software Foundation|FileDescription=Launcher"
+            << QStringList{"French (France), 1252 (ANSI Latin I): FileDescription=Lanceur"};
+        QTest::newRow("a table key that is no number keeps its text")
+            << file(QStringLiteral("080904b0"), {{QStringLiteral("strings"), {{"A", "1"}}}}) << unitedKingdom
+            << "CompanyName=Python Software Foundation|FileDescription=Launcher" << QStringList{"strings: A=1"};
+    }
+
+    void everyStringTable()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, mainTable);
+        QFETCH(QString, entries);
+        QFETCH(QStringList, otherTables);
+        const FileVersionInfo info = readVersionInfo(writeTestFile(dir, QStringLiteral("tables.exe"), bytes));
+        QCOMPARE(info.stringTable, mainTable);
+        QCOMPARE(entriesOf(info), entries);
+        QStringList others;
+        for (const VersionStrings& table : info.otherTables) {
+            QStringList shown;
+            for (const QString& key : table.keys)
+                shown << key + QLatin1Char('=') + table.strings.value(key);
+            others << table.label + QStringLiteral(": ") + shown.join(QLatin1Char('|'));
+        }
+        QCOMPARE(others, otherTables);
     }
 
     void versionStrings_data()

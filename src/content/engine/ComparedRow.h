@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/Side.h"
+#include "core/Translate.h"
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 // One compared property of the content tools that show two files' properties side by side: the
@@ -24,4 +26,11 @@ inline int differingRowCount(const QList<ComparedRow>& rows)
             ++count;
     }
     return count;
+}
+
+// A file's size in bytes, grouped by the user's locale: a row of it differs whenever the sizes do,
+// which a size rounded to a unit hides.
+inline QString exactByteCount(qint64 bytes)
+{
+    return trText("%1 bytes").arg(QLocale().toString(bytes));
 }

@@ -3,7 +3,6 @@
 #include "content/engine/VersionLabels.h"
 #include "core/Translate.h"
 
-#include <QLocale>
 #include <QSet>
 
 namespace {
@@ -18,7 +17,7 @@ const char* const kKnownKeys[] = {
 
 QString byteCountText(const FileVersionInfo& info)
 {
-    return info.exists ? trText("%1 bytes").arg(QLocale().toString(info.fileSize)) : QString();
+    return info.exists ? exactByteCount(info.fileSize) : QString();
 }
 
 // Without PE headers, the operating system is taken from the fixed information's file OS, up to
@@ -31,6 +30,43 @@ QString operatingSystemText(const FileVersionInfo& info)
 QString peText(const FileVersionInfo& info, const QString& text)
 {
     return info.peValid ? text : QString();
+}
+
+// The rows of two string tables: the well-known keys first, in their order, then the rest as the
+// left and then the right table hold them.
+template <typename Add>
+void addStringRows(const QStringList& leftKeys, const QMap<QString, QString>& leftStrings,
+                   const QStringList& rightKeys, const QMap<QString, QString>& rightStrings, const Add& add)
+{
+    QSet<QString> shown;
+    const auto addString = [&](const QString& key) {
+        add(versionKeyLabel(key), leftStrings.value(key), rightStrings.value(key));
+    };
+    for (const char* known : kKnownKeys) {
+        const QString key = QString::fromLatin1(known);
+        if (leftStrings.contains(key) || rightStrings.contains(key)) {
+            addString(key);
+            shown.insert(key);
+        }
+    }
+    QStringList allKeys = leftKeys;
+    for (const QString& key : rightKeys) {
+        if (!leftStrings.contains(key))
+            allKeys.append(key);
+    }
+    for (const QString& key : std::as_const(allKeys)) {
+        if (!shown.contains(key))
+            addString(key);
+    }
+}
+
+const VersionStrings& tableOf(const FileVersionInfo& info, const QString& tableKey, const VersionStrings& none)
+{
+    for (const VersionStrings& table : info.otherTables) {
+        if (table.tableKey == tableKey)
+            return table;
+    }
+    return none;
 }
 
 } // namespace
@@ -62,30 +98,29 @@ QList<ComparedRow> versionCompareRows(const FileVersionInfo& left, const FileVer
 
     group = trText("Translation");
     add(trText("Language"), left.translation, right.translation);
+    add(trText("String table"), left.stringTable, right.stringTable);
     group = trText("Changes");
     add(trText("Language"), left.translation, right.translation);
 
     group = trText("Strings");
     add(trText("Unknown (%1)").arg(QStringLiteral("CompileDate")), left.fileDate, right.fileDate);
-    QSet<QString> shown;
-    const auto addString = [&](const QString& key) {
-        add(versionKeyLabel(key), left.strings.value(key), right.strings.value(key));
-    };
-    for (const char* known : kKnownKeys) {
-        const QString key = QString::fromLatin1(known);
-        if (left.strings.contains(key) || right.strings.contains(key)) {
-            addString(key);
-            shown.insert(key);
+    addStringRows(left.keys, left.strings, right.keys, right.strings, add);
+
+    // The other string tables pair by their language and code page; a table one side lacks shows
+    // its strings on the other side alone.
+    QStringList tableKeys;
+    for (const FileVersionInfo* info : {&left, &right}) {
+        for (const VersionStrings& table : info->otherTables) {
+            if (!tableKeys.contains(table.tableKey))
+                tableKeys << table.tableKey;
         }
     }
-    QStringList allKeys = left.keys;
-    for (const QString& key : right.keys) {
-        if (!left.strings.contains(key))
-            allKeys.append(key);
-    }
-    for (const QString& key : allKeys) {
-        if (!shown.contains(key))
-            addString(key);
+    const VersionStrings none;
+    for (const QString& tableKey : std::as_const(tableKeys)) {
+        const VersionStrings& leftTable = tableOf(left, tableKey, none);
+        const VersionStrings& rightTable = tableOf(right, tableKey, none);
+        group = trText("Strings: %1").arg(!leftTable.label.isEmpty() ? leftTable.label : rightTable.label);
+        addStringRows(leftTable.keys, leftTable.strings, rightTable.keys, rightTable.strings, add);
     }
     return rows;
 }

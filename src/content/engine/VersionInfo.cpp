@@ -66,6 +66,50 @@ void readFixedInfo(const QByteArray& fixed, FileVersionInfo* info)
     info->fileDate = fileDateText(quint64(bytes.le32(kFileDateHigh)) << 32 | bytes.le32(kFileDateLow));
 }
 
+QString translationLabel(quint16 language, quint16 codePage)
+{
+    return QStringLiteral("%1, %2 (%3)").arg(languageLabel(language), QString::number(codePage), codePageLabel(codePage));
+}
+
+QString tableKeyOf(quint16 language, quint16 codePage)
+{
+    return QStringLiteral("%1%2").arg(language, 4, 16, QLatin1Char('0')).arg(codePage, 4, 16, QLatin1Char('0'));
+}
+
+// Every string table of the resource; the one the first translation names becomes the main one,
+// or, without it, the first one held.
+void readStringTables(const VersionResource& resource, FileVersionInfo* info)
+{
+    const QString named = tableKeyOf(info->language, info->codePage);
+    QList<VersionStrings> tables;
+    qsizetype main = 0;
+    bool mainNamed = false;
+    for (const QString& key : resource.stringTableKeys()) {
+        VersionStrings table;
+        table.tableKey = key.toLower();
+        // The key is the language and the code page in eight hex digits.
+        bool ok = false;
+        const quint32 ids = key.toUInt(&ok, 16);
+        table.label = ok && key.size() == 8 ? translationLabel(quint16(ids >> 16), quint16(ids & 0xFFFF)) : key;
+        const std::optional<QByteArray> entries =
+            resource.query(QStringLiteral("\\StringFileInfo\\%1").arg(key));
+        if (entries && entries->size() >= kMinStringTableBytes)
+            readVersionStringTable(*entries, &table.keys, &table.strings);
+        if (table.tableKey == named && !mainNamed) {
+            main = tables.size();
+            mainNamed = true;
+        }
+        tables.append(std::move(table));
+    }
+    if (tables.isEmpty())
+        return;
+    VersionStrings first = tables.takeAt(main);
+    info->stringTable = first.label;
+    info->keys = std::move(first.keys);
+    info->strings = std::move(first.strings);
+    info->otherTables = std::move(tables);
+}
+
 } // namespace
 
 FileVersionInfo readVersionInfo(const QString& path)
@@ -95,19 +139,9 @@ FileVersionInfo readVersionInfo(const QString& path)
         const ByteFields pair(*translation);
         info.language = pair.le16(0);
         info.codePage = pair.le16(2);
-        info.translation = QStringLiteral("%1, %2 (%3)")
-                               .arg(languageLabel(info.language), QString::number(info.codePage),
-                                    codePageLabel(info.codePage));
+        info.translation = translationLabel(info.language, info.codePage);
     }
-    // A language-neutral translation has no string table of its own to read.
-    if (info.language == 0 || info.codePage == 0)
-        return info;
-    const QString tablePath = QStringLiteral("\\StringFileInfo\\%1%2")
-                                  .arg(info.language, 4, 16, QLatin1Char('0'))
-                                  .arg(info.codePage, 4, 16, QLatin1Char('0'));
-    const std::optional<QByteArray> table = resource.query(tablePath);
-    if (table && table->size() >= kMinStringTableBytes)
-        readVersionStringTable(*table, &info.keys, &info.strings);
+    readStringTables(resource, &info);
     return info;
 }
 

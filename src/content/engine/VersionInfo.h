@@ -1,12 +1,23 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
+// One string table of a version resource: its key ("080904b0", lower case), the language and
+// code page that key names, as a display text, and its strings.
+struct VersionStrings
+{
+    QString tableKey;
+    QString label;                   // "English (United Kingdom), 1200 (Unicode UTF-16 LE)"
+    QStringList keys;                // string keys, in the order they first occur
+    QMap<QString, QString> strings;  // key to the value of its first occurrence
+};
+
 // Everything the version compare shows of one file: its size, a few PE header fields and its
-// version resource (the fixed file information, the first translation and that translation's
-// string table), as display texts. Empty texts, zeros and false flags where nothing was read.
+// version resource (the fixed file information, the first translation and every string table),
+// as display texts. Empty texts, zeros and false flags where nothing was read.
 struct FileVersionInfo
 {
     qint64 fileSize = 0;
@@ -24,8 +35,13 @@ struct FileVersionInfo
     QString translation;    // language, code page and code page name of the first translation
     quint16 language = 0;
     quint16 codePage = 0;
-    QStringList keys;                // string-table keys, in the order they first occur
+    // The main string table: the one the first translation names, else the first the resource
+    // holds, whatever its language (many a file lists one translation and holds its strings under
+    // another). Empty texts without one.
+    QString stringTable;             // its label
+    QStringList keys;                // its keys, in the order they first occur
     QMap<QString, QString> strings;  // key to the value of its first occurrence
+    QList<VersionStrings> otherTables; // the resource's other string tables, in its order
     bool exists = false;
 };
 

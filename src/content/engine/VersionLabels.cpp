@@ -152,7 +152,7 @@ QString languageLabel(quint16 languageId)
 {
     if (languageId == 0)
         return QStringLiteral("Language neutral");
-    const QString name = englishLanguageName(languageId).trimmed();
+    const QString name = languageDisplayName(languageId);
     if (!name.isEmpty())
         return name;
     return upperHexLabel("Language 0x%1", languageId, 4);

@@ -9,7 +9,8 @@
 QString fileOsLabel(quint32 fileOs);
 // Its file type and subtype fields.
 QString fileTypeLabel(quint32 fileType, quint32 fileSubtype);
-// A translation's language identifier: its English name, "Language neutral" for 0.
+// A translation's language identifier: its name with its region as the resource names it
+// ("English (United Kingdom)"), "Language neutral" for 0.
 QString languageLabel(quint16 languageId);
 // A translation's code page.
 QString codePageLabel(quint16 codePage);
