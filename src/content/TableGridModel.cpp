@@ -47,11 +47,36 @@ CellColours coloursOf(const TableCompareResult& result, int row, int column, Sid
     }
 }
 
+// A control character has no glyph: two cells differing in one would both show the same mark, or
+// nothing. Each is shown as its code, in the form a kept byte takes ("<81>"); the line breaks are
+// left to the caller and a tab stays a tab.
+bool isShownAsCode(QChar c)
+{
+    const char16_t unit = c.unicode();
+    return (unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r') || (unit >= 0x7F && unit <= 0x9F);
+}
+
+QString escapedCellText(QStringView text)
+{
+    const QString kept = withKeptBytesEscaped(text);
+    if (std::none_of(kept.cbegin(), kept.cend(), isShownAsCode))
+        return kept;
+    QString shown;
+    shown.reserve(kept.size() + 8);
+    for (const QChar c : kept) {
+        if (isShownAsCode(c))
+            shown += QStringLiteral("<%1>").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 // A cell of several lines shows them all on its one row, each break marked, so that a change on a
 // later line is seen in the grid and not cut off after the first.
 QString singleLineText(QStringView text)
 {
-    QString shown = withKeptBytesEscaped(text);
+    QString shown = escapedCellText(text);
     if (!shown.contains(QLatin1Char('\n')) && !shown.contains(QLatin1Char('\r')))
         return shown;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -61,10 +86,10 @@ QString singleLineText(QStringView text)
 
 QString cellToolTip(const TableCompareResult& result, int row, int column, Side side)
 {
-    const QString own = withKeptBytesEscaped(result.text(side, row, column));
+    const QString own = escapedCellText(result.text(side, row, column));
     if (result.cellStatus(row, column) != TableCellStatus::Changed)
         return own;
-    const QString other = withKeptBytesEscaped(result.text(otherSide(side), row, column));
+    const QString other = escapedCellText(result.text(otherSide(side), row, column));
     return side == Side::Left ? trText("Left:\n%1\n\nRight:\n%2").arg(own, other)
                                         : trText("Right:\n%1\n\nLeft:\n%2").arg(own, other);
 }
@@ -139,7 +164,7 @@ QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, in
     if (role != Qt::DisplayRole || !m_result)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Horizontal)
-        return withKeptBytesEscaped(m_result->columns.value(section));
+        return escapedCellText(m_result->columns.value(section));
     const int resultRow = resultRowAt(section);
     if (resultRow < 0)
         return QVariant();

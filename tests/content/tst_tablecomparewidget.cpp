@@ -64,6 +64,7 @@ private slots:
     void legacyEncodedCellsDiffer();
     void aBinaryFileIsWarnedOf();
     void encodingChosenPerSideAndComparedAgain();
+    void keptBytesShowTheirEscapes_data();
     void keptBytesShowTheirEscapes();
     void multiLineCells_data();
     void multiLineCells();
@@ -335,24 +336,45 @@ void TableCompareWidgetTest::encodingChosenPerSideAndComparedAgain()
     QCOMPARE(right->currentData().toString(), QStringLiteral("auto"));
 }
 
-// A UTF-8 table with a stray byte stays UTF-8; the byte is kept, so two different ones differ,
-// and shown as its escape in the cell and in its tooltip.
+// A table with a stray byte keeps it, so two different ones differ, and shows it as its escape in
+// the cell and in its tooltip, never as a mark that two bytes share.
+void TableCompareWidgetTest::keptBytesShowTheirEscapes_data()
+{
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("right");
+    QTest::addColumn<QStringList>("shown"); // the left and the right cell
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("secondRight"); // the right cell of the second row, if any
+    QTest::newRow("UTF-8 around the byte")
+        << QByteArray("k,v\n1,caf\xc3\xa9 \xe9\n2,na\xc3\xafve\n3,\xc3\xa0\n")
+        << QByteArray("k,v\n1,caf\xc3\xa9 \xe8\n2,na\xc3\xafve\n3,\xc3\xa0\n")
+        << QStringList{QStringLiteral("caf\u00e9 <E9>"), QStringLiteral("caf\u00e9 <E8>")} << summary(2, 1, 0, 0)
+        << QStringLiteral("na\u00efve");
+    QTest::newRow("bytes Windows-1252 leaves undefined")
+        << QByteArray("k,v\n1,x\x81y\n") << QByteArray("k,v\n1,x\x8dy\n") << QStringList{"x<81>y", "x<8D>y"}
+        << summary(0, 1, 0, 0) << QString();
+}
+
 void TableCompareWidgetTest::keptBytesShowTheirEscapes()
 {
-    TableFiles files("k,v\n1,caf\xc3\xa9 \xe9\n2,na\xc3\xafve\n3,\xc3\xa0\n",
-                  "k,v\n1,caf\xc3\xa9 \xe8\n2,na\xc3\xafve\n3,\xc3\xa0\n");
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, right);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, status);
+    QFETCH(QString, secondRight);
+    TableFiles files(left, right);
     TableCompareWidget tool;
     QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
     tool.setPathsAndCompare(files.left, files.right);
     QTRY_COMPARE(finished.count(), 1);
-    QCOMPARE(TableCompareProbe(tool).statusLabel()->text(), summary(2, 1, 0, 0));
-    QAbstractItemModel* left = TableCompareProbe(tool).grid(Side::Left)->model();
-    QAbstractItemModel* right = TableCompareProbe(tool).grid(Side::Right)->model();
-    QCOMPARE(left->index(0, 1).data().toString(), QStringLiteral("caf\u00e9 <E9>"));
-    QCOMPARE(right->index(0, 1).data().toString(), QStringLiteral("caf\u00e9 <E8>"));
-    QCOMPARE(right->index(1, 1).data().toString(), QStringLiteral("na\u00efve"));
-    QCOMPARE(left->index(0, 1).data(Qt::ToolTipRole).toString(),
-             QStringLiteral("Left:\ncaf\u00e9 <E9>\n\nRight:\ncaf\u00e9 <E8>"));
+    QCOMPARE(TableCompareProbe(tool).statusLabel()->text(), status);
+    QAbstractItemModel* leftGrid = TableCompareProbe(tool).grid(Side::Left)->model();
+    QAbstractItemModel* rightGrid = TableCompareProbe(tool).grid(Side::Right)->model();
+    QCOMPARE((QStringList{leftGrid->index(0, 1).data().toString(), rightGrid->index(0, 1).data().toString()}), shown);
+    QCOMPARE(leftGrid->index(0, 1).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("Left:\n%1\n\nRight:\n%2").arg(shown.at(0), shown.at(1)));
+    if (!secondRight.isEmpty())
+        QCOMPARE(rightGrid->index(1, 1).data().toString(), secondRight);
 }
 
 // A quoted cell of several lines differs wherever its lines do; the grid shows every line on the
