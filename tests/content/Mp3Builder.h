@@ -92,11 +92,11 @@ inline QByteArray field(const QByteArray& value, int length)
     return value.leftJustified(length, '\0', true);
 }
 
-// An ID3v1 tag of 128 bytes.
+// An ID3v1 tag of 128 bytes; a version 1.1 comment ends in a zero and the track number.
 inline QByteArray id3v1(const QByteArray& title, const QByteArray& artist = {}, const QByteArray& album = {},
-                        const QByteArray& year = {}, quint8 genre = 255)
+                        const QByteArray& year = {}, quint8 genre = 255, const QByteArray& comment = {})
 {
-    return "TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4) + field({}, 30)
+    return "TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4) + field(comment, 30)
            + char(genre);
 }
 

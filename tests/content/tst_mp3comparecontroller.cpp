@@ -4,25 +4,34 @@
 #include "content/engine/Mp3CompareController.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-QByteArray song(const QByteArray& title)
+// A song with the given ID3v2 title; the ID3v1 tag, when given, at its end.
+QByteArray song(const QByteArray& title, const QByteArray& id3v1 = {}, int audioBytes = 16000)
 {
     return mp3::id3v2(3, {{"TIT2", mp3::text(title)}, {"TPE1", mp3::text("Artist")}})
-           + mp3::audioHeader().leftJustified(16000, '\0');
+           + mp3::audioHeader().leftJustified(audioBytes, '\0') + id3v1;
 }
 
-// The rows that differ, as "name: left | right".
+// An ID3v1.1 tag with a comment and a track number.
+QByteArray id3v1Tag(const QByteArray& comment, char track, quint8 genre = 255)
+{
+    return mp3::id3v1("Song", "Artist", {}, {}, genre, mp3::field(comment, 28) + '\0' + track);
+}
+
+// The rows that differ, as "group / name: left | right".
 QStringList differingRows(const QList<ComparedRow>& rows)
 {
     QStringList shown;
     for (const ComparedRow& row : rows) {
         if (row.values[Side::Left] != row.values[Side::Right])
-            shown << QStringLiteral("%1: %2 | %3").arg(row.name, row.values[Side::Left], row.values[Side::Right]);
+            shown << QStringLiteral("%1 / %2: %3 | %4")
+                         .arg(row.group, row.name, row.values[Side::Left], row.values[Side::Right]);
     }
     return shown;
 }
@@ -49,6 +58,7 @@ private:
 void Mp3CompareControllerTest::initTestCase()
 {
     QVERIFY(dir.isValid());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     first = writeTestFile(dir, QStringLiteral("a.mp3"), song("Song"));
     QVERIFY(!first.isEmpty());
 }
@@ -80,14 +90,25 @@ void Mp3CompareControllerTest::comparesTwoFiles_data()
     QTest::newRow("the same song") << "same.mp3" << song("Song") << QStringList()
                                    << "0</span> difference(s)  |  Left: <b>a.mp3</b>  |  Right: <b>same.mp3</b>";
     QTest::newRow("another title, a name that looks like markup")
-        << "<i>x&y.mp3" << song("Other") << QStringList{"Title: Song | Other"}
-        << "1</span> difference(s)  |  Left: <b>a.mp3</b>  |  Right: <b>&lt;i&gt;x&amp;y.mp3</b>";
+        << "<i>x&y.mp3" << song("Other")
+        << QStringList{"File / File size: 16,042 bytes | 16,043 bytes", "ID3v2 tags / Title: Song | Other"}
+        << "2</span> difference(s)  |  Left: <b>a.mp3</b>  |  Right: <b>&lt;i&gt;x&amp;y.mp3</b>";
     QTest::newRow("a file that cannot be read")
         << "gone.mp3" << QByteArray()
-        << QStringList{"File size: 15.67 KB | ",      "Title: Song | ",       "Artist: Artist | ",
-                       "Bitrate: 128 kbps | ",       "Sample rate: 44100 Hz | ", "Duration: 0:00:01 | ",
-                       "ID3v2 tag: ✔ Yes | ✖ No"}
+        << QStringList{"File / File size: 16,042 bytes | ", "ID3v2 tags / Title: Song | ", "ID3v2 tags / Artist: Artist | ",
+                       "MPEG audio / Bitrate: 128 kbps | ",       "MPEG audio / Sample rate: 44100 Hz | ", "MPEG audio / Duration: 0:00:01 | ",
+                       "Tag blocks / ID3v2 tag: ✔ Yes | ✖ No"}
         << "7</span> difference(s)  |  Left: <b>a.mp3</b>  |  Right: <b>gone.mp3</b>";
+    QTest::newRow("sizes a few bytes apart")
+        << "longer.mp3" << song("Song", {}, 16417) << QStringList{"File / File size: 16,042 bytes | 16,459 bytes"}
+        << "1</span> difference(s)  |  Left: <b>a.mp3</b>  |  Right: <b>longer.mp3</b>";
+    QTest::newRow("an ID3v1 comment and track, apart from the ID3v2 tag")
+        << "v1.mp3" << song("Song", id3v1Tag("CHANGED!", 9, 17))
+        << QStringList{"File / File size: 16,042 bytes | 16,170 bytes", "ID3v1 tags / Title:  | Song",
+                       "ID3v1 tags / Artist:  | Artist", "ID3v1 tags / Genre:  | Rock",
+                       "ID3v1 tags / Track number:  | 9", "ID3v1 tags / Comment:  | CHANGED!",
+                       "Tag blocks / ID3v1 tag: ✖ No | ✔ Yes"}
+        << "7</span> difference(s)  |  Left: <b>a.mp3</b>  |  Right: <b>v1.mp3</b>";
 }
 
 void Mp3CompareControllerTest::comparesTwoFiles()
@@ -105,12 +126,12 @@ void Mp3CompareControllerTest::comparesTwoFiles()
     QVERIFY(controller.isComparing());
     QTRY_COMPARE(finished.size(), 1);
     QVERIFY(controller.hasResult());
-    QCOMPARE(controller.rows().size(), 13);
+    QCOMPARE(controller.rows().size(), 20);
     QCOMPARE(differingRows(controller.rows()), differing);
     QCOMPARE(controller.differenceCount(), differing.size());
     QCOMPARE(controller.file(Side::Right), rightPath);
     QCOMPARE(controller.summaryText(),
-             "Compared 13 properties; <span style='color:#d0392e;font-weight:600'>" + summaryEnd);
+             "Compared 20 properties; <span style='color:#d0392e;font-weight:600'>" + summaryEnd);
     QCOMPARE(controller.titleText(), "a.mp3 <-> " + rightName);
 }
 

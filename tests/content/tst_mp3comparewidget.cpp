@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -49,6 +50,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         first = writeTestFile(dir, QStringLiteral("a.mp3"), song("Song"));
         QVERIFY(!first.isEmpty());
     }
@@ -69,8 +71,10 @@ private slots:
         QSignalSpy titles(tool.get(), &Mp3CompareWidget::tabTitleChanged);
         QSignalSpy finished(tool.get(), &Mp3CompareWidget::comparisonFinished);
         compare(QStringLiteral(" ") + first, first);
-        const QStringList rows{"File: ",           "File size: 15.67 KB", "ID3v2 tags: ",       "Title: Song",
+        const QStringList rows{"File: ",           "File size: 16,042 bytes", "ID3v2 tags: ",   "Title: Song",
                                "Artist: Artist",     "Album: ",             "Year: ",             "Genre: ",
+                               "Track number: ",     "Comment: ",           "ID3v1 tags: ",       "Title: ",
+                               "Artist: ",           "Album: ",             "Year: ",             "Genre: ",
                                "Track number: ",     "Comment: ",           "MPEG audio: ",       "Bitrate: 128 kbps",
                                "Sample rate: 44100 Hz", "Duration: 0:00:01", "Tag blocks: ",      "ID3v2 tag: ✔ Yes",
                                "ID3v1 tag: ✖ No"};
@@ -78,13 +82,13 @@ private slots:
         QCOMPARE(rowsOf(Mp3CompareProbe(*tool).rightTree()), rows);
         QVERIFY(Mp3CompareProbe(*tool).leftTree()->topLevelItem(0)->isFirstColumnSpanned());
         // The groups show icons of our own, which every system can draw.
-        for (const int section : {0, 2, 10, 14}) {
+        for (const int section : {0, 2, 10, 18, 22}) {
             QVERIFY(!Mp3CompareProbe(*tool).leftTree()->topLevelItem(section)->icon(0).isNull());
             QVERIFY(!Mp3CompareProbe(*tool).rightTree()->topLevelItem(section)->icon(0).isNull());
         }
         QVERIFY(Mp3CompareProbe(*tool).leftTree()->topLevelItem(1)->icon(0).isNull());
         QCOMPARE(Mp3CompareProbe(*tool).summaryLabel()->text(),
-                 QStringLiteral("Compared 13 properties; <span style='color:#d0392e;font-weight:600'>0</span> "
+                 QStringLiteral("Compared 20 properties; <span style='color:#d0392e;font-weight:600'>0</span> "
                                 "difference(s)  |  Left: <b>a.mp3</b>  |  Right: <b>a.mp3</b>"));
         QCOMPARE(titles.count(), 1);
         QCOMPARE(titles.first().first().toString(), QStringLiteral("a.mp3 <-> a.mp3"));
@@ -96,10 +100,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("right");
         QTest::addColumn<QStringList>("tinted"); // in the right tree
-        QTest::newRow("the title") << song("Other") << QStringList{"*Title: Other"};
+        QTest::newRow("the title, one byte longer")
+            << song("Other") << QStringList{"*File size: 16,043 bytes", "*Title: Other"};
         QTest::newRow("a file without tags")
             << song({}, false)
-            << QStringList{"*File size: 15.63 KB", "*Title: ", "*Artist: ", "*ID3v2 tag: ✖ No"};
+            << QStringList{"*File size: 16,000 bytes", "*Title: ", "*Artist: ", "*ID3v2 tag: ✖ No"};
     }
 
     void differencesAreTintedInBothTrees()
@@ -129,7 +134,7 @@ private slots:
         QTRY_COMPARE(titles.count(), 1);
         const QStringList rows = rowsOf(Mp3CompareProbe(*tool).rightTree());
         QCOMPARE(rows.at(1), QStringLiteral("*File size: "));
-        QCOMPARE(rows.at(16), QStringLiteral("ID3v1 tag: ✖ No"));
+        QCOMPARE(rows.at(24), QStringLiteral("ID3v1 tag: ✖ No"));
         // Size, title, artist, the three audio values and the ID3v2 block.
         QCOMPARE(rows.filter(QStringLiteral("*")).size(), 7);
     }

@@ -94,7 +94,9 @@ private slots:
             << mp3::audioHeader(0xEB, 0x90) + good << "64 kbps" << "44100 Hz";
         QTest::newRow("sample-rate index 3 is skipped")
             << mp3::audioHeader(0xFB, 0x9C) + good << "64 kbps" << "44100 Hz";
-        QTest::newRow("none in 64 KiB") << QByteArray(0x10000, '\0') + mp3::audioHeader() << "" << "";
+        QTest::newRow("none in 64 KiB of junk") << QByteArray(0x10000, 'x') + mp3::audioHeader() << "" << "";
+        QTest::newRow("a run of zeros of any length is looked past")
+            << QByteArray(100 * 1024, '\0') + QByteArray("xy") + mp3::audioHeader() << "128 kbps" << "44100 Hz";
         QTest::newRow("three bytes are no header") << mp3::audioHeader().left(3) << "" << "";
     }
 
@@ -117,8 +119,8 @@ private slots:
         tag = tag.leftJustified(1290, '\0');
         tag.replace(6, 4, QByteArray("\x00\x00\x0A\x00", 4));
         tag.replace(1000, 4, mp3::audioHeader(0xFB, 0x50));
-        // One byte short of 30 s at 128 kbit/s: counted from the start of the file it would be more.
-        const QByteArray bytes = (tag + mp3::audioHeader()).leftJustified(1290 + 16000 * 30 - 1, '\0');
+        // One byte short of 29.5 s at 128 kbit/s: counted from the start of the file it would round up.
+        const QByteArray bytes = (tag + mp3::audioHeader()).leftJustified(1290 + 16000 * 29 + 8000 - 1, '\0');
         const Mp3Info info = parseMp3File(writeTestFile(dir, QStringLiteral("tagged.mp3"), bytes));
         QCOMPARE(info.title, QStringLiteral("T"));
         QCOMPARE(info.bitrate, QStringLiteral("128 kbps"));
@@ -241,6 +243,14 @@ private slots:
             << mp3::audioHeader().leftJustified(20, '\0') + "Xing" + mp3::bigEndian32(1) + mp3::bigEndian32(9999)
                    + QByteArray(160000, '\0')
             << QStringList{"128 kbps", "44100 Hz", "0:00:10"};
+        // 2363 frames are 61.73 s: rounded as the bit rate is, not cut down.
+        QTest::newRow("the playing time is rounded to the nearest second")
+            << mp3::summaryFrame(mpeg1, "Info", 2363, 0) + QByteArray(2000, '\x55')
+            << QStringList{"128 kbps", "44100 Hz", "0:01:02"};
+        QTest::newRow("the first frame after the tag and 100 KB of zeros")
+            << mp3::id3v2(3, {{"TIT2", mp3::text("T")}}) + QByteArray(100 * 1024, '\0')
+                   + mp3::summaryFrame(mpeg1, "Xing", 2604, 906875) + QByteArray(600000, '\x55')
+            << QStringList{"107 kbps", "44100 Hz", "0:01:08"};
         QTest::newRow("a summary cut short by the end of the file")
             << mp3::audioHeader().leftJustified(36, '\0') + "Xing" + mp3::bigEndian32(1) + QByteArray(2, '\0')
             << QStringList{"128 kbps", "44100 Hz", "0:00:00"};
@@ -324,7 +334,7 @@ private slots:
                               {"TRCK", mp3::text("3/12")},
                               {"TPE2", mp3::text("ignored")},
                               {"COMM", QByteArray("\x03" "eng" "desc\0Nice", 13)}})
-            << QStringList{"Song", "Artist", "Album", "2001", "(17)", "Nice", "3/12"};
+            << QStringList{"Song", "Artist", "Album", "2001", "Rock", "Nice", "3/12"};
         QTest::newRow("the first year wins")
             << mp3::id3v2(3, {{"TYER", mp3::text("1999-05-01")}, {"TDRC", mp3::text("2005")}})
             << QStringList{"", "", "", "1999", "", "", ""};
@@ -421,22 +431,33 @@ private slots:
     void id3v1Tag_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QStringList>("expected"); // title, artist, album, year, genre, flags
+        // title, artist, album, year, comment, track, genre, then the ID3v2 title and the flags
+        QTest::addColumn<QStringList>("expected");
         const QByteArray audio = mp3::audioHeader().leftJustified(1000, '\0');
-        QTest::newRow("all fields") << audio + mp3::id3v1("Song", "Artist", "Album", "1987", 17)
-                                    << QStringList{"Song", "Artist", "Album", "1987", "Rock", "011"};
-        QTest::newRow("the last genre name") << audio + mp3::id3v1("S", {}, {}, {}, 125)
-                                             << QStringList{"S", "", "", "", "Dance Hall", "011"};
-        QTest::newRow("genres past the list are numbers") << audio + mp3::id3v1("S", {}, {}, {}, 126)
-                                                          << QStringList{"S", "", "", "", "126", "011"};
-        QTest::newRow("genre 255 is none") << audio + mp3::id3v1("S") << QStringList{"S", "", "", "", "", "011"};
-        QTest::newRow("the ID3v2 tag comes first")
+        QTest::newRow("all fields of version 1.0")
+            << audio + mp3::id3v1("Song", "Artist", "Album", "1987", 17, QByteArray(29, 'c') + 'C')
+            << QStringList{"Song", "Artist", "Album", "1987", QString(29, 'c') + 'C', "", "Rock", "", "011"};
+        QTest::newRow("version 1.1 keeps the track at the comment's end")
+            << audio + mp3::id3v1("S", {}, {}, {}, 255, mp3::field("comment1", 28) + '\0' + char(7))
+            << QStringList{"S", "", "", "", "comment1", "7", "", "", "011"};
+        QTest::newRow("the last genre of the first list")
+            << audio + mp3::id3v1("S", {}, {}, {}, 125)
+            << QStringList{"S", "", "", "", "", "", "Dance Hall", "", "011"};
+        QTest::newRow("Winamp's genres have names too")
+            << audio + mp3::id3v1("S", {}, {}, {}, 191)
+            << QStringList{"S", "", "", "", "", "", "Psybient", "", "011"};
+        QTest::newRow("genres past the list are numbers")
+            << audio + mp3::id3v1("S", {}, {}, {}, 192) << QStringList{"S", "", "", "", "", "", "192", "", "011"};
+        QTest::newRow("genre 255 is none")
+            << audio + mp3::id3v1("S") << QStringList{"S", "", "", "", "", "", "", "", "011"};
+        QTest::newRow("the ID3v2 tag's values stay its own")
             << mp3::id3v2(3, {{"TIT2", mp3::text("V2 title")}, {"TCON", mp3::text("Jazz")}}) + audio
                    + mp3::id3v1("V1 title", "V1 artist", {}, {}, 17)
-            << QStringList{"V2 title", "V1 artist", "", "", "Jazz", "111"};
+            << QStringList{"V1 title", "V1 artist", "", "", "", "", "Rock", "V2 title", "111"};
         QTest::newRow("127 bytes are never a tag")
-            << mp3::id3v1("Song").left(127) << QStringList{"", "", "", "", "", "001"};
-        QTest::newRow("no TAG mark") << audio + QByteArray(128, 'x') << QStringList{"", "", "", "", "", "001"};
+            << mp3::id3v1("Song").left(127) << QStringList{"", "", "", "", "", "", "", "", "001"};
+        QTest::newRow("no TAG mark")
+            << audio + QByteArray(128, 'x') << QStringList{"", "", "", "", "", "", "", "", "001"};
     }
 
     void id3v1Tag()
@@ -444,7 +465,36 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, expected);
         const Mp3Info info = parseMp3File(writeTestFile(dir, QStringLiteral("v1.mp3"), bytes));
-        QCOMPARE(fieldsOf(info).mid(0, 5) << fieldsOf(info).last(), expected);
+        const Id3v1Tag& v1 = info.id3v1;
+        QCOMPARE((QStringList{v1.title, v1.artist, v1.album, v1.year, v1.comment, v1.track, v1.genre, info.title,
+                              fieldsOf(info).last()}),
+                 expected);
+    }
+
+    void id3v2Genres_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("genre");
+        QTest::newRow("a name") << "Rock" << "Rock";
+        QTest::newRow("a reference in parentheses") << "(17)" << "Rock";
+        QTest::newRow("a bare number, as version 2.4 writes it") << "17" << "Rock";
+        QTest::newRow("a refinement wins over its reference") << "(17)Hard Rock" << "Hard Rock";
+        QTest::newRow("two references") << "(4)(17)" << "Disco/Rock";
+        QTest::newRow("remix and cover") << "(RX)(CR)" << "Remix/Cover";
+        QTest::newRow("a doubled parenthesis starts a name") << "((Un)known" << "(Un)known";
+        QTest::newRow("several values") << "17/Jazz" << "Rock/Jazz";
+        QTest::newRow("a number past the list stays") << "(200)" << "200";
+        QTest::newRow("a parenthesis that is no reference") << "(live)" << "(live)";
+    }
+
+    void id3v2Genres()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, genre);
+        QCOMPARE(id3v2Genre(text), genre);
+        const Mp3Info info = parseMp3File(writeTestFile(
+            dir, QStringLiteral("genre.mp3"), mp3::id3v2(3, {{"TCON", mp3::text(text.toUtf8())}}) + mp3::audioHeader()));
+        QCOMPARE(info.genre, genre);
     }
 
     void filesThatCannotBeRead_data()

@@ -1,13 +1,12 @@
 #include "content/engine/Mp3CompareRows.h"
 
-#include "core/ByteSizeText.h"
 #include "core/Translate.h"
 
 namespace {
 
 QString sizeText(const Mp3Info& info)
 {
-    return info.opened ? formatByteSize(info.fileSize) : QString();
+    return info.opened ? exactByteCount(info.fileSize) : QString();
 }
 
 QString presenceText(bool present)
@@ -41,6 +40,14 @@ QList<ComparedRow> mp3CompareRows(const Mp3Info& left, const Mp3Info& right)
     property(trText("Genre"), left.genre, right.genre);
     property(trText("Track number"), left.track, right.track);
     property(trText("Comment"), left.comment, right.comment);
+    section(trText("ID3v1 tags"), ":/icons/tag.png");
+    property(trText("Title"), left.id3v1.title, right.id3v1.title);
+    property(trText("Artist"), left.id3v1.artist, right.id3v1.artist);
+    property(trText("Album"), left.id3v1.album, right.id3v1.album);
+    property(trText("Year"), left.id3v1.year, right.id3v1.year);
+    property(trText("Genre"), left.id3v1.genre, right.id3v1.genre);
+    property(trText("Track number"), left.id3v1.track, right.id3v1.track);
+    property(trText("Comment"), left.id3v1.comment, right.id3v1.comment);
     section(trText("MPEG audio"), ":/icons/audio.png");
     property(trText("Bitrate"), left.bitrate, right.bitrate);
     property(trText("Sample rate"), left.sampleRate, right.sampleRate);

@@ -9,6 +9,7 @@
 #include <QSysInfo>
 #include <QtEndian>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -16,6 +17,9 @@ namespace {
 constexpr qint64 kId3v2HeaderBytes = 10;
 constexpr qint64 kFrameHeaderBytes = 10;
 constexpr qint64 kId3v1Bytes = 128;
+// A run of zeros after the ID3v2 tag (padding the tag did not count) is skipped in reads this
+// large, however long it is, before the first frame is looked for.
+constexpr qint64 kZeroRunReadBytes = 0x10000;
 // The first audio frame header is looked for in this much of the file after the ID3v2 tag.
 constexpr qint64 kAudioSearchBytes = 0x10000;
 constexpr qint64 kAudioHeaderBytes = 4;
@@ -49,10 +53,26 @@ const char* const kGenres[] = {
     "Acoustic", "Humour", "Speech", "Chanson", "Opera", "Chamber Music", "Sonata", "Symphony", "Booty Bass",
     "Primus", "Porn Groove", "Satire", "Slow Jam", "Club", "Tango", "Samba", "Folklore", "Ballad", "Power Ballad",
     "Rhythmic Soul", "Freestyle", "Duet", "Punk Rock", "Drum Solo", "A Cappella", "Euro-House", "Dance Hall",
+    // Winamp's additions, which taggers and players name alike.
+    "Goa", "Drum & Bass", "Club-House", "Hardcore", "Terror", "Indie", "BritPop", "Afro-Punk", "Polsk Punk",
+    "Beat", "Christian Gangsta Rap", "Heavy Metal", "Black Metal", "Crossover", "Contemporary Christian",
+    "Christian Rock", "Merengue", "Salsa", "Thrash Metal", "Anime", "JPop", "Synthpop", "Abstract", "Art Rock",
+    "Baroque", "Bhangra", "Big Beat", "Breakbeat", "Chillout", "Downtempo", "Dub", "EBM", "Eclectic", "Electro",
+    "Electroclash", "Emo", "Experimental", "Garage", "Global", "IDM", "Illbient", "Industro-Goth", "Jam Band",
+    "Krautrock", "Leftfield", "Lounge", "Math Rock", "New Romantic", "Nu-Breakz", "Post-Punk", "Post-Rock",
+    "Psytrance", "Shoegaze", "Space Rock", "Trop Rock", "World Music", "Neoclassical", "Audiobook",
+    "Audio Theatre", "Neue Deutsche Welle", "Podcast", "Indie Rock", "G-Funk", "Dubstep", "Garage Rock",
+    "Psybient",
 };
 constexpr int kGenreCount = int(sizeof(kGenres) / sizeof(kGenres[0]));
 // The genre byte of an ID3v1 tag that names none.
 constexpr int kNoGenre = 255;
+
+// The name of a genre number, or the number itself past the list.
+QString genreName(int genre)
+{
+    return genre >= 0 && genre < kGenreCount ? QString::fromLatin1(kGenres[genre]) : QString::number(genre);
+}
 
 // Layer III bit rates in kbit/s by bit-rate index 1 to 14.
 constexpr int kMpeg1Bitrates[] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
@@ -198,7 +218,7 @@ void applyTextFrame(const QByteArray& id, const QByteArray& payload, Mp3Info* in
         if (info->year.isEmpty())
             info->year = text.left(4);
     } else if (id == "TCON") {
-        info->genre = text;
+        info->genre = id3v2Genre(text);
     } else if (id == "TRCK") {
         info->track = text;
     }
@@ -243,19 +263,20 @@ void readId3v1(QFile& file, Mp3Info* info)
     if (tag.size() < kId3v1Bytes || !tag.startsWith("TAG"))
         return;
     info->hasId3v1 = true;
-    const auto fill = [&tag](QString* field, int at, int length) {
-        if (field->isEmpty())
-            *field = decodeId3v1Field(tag.mid(at, length));
-    };
-    fill(&info->title, 3, 30);
-    fill(&info->artist, 33, 30);
-    fill(&info->album, 63, 30);
-    fill(&info->year, 93, 4);
-    if (info->genre.isEmpty()) {
-        const int genre = byteAt(tag, 127);
-        if (genre != kNoGenre)
-            info->genre = genre < kGenreCount ? QString::fromLatin1(kGenres[genre]) : QString::number(genre);
-    }
+    Id3v1Tag& v1 = info->id3v1;
+    v1.title = decodeId3v1Field(tag.mid(3, 30));
+    v1.artist = decodeId3v1Field(tag.mid(33, 30));
+    v1.album = decodeId3v1Field(tag.mid(63, 30));
+    v1.year = decodeId3v1Field(tag.mid(93, 4));
+    // Version 1.1 ends the comment early with a zero and keeps the track number in its last byte.
+    const int track = byteAt(tag, 126);
+    const bool hasTrack = tag.at(125) == 0 && track != 0;
+    v1.comment = decodeId3v1Field(tag.mid(97, hasTrack ? 28 : 30));
+    if (hasTrack)
+        v1.track = QString::number(track);
+    const int genre = byteAt(tag, 127);
+    if (genre != kNoGenre)
+        v1.genre = genreName(genre);
 }
 
 struct AudioHeader
@@ -391,55 +412,82 @@ FrameCount countFrames(QFile& file, qint64 start, qint64 end, const AudioHeader&
     return count;
 }
 
-QString durationText(qint64 seconds)
+// Whole seconds, rounded as the bit rate beside them is: 61.73 s reads 0:01:02.
+QString durationText(double seconds)
 {
-    const qint64 hours = seconds / 3600;
+    const qint64 whole = qRound64(seconds);
+    const qint64 hours = whole / 3600;
     return QStringLiteral("%1:%2:%3")
         .arg(hours)
-        .arg((seconds - hours * 3600) / 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+        .arg((whole - hours * 3600) / 60, 2, 10, QLatin1Char('0'))
+        .arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString bitrateText(double kbps)
+{
+    return QStringLiteral("%1 kbps").arg(qRound64(kbps));
+}
+
+// Where the bytes after `from` stop being zero; the end of the file when they never do.
+qint64 afterZeros(QFile& file, qint64 from, qint64 fileSize)
+{
+    qint64 at = from;
+    while (at < fileSize && file.seek(at)) {
+        const QByteArray block = file.read(kZeroRunReadBytes);
+        if (block.isEmpty())
+            break;
+        const auto nonZero = std::find_if(block.cbegin(), block.cend(), [](char c) { return c != 0; });
+        if (nonZero != block.cend())
+            return at + (nonZero - block.cbegin());
+        at += block.size();
+    }
+    return std::min(at, fileSize);
 }
 
 void readAudio(QFile& file, qint64 tagEnd, Mp3Info* info)
 {
-    if (tagEnd >= info->fileSize || !file.seek(tagEnd))
+    if (tagEnd >= info->fileSize)
+        return;
+    // An encoder or tagger may leave zeros after the tag that its size does not count; a player
+    // looks past them for the first frame, and so does this.
+    const qint64 searchStart = afterZeros(file, tagEnd, info->fileSize);
+    if (searchStart >= info->fileSize || !file.seek(searchStart))
         return;
     const QByteArray audio = file.read(kAudioSearchBytes);
+    const qint64 audioEnd = info->fileSize - (info->hasId3v1 ? kId3v1Bytes : 0);
     for (qint64 at = 0; at <= audio.size() - kAudioHeaderBytes; ++at) {
         const std::optional<AudioHeader> header = layer3HeaderAt(audio, at);
         if (!header)
             continue;
+        const qint64 audioStart = searchStart + at;
         info->sampleRate = QStringLiteral("%1 Hz").arg(header->sampleRate);
         const std::optional<StreamSummary> summary = streamSummaryAt(audio, at, *header);
         if (summary) {
             // The playing time is the frames' samples; the average bit rate the audio bytes over it.
             const qint64 samples = summary->frames * header->samplesPerFrame;
-            const qint64 seconds = samples / header->sampleRate;
-            int kbps = header->bitrateKbps;
+            double kbps = header->bitrateKbps;
             if (summary->variable) {
-                const qint64 id3v1 = info->hasId3v1 ? kId3v1Bytes : 0;
-                const qint64 bytes = summary->bytes > 0 ? summary->bytes : info->fileSize - tagEnd - at - id3v1;
-                kbps = int(qRound64(double(bytes) * 8 * header->sampleRate / (double(samples) * 1000)));
+                const qint64 bytes = summary->bytes > 0 ? summary->bytes : audioEnd - audioStart;
+                kbps = double(bytes) * 8 * header->sampleRate / (double(samples) * 1000);
             }
-            info->bitrate = QStringLiteral("%1 kbps").arg(kbps);
-            info->duration = durationText(seconds);
+            info->bitrate = bitrateText(kbps);
+            info->duration = durationText(double(samples) / header->sampleRate);
             return;
         }
         // Without a stream summary every frame is counted: the bit rate may vary from frame to
         // frame, and only the frames tell the playing time. Where they do not make up most of
         // the audio (a damaged stream, or a lone header), a constant bit rate equal to the first
         // frame's is assumed instead, over the rest of the file.
-        const qint64 audioStart = tagEnd + at;
-        const qint64 audioEnd = info->fileSize - (info->hasId3v1 ? kId3v1Bytes : 0);
         const FrameCount count = countFrames(file, audioStart, audioEnd, *header);
         if (count.samples > 0 && count.bytes * 2 >= audioEnd - audioStart) {
-            info->bitrate = QStringLiteral("%1 kbps").arg(
-                qRound64(double(count.bytes) * 8 * header->sampleRate / (double(count.samples) * 1000)));
-            info->duration = durationText(count.samples / header->sampleRate);
+            info->bitrate =
+                bitrateText(double(count.bytes) * 8 * header->sampleRate / (double(count.samples) * 1000));
+            info->duration = durationText(double(count.samples) / header->sampleRate);
             return;
         }
-        info->bitrate = QStringLiteral("%1 kbps").arg(header->bitrateKbps);
-        info->duration = durationText((info->fileSize - tagEnd) * 8 / (qint64(header->bitrateKbps) * 1000));
+        info->bitrate = bitrateText(header->bitrateKbps);
+        info->duration =
+            durationText(double(info->fileSize - audioStart) * 8 / (double(header->bitrateKbps) * 1000));
         return;
     }
 }
@@ -507,4 +555,45 @@ QString decodeId3v1Field(const QByteArray& bytes)
     while (text.endsWith(QChar(0)) || text.endsWith(QLatin1Char(' ')))
         text.chop(1);
     return text;
+}
+
+QString id3v2Genre(const QString& text)
+{
+    QStringList genres;
+    for (const QString& value : text.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        bool number = false;
+        const int genre = value.toInt(&number);
+        if (number) {
+            genres << genreName(genre);
+            continue;
+        }
+        // Version 2.3 writes references in parentheses, any number of them, and "((" for a
+        // refinement that starts with a parenthesis of its own.
+        QStringList references;
+        qsizetype at = 0;
+        while (at < value.size() && value.at(at) == QLatin1Char('(') && !value.mid(at).startsWith(QLatin1String("(("))) {
+            const qsizetype close = value.indexOf(QLatin1Char(')'), at);
+            if (close < 0)
+                break;
+            const QString reference = value.mid(at + 1, close - at - 1);
+            const int referred = reference.toInt(&number);
+            if (number)
+                references << genreName(referred);
+            else if (reference == QLatin1String("RX"))
+                references << QStringLiteral("Remix");
+            else if (reference == QLatin1String("CR"))
+                references << QStringLiteral("Cover");
+            else
+                break;
+            at = close + 1;
+        }
+        QString refinement = value.mid(at);
+        if (refinement.startsWith(QLatin1String("((")))
+            refinement.remove(0, 1);
+        if (!refinement.isEmpty())
+            genres << refinement;
+        else
+            genres << references;
+    }
+    return genres.join(QLatin1Char('/'));
 }

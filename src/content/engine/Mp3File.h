@@ -3,13 +3,28 @@
 #include <QByteArray>
 #include <QString>
 
+// The values of an ID3v1 tag, the 128 bytes at the end of a file; `track` only in a version 1.1
+// tag, which takes it from the end of the comment.
+struct Id3v1Tag
+{
+    QString title;
+    QString artist;
+    QString album;
+    QString year;
+    QString comment;
+    QString track;
+    QString genre;
+};
+
 // What the MP3 compare shows of one file, as display texts: its size, the common text frames of
 // the ID3v2 tag at its start, the ID3v1 tag at its end, the sample rate of the first MPEG Layer
-// III frame after the ID3v2 tag, and the playing time and bit rate: from the stream summary an
-// encoder writes into that frame (Xing, Info or VBRI) when there is one, which a variable bit
-// rate file needs, else estimated from the first frame's bit rate.
+// III frame after the ID3v2 tag (and any zeros or junk after it), and the playing time and bit
+// rate: from the stream summary an encoder writes into that frame (Xing, Info or VBRI) when there
+// is one, which a variable bit rate file needs, else measured over the frames. Both figures are
+// rounded to the nearest whole unit.
 struct Mp3Info
 {
+    // The ID3v2 tag's values; a numbered genre is given by its name.
     QString title;
     QString artist;
     QString album;
@@ -17,6 +32,7 @@ struct Mp3Info
     QString genre;
     QString comment;
     QString track;
+    Id3v1Tag id3v1;
     QString bitrate;    // "%1 kbps"
     QString sampleRate; // "%1 Hz"
     QString duration;   // "%1:%2:%3", hours, minutes, seconds
@@ -41,3 +57,8 @@ QString decodeId3Text(const QByteArray& payload);
 // read as (Western or the local Chinese code page, as a text file's), without the zeros and
 // spaces that pad it at the end.
 QString decodeId3v1Field(const QByteArray& bytes);
+
+// The genre of an ID3v2 genre frame's text: each value that refers to the ID3v1 genre list, as
+// "(17)" or "17" does, by the name it refers to ("Rock"); a refinement written after the
+// reference ("(17)Hard Rock") wins over it, as the tag's version 2.3 says.
+QString id3v2Genre(const QString& text);
