@@ -105,3 +105,92 @@ inline QByteArray icon(const QList<QRgb>& colours)
         bytes += entry;
     return bytes;
 }
+
+// A baseline TIFF of one uncompressed 8-bit RGB page per image, each page's directory before its
+// pixels, so that a file cut in a later page's pixels still holds that page's directory.
+inline QByteArray tiffPages(const QList<QImage>& pages)
+{
+    constexpr int kEntries = 10;
+    constexpr int kDirectoryBytes = 2 + kEntries * 12 + 4;
+    QByteArray bytes = QByteArray("II*\0", 4) + littleEndian32(8);
+    for (int p = 0; p < pages.size(); ++p) {
+        const QImage rgb = pages.at(p).convertToFormat(QImage::Format_RGB888);
+        const qint64 directory = bytes.size();
+        const qint64 bitsAt = directory + kDirectoryBytes;
+        const qint64 pixelsAt = bitsAt + 6;
+        const qint64 pixelBytes = qint64(rgb.width()) * rgb.height() * 3;
+        const qint64 next = p + 1 < pages.size() ? pixelsAt + pixelBytes : 0;
+        const auto entry = [](int tag, int type, qint64 count, qint64 value) {
+            return littleEndian16(tag) + littleEndian16(type) + littleEndian32(count)
+                   + (type == 3 && count == 1 ? littleEndian16(int(value)) + littleEndian16(0) : littleEndian32(value));
+        };
+        bytes += littleEndian16(kEntries);
+        bytes += entry(256, 3, 1, rgb.width()) + entry(257, 3, 1, rgb.height()) + entry(258, 3, 3, bitsAt)
+                 + entry(259, 3, 1, 1) + entry(262, 3, 1, 2) + entry(273, 4, 1, pixelsAt) + entry(277, 3, 1, 3)
+                 + entry(278, 3, 1, rgb.height()) + entry(279, 4, 1, pixelBytes) + entry(284, 3, 1, 1);
+        bytes += littleEndian32(next);
+        bytes += littleEndian16(8) + littleEndian16(8) + littleEndian16(8);
+        for (int y = 0; y < rgb.height(); ++y)
+            bytes += QByteArray(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+    }
+    return bytes;
+}
+
+inline QByteArray bigEndian32(quint32 value)
+{
+    QByteArray bytes(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(value, bytes.data());
+    return bytes;
+}
+
+// A PNG chunk: length, type, data and the CRC-32 of type and data.
+inline QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : type + data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return bigEndian32(quint32(data.size())) + type + data + bigEndian32(crc ^ 0xffffffffu);
+}
+
+// The image data (all IDAT chunks' data, joined) of a PNG Qt wrote, and its header chunk.
+inline QByteArray pngImageData(const QByteArray& png, QByteArray* header = nullptr)
+{
+    QByteArray data;
+    for (qsizetype at = 8; at + 8 <= png.size();) {
+        const qsizetype length = qFromBigEndian<quint32>(png.constData() + at);
+        const QByteArray type = png.mid(at + 4, 4);
+        if (type == "IDAT")
+            data += png.mid(at + 8, length);
+        else if (type == "IHDR" && header)
+            *header = png.mid(at, 12 + length);
+        at += 12 + length;
+    }
+    return data;
+}
+
+// An animated PNG of one frame per image, all of the first image's size: the first frame is the
+// default image, the others follow as frame data chunks.
+inline QByteArray animatedPng(const QList<QImage>& frames)
+{
+    QByteArray header;
+    const QByteArray first = encoded(frames.first(), "PNG");
+    pngImageData(first, &header);
+    QByteArray bytes = first.left(8) + header;
+    bytes += pngChunk("acTL", bigEndian32(quint32(frames.size())) + bigEndian32(0));
+    quint32 sequence = 0;
+    for (int f = 0; f < frames.size(); ++f) {
+        const QImage& frame = frames.at(f);
+        bytes += pngChunk("fcTL", bigEndian32(sequence++) + bigEndian32(quint32(frame.width()))
+                                      + bigEndian32(quint32(frame.height())) + bigEndian32(0) + bigEndian32(0)
+                                      + QByteArray("\0\x01\0\x0a\0\0", 6));
+        const QByteArray data = pngImageData(encoded(frame, "PNG"));
+        if (f == 0)
+            bytes += pngChunk("IDAT", data);
+        else
+            bytes += pngChunk("fdAT", bigEndian32(sequence++) + data);
+    }
+    return bytes + pngChunk("IEND", {});
+}

@@ -22,11 +22,28 @@ QString shareText(qint64 part, qint64 whole)
     return QLocale().toString(percent, 'f', 2);
 }
 
+// Which of a side's several images was compared.
+QString firstOfText(Side side, ImageSeries series, int images)
+{
+    const bool left = side == Side::Left;
+    switch (series) {
+    case ImageSeries::Pages:
+        return (left ? trText("left: first of %1 pages") : trText("right: first of %1 pages")).arg(images);
+    case ImageSeries::UnreadFrames:
+        return (left ? trText("left: animated PNG, only the first of %1 frames")
+                     : trText("right: animated PNG, only the first of %1 frames"))
+            .arg(images);
+    default:
+        return (left ? trText("left: first of %1 frames") : trText("right: first of %1 frames")).arg(images);
+    }
+}
+
 } // namespace
 
 void ImagePairFacts::swapSides()
 {
     std::swap(images[Side::Left], images[Side::Right]);
+    std::swap(series[Side::Left], series[Side::Right]);
     std::swap(turned[Side::Left], turned[Side::Right]);
     std::swap(damage[Side::Left], damage[Side::Right]);
     std::swap(failure[Side::Left], failure[Side::Right]);
@@ -60,17 +77,25 @@ QString imageDiffSummary(const ImageDiff& diff, QSize leftSize, QSize rightSize,
                     .arg(area.top());
     }
     if (imageByImage) {
-        text += trText("; compared frame by frame: %1 of %2 frames differ, frame %3 shown")
+        const bool pages =
+            facts.series[Side::Left] == ImageSeries::Pages && facts.series[Side::Right] == ImageSeries::Pages;
+        text += (pages ? trText("; compared page by page: %1 of %2 pages differ, page %3 shown")
+                       : trText("; compared frame by frame: %1 of %2 frames differ, frame %3 shown"))
                     .arg(facts.differingImages)
                     .arg(facts.images[Side::Left])
                     .arg(facts.shownImage + 1);
     } else if (facts.images[Side::Left] > 1 || facts.images[Side::Right] > 1) {
         QStringList sides;
-        if (facts.images[Side::Left] > 1)
-            sides << trText("left: first of %1 frames").arg(facts.images[Side::Left]);
-        if (facts.images[Side::Right] > 1)
-            sides << trText("right: first of %1 frames").arg(facts.images[Side::Right]);
-        text += trText("; only the first frames compared (%1)").arg(sides.join(QStringLiteral(", ")));
+        bool framesOnly = true;
+        for (const Side side : kBothSides) {
+            if (facts.images[side] < 2)
+                continue;
+            framesOnly = framesOnly && facts.series[side] == ImageSeries::Frames;
+            sides << firstOfText(side, facts.series[side], facts.images[side]);
+        }
+        text += (framesOnly ? trText("; only the first frames compared (%1)")
+                            : trText("; only the first images compared (%1)"))
+                    .arg(sides.join(QStringLiteral(", ")));
     }
     if (facts.turned[Side::Left])
         text += trText("; the left picture is turned as its orientation tag says");

@@ -2,6 +2,7 @@
 
 #include "core/Side.h"
 #include "imagediff/ImageDiffMap.h"
+#include "imagediff/ImageFileLayout.h"
 
 #include <QSize>
 #include <QString>
@@ -9,8 +10,9 @@
 // What the status line tells of a pair of files besides the map of the images shown.
 struct ImagePairFacts
 {
-    // How many images each file holds (frames, pages, icon entries).
+    // How many images each file holds (frames, pages, icon entries), and what they are.
     PerSide<int> images{{1, 1}};
+    PerSide<ImageSeries> series{{ImageSeries::Frames, ImageSeries::Frames}};
     // Turned as the file's orientation tag says.
     PerSide<bool> turned{{false, false}};
     // What the decoder warned of; empty when nothing.
@@ -24,7 +26,12 @@ struct ImagePairFacts
     qint64 differingPixels = 0;
     qint64 imagePixels = 0;
 
-    bool imageByImage() const { return images[Side::Left] == images[Side::Right] && images[Side::Left] > 1; }
+    // Only images a reader can give are compared.
+    bool imageByImage() const
+    {
+        return images[Side::Left] == images[Side::Right] && images[Side::Left] > 1
+               && series[Side::Left] != ImageSeries::UnreadFrames && series[Side::Right] != ImageSeries::UnreadFrames;
+    }
     void swapSides();
 };
 

@@ -14,8 +14,10 @@ ImageFileComparison compareImageFiles(const QString& leftPath, const QString& ri
     ImagePairFacts& facts = comparison.facts;
     RunProgress loading = progressStretch(progress, 0, kLoadingPercent);
     ImagePairReader reader(leftPath, rightPath, cancel, &loading);
-    for (const Side side : kBothSides)
+    for (const Side side : kBothSides) {
         facts.images[side] = reader.imageCount(side);
+        facts.series[side] = reader.series(side);
+    }
     const int count = facts.imageByImage() ? facts.images[Side::Left] : 1;
     // The map of a frame not shown lends its memory to the next one.
     QImage spare;
@@ -51,6 +53,11 @@ ImageFileComparison compareImageFiles(const QString& leftPath, const QString& ri
         } else {
             spare = std::move(diff.map);
         }
+    }
+    // A file cut short that its decoder read without a word is told of by its structure.
+    for (const Side side : kBothSides) {
+        if (facts.damage[side].isEmpty() && facts.failure[side].isEmpty())
+            facts.damage[side] = reader.cutShort(side);
     }
     if (isCancelled(cancel)) {
         comparison = ImageFileComparison();

@@ -4,6 +4,7 @@
 #include "core/RunProgress.h"
 #include "core/Translate.h"
 #include "imagediff/DecoderWarnings.h"
+#include "imagediff/ImageFileLayout.h"
 #include "imagediff/TiffStoredAlpha.h"
 
 #include <QFile>
@@ -95,6 +96,8 @@ struct PendingImage
     qint64 pixels = 0;
     qint64 bytes = 0;
     int images = 1; // frames of an animation, pages, icon entries
+    ImageSeries series = ImageSeries::Frames;
+    QString cutShort; // why the file's structure says it is cut short
 };
 
 bool isWide(QImage::Format format)
@@ -139,17 +142,26 @@ QImage inComparedLayout(QImage image)
 
 PendingImage inspect(const QString& path)
 {
-    PendingImage pending{path};
+    PendingImage pending;
+    pending.path = path;
     const QFileInfo info(path);
     pending.regular = info.isFile();
     if (!pending.regular)
         return pending;
     pending.bytes = info.size();
+    // Qt 6.4's TIFF reader counts one page once asked for the size first: the count is asked of a
+    // reader of its own.
+    const int readable = std::max(1, QImageReader(path).imageCount());
     QImageReader reader(path);
     const QSize size = reader.size();
     pending.pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
     pending.wide = isWide(reader.imageFormat());
-    pending.images = std::max(1, reader.imageCount());
+    // The file's own structure tells of images a reader cannot give, and of a file cut short.
+    const ImageFileLayout layout = readImageFileLayout(path);
+    pending.images = std::max(readable, layout.images);
+    pending.series = layout.series == ImageSeries::UnreadFrames && readable >= layout.images ? ImageSeries::Frames
+                                                                                             : layout.series;
+    pending.cutShort = layout.cutShort;
     return pending;
 }
 
@@ -183,7 +195,14 @@ public:
             return loaded;
         }
         // Icons and TIFF pages stay at the image read until told to move on; animations move on by
-        // themselves and cannot be told.
+        // themselves and cannot be told. Qt 6.4's TIFF reader, told to move on after a read,
+        // reads the first page again: each page gets a reader of its own, from the file's start.
+        if (m_next > 0 && m_pending.series == ImageSeries::Pages) {
+            const QByteArray format = m_reader.format();
+            m_file.seek(0);
+            m_reader.setDevice(&m_file);
+            m_reader.setFormat(format);
+        }
         if (m_next > 0)
             m_reader.jumpToImage(m_next);
         ++m_next;
@@ -263,6 +282,16 @@ ImagePairReader::~ImagePairReader() = default;
 int ImagePairReader::imageCount(Side side) const
 {
     return m_sources->pending[side].images;
+}
+
+ImageSeries ImagePairReader::series(Side side) const
+{
+    return m_sources->pending[side].series;
+}
+
+QString ImagePairReader::cutShort(Side side) const
+{
+    return m_sources->pending[side].cutShort;
 }
 
 PerSide<LoadedImage> ImagePairReader::next()

@@ -2,6 +2,7 @@
 
 #include "core/CancelFlag.h"
 #include "core/Side.h"
+#include "imagediff/ImageFileLayout.h"
 
 #include <QImage>
 #include <QString>
@@ -57,8 +58,13 @@ public:
     ImagePairReader(const ImagePairReader&) = delete;
     ImagePairReader& operator=(const ImagePairReader&) = delete;
 
-    // How many images the file holds; 1 for one that holds one or cannot be read.
+    // How many images the file holds, as its reader or its own structure says (the frames of an
+    // animated PNG, which the reader cannot give); 1 for one that holds one or cannot be read.
     int imageCount(Side side) const;
+    // What its images are, and whether the reader can give them past the first.
+    ImageSeries series(Side side) const;
+    // Why the file's structure says it ends before its data; empty when it does not.
+    QString cutShort(Side side) const;
     // Each file's next image.
     PerSide<LoadedImage> next();
 

@@ -148,6 +148,36 @@ private slots:
             << QStringLiteral("2304 of 2560 pixels differ")
             << QStringLiteral("compared frame by frame: 1 of 2 frames differ, frame 2 shown");
 
+        // Pages of a TIFF and frames of an animated PNG, which Qt's readers do not all give: counted
+        // from the files, compared page by page where they can be, else said to be left out.
+        QImage spotted = opaque();
+        for (int x = 0; x < 12; ++x)
+            spotted.setPixel(x, 7, qRgb(255, 255, 255));
+        const QByteArray twoPages = tiffPages({opaque(), opaque()});
+        QTest::newRow("two-page TIFFs differing on the second page")
+            << "a.tif" << twoPages << "b.tif" << tiffPages({opaque(), spotted}) << 0
+            << QStringLiteral("12 of 6144 pixels differ")
+            << QStringLiteral("compared page by page: 1 of 2 pages differ, page 2 shown");
+        QTest::newRow("a TIFF of two pages against one of three")
+            << "a.tif" << twoPages << "b.tif" << tiffPages({opaque(), spotted, spotted}) << 0 << none
+            << QStringLiteral("only the first images compared (left: first of 2 pages, right: first of 3 pages)");
+        QTest::newRow("animated PNGs differing in their second frame")
+            << "a.png" << animatedPng({opaque(), opaque()}) << "b.png" << animatedPng({opaque(), spotted}) << 0
+            << none
+            << QStringLiteral("only the first images compared (left: animated PNG, only the first of 2 frames, "
+                              "right: animated PNG, only the first of 2 frames)");
+        QTest::newRow("a two-page TIFF cut in its second page")
+            << "a.tif" << twoPages << "cut.tif" << twoPages.left(twoPages.size() - 100) << 0 << QString()
+            << QStringLiteral("; the right file may be damaged: ");
+        const QByteArray wholeGif = gif({1, 2});
+        QTest::newRow("a GIF cut short")
+            << "cut.gif" << wholeGif.left(wholeGif.size() - 30) << "a.gif" << wholeGif << 0 << QString()
+            << QStringLiteral("; the left file may be damaged: the file ends before the data it declares");
+        const QByteArray wholeBmp = encoded(opaque(), "BMP");
+        QTest::newRow("a BMP cut short")
+            << "a.bmp" << wholeBmp << "cut.bmp" << wholeBmp.left(wholeBmp.size() - 500) << 0 << QString()
+            << QStringLiteral("; the right file may be damaged: the file ends before the data it declares");
+
         // Orientation: a photo tagged to be turned against the same photo stored upright.
         const QByteArray stored = encoded(opaque(), "JPEG");
         const QImage upright = QImage::fromData(stored).transformed(QTransform().rotate(90));
