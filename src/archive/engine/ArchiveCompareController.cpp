@@ -11,9 +11,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStorageInfo>
 
 #include <optional>
+#include <utility>
 
 // What listing both archives ends with: both member lists, or the first failure.
 struct ArchiveCompareController::ListsOutcome
@@ -40,6 +42,9 @@ struct ArchiveCompareController::MemberPairOutcome
 {
     PerSide<QString> files;
     QString error;
+    // Set when the pair fits on the temporary folder's disk but not in its free room: nothing
+    // was extracted, and the user is asked.
+    QString roomQuestion;
     std::optional<Side> damaged; // the side whose member does not match its stored CRC
     bool ok = false;
 };
@@ -82,25 +87,51 @@ qint64 extractedSize(const PerSide<ArchiveMembers>& members)
     return needed;
 }
 
-// Whether members taking `needed` bytes are extracted into `folder`: a small archive may hold
+// What the room is checked for: both archives whole, or one member of each, named.
+struct RoomNeed
+{
+    qint64 bytes = 0;
+    QString member; // empty: the archives whole
+};
+
+// Whether members taking `need.bytes` are extracted into `folder`: a small archive may hold
 // gigabytes of zeros, which the extraction would write for nothing. Above what the folder's disk
 // holds they are refused; above its free room the user is asked, the disk may be freed meanwhile.
 // Nothing to say when they fit, or when the disk cannot be known.
-void checkExtractRoom(qint64 needed, const QString& folder, QString* refusal, QString* question)
+void checkExtractRoom(const RoomNeed& need, const QString& folder, QString* refusal, QString* question)
 {
     const QStorageInfo disk(folder);
     const qint64 available = disk.bytesAvailable();
-    if (!disk.isValid() || available < 0 || needed <= available)
+    if (!disk.isValid() || available < 0 || need.bytes <= available)
         return;
-    if (needed > disk.bytesTotal()) {
-        *refusal = trText("The archives hold %1 when extracted, more than the %2 the disk of the temporary folder %3 "
-                          "holds: nothing was extracted. Compare the lists of members instead.")
-                       .arg(formatFileSize(needed), formatFileSize(disk.bytesTotal()), readableFileSystemName(folder));
+    const QString needed = formatFileSize(need.bytes);
+    const QString where = readableFileSystemName(folder);
+    if (need.bytes > disk.bytesTotal()) {
+        const QString total = formatFileSize(disk.bytesTotal());
+        *refusal = need.member.isEmpty()
+                       ? trText("The archives hold %1 when extracted, more than the %2 the disk of the temporary "
+                                "folder %3 holds: nothing was extracted. Compare the lists of members instead.")
+                             .arg(needed, total, where)
+                       : trText("Both sides of %1 take %2 when extracted, more than the %3 the disk of the temporary "
+                                "folder %4 holds: nothing was extracted.")
+                             .arg(readableFileSystemName(need.member), needed, total, where);
         return;
     }
-    *question = trText("The archives hold %1 when extracted, more than the %2 free in the temporary folder %3. "
-                       "Extract them anyway? The extraction stops when the disk is full.")
-                    .arg(formatFileSize(needed), formatFileSize(available), readableFileSystemName(folder));
+    const QString free = formatFileSize(available);
+    *question = need.member.isEmpty()
+                    ? trText("The archives hold %1 when extracted, more than the %2 free in the temporary folder %3. "
+                             "Extract them anyway? The extraction stops when the disk is full.")
+                          .arg(needed, free, where)
+                    : trText("Both sides of %1 take %2 when extracted, more than the %3 free in the temporary folder "
+                             "%4. Extract them anyway? The extraction stops when the disk is full.")
+                          .arg(readableFileSystemName(need.member), needed, free, where);
+}
+
+// What a member takes when taken out alone: a link, its target's text; a hard link, its file's
+// content.
+qint64 takenOutSize(const ArchiveMember& member)
+{
+    return member.isLink ? 0 : member.size;
 }
 
 PerSide<FileStamp> stampsOf(const PerSide<QString>& archives)
@@ -235,6 +266,12 @@ QString ArchiveCompareController::startExtract()
 
 QString ArchiveCompareController::extractDespiteRoom()
 {
+    if (const QString member = std::exchange(memberAskedAbout, QString()); !member.isEmpty()) {
+        if (memberRun.isRunning() || !members[Side::Left].contains(member) || !members[Side::Right].contains(member))
+            return QString();
+        startMemberRun(member, false);
+        return trText("Extracting %1…").arg(readableFileSystemName(member));
+    }
     if (compareRun.isRunning() || !folders[Side::Left] || !folders[Side::Right])
         return QString();
     startExtraction(std::nullopt, false);
@@ -243,6 +280,9 @@ QString ArchiveCompareController::extractDespiteRoom()
 
 QString ArchiveCompareController::declineExtract()
 {
+    if (const QString member = std::exchange(memberAskedAbout, QString()); !member.isEmpty())
+        return trText("Nothing was extracted: both sides of %1 do not fit in the free room of the temporary folder")
+            .arg(readableFileSystemName(member));
     for (Side side : kBothSides)
         folders[side].reset();
     return trText("Nothing was extracted: the archives do not fit in the free room of the temporary folder");
@@ -268,8 +308,8 @@ void ArchiveCompareController::startExtraction(std::optional<qint64> heldSize, b
                     && listArchive(paths[Side::Right], &listed[Side::Right], nullptr, control))
                     needed = extractedSize(listed);
                 if (needed)
-                    checkExtractRoom(*needed, QFileInfo(targets[Side::Left]).absolutePath(), &outcome.error,
-                                     &outcome.roomQuestion);
+                    checkExtractRoom({*needed, QString()}, QFileInfo(targets[Side::Left]).absolutePath(),
+                                     &outcome.error, &outcome.roomQuestion);
             }
             if (isCancelled(&cancel))
                 outcome.error = trText("Cancelled");
@@ -320,6 +360,13 @@ QString ArchiveCompareController::openMember(const QString& path)
 {
     if (!members[Side::Left].contains(path) || !members[Side::Right].contains(path))
         return trText("Cannot text-compare a file that exists on only one side");
+    memberAskedAbout.clear();
+    startMemberRun(path, true);
+    return trText("Extracting %1…").arg(readableFileSystemName(path));
+}
+
+void ArchiveCompareController::startMemberRun(const QString& path, bool checkRoom)
+{
     const PerSide<QString> paths = archives;
     // Each archive's member as it stores it: one may say "./a.txt" where the other says "a.txt".
     PerSide<ArchiveMember> pair;
@@ -327,8 +374,17 @@ QString ArchiveCompareController::openMember(const QString& path)
         pair[side] = members[side].value(path);
     memberRun.start(
         this,
-        [paths, pair](const CancelFlag& cancel) {
+        [paths, pair, path, checkRoom](const CancelFlag& cancel) {
             MemberPairOutcome outcome;
+            // Checked as the full compare checks its room: a member of gigabytes of zeros would
+            // fill the disk before the first byte is shown.
+            if (checkRoom) {
+                checkExtractRoom({takenOutSize(pair[Side::Left]) + takenOutSize(pair[Side::Right]), path},
+                                 QStandardPaths::writableLocation(QStandardPaths::TempLocation), &outcome.error,
+                                 &outcome.roomQuestion);
+                if (!outcome.error.isEmpty() || !outcome.roomQuestion.isEmpty())
+                    return outcome;
+            }
             ArchiveRunControl control;
             control.cancel = &cancel;
             for (Side side : kBothSides) {
@@ -348,6 +404,11 @@ QString ArchiveCompareController::openMember(const QString& path)
             return outcome;
         },
         [this, path, listed = std::weak_ptr<ArchiveManifest>(shownManifest)](MemberPairOutcome outcome) {
+            if (!outcome.roomQuestion.isEmpty()) {
+                memberAskedAbout = path;
+                emit extractRoomQuestion(outcome.roomQuestion);
+                return;
+            }
             // The half of a pair that failed is no use to anyone: it goes at once.
             for (const QString& file : outcome.files) {
                 if (outcome.ok)
@@ -362,7 +423,6 @@ QString ArchiveCompareController::openMember(const QString& path)
             else
                 emit memberPairFailed(outcome.error);
         });
-    return trText("Extracting %1…").arg(readableFileSystemName(path));
 }
 
 void ArchiveCompareController::markDamaged(const std::shared_ptr<ArchiveManifest>& listed, const QString& path,

@@ -12,7 +12,8 @@
 // index gives the names as the bytes it stores, the sizes, the kinds and the link targets, and the
 // members' content comes from the same reading, so a listing and a member always agree. It reads
 // zip, 7z, tar plain or compressed, cab, iso and most rar archives, and a file packed alone by
-// gzip, bzip2 or xz as one member named after the archive without its suffix.
+// gzip, bzip2, xz, zstd, lz4, lzma or compress as one member named after the archive without its
+// suffix, whatever its content looks like.
 
 // How a read through the library ended. NotReadable: the library cannot read this archive at all
 // (an unknown format, an encrypted list of names), and another program may try. Damaged: a
