@@ -5994,6 +5994,22 @@ Continue?</source>
         <translation>未解压任何内容：%1 的两侧放不进临时文件夹的剩余空间</translation>
     </message>
     <message>
+        <source>%1 takes %2 when extracted, more than the %3 the disk of the temporary folder %4 holds: nothing was extracted.</source>
+        <translation>%1 解压后为 %2，超过临时文件夹 %4 所在磁盘的总容量 %3：未解压任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 takes %2 when extracted, more than the %3 free in the temporary folder %4. Extract it anyway? The extraction stops when the disk is full.</source>
+        <translation>%1 解压后为 %2，超过临时文件夹 %4 中剩余的 %3。仍要解压吗？磁盘写满时解压将停止。</translation>
+    </message>
+    <message>
+        <source>Nothing was extracted: %1 does not fit in the free room of the temporary folder</source>
+        <translation>未解压任何内容：%1 放不进临时文件夹的剩余空间</translation>
+    </message>
+    <message>
+        <source>Archive browse</source>
+        <translation>浏览压缩包</translation>
+    </message>
+    <message>
         <source>Nothing was extracted: the archives do not fit in the free room of the temporary folder</source>
         <translation>未解压任何内容：临时文件夹的剩余空间容纳不下这两个压缩包</translation>
     </message>

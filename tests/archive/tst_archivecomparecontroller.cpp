@@ -1,4 +1,5 @@
 #include "ArchiveFixtures.h"
+#include "SmallTemporaryDisk.h"
 #include "TestFiles.h"
 
 #include "archive/engine/ArchiveCompareController.h"
@@ -232,6 +233,12 @@ void ArchiveCompareControllerTest::aDamagedMemberIsToldWhenOpened()
         QCOMPARE(readTestFile(controller.extractFolder(side) + "/b.txt"), QByteArray("bravo"));
         QCOMPARE(QFileInfo::exists(controller.extractFolder(side) + "/a.txt"), side != damaged);
     }
+    // The damaged side is known by name, for the folder view to show the member as damaged there,
+    // not as being on the other side only.
+    QCOMPARE(controller.damagedMembers(damaged).keys(), QStringList{"a.txt"});
+    QVERIFY2(controller.damagedMembers(damaged).value("a.txt").contains("CRC"),
+             qPrintable(controller.damagedMembers(damaged).value("a.txt")));
+    QVERIFY(controller.damagedMembers(damaged == Side::Left ? Side::Right : Side::Left).isEmpty());
 }
 
 void ArchiveCompareControllerTest::aListingThatFailsKeepsTheLastList()
@@ -417,17 +424,10 @@ void ArchiveCompareControllerTest::aMemberIsOpenedOnlyWhereItFits()
     QTRY_COMPARE_WITH_TIMEOUT(listed.size(), 1, 30000);
     QVERIFY(listed.first().value(0).toBool());
 
-    QTemporaryDir room;
-    QVERIFY(room.isValid());
-    if (::mount("tmpfs", QFile::encodeName(room.path()).constData(), "tmpfs", 0, ("size=" + disk).toLatin1()) != 0)
+    SmallTemporaryDisk room(disk.toLatin1(), disk == "2m" ? 1536 * 1024 : 0);
+    if (!room.mounted())
         QSKIP("no small file system can be mounted here");
-    const QString filler = room.filePath("filler");
-    const QString temporary = room.filePath("tmp");
-    QVERIFY(QDir().mkpath(temporary));
-    if (disk == "2m")
-        QVERIFY(writeFileContent(filler, QByteArray(1536 * 1024, 'f')));
-    const QByteArray previous = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temporary));
+    QVERIFY(room.ready());
     QSignalSpy asked(&controller, &ArchiveCompareController::extractRoomQuestion);
     QSignalSpy ready(&controller, &ArchiveCompareController::memberPairReady);
     QSignalSpy failed(&controller, &ArchiveCompareController::memberPairFailed);
@@ -447,19 +447,17 @@ void ArchiveCompareControllerTest::aMemberIsOpenedOnlyWhereItFits()
             said = controller.declineExtract();
         } else {
             if (answer.endsWith("freed"))
-                QVERIFY(QFile::remove(filler));
+                QVERIFY(room.free());
             QCOMPARE(controller.extractDespiteRoom(), "Extracting zero.bin…");
             QTRY_COMPARE_WITH_TIMEOUT(ready.size() + failed.size(), 1, 30000);
             if (!failed.isEmpty())
                 said = failed.first().value(0).toString();
         }
     }
-    const QStringList left0 = QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList left0 = room.entries();
     qint64 rightSize = -1;
     if (!ready.isEmpty())
         rightSize = QFileInfo(ready.first().value(1).toString()).size();
-    qputenv("TMPDIR", previous);
-    ::umount2(QFile::encodeName(room.path()).constData(), MNT_DETACH);
     QCOMPARE(asked.size(), answer.isEmpty() ? 0 : 1);
     QCOMPARE(ready.size(), opened ? 1 : 0);
     for (const QString& part : std::as_const(told))

@@ -413,12 +413,14 @@ bool extractArchiveMember(const QString& archivePath, const ArchiveMember& membe
 }
 
 bool extractArchive(const QString& archivePath, const QString& destDir, QString* error,
-                    const ArchiveRunControl& control, QStringList* removedLinks, QStringList* skipped)
+                    const ArchiveRunControl& control, QStringList* removedLinks, QStringList* skipped,
+                    QHash<QString, QString>* damaged)
 {
     QDir().mkpath(destDir);
     QString libraryText;
     QStringList leftOut;
-    const LibraryRead read = extractAllWithLibrary(archivePath, destDir, &libraryText, control.cancel, &leftOut);
+    const LibraryRead read =
+        extractAllWithLibrary(archivePath, destDir, &libraryText, control.cancel, &leftOut, damaged);
     bool extracted = read == LibraryRead::Done;
     if (read == LibraryRead::Failed) {
         setError(error, libraryText);

@@ -2,7 +2,7 @@
 
 #include "archive/engine/ArchiveBackend.h"
 #include "archive/engine/ArchiveNames.h"
-#include "core/ByteSizeText.h"
+#include "archive/engine/ArchiveRoom.h"
 #include "core/FileStamp.h"
 #include "core/FileSystemName.h"
 #include "core/PathNames.h"
@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QStorageInfo>
 
 #include <optional>
 #include <utility>
@@ -35,6 +34,7 @@ struct ArchiveCompareController::ExtractOutcome
     QString roomQuestion;
     QStringList removedLinks; // both sides, each prefixed with its side's archive name
     QStringList skipped;      // the same for the members left out (devices, pipes, names leading out)
+    PerSide<QHash<QString, QString>> damaged; // each side's damaged members, below its folder
     bool ok = false;
 };
 
@@ -85,53 +85,6 @@ qint64 extractedSize(const PerSide<ArchiveMembers>& members)
             needed += member.isLink || !member.hardLinkTo.isEmpty() ? 0 : member.size;
     }
     return needed;
-}
-
-// What the room is checked for: both archives whole, or one member of each, named.
-struct RoomNeed
-{
-    qint64 bytes = 0;
-    QString member; // empty: the archives whole
-};
-
-// Whether members taking `need.bytes` are extracted into `folder`: a small archive may hold
-// gigabytes of zeros, which the extraction would write for nothing. Above what the folder's disk
-// holds they are refused; above its free room the user is asked, the disk may be freed meanwhile.
-// Nothing to say when they fit, or when the disk cannot be known.
-void checkExtractRoom(const RoomNeed& need, const QString& folder, QString* refusal, QString* question)
-{
-    const QStorageInfo disk(folder);
-    const qint64 available = disk.bytesAvailable();
-    if (!disk.isValid() || available < 0 || need.bytes <= available)
-        return;
-    const QString needed = formatFileSize(need.bytes);
-    const QString where = readableFileSystemName(folder);
-    if (need.bytes > disk.bytesTotal()) {
-        const QString total = formatFileSize(disk.bytesTotal());
-        *refusal = need.member.isEmpty()
-                       ? trText("The archives hold %1 when extracted, more than the %2 the disk of the temporary "
-                                "folder %3 holds: nothing was extracted. Compare the lists of members instead.")
-                             .arg(needed, total, where)
-                       : trText("Both sides of %1 take %2 when extracted, more than the %3 the disk of the temporary "
-                                "folder %4 holds: nothing was extracted.")
-                             .arg(readableFileSystemName(need.member), needed, total, where);
-        return;
-    }
-    const QString free = formatFileSize(available);
-    *question = need.member.isEmpty()
-                    ? trText("The archives hold %1 when extracted, more than the %2 free in the temporary folder %3. "
-                             "Extract them anyway? The extraction stops when the disk is full.")
-                          .arg(needed, free, where)
-                    : trText("Both sides of %1 take %2 when extracted, more than the %3 free in the temporary folder "
-                             "%4. Extract them anyway? The extraction stops when the disk is full.")
-                          .arg(readableFileSystemName(need.member), needed, free, where);
-}
-
-// What a member takes when taken out alone: a link, its target's text; a hard link, its file's
-// content.
-qint64 takenOutSize(const ArchiveMember& member)
-{
-    return member.isLink ? 0 : member.size;
 }
 
 PerSide<FileStamp> stampsOf(const PerSide<QString>& archives)
@@ -308,8 +261,9 @@ void ArchiveCompareController::startExtraction(std::optional<qint64> heldSize, b
                     && listArchive(paths[Side::Right], &listed[Side::Right], nullptr, control))
                     needed = extractedSize(listed);
                 if (needed)
-                    checkExtractRoom({*needed, QString()}, QFileInfo(targets[Side::Left]).absolutePath(),
-                                     &outcome.error, &outcome.roomQuestion);
+                    checkExtractionRoom({ExtractionNeed::What::BothArchives, *needed, QString()},
+                                        QFileInfo(targets[Side::Left]).absolutePath(), &outcome.error,
+                                        &outcome.roomQuestion);
             }
             if (isCancelled(&cancel))
                 outcome.error = trText("Cancelled");
@@ -318,7 +272,8 @@ void ArchiveCompareController::startExtraction(std::optional<qint64> heldSize, b
             for (Side side : kBothSides) {
                 QStringList removed;
                 QStringList skipped;
-                outcome.ok = extractArchive(paths[side], targets[side], &outcome.error, control, &removed, &skipped);
+                outcome.ok = extractArchive(paths[side], targets[side], &outcome.error, control, &removed, &skipped,
+                                            &outcome.damaged[side]);
                 const QString name = QFileInfo(paths[side]).fileName();
                 outcome.removedLinks += prefixed(name, removed);
                 outcome.skipped += prefixed(name, skipped);
@@ -348,6 +303,7 @@ void ArchiveCompareController::takeExtract(const ExtractOutcome& outcome)
                           "folder, or could not be written (with the reason): %2")
                        .arg(outcome.skipped.size())
                        .arg(outcome.skipped.join(QStringLiteral(", ")));
+    damaged = outcome.damaged;
     // What a failed extraction wrote goes at once: it may fill the disk, and nothing shows it.
     if (!outcome.ok) {
         for (Side side : kBothSides)
@@ -379,9 +335,10 @@ void ArchiveCompareController::startMemberRun(const QString& path, bool checkRoo
             // Checked as the full compare checks its room: a member of gigabytes of zeros would
             // fill the disk before the first byte is shown.
             if (checkRoom) {
-                checkExtractRoom({takenOutSize(pair[Side::Left]) + takenOutSize(pair[Side::Right]), path},
-                                 QStandardPaths::writableLocation(QStandardPaths::TempLocation), &outcome.error,
-                                 &outcome.roomQuestion);
+                checkExtractionRoom({ExtractionNeed::What::MemberOfEach,
+                                     takenOutSize(pair[Side::Left]) + takenOutSize(pair[Side::Right]), path},
+                                    QStandardPaths::writableLocation(QStandardPaths::TempLocation), &outcome.error,
+                                    &outcome.roomQuestion);
                 if (!outcome.error.isEmpty() || !outcome.roomQuestion.isEmpty())
                     return outcome;
             }

@@ -6,6 +6,7 @@
 #include "core/Side.h"
 #include "folder/KeptTempFile.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -81,6 +82,11 @@ public:
     std::shared_ptr<const ArchiveManifest> manifest() const { return shownManifest; }
     // The extraction folder of the last full compare; empty before the first.
     QString extractFolder(Side side) const;
+    // The members of the last full compare that are damaged on `side` (their content does not
+    // match their stored CRC), left out of its folder: each path below it, with the reason. The
+    // folder view marks them (folder/UnreadableEntries.h), so that such a member shows as
+    // damaged on its side, not as being on the other side only.
+    QHash<QString, QString> damagedMembers(Side side) const { return damaged[side]; }
     // "left.zip <-> right.zip", the title of a tab showing the last accepted compare.
     QString titleText() const;
 
@@ -124,6 +130,7 @@ private:
     // Its rows learn of a damaged member when one is read.
     std::shared_ptr<ArchiveManifest> shownManifest;
     PerSide<std::unique_ptr<ExtractFolder>> folders;
+    PerSide<QHash<QString, QString>> damaged; // of the last full compare
     // The member whose room question waits for its answer; empty when the question, if any, is
     // the full compare's.
     QString memberAskedAbout;

@@ -560,7 +560,7 @@ LibraryRead copyEntryData(archive* reader, archive* disk, const CancelFlag* canc
 } // namespace
 
 LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& destDir, QString* error,
-                                  const CancelFlag* cancel, QStringList* skipped)
+                                  const CancelFlag* cancel, QStringList* skipped, QHash<QString, QString>* damaged)
 {
     const Utf8OnThisThread utf8;
     const OpenedArchive opened = openArchive(archivePath, error);
@@ -642,6 +642,8 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
         if (copied == LibraryRead::Damaged) {
             ::unlink(archive_entry_pathname(entry));
             skipped->append(QStringLiteral("%1 (%2)").arg(readableFileSystemName(name), reason));
+            if (damaged)
+                damaged->insert(pathBelowFolder(name), reason);
         }
     }
     if (status != ARCHIVE_EOF)

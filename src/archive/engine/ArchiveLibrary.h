@@ -3,6 +3,7 @@
 #include "archive/engine/ArchiveListing.h"
 #include "core/CancelFlag.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -38,5 +39,8 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
 // and sockets are never made: their names go to `skipped`, as do those of members that cannot be
 // written on their own, with the reason (the others are extracted). Folders are made readable and
 // writable by their owner, whatever the archive says, so that the tree can be shown and removed.
+// A damaged member (one whose content does not match its stored CRC) is left out too: its path
+// below `destDir` goes to `damaged` with the reason, when given.
 LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& destDir, QString* error,
-                                  const CancelFlag* cancel, QStringList* skipped);
+                                  const CancelFlag* cancel, QStringList* skipped,
+                                  QHash<QString, QString>* damaged = nullptr);
