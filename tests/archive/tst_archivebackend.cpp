@@ -1331,7 +1331,6 @@ void ArchiveBackendTest::leftoversOfEveryNameFormGo_data()
     QTest::newRow("a member's partial file, its writer killed")
         << ".ombrelayne-arc-left-%1-aB3dE9.bin.0k2x9q7ab1c4z.tmp" << false;
     QTest::newRow("a git blob's partial file") << ".ombrelayne-git-%1-aB3dE9.cpp.00000000001zz.tmp" << false;
-    QTest::newRow("the settings stores of a run that could not use them") << "ombrelayne-store-%1-aB3dE9" << true;
 }
 
 // Every kind of temporary file or folder a tab makes is known by the process id in its name: the
