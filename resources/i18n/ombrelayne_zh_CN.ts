@@ -524,6 +524,14 @@
         <translation>无法写入文件：%1</translation>
     </message>
     <message>
+        <source>no text or folder compare of two paths was opened for it</source>
+        <translation>没有为它打开两个路径的文本或文件夹比较</translation>
+    </message>
+    <message>
+        <source>only the text and folder compares write a report</source>
+        <translation>只有文本比较和文件夹比较会写出报告</translation>
+    </message>
+    <message>
         <source>Compare done: %1 changed line(s) in %2 block(s) (added %3, removed %4, modified %5) | Left: %6 lines, Right: %7 lines</source>
         <translation>比较完成：%2 个差异块中共 %1 行有变化（新增 %3，删除 %4，修改 %5）| 左侧：%6 行，右侧：%7 行</translation>
     </message>
@@ -3834,6 +3842,10 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>无法写入临时文件</translation>
     </message>
     <message>
+        <source>Cannot write temp file: %1</source>
+        <translation>无法写入临时文件：%1</translation>
+    </message>
+    <message>
         <source>Compare finished — %1 local file(s), %2 remote file(s). Double-click a "Different size" row to fetch remote file and compare content.</source>
         <translation>比较完成 — 本地 %1 个文件，远程 %2 个文件。双击“大小不同”的行可获取远程文件并比较内容。</translation>
     </message>
@@ -4052,6 +4064,14 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
     <message>
         <source>Renamed</source>
         <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Renamed from %1</source>
+        <translation>由 %1 重命名而来</translation>
+    </message>
+    <message>
+        <source>Copied from %1</source>
+        <translation>由 %1 复制而来</translation>
     </message>
     <message>
         <source>SFTP %1</source>
@@ -5990,12 +6010,44 @@ Continue?</source>
         <translation>该压缩包的文件名已加密：没有密码无法列出其内容，而 Ombrelayne 不打开需要密码的压缩包</translation>
     </message>
     <message>
+        <source>encrypted; Ombrelayne opens no member that needs a password</source>
+        <translation>已加密；Ombrelayne 不打开需要密码的成员</translation>
+    </message>
+    <message>
         <source>The archives hold %1 when extracted, more than the %2 the disk of the temporary folder %3 holds: nothing was extracted. Compare the lists of members instead.</source>
         <translation>两个压缩包解压后共 %1，超过临时文件夹 %3 所在磁盘的总容量 %2：未解压任何内容。请改为比较成员列表。</translation>
     </message>
     <message>
         <source>The archives hold %1 when extracted, more than the %2 free in the temporary folder %3. Extract them anyway? The extraction stops when the disk is full.</source>
         <translation>两个压缩包解压后共 %1，超过临时文件夹 %3 中剩余的 %2。仍要解压吗？磁盘写满时解压将停止。</translation>
+    </message>
+    <message>
+        <source>Both sides of %1 take %2 when extracted, more than the %3 the disk of the temporary folder %4 holds: nothing was extracted.</source>
+        <translation>%1 的两侧解压后共 %2，超过临时文件夹 %4 所在磁盘的总容量 %3：未解压任何内容。</translation>
+    </message>
+    <message>
+        <source>Both sides of %1 take %2 when extracted, more than the %3 free in the temporary folder %4. Extract them anyway? The extraction stops when the disk is full.</source>
+        <translation>%1 的两侧解压后共 %2，超过临时文件夹 %4 中剩余的 %3。仍要解压吗？磁盘写满时解压将停止。</translation>
+    </message>
+    <message>
+        <source>Nothing was extracted: both sides of %1 do not fit in the free room of the temporary folder</source>
+        <translation>未解压任何内容：%1 的两侧放不进临时文件夹的剩余空间</translation>
+    </message>
+    <message>
+        <source>%1 takes %2 when extracted, more than the %3 the disk of the temporary folder %4 holds: nothing was extracted.</source>
+        <translation>%1 解压后为 %2，超过临时文件夹 %4 所在磁盘的总容量 %3：未解压任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 takes %2 when extracted, more than the %3 free in the temporary folder %4. Extract it anyway? The extraction stops when the disk is full.</source>
+        <translation>%1 解压后为 %2，超过临时文件夹 %4 中剩余的 %3。仍要解压吗？磁盘写满时解压将停止。</translation>
+    </message>
+    <message>
+        <source>Nothing was extracted: %1 does not fit in the free room of the temporary folder</source>
+        <translation>未解压任何内容：%1 放不进临时文件夹的剩余空间</translation>
+    </message>
+    <message>
+        <source>Archive browse</source>
+        <translation>浏览压缩包</translation>
     </message>
     <message>
         <source>Nothing was extracted: the archives do not fit in the free room of the temporary folder</source>

@@ -31,8 +31,12 @@ public:
     PallatornCompare();
     ~PallatornCompare() override;
 
+    // Whose command line is dispatched: this process's own, started for it (a report it cannot
+    // write ends the run, with the reason on the terminal and a failure exit status, so that a
+    // script never waits on a window nobody looks at), or one a later start handed over.
+    enum class ArgumentSource { ThisStart, HandedOver };
     // Acts on a full raw argument list, the program path first.
-    void handleArguments(const QStringList& arguments);
+    void handleArguments(const QStringList& arguments, ArgumentSource source = ArgumentSource::HandedOver);
     // A tool tab of that kind on the two paths, started; where the kind has no mode of its own for
     // two paths (or none is given), the tool the paths call for.
     void openCompare(const ToolKind* kind, const QString& left, const QString& right);
@@ -115,6 +119,9 @@ private slots:
     void onInstanceMessage(const QStringList& arguments);
 
 private:
+    // Says that the report asked for on the command line was not written, and why; ends the run
+    // when that command line was this process's own.
+    void reportNotWritten(const QString& target, const QString& reason);
     // The menu bar (PallatornCompareMenus.cpp).
     void createMenus();
     void buildHomePage();
@@ -145,6 +152,8 @@ private:
     int homeTabIndex = -1;
     // The report the command line being dispatched asked for; spent on the compare it came with.
     QString reportPath;
+    // Whether that command line is this process's own: a report that cannot be written ends it.
+    bool reportFailureEndsRun = false;
     QString pendingLeftPath;
     bool pendingLeftIsDir = false;
 };

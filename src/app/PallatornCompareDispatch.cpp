@@ -13,7 +13,11 @@
 #include "core/Translate.h"
 #include "kit/ToolTab.h"
 
+#include <QApplication>
+#include <QScopedValueRollback>
 #include <QStatusBar>
+
+#include <cstdio>
 
 #include <optional>
 #include <utility>
@@ -22,6 +26,8 @@ namespace {
 
 // How long the status bar shows that a verb's pair was opened.
 constexpr int kCompareOpenedMessageMs = 3000;
+// The exit status of a start whose report could not be written.
+constexpr int kReportNotWrittenExitCode = 1;
 
 bool isFolder(const QString& path)
 {
@@ -31,8 +37,9 @@ bool isFolder(const QString& path)
 
 } // namespace
 
-void PallatornCompare::handleArguments(const QStringList& arguments)
+void PallatornCompare::handleArguments(const QStringList& arguments, ArgumentSource source)
 {
+    reportFailureEndsRun = source == ArgumentSource::ThisStart;
     const CommandLineRequest request = commandLineRequest(arguments, currentArgumentFolder());
     for (const CommandLineRequest::Step& step : request.steps) {
         switch (step.kind) {
@@ -60,7 +67,23 @@ void PallatornCompare::handleArguments(const QStringList& arguments)
         openOnePath(kind, this, request.paths.at(0));
     }
     // A report belongs to the one compare it came with; none was opened for it here.
+    if (!reportPath.isEmpty())
+        reportNotWritten(reportPath, trText("no text or folder compare of two paths was opened for it"));
     reportPath.clear();
+    reportFailureEndsRun = false;
+}
+
+void PallatornCompare::reportNotWritten(const QString& target, const QString& reason)
+{
+    const QString message = trText("Cannot write file: %1").arg(target) + QStringLiteral(" (%1)").arg(reason);
+    statusBar()->showMessage(message);
+    if (!reportFailureEndsRun)
+        return;
+    std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
+    // Queued: the dispatch may run before the event loop does, which an exit asked for now would
+    // not end.
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(kReportNotWrittenExitCode); }, Qt::QueuedConnection);
 }
 
 void PallatornCompare::setPendingLeft(const QString& path)
@@ -100,11 +123,16 @@ void PallatornCompare::openCompare(const ToolKind* kind, const QString& left, co
         if (reportPath.isEmpty())
             return;
         const QString target = std::exchange(reportPath, QString());
-        toolTabOf(tool)->writeReportWhenDone(this, target, [this, target](bool written, const QString& reason) {
-            if (!written)
-                statusBar()->showMessage(trText("Cannot write file: %1").arg(target)
-                                         + QStringLiteral(" (%1)").arg(reason));
-        });
+        const bool endsRun = reportFailureEndsRun;
+        const bool writes = toolTabOf(tool)->writeReportWhenDone(
+            this, target, [this, target, endsRun](bool written, const QString& reason) {
+                if (written)
+                    return;
+                const QScopedValueRollback<bool> ends(reportFailureEndsRun, endsRun);
+                reportNotWritten(target, reason);
+            });
+        if (!writes)
+            reportNotWritten(target, trText("only the text and folder compares write a report"));
     };
 
     if (!kind || !kind->pairTitle) {

@@ -7,6 +7,7 @@
 #include "core/SettingsWrite.h"
 #include "core/Translate.h"
 #include "core/WholeFile.h"
+#include "folder/KeptTempFile.h"
 #include "session/SessionHistory.h"
 #include "session/TextOptionsStore.h"
 
@@ -41,7 +42,9 @@ FileRefusal storeRefusal(const QString& path)
 // Where the stores live for a run whose refused store could not be moved; gone at the end.
 QTemporaryDir& runOnlyStoreFolder()
 {
-    static QTemporaryDir folder;
+    // Named as the program's other temporary folders: a run killed before its end leaves it to
+    // the next start to remove.
+    static QTemporaryDir folder(keptTempPattern(QStringLiteral("ombrelayne-store")));
     return folder;
 }
 

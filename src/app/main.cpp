@@ -250,7 +250,7 @@ int main(int argc, char* argv[])
         plan.channelLock.reset();
         window.show();
         window.showStartNotices(plan.notices);
-        window.handleArguments(plan.arguments);
+        window.handleArguments(plan.arguments, PallatornCompare::ArgumentSource::ThisStart);
         exitCode = QApplication::exec();
     }
     // The tabs are gone and their runs ended: what a run cut off by the quit had made goes too.

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -30,6 +31,7 @@ ArchiveBrowseWidget::ArchiveBrowseWidget(QWidget* parent)
     connect(&browse, &ArchiveBrowseController::listingFinished, this, &ArchiveBrowseWidget::showListing);
     connect(&browse, &ArchiveBrowseController::memberReady, this, &ArchiveBrowseWidget::showMemberFile);
     connect(&browse, &ArchiveBrowseController::memberFailed, this, &ArchiveBrowseWidget::showMemberFailure);
+    connect(&browse, &ArchiveBrowseController::memberRoomQuestion, this, &ArchiveBrowseWidget::askMemberRoom);
 }
 
 ArchiveBrowseWidget::~ArchiveBrowseWidget()
@@ -156,6 +158,14 @@ void ArchiveBrowseWidget::showMemberFile(const QString& file, bool asText)
         emit openTextCompare(file, file);
     else
         emit openBinaryCompare(file, file);
+}
+
+void ArchiveBrowseWidget::askMemberRoom(const QString& question)
+{
+    const bool extract = QMessageBox::question(this, trText("Archive browse"), question,
+                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                         == QMessageBox::Yes;
+    showReply(extract ? browse.openMemberDespiteRoom() : browse.declineMember());
 }
 
 void ArchiveBrowseWidget::showMemberFailure(const QString& error)

@@ -60,6 +60,7 @@ private:
     void showListing(bool ok, const QString& status);
     void showMemberFile(const QString& file, bool asText);
     void showMemberFailure(const QString& error);
+    void askMemberRoom(const QString& question);
     // Shows a status the controller returned for a command; none leaves the line as it is.
     void showReply(const QString& status);
     void updateButtons();

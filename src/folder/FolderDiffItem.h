@@ -69,8 +69,9 @@ struct FolderDiffItem {
     QDateTime modified(Side side) const { return localModifiedTime(modifiedMs[side]); }
     void setModified(Side side, const QDateTime& time) { modifiedMs[side] = modifiedTimeMs(time); }
 
-    // Why a folder of this row that exists could not be listed; empty when it was. Such a row is
-    // Different and has nothing below it: its contents are unknown, not one-sided.
+    // Why a folder of this row that exists could not be listed, or a file of it that exists
+    // could not be read (see folder/UnreadableEntries.h); empty when it was. Such a row is
+    // Different, and a folder's has nothing below it: its contents are unknown, not one-sided.
     QString error(Side side) const { return m_rare ? m_rare->error[side] : QString(); }
     void setError(Side side, const QString& error);
     bool hasListingError() const

@@ -34,12 +34,16 @@ const QByteArray kOurPrefix = "ombrelayne-";
 
 #ifdef Q_OS_UNIX
 // The process id in one of our names: the first field of digits after "ombrelayne-" that another
-// field follows ("ombrelayne-arc-left-<pid>-XXXXXX.txt"); 0 for any other name.
+// field follows ("ombrelayne-arc-left-<pid>-XXXXXX.txt"); 0 for any other name. The safe writer's
+// new file for one of them counts as it ("." + the name + "." + random + ".tmp"): a run killed
+// while it wrote a member leaves that beside the reserved file.
 pid_t processOfName(const QByteArray& name)
 {
-    if (!name.startsWith(kOurPrefix))
+    const bool beingWritten = name.startsWith('.') && name.endsWith(".tmp");
+    const qsizetype start = (beingWritten ? 1 : 0) + kOurPrefix.size();
+    if (!name.mid(beingWritten ? 1 : 0).startsWith(kOurPrefix))
         return 0;
-    const QList<QByteArray> fields = name.mid(kOurPrefix.size()).split('-');
+    const QList<QByteArray> fields = name.mid(start).split('-');
     for (qsizetype k = 0; k + 1 < fields.size(); ++k) {
         bool digits = !fields.at(k).isEmpty();
         for (const char c : fields.at(k))

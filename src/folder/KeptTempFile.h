@@ -35,7 +35,8 @@ private:
 };
 
 // Removes from `parent` (the temporary location when empty) the temporary files and folders of
-// this program ("ombrelayne-<kind>-<process id>-...") that belong to the user running it: those of
+// this program ("ombrelayne-<kind>-<process id>-...", and the safe writer's partial files of such
+// a file, ".ombrelayne-<kind>-<process id>-....tmp") that belong to the user running it: those of
 // processes no longer running, or with `ownProcess` those of this process (as it quits). Returns
 // how many were removed.
 int removeLeftoverTempEntries(const QString& parent = QString(), bool ownProcess = false);

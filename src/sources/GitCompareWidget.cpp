@@ -26,6 +26,8 @@ namespace {
 const QString kWorktreeMode = QStringLiteral("worktree");
 const QString kRefsMode = QStringLiteral("refs");
 enum Column { StatusColumn, PathColumn };
+// The old path of a renamed or copied row, which its left side shows.
+constexpr int kOldPathRole = Qt::UserRole + 1;
 
 QString statusText(QChar letter)
 {
@@ -186,6 +188,12 @@ void GitCompareWidget::fillChangeTree()
         auto* item = new QTreeWidgetItem({statusText(change.status), readableFileSystemName(change.path)});
         item->setData(StatusColumn, Qt::UserRole, QString(change.status));
         item->setData(PathColumn, Qt::UserRole, change.path);
+        if (!change.oldPath.isEmpty()) {
+            item->setData(PathColumn, kOldPathRole, change.oldPath);
+            item->setToolTip(PathColumn, (change.status == QLatin1Char('C') ? trText("Copied from %1")
+                                                                              : trText("Renamed from %1"))
+                                             .arg(readableFileSystemName(change.oldPath)));
+        }
         items.append(item);
     }
     resultTree->addTopLevelItems(items);
@@ -197,7 +205,8 @@ void GitCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
     if (!item)
         return;
     const QString statusData = item->data(StatusColumn, Qt::UserRole).toString();
-    git.openChange(item->data(PathColumn, Qt::UserRole).toString(), statusData.isEmpty() ? QChar() : statusData.at(0));
+    git.openChange(item->data(PathColumn, Qt::UserRole).toString(), statusData.isEmpty() ? QChar() : statusData.at(0),
+                   item->data(PathColumn, kOldPathRole).toString());
 }
 
 void GitCompareWidget::showNotice(const GitNotice& notice)

@@ -56,6 +56,7 @@ void TextCompareWidget::onCompare()
     const QString refusal = compareRefusal(leftPath, rightPath, &exists);
     if (!refusal.isEmpty()) {
         statusLabel->setText(refusal);
+        emit compareNotStarted(refusal);
         return;
     }
     // Binary data shown as text is a screen of replacement characters: the user is offered the
@@ -66,6 +67,7 @@ void TextCompareWidget::onCompare()
     if ((binary[Side::Left] || binary[Side::Right]) && binaryAsText != qMakePair(leftPath, rightPath)) {
         binaryOffer = qMakePair(leftPath, rightPath);
         statusLabel->setText(binaryOfferText(binary, QLatin1String(kHexCompareLink), QLatin1String(kCompareAsTextLink)));
+        emit compareNotStarted(binarySidesText(binary));
         return;
     }
     // A new compare replaces both panes with the files' contents, so unsaved edits are saved or

@@ -13,6 +13,9 @@
 
 #include <QLabel>
 
+#include <memory>
+#include <vector>
+
 QString TextCompareWidget::toolKind() const
 {
     return QLatin1String(SessionType::Text);
@@ -47,20 +50,30 @@ void TextCompareWidget::recordFinishedRuns(QObject* context, const RunRecorder& 
 
 bool TextCompareWidget::writeReportWhenDone(QObject* context, const QString& path, const ReportDone& done)
 {
-    connect(
-        this, &TextCompareWidget::comparisonFinished, context,
-        [this, path, done] {
-            // The status says what the tab is busy with until the file is written, then what
-            // it said before.
-            const QString shown = statusLabel->text();
-            const QString writing = trText("Writing the report...");
-            statusLabel->setText(writing);
-            compare.writeReport(path, [this, done, shown, writing](bool written, const QString& reason) {
-                if (statusLabel->text() == writing)
-                    statusLabel->setText(shown);
-                done(written, reason);
-            });
-        },
-        Qt::SingleShotConnection);
+    // The first of the compare's ends decides: its result written, or why there is none.
+    auto ends = std::make_shared<std::vector<QMetaObject::Connection>>();
+    const auto decided = [ends] {
+        for (const QMetaObject::Connection& end : std::as_const(*ends))
+            disconnect(end);
+    };
+    ends->push_back(connect(this, &TextCompareWidget::comparisonFinished, context, [this, path, done, decided] {
+        decided();
+        // The status says what the tab is busy with until the file is written, then what it said
+        // before.
+        const QString shown = statusLabel->text();
+        const QString writing = trText("Writing the report...");
+        statusLabel->setText(writing);
+        compare.writeReport(path, [this, done, shown, writing](bool written, const QString& reason) {
+            if (statusLabel->text() == writing)
+                statusLabel->setText(shown);
+            done(written, reason);
+        });
+    }));
+    const auto failed = [done, decided](const QString& reason) {
+        decided();
+        done(false, reason);
+    };
+    ends->push_back(connect(&compare, &TextCompareController::compareFailed, context, failed));
+    ends->push_back(connect(this, &TextCompareWidget::compareNotStarted, context, failed));
     return true;
 }

@@ -123,6 +123,10 @@ signals:
     void comparisonFinished(QString leftPath, QString rightPath);
     // The user chose to see a pair that looks binary in the hex compare.
     void openBinaryCompare(QString leftPath, QString rightPath);
+    // A compare asked for did not start: refused (a side missing, too large, not a file), or
+    // waiting for the user to choose how to show a pair that looks binary. `reason` is what the
+    // status line says.
+    void compareNotStarted(const QString& reason);
 
 public slots:
     void onCompare();

@@ -10,7 +10,10 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class TestCommandLine : public QObject
 {
@@ -113,6 +116,51 @@ private slots:
                                    QStringLiteral("none"));
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QStringLiteral("writes no report")), qPrintable(run.err));
+    }
+
+    // A report the command line asks for and that cannot be written ends the run with a failure
+    // code and the reason on the terminal: a script that asked for it never waits on a window.
+    void aReportThatCannotBeWrittenEndsTheRun_data()
+    {
+        QTest::addColumn<QString>("left"); // made by the test: "big", "pipe", "folder", "small", "missing"
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a file over the size limit") << "big" << "r.html" << "File too large";
+        QTest::newRow("a named pipe") << "pipe" << "r.html" << "not a regular file";
+        QTest::newRow("a folder against a file") << "folder" << "r.html" << QString();
+        QTest::newRow("neither file there") << "missing" << "r.html" << "Neither file exists";
+        QTest::newRow("a report folder that does not exist") << "small" << "no/such/folder/r.html" << "r.html";
+    }
+    void aReportThatCannotBeWrittenEndsTheRun()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, report);
+        QFETCH(QString, told);
+        QTemporaryDir place;
+        QVERIFY(place.isValid());
+        const QString leftPath = place.filePath(left);
+        const QString rightPath = place.filePath(left == QLatin1String("missing") ? "gone" : "right.txt");
+        if (left != QLatin1String("missing")) {
+            QFile right(rightPath);
+            QVERIFY(right.open(QIODevice::WriteOnly) && right.write("b\n") == 2);
+        }
+        if (left == QLatin1String("big") || left == QLatin1String("small")) {
+            QFile file(leftPath);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("a\n") == 2);
+            // Sparse: 51 MiB of nothing cost no disk.
+            if (left == QLatin1String("big"))
+                QVERIFY(file.resize(51 * 1024 * 1024));
+        } else if (left == QLatin1String("pipe")) {
+            QVERIFY(::mkfifo(QFile::encodeName(leftPath).constData(), 0600) == 0);
+        } else if (left == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(leftPath));
+        }
+        const QString target = place.filePath(report);
+        const Run run = runProgram({QStringLiteral("--report"), target, leftPath, rightPath});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("Cannot write file: %1").arg(target)) && run.err.contains(told,
+                 Qt::CaseInsensitive), qPrintable(run.err));
+        QVERIFY(!QFile::exists(target));
     }
 
     // Without a display, or with one that is set but cannot be reached (no X server answers on

@@ -229,6 +229,9 @@ private slots:
     void craftedArchiveStaysInside_data();
     void craftedArchiveStaysInside();
     void hardLinkOfAFileOutsideIsRemoved();
+    void aHardLinkToAFileNotInTheArchiveIsListed();
+    void encryptedContentIsLeftOutSayingSo_data();
+    void encryptedContentIsLeftOutSayingSo();
     void memberStoredTwiceGivesItsLastCopy_data();
     void memberStoredTwiceGivesItsLastCopy();
     void memberPathLeadingOutIsRefused();
@@ -414,12 +417,12 @@ void ArchiveBackendTest::sevenZipListing_data()
         << header + "Path = d\nSize = 0\nAttributes = D drwxr-xr-x\n\nPath = w\nSize = 0\nAttributes = DA\n\n"
                     "Path = d/f\nSize = 3\nAttributes = A -rw-r--r--\n\n"
         << "d/f=3";
-    QTest::newRow("a tar through 7-Zip: link targets given, a hard link shares its file")
+    QTest::newRow("a tar through 7-Zip: link targets given, a hard link shares its file or names none there")
         << header + "Path = l\nSize = 0\nSymbolic Link = /etc/passwd\nHard Link = \n\n"
                     "Path = h\nSize = 0\nSymbolic Link = \nHard Link = f\n\n"
                     "Path = f\nSize = 4\nSymbolic Link = \nHard Link = \n\n"
                     "Path = dangling\nSize = 0\nHard Link = nowhere\n\n"
-        << "f=4 h=4=>f l=11->/etc/passwd";
+        << "dangling=0=>nowhere f=4 h=4=>f l=11->/etc/passwd";
     QTest::newRow("names keep their blanks and a leading slash")
         << header + "Path =  a b \nSize = 1\n\nPath = /abs\nSize = 2\n\nPath = ./dot\nSize = 3\n\n"
         << " a b =1 /abs=2 dot=3(./dot)";
@@ -690,6 +693,23 @@ void ArchiveBackendTest::craftedArchivesListAsTheReferencePrograms_data()
     QTest::newRow("gz: a single file named as gzip kept it")
         << "renamed.gz" << QByteArray() << QByteArrayList{"note.txt"} << "gzip -c note.txt > ../renamed.gz"
         << "note.txt=8" << SevenZip;
+    // A packed text is one file whatever its lines look like: never a list of the names it holds.
+    QTest::newRow("gz: a text of names, no name kept")
+        << "requirements.txt.gz" << QByteArray() << QByteArrayList{"requirements.txt"}
+        << "printf 'numpy\\nscipy\\npandas\\n' > requirements.txt && gzip -nc requirements.txt > "
+           "../requirements.txt.gz"
+        << "requirements.txt=19" << SevenZip;
+    QTest::newRow("xz: a text of names")
+        << "names.txt.xz" << QByteArray() << QByteArrayList{"names.txt"}
+        << "printf 'numpy\\nscipy\\nrequests\\n' > names.txt && xz -c names.txt > ../names.txt.xz"
+        << "names.txt=21" << 0;
+    QTest::newRow("bz2: a text of settings") << "set.conf.bz2" << QByteArray() << QByteArrayList{"set.conf"}
+                                             << "printf 'a type=file\\nb size=3\\n' > set.conf && bzip2 -c "
+                                                "set.conf > ../set.conf.bz2"
+                                             << "set.conf=21" << 0;
+    QTest::newRow("gz: a tar without a tar's name stays a tar")
+        << "backup.gz" << QByteArray() << QByteArrayList{"note.txt"} << "tar cf - note.txt | gzip -c > ../backup.gz"
+        << "note.txt=8" << BsdTar;
     const QString oddTree = fileSystemString("d\xff/x.txt") + QStringLiteral("=5");
     QTest::newRow("7z: a folder whose name is not UTF-8")
         << "odd.7z" << QByteArray() << QByteArrayList{"d\xff/x.txt"} << "7z a -bd ../odd.7z . > /dev/null" << oddTree
@@ -966,6 +986,80 @@ void ArchiveBackendTest::hardLinkOfAFileOutsideIsRemoved()
     QCOMPARE(readTestFile(tree + QStringLiteral("/sub/keep.txt")), QByteArray("keep"));
 }
 
+// A tar made of part of a tree may hold a hard link whose file it does not hold: bsdtar and
+// 7-Zip list it, empty, and so does the listing; opening it says which file is missing.
+void ArchiveBackendTest::aHardLinkToAFileNotInTheArchiveIsListed()
+{
+    QTemporaryDir place;
+    CraftedMember link{"link", {}, "outside.txt"};
+    link.hardLink = true;
+    const QString archive = place.filePath(QStringLiteral("part.tar"));
+    QVERIFY(writeFileContent(archive, craftTar({craftedFile("file.txt", "hello"), link})));
+    Members members;
+    QString error;
+    QVERIFY2(listArchive(archive, &members, &error), qPrintable(error));
+    QCOMPARE(sortedText(members), QStringLiteral("file.txt=5 link=0=>outside.txt"));
+    QCOMPARE(namesListedByBsdtar(archive), std::optional<QList<QByteArray>>({"file.txt", "link"}));
+    QCOMPARE(sortedText(listedBy7Zip(archive)), sortedText(members));
+    const QString target = reserveKeptTempFile(QStringLiteral("ombrelayne-test"));
+    QVERIFY(!extractArchiveMember(archive, members.value(QStringLiteral("link")), target, &error));
+    QVERIFY2(error.contains(QLatin1String("outside.txt")), qPrintable(error));
+    QFile::remove(target);
+}
+
+void ArchiveBackendTest::encryptedContentIsLeftOutSayingSo_data()
+{
+    QTest::addColumn<QString>("archiveName");
+    QTest::addColumn<QString>("command"); // run by sh in a folder holding plain.txt and s.txt, the archive one above
+    QTest::addColumn<bool>("extracted");
+    QTest::addColumn<QStringList>("files");    // what the full extraction made
+    QTest::addColumn<QStringList>("leftOut"); // the members it left out, or the failure, in parts
+    const QString encrypted = QStringLiteral("encrypted; Ombrelayne opens no member that needs a password");
+    QTest::newRow("zip: one member of two encrypted")
+        << "m.zip" << "zip -q ../m.zip plain.txt && zip -q -P pw ../m.zip s.txt" << true << QStringList{"plain.txt"}
+        << QStringList{"s.txt (" + encrypted + ")"};
+    QTest::newRow("7z: the contents encrypted")
+        << "d.7z" << "7z a -bd -psecret ../d.7z plain.txt s.txt > /dev/null" << true << QStringList()
+        << QStringList{"plain.txt (" + encrypted + ")", "s.txt (" + encrypted + ")"};
+    QTest::newRow("7z: the names encrypted, said plainly")
+        << "n.7z" << "7z a -bd -mhe=on -psecret ../n.7z plain.txt s.txt > /dev/null" << false << QStringList()
+        << QStringList{"The archive's file names are encrypted: it cannot be listed without its password"};
+}
+
+// An encrypted member is left out of a full extraction with its reason, and the others are
+// extracted; an archive whose names are encrypted says so, not what 7-Zip says when nobody
+// answers its question for a password.
+void ArchiveBackendTest::encryptedContentIsLeftOutSayingSo()
+{
+    QFETCH(QString, archiveName);
+    QFETCH(QString, command);
+    QFETCH(bool, extracted);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, leftOut);
+    QTemporaryDir place;
+    const QString tree = place.filePath(QStringLiteral("tree"));
+    QVERIFY(writeTree(tree, {{"plain.txt", "plain"}, {"s.txt", "secret"}}));
+    QVERIFY(runIn(tree, QStringLiteral("sh"), {"-c", command}));
+    const QString archive = place.filePath(archiveName);
+    const QString whole = place.filePath(QStringLiteral("whole"));
+    QString error;
+    QStringList skipped;
+    QVERIFY2(extractArchive(archive, whole, &error, {}, nullptr, &skipped) == extracted, qPrintable(error));
+    const QString told = extracted ? skipped.join(QStringLiteral(", ")) : error;
+    for (const QString& part : std::as_const(leftOut))
+        QVERIFY2(told.contains(part), qPrintable(told));
+    QCOMPARE(QDir(whole).entryList(QDir::Files), files);
+    // The quick list opens no encrypted member either, and says why.
+    Members members;
+    if (extracted && listArchive(archive, &members, &error)) {
+        const QString target = reserveKeptTempFile(QStringLiteral("ombrelayne-test"));
+        QVERIFY(!extractArchiveMember(archive, members.value(QStringLiteral("s.txt")), target, &error));
+        QVERIFY2(error.contains(QLatin1String("encrypted")), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(target) || QFileInfo(target).size() == 0);
+        QFile::remove(target);
+    }
+}
+
 void ArchiveBackendTest::memberStoredTwiceGivesItsLastCopy_data()
 {
     addProgramsAndArchiveColumns();
@@ -1234,6 +1328,9 @@ void ArchiveBackendTest::leftoversOfEveryNameFormGo_data()
     QTest::newRow("a link's text") << "ombrelayne-link-remote-%1-aB3dE9" << false;
     QTest::newRow("a browsed member's folder") << "ombrelayne-member-%1-aB3dE9" << true;
     QTest::newRow("an extract folder") << "ombrelayne-extract-%1-aB3dE9" << true;
+    QTest::newRow("a member's partial file, its writer killed")
+        << ".ombrelayne-arc-left-%1-aB3dE9.bin.0k2x9q7ab1c4z.tmp" << false;
+    QTest::newRow("a git blob's partial file") << ".ombrelayne-git-%1-aB3dE9.cpp.00000000001zz.tmp" << false;
 }
 
 // Every kind of temporary file or folder a tab makes is known by the process id in its name: the

@@ -1,4 +1,5 @@
 #include "ArchiveFixtures.h"
+#include "SmallTemporaryDisk.h"
 #include "TestFiles.h"
 
 #include "archive/engine/ArchiveBrowseController.h"
@@ -20,6 +21,8 @@ private slots:
     void listsAndOpensMembersAsTextOrHex_data();
     void listsAndOpensMembersAsTextOrHex();
     void aFailedListingKeepsTheLastOne();
+    void aMemberIsOpenedOnlyWhereItFits_data();
+    void aMemberIsOpenedOnlyWhereItFits();
     void cancelStopsASlowProgram();
     void aNewListingDropsTheOneBefore();
 
@@ -130,6 +133,66 @@ void ArchiveBrowseControllerTest::aFailedListingKeepsTheLastOne()
     QCOMPARE(controller.archive(), archive);
     QCOMPARE(controller.memberPaths().size(), 3);
     QCOMPARE(controller.titleText(), "Browse: browse.zip");
+}
+
+void ArchiveBrowseControllerTest::aMemberIsOpenedOnlyWhereItFits_data()
+{
+    QTest::addColumn<QString>("disk");   // the size of the temporary folder's file system
+    QTest::addColumn<QString>("answer"); // to the question: "no", "yes"; empty: none asked
+    QTest::addColumn<QString>("told");   // what the failure or the answer says
+    QTest::newRow("larger than the disk: refused") << "64k" << QString() << "zero.bin takes 1.00 MB when extracted";
+    QTest::newRow("larger than the free room: declined")
+        << "2m" << "no" << "Nothing was extracted: zero.bin does not fit in the free room";
+    QTest::newRow("confirmed, the disk fills: the system's reason") << "2m" << "yes" << "No space left on device";
+}
+
+// A member a megabyte of zeros against a temporary folder without that room is refused or asked
+// about with both figures; a write that fails says why, and nothing is left of it.
+void ArchiveBrowseControllerTest::aMemberIsOpenedOnlyWhereItFits()
+{
+    QFETCH(QString, disk);
+    QFETCH(QString, answer);
+    QFETCH(QString, told);
+    const QString bomb = makeArchive(dir, "browse-room", "zip", {{"zero.bin", QByteArray(1024 * 1024, '\0')}});
+    QVERIFY(!bomb.isEmpty());
+    SmallTemporaryDisk room(disk.toLatin1(), disk == "2m" ? 1536 * 1024 : 0);
+    if (!room.mounted())
+        QSKIP("no small file system can be mounted here");
+    QVERIFY(room.ready());
+    QString said;
+    QStringList left;
+    {
+        ArchiveBrowseController controller;
+        QSignalSpy listed(&controller, &ArchiveBrowseController::listingFinished);
+        controller.loadArchive(bomb);
+        QTRY_COMPARE_WITH_TIMEOUT(listed.size(), 1, 30000);
+        QSignalSpy asked(&controller, &ArchiveBrowseController::memberRoomQuestion);
+        QSignalSpy failed(&controller, &ArchiveBrowseController::memberFailed);
+        QCOMPARE(controller.openMember("zero.bin"), "Extracting zero.bin…");
+        if (answer.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 30000);
+            said = failed.first().value(0).toString();
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 1, 30000);
+            const QString question = asked.first().value(0).toString();
+            QVERIFY2(question.startsWith("zero.bin takes 1.00 MB when extracted, more than the ")
+                         && question.contains(" KB free in the temporary folder "),
+                     qPrintable(question));
+            if (answer == "no") {
+                said = controller.declineMember();
+            } else {
+                QCOMPARE(controller.openMemberDespiteRoom(), "Extracting zero.bin…");
+                QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 30000);
+                said = failed.first().value(0).toString();
+            }
+        }
+        QCOMPARE(asked.size(), answer.isEmpty() ? 0 : 1);
+        // Only the member folder of the tab, empty.
+        for (const QString& entry : room.entries())
+            left << room.entries(entry);
+    }
+    QVERIFY2(said.contains(told), qPrintable(said));
+    QCOMPARE(left, QStringList());
 }
 
 void ArchiveBrowseControllerTest::cancelStopsASlowProgram()

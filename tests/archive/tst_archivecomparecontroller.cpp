@@ -1,4 +1,5 @@
 #include "ArchiveFixtures.h"
+#include "SmallTemporaryDisk.h"
 #include "TestFiles.h"
 
 #include "archive/engine/ArchiveCompareController.h"
@@ -49,6 +50,8 @@ private slots:
     void anArchiveLargerThanTheRoomLeftIsNotExtracted();
     void anArchiveThatFitsTheDiskButNotItsRoomIsAsked_data();
     void anArchiveThatFitsTheDiskButNotItsRoomIsAsked();
+    void aMemberIsOpenedOnlyWhereItFits_data();
+    void aMemberIsOpenedOnlyWhereItFits();
     void cancelStopsASlowProgram();
     void aNewCompareDropsTheRunBefore();
 
@@ -230,6 +233,12 @@ void ArchiveCompareControllerTest::aDamagedMemberIsToldWhenOpened()
         QCOMPARE(readTestFile(controller.extractFolder(side) + "/b.txt"), QByteArray("bravo"));
         QCOMPARE(QFileInfo::exists(controller.extractFolder(side) + "/a.txt"), side != damaged);
     }
+    // The damaged side is known by name, for the folder view to show the member as damaged there,
+    // not as being on the other side only.
+    QCOMPARE(controller.damagedMembers(damaged).keys(), QStringList{"a.txt"});
+    QVERIFY2(controller.damagedMembers(damaged).value("a.txt").contains("CRC"),
+             qPrintable(controller.damagedMembers(damaged).value("a.txt")));
+    QVERIFY(controller.damagedMembers(damaged == Side::Left ? Side::Right : Side::Left).isEmpty());
 }
 
 void ArchiveCompareControllerTest::aListingThatFailsKeepsTheLastList()
@@ -379,6 +388,84 @@ void ArchiveCompareControllerTest::anArchiveThatFitsTheDiskButNotItsRoomIsAsked(
         QCOMPARE(left, QStringList());
         QCOMPARE(folders[Side::Left], QString());
     }
+}
+
+void ArchiveCompareControllerTest::aMemberIsOpenedOnlyWhereItFits_data()
+{
+    QTest::addColumn<QString>("disk");   // the size of the temporary folder's file system
+    QTest::addColumn<QString>("answer"); // to the question: "no", "yes", "yes, freed"; empty: none asked
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QStringList>("told"); // what the failure or the answer says, in parts
+    QTest::newRow("larger than the disk: refused")
+        << "64k" << QString() << false << QStringList{"Both sides of zero.bin take 1.00 MB", "nothing was extracted"};
+    QTest::newRow("larger than the free room: declined")
+        << "2m" << "no" << false
+        << QStringList{"Nothing was extracted: both sides of zero.bin do not fit in the free room"};
+    QTest::newRow("confirmed, the disk fills: the system's reason")
+        << "2m" << "yes" << false << QStringList{"Cannot write temp file: ", "No space left on device"};
+    QTest::newRow("confirmed once the room is freed") << "2m" << "yes, freed" << true << QStringList();
+}
+
+// Opening one member of the quick list checks the room as the full compare does: a pair of half
+// a megabyte of zeros each against a temporary folder without that room is refused or asked
+// about with both figures, and a write that fails says why and leaves nothing.
+void ArchiveCompareControllerTest::aMemberIsOpenedOnlyWhereItFits()
+{
+    QFETCH(QString, disk);
+    QFETCH(QString, answer);
+    QFETCH(bool, opened);
+    QFETCH(QStringList, told);
+    const QString left = makeArchive(dir, "member-room-l", "zip", {{"zero.bin", QByteArray(512 * 1024, '\0')}});
+    const QString right = makeArchive(dir, "member-room-r", "zip", {{"zero.bin", QByteArray(512 * 1024, '\1')}});
+    QVERIFY(!left.isEmpty() && !right.isEmpty());
+    ArchiveCompareController controller;
+    QSignalSpy listed(&controller, &ArchiveCompareController::listsFinished);
+    controller.startCompare(PerSide<QString>{{left, right}}, ArchiveCompareMode::Manifest);
+    QTRY_COMPARE_WITH_TIMEOUT(listed.size(), 1, 30000);
+    QVERIFY(listed.first().value(0).toBool());
+
+    SmallTemporaryDisk room(disk.toLatin1(), disk == "2m" ? 1536 * 1024 : 0);
+    if (!room.mounted())
+        QSKIP("no small file system can be mounted here");
+    QVERIFY(room.ready());
+    QSignalSpy asked(&controller, &ArchiveCompareController::extractRoomQuestion);
+    QSignalSpy ready(&controller, &ArchiveCompareController::memberPairReady);
+    QSignalSpy failed(&controller, &ArchiveCompareController::memberPairFailed);
+    QCOMPARE(controller.openMember("zero.bin"), "Extracting zero.bin…");
+    QString said;
+    if (answer.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 30000);
+        said = failed.first().value(0).toString();
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 1, 30000);
+        const QString question = asked.first().value(0).toString();
+        QVERIFY2(question.startsWith("Both sides of zero.bin take 1.00 MB when extracted, more than the ")
+                     && question.contains(" KB free in the temporary folder "),
+                 qPrintable(question));
+        QVERIFY(!controller.isRunning());
+        if (answer == "no") {
+            said = controller.declineExtract();
+        } else {
+            if (answer.endsWith("freed"))
+                QVERIFY(room.free());
+            QCOMPARE(controller.extractDespiteRoom(), "Extracting zero.bin…");
+            QTRY_COMPARE_WITH_TIMEOUT(ready.size() + failed.size(), 1, 30000);
+            if (!failed.isEmpty())
+                said = failed.first().value(0).toString();
+        }
+    }
+    const QStringList left0 = room.entries();
+    qint64 rightSize = -1;
+    if (!ready.isEmpty())
+        rightSize = QFileInfo(ready.first().value(1).toString()).size();
+    QCOMPARE(asked.size(), answer.isEmpty() ? 0 : 1);
+    QCOMPARE(ready.size(), opened ? 1 : 0);
+    for (const QString& part : std::as_const(told))
+        QVERIFY2(said.contains(part), qPrintable(said));
+    if (opened)
+        QCOMPARE(rightSize, 512 * 1024);
+    else
+        QCOMPARE(left0, QStringList());
 }
 
 void ArchiveCompareControllerTest::cancelStopsASlowProgram()

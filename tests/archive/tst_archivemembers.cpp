@@ -94,9 +94,9 @@ void ArchiveMembersTest::entersEachKeyOnce_data()
         << QStringLiteral(".=5(./.) /abs=3 /z=2(.//z) dir/=4 x/./y=1(././x/./y)");
     QTest::newRow("one name in another folder is another key")
         << QByteArrayList{"a/f=1", "b/f=2", "./a/f=3", "f=4"} << QStringLiteral("a/f=3(./a/f) b/f=2 f=4");
-    QTest::newRow("links keep their targets, hard links their files")
+    QTest::newRow("links keep their targets, hard links their files, or none when it is not there")
         << QByteArrayList{"./d/f=5", "l->../d/f", "h=>./d/f", "h2=>l", "h3=>h", "none=>missing"}
-        << QStringLiteral("d/f=5(./d/f) h3=5=>./d/f h=5=>./d/f l=6->../d/f");
+        << QStringLiteral("d/f=5(./d/f) h3=5=>./d/f h=5=>./d/f l=6->../d/f none=0=>missing");
     QTest::newRow("a link stored again as a file is a file") << QByteArrayList{"x->target", "x=7#abc"}
                                                                << QStringLiteral("x=7#abc");
     QTest::newRow("kept bytes and names beyond ASCII")

@@ -5,6 +5,7 @@
 #include "core/FileSystemName.h"
 #include "folder/FileCompare.h"
 #include "folder/FolderListing.h"
+#include "folder/UnreadableEntries.h"
 
 #include <QMap>
 
@@ -120,6 +121,35 @@ private slots:
 
     // A folder present on both sides that cannot be listed on one of them is one Different row
     // saying why, with nothing below it: its other side's contents are not one-sided.
+    // A file a side holds but could not be had (a damaged archive member left out of its folder)
+    // is marked on that side with its reason: Different, not one-sided; nothing else changes.
+    void aFileThatCouldNotBeReadIsMarkedOnItsSide_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::newRow("left") << int(Side::Left);
+        QTest::newRow("right") << int(Side::Right);
+    }
+    void aFileThatCouldNotBeReadIsMarkedOnItsSide()
+    {
+        QFETCH(int, side);
+        const Side damaged = Side(side);
+        const QStringList whole{"sub/", "sub/bad.txt=good", "sub/ok.txt=same"};
+        const QStringList without{"sub/", "sub/ok.txt=same"};
+        const auto roots = makeRoots(damaged == Side::Left ? without : whole, damaged == Side::Left ? whole : without);
+        QList<FolderDiffItem> rows =
+            compareFolderTree(roots.first, roots.second, QString(), CompareMethod::Binary, nullptr, 0, {});
+        const QString root = damaged == Side::Left ? roots.first : roots.second;
+        const QHash<QString, QString> reasons{{"sub/bad.txt", "the CRC does not match"},
+                                              {"sub", "a folder is never marked"},
+                                              {"missing.txt", "no such row"}};
+        QCOMPARE(markUnreadableEntries(&rows, damaged, root, reasons), 1);
+        QCOMPARE(render(rows), (QStringList{"sub/ 3 LR", "sub/bad.txt 3 LR", "sub/ok.txt 0 LR"}));
+        for (const FolderDiffItem& row : std::as_const(rows)) {
+            QCOMPARE(isUnreadableEntry(row, damaged), row.name == "sub/bad.txt");
+            QCOMPARE(row.error(damaged), row.name == "sub/bad.txt" ? "the CRC does not match" : QString());
+        }
+    }
+
     void unreadableFolderIsReportedNotOneSided()
     {
         QTemporaryDir dir;

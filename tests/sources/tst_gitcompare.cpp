@@ -31,12 +31,6 @@
 
 namespace {
 
-QStringList keptGitFiles()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-        .entryList({QStringLiteral("ombrelayne-git-*")}, QDir::Files);
-}
-
 QLabel* statusOf(const GitCompareWidget& tool)
 {
     return GitCompareProbe(tool).statusLabel();
@@ -95,7 +89,7 @@ private slots:
     void listsWorkingTreeChanges();
     void doubleClickOpensBothVersions_data();
     void doubleClickOpensBothVersions();
-    void aRenameOrMissingSideWarns();
+    void aRenameOpensFromItsOldPath();
     void refsModeComparesTwoRevisions();
     void theWorkingTreeOnTheLeftReadsInReverse();
     void aBadRefShowsGitsErrorAndRecordsNothing_data();
@@ -163,9 +157,10 @@ void GitCompareTest::nameStatusIsReadWhole_data()
     QTest::addColumn<QStringList>("changes");
 
     QTest::newRow("plain letters") << QByteArray("M\0a.txt\0D\0b\0", 12) << QStringList{"M a.txt", "D b"};
-    QTest::newRow("a rename gives its new path")
-        << QByteArray("R087\0old name\0new name\0A\0x\0", 28) << QStringList{"R new name", "A x"};
-    QTest::newRow("a copy gives its new path") << QByteArray("C100\0src\0dst\0", 13) << QStringList{"C dst"};
+    QTest::newRow("a rename gives its new path and its old one")
+        << QByteArray("R087\0old name\0new name\0A\0x\0", 28) << QStringList{"R new name from old name", "A x"};
+    QTest::newRow("a copy gives its new path and its source")
+        << QByteArray("C100\0src\0dst\0", 13) << QStringList{"C dst from src"};
     QTest::newRow("names keep their spaces, tabs and newlines")
         << QByteArray("M\0 a\tb\nc \0", 10) << QStringList{"M  a\tb\nc "};
     QTest::newRow("an unknown letter is kept") << QByteArray("T\0link\0", 7) << QStringList{"T link"};
@@ -179,7 +174,8 @@ void GitCompareTest::nameStatusIsReadWhole()
     QFETCH(QStringList, changes);
     QStringList read;
     for (const GitChange& change : parseGitNameStatus(output))
-        read << QString(change.status) + ' ' + change.path;
+        read << QString(change.status) + ' ' + change.path
+                    + (change.oldPath.isEmpty() ? QString() : " from " + change.oldPath);
     QCOMPARE(read, changes);
 }
 
@@ -413,21 +409,20 @@ void GitCompareTest::doubleClickOpensBothVersions()
     QCOMPARE(rightFile == QDir(repo).filePath(path), rightIsWorkFile);
 }
 
-void GitCompareTest::aRenameOrMissingSideWarns()
+void GitCompareTest::aRenameOpensFromItsOldPath()
 {
     GitCompareWidget tool;
     QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
     QSignalSpy opened(&tool, &GitCompareWidget::openTextCompare);
     tool.setRepository(repo, QString());
     QTRY_COMPARE(finished.count(), 1);
-    const QStringList before = keptGitFiles();
-    ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
-    emit treeOf(tool)->itemDoubleClicked(rowFor(tool, "new.txt"), 1);
-    QTRY_VERIFY(answers.allAnswered());
-    QCOMPARE(answers.titles, QStringList{"Cannot compare"});
-    QCOMPARE(opened.count(), 0);
-    // The failed extraction left no file behind.
-    QCOMPARE(keptGitFiles(), before);
+    QTreeWidgetItem* row = rowFor(tool, "new.txt");
+    QVERIFY(row);
+    QCOMPARE(row->toolTip(1), "Renamed from old.txt");
+    emit treeOf(tool)->itemDoubleClicked(row, 1);
+    QTRY_COMPARE(opened.count(), 1);
+    QCOMPARE(readTestFile(opened.at(0).at(0).toString()), QByteArray("moved\n"));
+    QCOMPARE(opened.at(0).at(1).toString(), QDir(repo).filePath("new.txt"));
 }
 
 void GitCompareTest::refsModeComparesTwoRevisions()
@@ -446,12 +441,11 @@ void GitCompareTest::refsModeComparesTwoRevisions()
     QCOMPARE(readTestFile(opened.at(0).at(0).toString()), QByteArray("v1\n"));
     QCOMPARE(readTestFile(opened.at(0).at(1).toString()), QByteArray("v2\n"));
 
-    // A path added between the refs has no older content to show.
-    ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+    // A path added between the refs opens against an empty older side.
     emit treeOf(tool)->itemDoubleClicked(rowFor(tool, "between.txt"), 0);
-    QTRY_VERIFY(answers.allAnswered());
-    QCOMPARE(answers.titles, QStringList{"Cannot compare"});
-    QCOMPARE(opened.count(), 1);
+    QTRY_COMPARE(opened.count(), 2);
+    QCOMPARE(readTestFile(opened.at(1).at(0).toString()), QByteArray());
+    QCOMPARE(readTestFile(opened.at(1).at(1).toString()), QByteArray("new between\n"));
 }
 
 void GitCompareTest::theWorkingTreeOnTheLeftReadsInReverse()
@@ -808,7 +802,9 @@ void GitCompareTest::aFolderIsNotARepository()
 {
     GitCompareWidget tool;
     QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
-    QTemporaryDir plain;
+    // Outside any clone: the test's temporary folder may lie in one (the build's own), which git
+    // finds above the folder chosen.
+    QTemporaryDir plain(QStringLiteral("/tmp/git-outside-XXXXXX"));
     tool.setRepository(repo, QString());
     QTRY_COMPARE(finished.count(), 1);
     tool.setRepository(plain.path(), QString());

@@ -50,6 +50,25 @@ private slots:
         // The working tree: one file changed, one deleted.
         QVERIFY(writeFileContent(repo + "/kept.txt", "v3\n"));
         QVERIFY(QFile::remove(repo + "/dropped.txt"));
+
+        // A repository of moves: a rename and a copy between its revisions, and a rename with a
+        // changed line in its working tree.
+        moves = dir.filePath("moves");
+        QVERIFY(QDir().mkpath(moves));
+        QVERIFY(git(moves, {"init", "-q"}));
+        QVERIFY(git(moves, {"config", "diff.renames", "copies"}));
+        QVERIFY(commitFiles(moves, {{"a.txt", kMoved}, {"c.txt", kCopied}}, "first"));
+        QVERIFY(git(moves, {"mv", "a.txt", "b.txt"}));
+        QVERIFY(commitFiles(moves, {{"c.txt", kCopied + "changed\n"}, {"d.txt", kCopied}}, "second"));
+        QVERIFY(git(moves, {"mv", "b.txt", "e.txt"}));
+        QVERIFY(writeFileContent(moves + "/e.txt", kMoved + "one more\n"));
+
+        // Another repository, which the environment of a git hook may point at.
+        other = dir.filePath("other");
+        QVERIFY(QDir().mkpath(other));
+        QVERIFY(git(other, {"init", "-q"}));
+        QVERIFY(commitFiles(other, {{"elsewhere.txt", "x\n"}}, "other"));
+        QVERIFY(writeFileContent(other + "/stray.txt", "y\n"));
     }
 
     void specsSelectModeAndRefs_data()
@@ -147,7 +166,9 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, spec);
         QFETCH(QString, status);
-        QTemporaryDir outside;
+        // The test's temporary folder may lie in a clone (the build's own), and git finds a
+        // repository above the folder chosen, whatever ceiling the environment sets.
+        QTemporaryDir outside(QStringLiteral("/tmp/git-outside-XXXXXX"));
         GitCompareController git;
         QSignalSpy finished(&git, &GitCompareController::comparisonFinished);
         git.setRepository(repo, QString());
@@ -207,8 +228,18 @@ private slots:
             << QString() << "dropped.txt" << QByteArrayList{"old\n", ""} << QString();
         QTest::newRow("changed between revisions")
             << "HEAD~1|HEAD" << "kept.txt" << QByteArrayList{"v1\n", "v2\n"} << QString();
-        QTest::newRow("added between revisions has no older content")
-            << "HEAD~1|HEAD" << "between.txt" << QByteArrayList() << "Cannot compare";
+        QTest::newRow("added between revisions: an empty left side")
+            << "HEAD~1|HEAD" << "between.txt" << QByteArrayList{"", "new\n"} << QString();
+        QTest::newRow("deleted between revisions: an empty right side")
+            << "HEAD|HEAD~1" << "between.txt" << QByteArrayList{"new\n", ""} << QString();
+        QTest::newRow("renamed in the working tree: the old path on the left")
+            << "moves" << "e.txt" << QByteArrayList{kMoved, kMoved + "one more\n"} << QString();
+        QTest::newRow("renamed with the working tree on the left")
+            << "moves:WORKTREE|HEAD" << "b.txt" << QByteArrayList{kMoved + "one more\n", kMoved} << QString();
+        QTest::newRow("renamed between revisions")
+            << "moves:HEAD~1|HEAD" << "b.txt" << QByteArrayList{kMoved, kMoved} << QString();
+        QTest::newRow("copied between revisions")
+            << "moves:HEAD~1|HEAD" << "d.txt" << QByteArrayList{kCopied, kCopied} << QString();
     }
 
     void openingAChange()
@@ -217,19 +248,23 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QByteArrayList, sides);
         QFETCH(QString, notice);
+        // "moves:refs": the repository of moves.
+        const bool inMoves = spec.startsWith("moves");
+        if (inMoves)
+            spec = spec.mid(6);
         GitCompareController git;
         QSignalSpy finished(&git, &GitCompareController::comparisonFinished);
         QSignalSpy opened(&git, &GitCompareController::openTextCompare);
         QSignalSpy notices(&git, &GitCompareController::noticeRaised);
-        git.setRepository(repo, spec);
+        git.setRepository(inMoves ? moves : repo, spec);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
-        QChar status;
+        GitChange listed;
         for (const GitChange& change : git.changes()) {
             if (change.path == path)
-                status = change.status;
+                listed = change;
         }
-        QVERIFY(!status.isNull());
-        git.openChange(path, status);
+        QVERIFY2(!listed.status.isNull(), qPrintable(changesOf(git).join(", ")));
+        git.openChange(path, listed.status, listed.oldPath);
         QTRY_VERIFY_WITH_TIMEOUT(!git.isBusy(), 30000);
         QVERIFY(git.statusText().isEmpty());
         if (!notice.isEmpty()) {
@@ -245,6 +280,67 @@ private slots:
         QCOMPARE((QByteArrayList{readTestFile(opened.first().at(0).toString()),
                                  readTestFile(opened.first().at(1).toString())}),
                  sides);
+    }
+
+    // What git sets for the programs its hooks start, or a user has set: git is run on the folder
+    // chosen, its own index, objects and settings, as if none were set.
+    void theEnvironmentPointsGitNowhereElse_data()
+    {
+        QTest::addColumn<QStringList>("variables"); // "NAME=value"; %1: the other repository
+        QTest::addColumn<QString>("field");         // below the repository of moves
+        QTest::newRow("GIT_DIR") << QStringList{"GIT_DIR=%1/.git"} << QString();
+        QTest::newRow("GIT_WORK_TREE") << QStringList{"GIT_WORK_TREE=%1"} << QString();
+        QTest::newRow("GIT_INDEX_FILE") << QStringList{"GIT_INDEX_FILE=%1/.git/index"} << QString();
+        QTest::newRow("GIT_OBJECT_DIRECTORY") << QStringList{"GIT_OBJECT_DIRECTORY=%1/.git/objects"} << QString();
+        QTest::newRow("GIT_COMMON_DIR") << QStringList{"GIT_COMMON_DIR=%1/.git"} << QString();
+        QTest::newRow("GIT_CEILING_DIRECTORIES above a subfolder")
+            << QStringList{"GIT_CEILING_DIRECTORIES=%2"} << "sub";
+        QTest::newRow("GIT_CONFIG_COUNT, KEY and VALUE")
+            << QStringList{"GIT_CONFIG_COUNT=1", "GIT_CONFIG_KEY_0=core.worktree", "GIT_CONFIG_VALUE_0=%1"}
+            << QString();
+        QTest::newRow("GIT_CONFIG_PARAMETERS") << QStringList{"GIT_CONFIG_PARAMETERS='diff.renames'='false'"}
+                                               << QString();
+        QTest::newRow("all of them at once")
+            << QStringList{"GIT_DIR=%1/.git", "GIT_WORK_TREE=%1", "GIT_INDEX_FILE=%1/.git/index",
+                           "GIT_PREFIX=sub/", "GIT_NAMESPACE=other", "GIT_DISCOVERY_ACROSS_FILESYSTEM=1"}
+            << QString();
+    }
+
+    void theEnvironmentPointsGitNowhereElse()
+    {
+        QFETCH(QStringList, variables);
+        QFETCH(QString, field);
+        QVERIFY(QDir().mkpath(moves + "/sub"));
+        QList<QByteArray> set;
+        for (const QString& variable : std::as_const(variables)) {
+            const QString filled = QString(variable).replace("%1", other).replace("%2", moves);
+            const qsizetype equals = filled.indexOf('=');
+            set << filled.left(equals).toUtf8();
+            qputenv(set.last().constData(), filled.mid(equals + 1).toUtf8());
+        }
+        // The ceiling the whole test sets (isolateGit) is one of them: it goes for this row too.
+        const QByteArray ceiling = qgetenv("GIT_CEILING_DIRECTORIES");
+        if (!set.contains("GIT_CEILING_DIRECTORIES"))
+            qunsetenv("GIT_CEILING_DIRECTORIES");
+        GitCompareController git;
+        QSignalSpy finished(&git, &GitCompareController::comparisonFinished);
+        QSignalSpy opened(&git, &GitCompareController::openTextCompare);
+        git.setRepository(field.isEmpty() ? moves : moves + '/' + field, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!git.isBusy(), 30000);
+        QStringList changes = changesOf(git);
+        QString status = git.statusText();
+        if (!git.changes().isEmpty()) {
+            git.openChange("e.txt", git.changes().first().status, git.changes().first().oldPath);
+            QTRY_VERIFY_WITH_TIMEOUT(!git.isBusy(), 30000);
+        }
+        for (const QByteArray& name : std::as_const(set))
+            qunsetenv(name.constData());
+        qputenv("GIT_CEILING_DIRECTORIES", ceiling);
+        QCOMPARE(finished.count(), 1);
+        QVERIFY2(changes == QStringList{"R e.txt"}, qPrintable(changes.join(", ") + " / " + status));
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(readTestFile(opened.first().at(0).toString()), kMoved);
+        QCOMPARE(readTestFile(opened.first().at(1).toString()), kMoved + "one more\n");
     }
 
     // A repository opened at a subfolder, with files of one name at the root and below it: the
@@ -303,9 +399,14 @@ private slots:
     }
 
 private:
+    // Long enough that git finds a moved file with a changed line alike.
+    inline static const QByteArray kMoved = "one\ntwo\nthree\nfour\nfive\nsix\nseven\neight\n";
+    inline static const QByteArray kCopied = "copied\nfrom\nhere\nand\nthere\n";
     int serial = 0;
     QTemporaryDir dir;
     QString repo;
+    QString moves;
+    QString other;
 };
 
 QTEST_MAIN(GitCompareControllerTest)

@@ -6,6 +6,7 @@
 #include "core/FileSystemName.h"
 #include "core/OutsideProgram.h"
 #include "core/SafeFileWriter.h"
+#include "core/SystemError.h"
 #include "core/Translate.h"
 #include "folder/ExtractFolder.h"
 #include "folder/ExtractedTreeCheck.h"
@@ -22,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #endif
@@ -101,6 +103,19 @@ QString unreadableText(const QString& libraryText)
     return libraryText + QLatin1Char(' ') + trText("Install 7-Zip to read this kind of archive.");
 }
 
+// 7-Zip's word for an archive whose list of names is encrypted, given the empty password "-p":
+// without one it would ask for it, and with no one to answer end in "Break signaled".
+bool namesEncrypted(const OutsideProgramResult& result)
+{
+    return result.exitCode != 0 && result.programMessage().contains(QLatin1String("encrypted archive"));
+}
+
+QString namesEncryptedText()
+{
+    return trText("The archive's file names are encrypted: it cannot be listed without its password, and "
+                  "Ombrelayne opens no archive that needs one");
+}
+
 QString stderrOr(const OutsideProgramResult& result, const char* fallback)
 {
     const QString text = result.errorText();
@@ -136,7 +151,7 @@ bool moveExtractedMember(const QString& folder, const QString& memberPath, const
     if (::stat(target.constData(), &targetInfo) == 0)
         ::chmod(extracted.constData(), targetInfo.st_mode & 07777);
     if (::rename(extracted.constData(), target.constData()) != 0) {
-        setError(error, trText("Cannot write temp file"));
+        setError(error, trText("Cannot write temp file: %1").arg(systemErrorText(errno)));
         return false;
     }
     return true;
@@ -187,7 +202,7 @@ bool writeLinkMember(const QString& archivePath, const ArchiveMember& member, co
     }
     const OutsideProgramCall call =
         programCall(sevenZip,
-                    QStringList{QStringLiteral("e"), QStringLiteral("-so"), QStringLiteral("-spd")}
+                    QStringList{QStringLiteral("e"), QStringLiteral("-so"), QStringLiteral("-spd"), QStringLiteral("-p")}
                         + sevenZipExclusions(member) + QStringList{QStringLiteral("--"), archivePath, member.storedName},
                     control.limits.extractMemberMs, control);
     const OutsideProgramResult result = runOutsideProgramIntoFile(call, targetFile);
@@ -252,11 +267,7 @@ bool listWith7Zip(const QString& sevenZip, const QString& archivePath, ArchiveMe
     }
     if (result.exitCode != 0) {
         members->clear();
-        if (result.programMessage().contains(QLatin1String("encrypted archive")))
-            setError(error, trText("The archive's file names are encrypted: it cannot be listed without its password, "
-                                   "and Ombrelayne opens no archive that needs one"));
-        else
-            setError(error, trText("7-Zip cannot read archive"));
+        setError(error, namesEncrypted(result) ? namesEncryptedText() : trText("7-Zip cannot read archive"));
         return false;
     }
     return true;
@@ -348,11 +359,13 @@ bool extractMemberWith7Zip(const QString& sevenZip, const QString& archivePath, 
         return false;
     }
     const QStringList arguments = QStringList{QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-spd"),
-                                              QStringLiteral("-o") + folder.path()}
+                                              QStringLiteral("-p"), QStringLiteral("-o") + folder.path()}
                                   + sevenZipExclusions(member)
                                   + QStringList{QStringLiteral("--"), archivePath, member.storedName};
     const OutsideProgramResult result = runExtraction(sevenZip, arguments, control.limits.extractMemberMs, control);
-    if (!extractionSucceeded(result, trText("7-Zip cannot extract selected file"), error))
+    if (!extractionSucceeded(result,
+                             namesEncrypted(result) ? namesEncryptedText() : trText("7-Zip cannot extract selected file"),
+                             error))
         return false;
     return moveExtractedMember(folder.path(), member.storedName, targetFile, error);
 }
@@ -400,12 +413,14 @@ bool extractArchiveMember(const QString& archivePath, const ArchiveMember& membe
 }
 
 bool extractArchive(const QString& archivePath, const QString& destDir, QString* error,
-                    const ArchiveRunControl& control, QStringList* removedLinks, QStringList* skipped)
+                    const ArchiveRunControl& control, QStringList* removedLinks, QStringList* skipped,
+                    QHash<QString, QString>* damaged)
 {
     QDir().mkpath(destDir);
     QString libraryText;
     QStringList leftOut;
-    const LibraryRead read = extractAllWithLibrary(archivePath, destDir, &libraryText, control.cancel, &leftOut);
+    const LibraryRead read =
+        extractAllWithLibrary(archivePath, destDir, &libraryText, control.cancel, &leftOut, damaged);
     bool extracted = read == LibraryRead::Done;
     if (read == LibraryRead::Failed) {
         setError(error, libraryText);
@@ -415,11 +430,16 @@ bool extractArchive(const QString& archivePath, const QString& destDir, QString*
             setError(error, unreadableText(libraryText));
             return false;
         }
-        const QStringList arguments{QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-o") + destDir,
-                                    QStringLiteral("--"), archivePath};
+        // "-p": an empty password, as for the listing; a member whose content is encrypted then
+        // fails alone.
+        const QStringList arguments{QStringLiteral("x"),  QStringLiteral("-y"), QStringLiteral("-p"),
+                                    QStringLiteral("-o") + destDir, QStringLiteral("--"), archivePath};
         const OutsideProgramResult result = runExtraction(sevenZip, arguments, control.limits.extractAllMs, control);
         extracted = extractionSucceeded(
-            result, stderrOr(result, QT_TRANSLATE_NOOP("Ombrelayne", "7-Zip extract failed (code %1)")), error);
+            result,
+            namesEncrypted(result) ? namesEncryptedText()
+                                   : stderrOr(result, QT_TRANSLATE_NOOP("Ombrelayne", "7-Zip extract failed (code %1)")),
+            error);
         // What 7-Zip made is made safe to show and to remove: no device or pipe, every folder
         // open to its owner.
         leftOut += removeSpecialEntries(destDir);

@@ -59,9 +59,11 @@ bool extractArchiveMember(const QString& archivePath, const QString& memberPath,
 // a socket (their names go to `skipped`, with those of members that would land outside), and
 // every folder open to its owner. Afterwards links that lead outside the folder, symbolic or hard
 // (see removeLinksLeadingOutside), are removed; their paths (relative to it) go to `removedLinks`.
+// A member whose content does not match its stored CRC is left out and named in `skipped` too;
+// its path below `destDir` goes to `damaged` with the reason.
 bool extractArchive(const QString& archivePath, const QString& destDir, QString* error,
                     const ArchiveRunControl& control = {}, QStringList* removedLinks = nullptr,
-                    QStringList* skipped = nullptr);
+                    QStringList* skipped = nullptr, QHash<QString, QString>* damaged = nullptr);
 
 // Extracts one member into a new kept temporary file named after the prefix and the member's
 // suffix ("<prefix>-a1b2c3.txt", see reserveKeptTempFile) and returns its path; empty on failure,

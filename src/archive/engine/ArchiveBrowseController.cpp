@@ -2,12 +2,15 @@
 
 #include "archive/engine/ArchiveBackend.h"
 #include "archive/engine/ArchiveNames.h"
+#include "archive/engine/ArchiveRoom.h"
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "folder/KeptTempFile.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <utility>
 
 struct ArchiveBrowseController::ListingOutcome
 {
@@ -23,6 +26,9 @@ struct ArchiveBrowseController::MemberOutcome
     QString member;
     QString file;
     QString error;
+    // Set when the member fits on the temporary folder's disk but not in its free room: nothing
+    // was extracted, and the user is asked.
+    QString roomQuestion;
     bool ok = false;
 };
 
@@ -103,6 +109,29 @@ QString ArchiveBrowseController::openMember(const QString& path)
 {
     if (currentArchive.isEmpty() || path.isEmpty())
         return QString();
+    memberAskedAbout.clear();
+    return startMemberRun(path, true);
+}
+
+QString ArchiveBrowseController::openMemberDespiteRoom()
+{
+    const QString member = std::exchange(memberAskedAbout, QString());
+    if (member.isEmpty() || memberRun.isRunning())
+        return QString();
+    return startMemberRun(member, false);
+}
+
+QString ArchiveBrowseController::declineMember()
+{
+    const QString member = std::exchange(memberAskedAbout, QString());
+    if (member.isEmpty())
+        return QString();
+    return trText("Nothing was extracted: %1 does not fit in the free room of the temporary folder")
+        .arg(readableFileSystemName(member));
+}
+
+QString ArchiveBrowseController::startMemberRun(const QString& path, bool checkRoom)
+{
     if (!memberFolder) {
         // Named with the process id, so that the next start removes it after a kill.
         memberFolder = std::make_unique<QTemporaryDir>(keptTempPattern(QStringLiteral("ombrelayne-member")));
@@ -116,18 +145,29 @@ QString ArchiveBrowseController::openMember(const QString& path)
     const QString folder = memberFolder->path();
     memberRun.start(
         this,
-        [archive, path, stored, folder](const CancelFlag& cancel) {
+        [archive, path, stored, folder, checkRoom](const CancelFlag& cancel) {
             MemberOutcome outcome;
             outcome.member = path;
+            // A member of gigabytes of zeros would fill the disk before it is shown.
+            if (checkRoom) {
+                checkExtractionRoom({ExtractionNeed::What::Member, takenOutSize(stored), path}, folder,
+                                    &outcome.error, &outcome.roomQuestion);
+                if (!outcome.error.isEmpty() || !outcome.roomQuestion.isEmpty())
+                    return outcome;
+            }
             outcome.file = extractNamedMember(archive, path, stored, folder, &outcome.error, cancel);
             outcome.ok = !outcome.file.isEmpty();
             return outcome;
         },
         [this](MemberOutcome outcome) {
-            if (outcome.ok)
+            if (!outcome.roomQuestion.isEmpty()) {
+                memberAskedAbout = outcome.member;
+                emit memberRoomQuestion(outcome.roomQuestion);
+            } else if (outcome.ok) {
                 emit memberReady(outcome.file, isTextLikeSuffix(outcome.member));
-            else
+            } else {
                 emit memberFailed(outcome.error);
+            }
         });
     return trText("Extracting %1…").arg(readableFileSystemName(path));
 }

@@ -26,8 +26,14 @@ public:
     // an unsupported name is refused, and an empty one starts nothing and returns nothing.
     QString loadArchive(const QString& path);
     // Takes a member of the listed archive out into a temporary file; ends in memberReady or
-    // memberFailed. Returns the status to show; nothing without a listing.
+    // memberFailed. Returns the status to show; nothing without a listing. The room is checked
+    // first: a member larger than the temporary folder's disk fails, one larger than its free
+    // room ends in memberRoomQuestion.
     QString openMember(const QString& path);
+    // Answers memberRoomQuestion: takes the member out without looking at the room, or not.
+    // Each returns the status to show.
+    QString openMemberDespiteRoom();
+    QString declineMember();
     // Asks the running listing and extraction to stop; their outcomes still come.
     void requestCancel();
     bool isRunning() const { return listRun.isRunning() || memberRun.isRunning(); }
@@ -46,18 +52,25 @@ signals:
     // A member is in `file`; `asText` when its name is of a text format, else it is shown as hex.
     void memberReady(const QString& file, bool asText);
     void memberFailed(const QString& error);
+    // The member asked for takes more than the free room of the temporary folder though less
+    // than its disk: nothing was extracted, and the view asks the user `question`, which names
+    // both figures (openMemberDespiteRoom or declineMember).
+    void memberRoomQuestion(const QString& question);
 
 private:
     struct ListingOutcome;
     struct MemberOutcome;
 
     void takeListing(ListingOutcome outcome);
+    QString startMemberRun(const QString& path, bool checkRoom);
 
     QString currentArchive;
     QStringList currentPaths;
     ArchiveMembers currentMembers;
     // Where opened members are extracted, each in a folder of its own; made at the first.
     std::unique_ptr<QTemporaryDir> memberFolder;
+    // The member whose room question waits for its answer.
+    QString memberAskedAbout;
     // Last, so that they are destroyed first.
     BackgroundRun memberRun;
     BackgroundRun listRun;

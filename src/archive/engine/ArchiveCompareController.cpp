@@ -2,7 +2,7 @@
 
 #include "archive/engine/ArchiveBackend.h"
 #include "archive/engine/ArchiveNames.h"
-#include "core/ByteSizeText.h"
+#include "archive/engine/ArchiveRoom.h"
 #include "core/FileStamp.h"
 #include "core/FileSystemName.h"
 #include "core/PathNames.h"
@@ -11,9 +11,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
+#include <QStandardPaths>
 
 #include <optional>
+#include <utility>
 
 // What listing both archives ends with: both member lists, or the first failure.
 struct ArchiveCompareController::ListsOutcome
@@ -33,6 +34,7 @@ struct ArchiveCompareController::ExtractOutcome
     QString roomQuestion;
     QStringList removedLinks; // both sides, each prefixed with its side's archive name
     QStringList skipped;      // the same for the members left out (devices, pipes, names leading out)
+    PerSide<QHash<QString, QString>> damaged; // each side's damaged members, below its folder
     bool ok = false;
 };
 
@@ -40,6 +42,9 @@ struct ArchiveCompareController::MemberPairOutcome
 {
     PerSide<QString> files;
     QString error;
+    // Set when the pair fits on the temporary folder's disk but not in its free room: nothing
+    // was extracted, and the user is asked.
+    QString roomQuestion;
     std::optional<Side> damaged; // the side whose member does not match its stored CRC
     bool ok = false;
 };
@@ -80,27 +85,6 @@ qint64 extractedSize(const PerSide<ArchiveMembers>& members)
             needed += member.isLink || !member.hardLinkTo.isEmpty() ? 0 : member.size;
     }
     return needed;
-}
-
-// Whether members taking `needed` bytes are extracted into `folder`: a small archive may hold
-// gigabytes of zeros, which the extraction would write for nothing. Above what the folder's disk
-// holds they are refused; above its free room the user is asked, the disk may be freed meanwhile.
-// Nothing to say when they fit, or when the disk cannot be known.
-void checkExtractRoom(qint64 needed, const QString& folder, QString* refusal, QString* question)
-{
-    const QStorageInfo disk(folder);
-    const qint64 available = disk.bytesAvailable();
-    if (!disk.isValid() || available < 0 || needed <= available)
-        return;
-    if (needed > disk.bytesTotal()) {
-        *refusal = trText("The archives hold %1 when extracted, more than the %2 the disk of the temporary folder %3 "
-                          "holds: nothing was extracted. Compare the lists of members instead.")
-                       .arg(formatFileSize(needed), formatFileSize(disk.bytesTotal()), readableFileSystemName(folder));
-        return;
-    }
-    *question = trText("The archives hold %1 when extracted, more than the %2 free in the temporary folder %3. "
-                       "Extract them anyway? The extraction stops when the disk is full.")
-                    .arg(formatFileSize(needed), formatFileSize(available), readableFileSystemName(folder));
 }
 
 PerSide<FileStamp> stampsOf(const PerSide<QString>& archives)
@@ -235,6 +219,12 @@ QString ArchiveCompareController::startExtract()
 
 QString ArchiveCompareController::extractDespiteRoom()
 {
+    if (const QString member = std::exchange(memberAskedAbout, QString()); !member.isEmpty()) {
+        if (memberRun.isRunning() || !members[Side::Left].contains(member) || !members[Side::Right].contains(member))
+            return QString();
+        startMemberRun(member, false);
+        return trText("Extracting %1…").arg(readableFileSystemName(member));
+    }
     if (compareRun.isRunning() || !folders[Side::Left] || !folders[Side::Right])
         return QString();
     startExtraction(std::nullopt, false);
@@ -243,6 +233,9 @@ QString ArchiveCompareController::extractDespiteRoom()
 
 QString ArchiveCompareController::declineExtract()
 {
+    if (const QString member = std::exchange(memberAskedAbout, QString()); !member.isEmpty())
+        return trText("Nothing was extracted: both sides of %1 do not fit in the free room of the temporary folder")
+            .arg(readableFileSystemName(member));
     for (Side side : kBothSides)
         folders[side].reset();
     return trText("Nothing was extracted: the archives do not fit in the free room of the temporary folder");
@@ -268,8 +261,9 @@ void ArchiveCompareController::startExtraction(std::optional<qint64> heldSize, b
                     && listArchive(paths[Side::Right], &listed[Side::Right], nullptr, control))
                     needed = extractedSize(listed);
                 if (needed)
-                    checkExtractRoom(*needed, QFileInfo(targets[Side::Left]).absolutePath(), &outcome.error,
-                                     &outcome.roomQuestion);
+                    checkExtractionRoom({ExtractionNeed::What::BothArchives, *needed, QString()},
+                                        QFileInfo(targets[Side::Left]).absolutePath(), &outcome.error,
+                                        &outcome.roomQuestion);
             }
             if (isCancelled(&cancel))
                 outcome.error = trText("Cancelled");
@@ -278,7 +272,8 @@ void ArchiveCompareController::startExtraction(std::optional<qint64> heldSize, b
             for (Side side : kBothSides) {
                 QStringList removed;
                 QStringList skipped;
-                outcome.ok = extractArchive(paths[side], targets[side], &outcome.error, control, &removed, &skipped);
+                outcome.ok = extractArchive(paths[side], targets[side], &outcome.error, control, &removed, &skipped,
+                                            &outcome.damaged[side]);
                 const QString name = QFileInfo(paths[side]).fileName();
                 outcome.removedLinks += prefixed(name, removed);
                 outcome.skipped += prefixed(name, skipped);
@@ -308,6 +303,7 @@ void ArchiveCompareController::takeExtract(const ExtractOutcome& outcome)
                           "folder, or could not be written (with the reason): %2")
                        .arg(outcome.skipped.size())
                        .arg(outcome.skipped.join(QStringLiteral(", ")));
+    damaged = outcome.damaged;
     // What a failed extraction wrote goes at once: it may fill the disk, and nothing shows it.
     if (!outcome.ok) {
         for (Side side : kBothSides)
@@ -320,6 +316,13 @@ QString ArchiveCompareController::openMember(const QString& path)
 {
     if (!members[Side::Left].contains(path) || !members[Side::Right].contains(path))
         return trText("Cannot text-compare a file that exists on only one side");
+    memberAskedAbout.clear();
+    startMemberRun(path, true);
+    return trText("Extracting %1…").arg(readableFileSystemName(path));
+}
+
+void ArchiveCompareController::startMemberRun(const QString& path, bool checkRoom)
+{
     const PerSide<QString> paths = archives;
     // Each archive's member as it stores it: one may say "./a.txt" where the other says "a.txt".
     PerSide<ArchiveMember> pair;
@@ -327,8 +330,18 @@ QString ArchiveCompareController::openMember(const QString& path)
         pair[side] = members[side].value(path);
     memberRun.start(
         this,
-        [paths, pair](const CancelFlag& cancel) {
+        [paths, pair, path, checkRoom](const CancelFlag& cancel) {
             MemberPairOutcome outcome;
+            // Checked as the full compare checks its room: a member of gigabytes of zeros would
+            // fill the disk before the first byte is shown.
+            if (checkRoom) {
+                checkExtractionRoom({ExtractionNeed::What::MemberOfEach,
+                                     takenOutSize(pair[Side::Left]) + takenOutSize(pair[Side::Right]), path},
+                                    QStandardPaths::writableLocation(QStandardPaths::TempLocation), &outcome.error,
+                                    &outcome.roomQuestion);
+                if (!outcome.error.isEmpty() || !outcome.roomQuestion.isEmpty())
+                    return outcome;
+            }
             ArchiveRunControl control;
             control.cancel = &cancel;
             for (Side side : kBothSides) {
@@ -348,6 +361,11 @@ QString ArchiveCompareController::openMember(const QString& path)
             return outcome;
         },
         [this, path, listed = std::weak_ptr<ArchiveManifest>(shownManifest)](MemberPairOutcome outcome) {
+            if (!outcome.roomQuestion.isEmpty()) {
+                memberAskedAbout = path;
+                emit extractRoomQuestion(outcome.roomQuestion);
+                return;
+            }
             // The half of a pair that failed is no use to anyone: it goes at once.
             for (const QString& file : outcome.files) {
                 if (outcome.ok)
@@ -362,7 +380,6 @@ QString ArchiveCompareController::openMember(const QString& path)
             else
                 emit memberPairFailed(outcome.error);
         });
-    return trText("Extracting %1…").arg(readableFileSystemName(path));
 }
 
 void ArchiveCompareController::markDamaged(const std::shared_ptr<ArchiveManifest>& listed, const QString& path,

@@ -6,6 +6,7 @@
 #include "core/Side.h"
 #include "folder/KeptTempFile.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -61,12 +62,15 @@ public:
     QString startCompare(const PerSide<QString>& archives, ArchiveCompareMode mode);
     // Answers the question of extractRoomQuestion: extracts the archives of the full compare
     // asked about into its folders, as startCompare would have, without looking at the room; or
-    // removes those folders. Each returns the status to show.
+    // removes those folders. For a member asked about, takes it out or not. Each returns the
+    // status to show.
     QString extractDespiteRoom();
     QString declineExtract();
     // Takes one member of the last quick list out of both archives into temporary files; ends in
     // memberPairReady or memberPairFailed. Returns the status to show: a member on one side only
-    // is refused and nothing starts. A member whose content does not match its stored CRC turns
+    // is refused and nothing starts. The room is checked first, as for a full compare: a pair
+    // larger than the temporary folder's disk fails, one larger than its free room ends in
+    // extractRoomQuestion. A member whose content does not match its stored CRC turns
     // its row to damaged (memberStatusChanged) before the failure comes.
     QString openMember(const QString& path);
     // Asks the running compare and member extraction to stop; their outcomes still come.
@@ -78,6 +82,11 @@ public:
     std::shared_ptr<const ArchiveManifest> manifest() const { return shownManifest; }
     // The extraction folder of the last full compare; empty before the first.
     QString extractFolder(Side side) const;
+    // The members of the last full compare that are damaged on `side` (their content does not
+    // match their stored CRC), left out of its folder: each path below it, with the reason. The
+    // folder view marks them (folder/UnreadableEntries.h), so that such a member shows as
+    // damaged on its side, not as being on the other side only.
+    QHash<QString, QString> damagedMembers(Side side) const { return damaged[side]; }
     // "left.zip <-> right.zip", the title of a tab showing the last accepted compare.
     QString titleText() const;
 
@@ -85,9 +94,10 @@ signals:
     void statusChanged(const QString& text);
     // A quick list has ended: `status` says what was found or why it failed.
     void listsFinished(bool ok, const QString& status);
-    // A full compare found that the archives, as listed, take more than the free room of the
-    // temporary folder though less than its disk: nothing was extracted, and the view asks the
-    // user `question`, which names both figures (extractDespiteRoom or declineExtract).
+    // A full compare or a member found that the archives or the pair, as listed, take more than
+    // the free room of the temporary folder though less than its disk: nothing was extracted,
+    // and the view asks the user `question`, which names both figures (extractDespiteRoom or
+    // declineExtract).
     void extractRoomQuestion(const QString& question);
     // A full compare has ended; `notes` name the links removed and the members left out.
     void extractFinished(bool ok, const QString& error, const QString& notes);
@@ -108,6 +118,7 @@ private:
     void startExtraction(std::optional<qint64> heldSize, bool checkRoom);
     void takeLists(ListsOutcome outcome);
     void takeExtract(const ExtractOutcome& outcome);
+    void startMemberRun(const QString& path, bool checkRoom);
     void markDamaged(const std::shared_ptr<ArchiveManifest>& listed, const QString& path, Side side);
 
     // The archives of the last accepted compare: a member is taken out of these.
@@ -119,6 +130,10 @@ private:
     // Its rows learn of a damaged member when one is read.
     std::shared_ptr<ArchiveManifest> shownManifest;
     PerSide<std::unique_ptr<ExtractFolder>> folders;
+    PerSide<QHash<QString, QString>> damaged; // of the last full compare
+    // The member whose room question waits for its answer; empty when the question, if any, is
+    // the full compare's.
+    QString memberAskedAbout;
     // Last, so that they are destroyed first: a run still going is cancelled and waited for
     // before its folders are removed.
     // The temporary files handed to the text compare, removed with the tab; declared before

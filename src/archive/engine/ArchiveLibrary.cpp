@@ -82,11 +82,40 @@ QString libraryReason(archive* handle)
     return error > 0 ? QStringLiteral("%1 (%2)").arg(reason, systemErrorText(error)) : reason;
 }
 
-// A file packed alone by one of these holds no archive: the library reads it as one member.
+// A file packed alone by one of these compressors holds no archive unless it holds a tar:
+// "requirements.txt.gz" is one member, whatever its text looks like. A compressed tar by its
+// usual name (".tar.gz", ".tgz") is read as any archive.
 bool isSingleFileSuffix(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("gz") || suffix == QLatin1String("bz2") || suffix == QLatin1String("xz");
+    const bool compressed = suffix == QLatin1String("gz") || suffix == QLatin1String("bz2")
+                            || suffix == QLatin1String("xz") || suffix == QLatin1String("zst")
+                            || suffix == QLatin1String("lz4") || suffix == QLatin1String("lzma")
+                            || suffix == QLatin1String("z");
+    return compressed && !isCompressedTar(path);
+}
+
+// The formats the reader may take the archive for. A packed single file is a tar or its one
+// member, never another format: mtree, offered every format, bids on plain text ("numpy\nscipy"
+// read as two empty files). mtree is a list of files, not an archive, and is read only from a
+// file named as one.
+void supportFormats(archive* reader, const QString& path, bool singleFile)
+{
+    archive_read_support_format_tar(reader);
+    if (singleFile) {
+        // Offered last: a tar bids above it, so a packed tar stays a tar.
+        archive_read_support_format_raw(reader);
+        return;
+    }
+    for (const auto support : {archive_read_support_format_7zip, archive_read_support_format_ar,
+                               archive_read_support_format_cab, archive_read_support_format_cpio,
+                               archive_read_support_format_empty, archive_read_support_format_iso9660,
+                               archive_read_support_format_lha, archive_read_support_format_rar,
+                               archive_read_support_format_rar5, archive_read_support_format_warc,
+                               archive_read_support_format_xar, archive_read_support_format_zip})
+        support(reader);
+    if (QFileInfo(path).suffix().compare(QLatin1String("mtree"), Qt::CaseInsensitive) == 0)
+        archive_read_support_format_mtree(reader);
 }
 
 // The name gzip keeps of the file it packed (its header's FNAME field), empty when it kept none.
@@ -237,11 +266,8 @@ OpenedArchive openArchive(const QString& archivePath, QString* error)
     ::close(probe);
     Reader reader(archive_read_new());
     archive_read_support_filter_all(reader.get());
-    archive_read_support_format_all(reader.get());
-    // Offered last: any real archive format bids above it, so a packed tar stays a tar.
     opened.singleFile = isSingleFileSuffix(archivePath);
-    if (opened.singleFile)
-        archive_read_support_format_raw(reader.get());
+    supportFormats(reader.get(), archivePath, opened.singleFile);
     if (archive_read_open_filename(reader.get(), path.constData(), kReadBlock) != ARCHIVE_OK) {
         setError(error, trText("The archive cannot be read: %1").arg(libraryReason(reader.get())));
         opened.failure = LibraryRead::NotReadable;
@@ -331,6 +357,13 @@ LibraryRead failedReading(archive* reader, bool anyEntry, QString* error)
     return anyEntry ? LibraryRead::Failed : LibraryRead::NotReadable;
 }
 
+// Why an encrypted member's content is not had: the library would fail the whole reading at its
+// first byte ("Passphrase required for this entry").
+QString encryptedMemberText()
+{
+    return trText("encrypted; Ombrelayne opens no member that needs a password");
+}
+
 LibraryRead cancelled(QString* error)
 {
     setError(error, trText("Cancelled"));
@@ -415,12 +448,19 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
         if (stored.name != wanted || archive_entry_filetype(entry) != AE_IFREG
             || !hardLinkName(reader, entry).isEmpty())
             continue;
-        SafeFileWriter writer(targetFile);
-        writer.skipDiskSync();
-        if (!writer.open()) {
-            setError(error, trText("Cannot write temp file"));
+        if (archive_entry_is_data_encrypted(entry)) {
+            setError(error, trText("Cannot extract %1: %2").arg(readableFileSystemName(storedName), encryptedMemberText()));
             return LibraryRead::Failed;
         }
+        SafeFileWriter writer(targetFile);
+        writer.skipDiskSync();
+        // The system's reason ("No space left on device"); the writer leaves no partial file.
+        const auto writeFailed = [&writer, error] {
+            setError(error, trText("Cannot write temp file: %1").arg(writer.errorString()));
+            return LibraryRead::Failed;
+        };
+        if (!writer.open())
+            return writeFailed();
         uLong crc = crc32_z(0, nullptr, 0);
         const auto put = [&writer, &crc](QByteArrayView bytes) {
             // The last block may come empty, without data: zlib would take that for a fresh start.
@@ -437,14 +477,10 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
             if (isCancelled(cancel))
                 return cancelled(error);
             // A sparse member's holes come as gaps between blocks: they read as zero bytes.
-            if (qint64(offset) > written && !put(QByteArray(qint64(offset) - written, '\0'))) {
-                setError(error, trText("Cannot write temp file"));
-                return LibraryRead::Failed;
-            }
-            if (!put(QByteArrayView(static_cast<const char*>(block), qsizetype(length)))) {
-                setError(error, trText("Cannot write temp file"));
-                return LibraryRead::Failed;
-            }
+            if (qint64(offset) > written && !put(QByteArray(qint64(offset) - written, '\0')))
+                return writeFailed();
+            if (!put(QByteArrayView(static_cast<const char*>(block), qsizetype(length))))
+                return writeFailed();
             written = qint64(offset) + qint64(length);
         }
         // Checked before the library's own word, which for a bad CRC is a warning in English. The
@@ -461,14 +497,8 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
         if (dataStatus != ARCHIVE_EOF)
             return failedReading(reader, true, error);
         const qint64 size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : written;
-        if (size > written && !writer.write(QByteArray(size - written, '\0'))) {
-            setError(error, trText("Cannot write temp file"));
-            return LibraryRead::Failed;
-        }
-        if (!writer.commit()) {
-            setError(error, trText("Cannot write temp file"));
-            return LibraryRead::Failed;
-        }
+        if ((size > written && !writer.write(QByteArray(size - written, '\0'))) || !writer.commit())
+            return writeFailed();
         found = true;
     }
     if (status != ARCHIVE_EOF)
@@ -530,7 +560,7 @@ LibraryRead copyEntryData(archive* reader, archive* disk, const CancelFlag* canc
 } // namespace
 
 LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& destDir, QString* error,
-                                  const CancelFlag* cancel, QStringList* skipped)
+                                  const CancelFlag* cancel, QStringList* skipped, QHash<QString, QString>* damaged)
 {
     const Utf8OnThisThread utf8;
     const OpenedArchive opened = openArchive(archivePath, error);
@@ -564,6 +594,15 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
         if (!kindKept || !isSafeMemberPath(name) || (!linkedFile.isEmpty() && !isSafeMemberPath(linked))) {
             if (skipped)
                 skipped->append(readableFileSystemName(name));
+            continue;
+        }
+        // An encrypted member costs that member, not the compare of all the others.
+        if (type == AE_IFREG && archive_entry_is_data_encrypted(entry)) {
+            if (!skipped) {
+                setError(error, trText("Cannot extract %1: %2").arg(readableFileSystemName(name), encryptedMemberText()));
+                return LibraryRead::Failed;
+            }
+            skipped->append(QStringLiteral("%1 (%2)").arg(readableFileSystemName(name), encryptedMemberText()));
             continue;
         }
         archive_entry_copy_pathname(entry, (root + fileSystemBytes(pathBelowFolder(name))).constData());
@@ -603,6 +642,8 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
         if (copied == LibraryRead::Damaged) {
             ::unlink(archive_entry_pathname(entry));
             skipped->append(QStringLiteral("%1 (%2)").arg(readableFileSystemName(name), reason));
+            if (damaged)
+                damaged->insert(pathBelowFolder(name), reason);
         }
     }
     if (status != ARCHIVE_EOF)

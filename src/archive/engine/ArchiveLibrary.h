@@ -3,6 +3,7 @@
 #include "archive/engine/ArchiveListing.h"
 #include "core/CancelFlag.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +13,8 @@
 // index gives the names as the bytes it stores, the sizes, the kinds and the link targets, and the
 // members' content comes from the same reading, so a listing and a member always agree. It reads
 // zip, 7z, tar plain or compressed, cab, iso and most rar archives, and a file packed alone by
-// gzip, bzip2 or xz as one member named after the archive without its suffix.
+// gzip, bzip2, xz, zstd, lz4, lzma or compress as one member named after the archive without its
+// suffix, whatever its content looks like.
 
 // How a read through the library ended. NotReadable: the library cannot read this archive at all
 // (an unknown format, an encrypted list of names), and another program may try. Damaged: a
@@ -37,5 +39,8 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
 // and sockets are never made: their names go to `skipped`, as do those of members that cannot be
 // written on their own, with the reason (the others are extracted). Folders are made readable and
 // writable by their owner, whatever the archive says, so that the tree can be shown and removed.
+// A damaged member (one whose content does not match its stored CRC) is left out too: its path
+// below `destDir` goes to `damaged` with the reason, when given.
 LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& destDir, QString* error,
-                                  const CancelFlag* cancel, QStringList* skipped);
+                                  const CancelFlag* cancel, QStringList* skipped,
+                                  QHash<QString, QString>* damaged = nullptr);

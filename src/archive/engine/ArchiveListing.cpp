@@ -1,5 +1,7 @@
 #include "archive/engine/ArchiveListing.h"
 
+#include "core/FileSystemName.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -100,8 +102,18 @@ void ArchiveListingReader::finish()
 
 void addHardLinkMember(ArchiveMembers* members, const QByteArray& name, const QByteArray& fileName)
 {
+    if (archiveMemberKey(name).isEmpty())
+        return;
     const auto file = members->find(archiveMemberKey(fileName));
-    if (archiveMemberKey(name).isEmpty() || file == members->cend() || file.isLink())
+    if (file == members->cend()) {
+        // The file it shares is not in the archive (a tar made of part of a tree): the link is
+        // listed all the same, as bsdtar and 7-Zip list it, empty, and has no content to open.
+        ArchiveMember member;
+        member.hardLinkTo = fileSystemString(fileName);
+        members->insert(name, member);
+        return;
+    }
+    if (file.isLink())
         return;
     const ArchiveMember shared = file.value();
     ArchiveMember member;

@@ -19,7 +19,8 @@ void addArchiveMember(ArchiveMembers* members, QByteArrayView storedName, qint64
                       const QByteArray* linkTarget = nullptr, std::optional<quint32> crc = std::nullopt);
 
 // Enters a hard link `name` with the content of the file member `fileName`, when that is listed
-// (the archives list the file first); a link to a link or to nothing listed is left out.
+// (the archives list the file first), or empty when the archive does not hold that file; a link
+// to a link is left out.
 void addHardLinkMember(ArchiveMembers* members, const QByteArray& name, const QByteArray& fileName);
 
 // Notes in each member the members below its name (ArchiveMember::storedBelow).

@@ -60,7 +60,8 @@ QString pathBelowFolder(const QString& storedName)
 bool isCompressedTar(const QString& path)
 {
     const QString name = QFileInfo(path).fileName().toLower();
-    for (const char* end : {".tar.gz", ".tgz", ".tar.bz2", ".tbz2", ".tar.xz", ".txz"}) {
+    for (const char* end : {".tar.gz", ".tgz", ".taz", ".tar.bz2", ".tbz2", ".tbz", ".tar.xz", ".txz", ".tar.zst",
+                            ".tzst", ".tar.lz4", ".tar.lzma", ".tlz", ".tar.z"}) {
         if (name.endsWith(QLatin1String(end)))
             return true;
     }

@@ -24,7 +24,8 @@ QString normalizeArchivePath(const QString& path);
 // of an absolute name.
 QString pathBelowFolder(const QString& storedName);
 
-// A compressed tar (name.tar.gz, .tgz, .tar.bz2, .tbz2, .tar.xz, .txz). 7-Zip opens only the
+// A compressed tar (name.tar.gz, .tgz, .tar.bz2, .tbz2, .tar.xz, .txz, .tar.zst and the other
+// compressors' forms). 7-Zip opens only the
 // compression layer of one and sees a single member, the inner .tar; tar opens both layers.
 bool isCompressedTar(const QString& path);
 

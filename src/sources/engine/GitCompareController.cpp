@@ -46,9 +46,10 @@ GitChangeListing listChanges(const QString& repoPath, const PerSide<QString>& re
 }
 
 // The older content on the left; on the right the working tree's file or the right ref's. A
-// side of the working tree shows its file; where the path is missing on one side of a working
-// tree comparison (added, deleted, untracked), that side is an empty file.
-GitFilePair extractPair(const QString& repoPath, const QString& path, QChar status, const PerSide<QString>& refs,
+// renamed or copied path shows its old path's content on the left side. A side of the working
+// tree shows its file; where the path is not on a side (added, deleted, untracked), that side is
+// an empty file, in either mode.
+GitFilePair extractPair(const QString& repoPath, const GitChange& change, const PerSide<QString>& refs,
                         const CancelFlag* cancel)
 {
     GitFilePair pair;
@@ -56,25 +57,29 @@ GitFilePair extractPair(const QString& repoPath, const QString& path, QChar stat
     QString error;
     if (!gitWorkTreeRoot(repoPath, &root, &error, cancel))
         return pair;
+    // git lists what is on the right side only as added, untracked too, and what is on the left
+    // side only as deleted, whichever side the working tree is on.
+    const bool absentLeft = change.status == QLatin1Char('A') || change.status == kUntrackedStatus;
+    const bool absentRight = change.status == QLatin1Char('D');
+    const PerSide<QString> paths{{change.oldPath.isEmpty() ? change.path : change.oldPath, change.path}};
+    const PerSide<bool> absent{{absentLeft, absentRight}};
     // git names paths from the root of the work tree, whichever folder in it was chosen; the
     // working tree's side is what git compares there (a link by its text).
-    const GitWorkTreeEntry work = gitWorkTreeEntry(root, path);
-    pair.workFileIsFolder = work.kind == GitWorkTreeEntry::Kind::Folder;
-    const bool withWorktree = isWorktreeRef(refs[Side::Left]) || isWorktreeRef(refs[Side::Right]);
-    auto sideFile = [&](const QString& ref, QChar absentStatus) {
+    pair.workFileIsFolder = gitWorkTreeEntry(root, change.path).kind == GitWorkTreeEntry::Kind::Folder;
+    auto sideFile = [&](Side side) {
         QString name;
-        if (isWorktreeRef(ref)) {
+        if (isWorktreeRef(refs[side])) {
+            const GitWorkTreeEntry work = gitWorkTreeEntry(root, paths[side]);
             if (work.kind != GitWorkTreeEntry::Kind::Missing)
                 return gitWorkTreeSideFile(work, QStringLiteral("ombrelayne-git"));
-        } else if (extractGitBlob(root, path, ref, &name, cancel) || !withWorktree
-                   || (status != absentStatus && status != kUntrackedStatus)) {
+        } else if (extractGitBlob(root, paths[side], refs[side], &name, cancel) || !absent[side]) {
             return name;
         }
-        writeTempBlobFile(QByteArray(), path, &name);
+        writeTempBlobFile(QByteArray(), paths[side], &name);
         return name;
     };
-    pair.files[Side::Left] = sideFile(refs[Side::Left], QLatin1Char('A'));
-    pair.files[Side::Right] = sideFile(refs[Side::Right], QLatin1Char('D'));
+    for (const Side side : kBothSides)
+        pair.files[side] = sideFile(side);
     pair.cancelled = isCancelled(cancel);
     return pair;
 }
@@ -187,17 +192,18 @@ void GitCompareController::refresh()
     emit busyChanged();
 }
 
-void GitCompareController::openChange(const QString& path, QChar status)
+void GitCompareController::openChange(const QString& path, QChar status, const QString& oldPath)
 {
     if (path.isEmpty())
         return;
+    const GitChange change{status, path, oldPath};
     if (!enteredPath(repoText).isEmpty())
         repoPath = absoluteFileSystemPath(enteredPath(repoText));
     const QString repo = repoPath;
     const PerSide<QString> refs{{ref(Side::Left), ref(Side::Right)}};
     showStatus(trText("Extracting file content from Git…"));
     openRun.start(
-        this, [repo, path, status, refs](const CancelFlag& cancel) { return extractPair(repo, path, status, refs, &cancel); },
+        this, [repo, change, refs](const CancelFlag& cancel) { return extractPair(repo, change, refs, &cancel); },
         [this](const GitFilePair& pair) {
             for (const QString& file : pair.files)
                 keptFiles.add(file);

@@ -61,8 +61,8 @@ public:
     // a listing still going is dropped. An empty field is refused with a status.
     void refresh();
     // Extracts the two versions of a listed path in the background, then opens them (or tells why
-    // it cannot).
-    void openChange(const QString& path, QChar status);
+    // it cannot): the content at `oldPath` on the left for a rename or a copy.
+    void openChange(const QString& path, QChar status, const QString& oldPath = QString());
     // Asks the running git to stop; its outcome, which says so, still comes.
     void cancel();
     void showStatus(const QString& text);

@@ -71,9 +71,47 @@ QStringList gitDriverGuardOptions(const QByteArray& configList)
     return options;
 }
 
+namespace {
+
+// What tells git which repository, index, objects or settings to use instead of those of the
+// folder it runs in. git sets several for the programs its hooks start, and a user may have any
+// of them set: the compare is of the folder the user chose, as it stands.
+bool redirectsRepository(const QString& name)
+{
+    static const QStringList kLocating{
+        QStringLiteral("GIT_DIR"),
+        QStringLiteral("GIT_WORK_TREE"),
+        QStringLiteral("GIT_IMPLICIT_WORK_TREE"),
+        QStringLiteral("GIT_INDEX_FILE"),
+        QStringLiteral("GIT_OBJECT_DIRECTORY"),
+        QStringLiteral("GIT_ALTERNATE_OBJECT_DIRECTORIES"),
+        QStringLiteral("GIT_COMMON_DIR"),
+        QStringLiteral("GIT_NAMESPACE"),
+        QStringLiteral("GIT_CEILING_DIRECTORIES"),
+        QStringLiteral("GIT_DISCOVERY_ACROSS_FILESYSTEM"),
+        QStringLiteral("GIT_PREFIX"),
+        QStringLiteral("GIT_GRAFT_FILE"),
+        QStringLiteral("GIT_SHALLOW_FILE"),
+        QStringLiteral("GIT_REPLACE_REF_BASE"),
+        QStringLiteral("GIT_NO_REPLACE_OBJECTS"),
+        // Settings added on top of every configuration file, as "-c" adds them.
+        QStringLiteral("GIT_CONFIG"),
+        QStringLiteral("GIT_CONFIG_PARAMETERS"),
+        QStringLiteral("GIT_CONFIG_COUNT"),
+    };
+    return kLocating.contains(name) || name.startsWith(QLatin1String("GIT_CONFIG_KEY_"))
+           || name.startsWith(QLatin1String("GIT_CONFIG_VALUE_"));
+}
+
+} // namespace
+
 QProcessEnvironment gitGuardEnvironment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : environment.keys()) {
+        if (redirectsRepository(name))
+            environment.remove(name);
+    }
     environment.insert(QString::fromLatin1(kNoCommandVariable), QString());
     environment.insert(QString::fromLatin1(kFalseVariable), QStringLiteral("false"));
     // A list of allowed transports overrides every protocol setting, the repository's included;

@@ -26,6 +26,8 @@ QStringList gitConfigListArguments();
 // name keeps its bytes (core/FileSystemName.h).
 QStringList gitDriverGuardOptions(const QByteArray& configList);
 
-// The environment git runs in: ours, with no transport allowed (a lazy fetch fails instead of
-// running whatever the remote names), no prompt, and the values the driver options refer to.
+// The environment git runs in: ours without what points git at another repository, index or
+// object store or adds settings (GIT_DIR, GIT_INDEX_FILE, GIT_CONFIG_PARAMETERS...), with no
+// transport allowed (a lazy fetch fails instead of running whatever the remote names), no
+// prompt, and the values the driver options refer to.
 QProcessEnvironment gitGuardEnvironment();

@@ -196,7 +196,7 @@ bool gitNameStatus(const QString& repoRoot, const QString& leftRef, const QStrin
             return false;
         for (const QByteArray& path : output.split('\0')) {
             if (!path.isEmpty())
-                changes->append({kUntrackedStatus, fileSystemString(path)});
+                changes->append({kUntrackedStatus, fileSystemString(path), QString()});
         }
     }
     return true;
@@ -221,7 +221,8 @@ QList<GitChange> parseGitNameStatus(const QByteArray& output)
             break;
         // A name is bytes: one that is not UTF-8 keeps them (core/FileSystemName.h), so it is
         // shown, read from disk and asked of git as the very name git gave.
-        changes.append({letter, fileSystemString(fields.at(pathIndex))});
+        changes.append({letter, fileSystemString(fields.at(pathIndex)),
+                        twoPaths ? fileSystemString(fields.at(i + 1)) : QString()});
         i = pathIndex + 1;
     }
     return changes;

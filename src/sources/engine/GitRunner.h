@@ -14,13 +14,17 @@
 
 // One changed path: git's status letter ('A', 'C', 'D', 'M', 'R' or any other it prints, '?' for
 // a file git does not track) and the path from the repository root, the new one for a rename or
-// copy.
+// copy, whose old path (the left side's) is `oldPath`; empty for every other change.
 struct GitChange
 {
     QChar status;
     QString path;
+    QString oldPath;
 
-    bool operator==(const GitChange& other) const { return status == other.status && path == other.path; }
+    bool operator==(const GitChange& other) const
+    {
+        return status == other.status && path == other.path && oldPath == other.oldPath;
+    }
 };
 
 // The status of a file in the working tree that git does not track (nor ignore), as git status
