@@ -49,10 +49,10 @@ inline size_t qHash(const FolderIdentity& identity, size_t seed = 0)
     return qHashMulti(seed, identity.device, identity.inode, identity.canonicalPath);
 }
 
-// Which links a listing gives besides those to files and folders.
+// How a listing gives links that lead to no file.
 enum class OtherLinks {
-    Skip,    // a broken link, or one to a device or a pipe, is not listed
-    AsFiles, // listed as a file of the link's own size: what a disk usage counts
+    Skip,    // a broken link, or one to a device or a pipe, is not listed; one to a folder lists as that folder
+    AsFiles, // each listed as a file of the link's own size, one to a folder too: what a disk usage counts
 };
 
 // Lists the folder once, not recursively: files, folders and links to either, in no particular
@@ -73,6 +73,11 @@ bool isFolderAt(const QString& path);
 // The identity of the file or folder at `path` (links followed), the same for every path that
 // reaches it: hard links, bind mounts and links. False when there is nothing there.
 bool entryIdentityAt(const QString& path, FolderIdentity* identity);
+
+// Why the system reaches nothing at `path` by its whole path: empty when something is there or
+// nothing is (a missing name or folder on the way), else the system's reason ("File name too
+// long", "Permission denied" on a folder above it), which is no sign that it is gone.
+QString pathOutOfReach(const QString& path);
 
 // Why `path` cannot be listed, asked of the system again (a listing on another thread has lost
 // its error by then).
