@@ -6,7 +6,6 @@
 #include "core/SystemError.h"
 #include "core/Translate.h"
 #include "folder/FileCompare.h"
-#include "folder/FolderListing.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -112,12 +111,21 @@ bool listOwnEntries(const QString& folder, bool withHidden, QList<OwnEntry>* ent
             continue;
         if (!withHidden && item->d_name[0] == '.')
             continue;
-        struct stat info;
-        if (::fstatat(folderFd, item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        entries->append({fileSystemString(QByteArrayView(item->d_name)), bool(S_ISDIR(info.st_mode)),
-                         bool(S_ISLNK(info.st_mode)),
-                         !S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)});
+        // The kind comes with the name on most file systems: a metadata call per entry would
+        // cost a mirror of many small files more than everything else it does there.
+        mode_t kind = 0;
+#if defined(_DIRENT_HAVE_D_TYPE)
+        if (item->d_type != DT_UNKNOWN)
+            kind = DTTOIF(item->d_type);
+#endif
+        if (kind == 0) {
+            struct stat info;
+            if (::fstatat(folderFd, item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+                continue; // gone meanwhile
+            kind = info.st_mode & S_IFMT;
+        }
+        entries->append({fileSystemString(QByteArrayView(item->d_name)), S_ISDIR(kind), S_ISLNK(kind),
+                         !S_ISDIR(kind) && !S_ISREG(kind) && !S_ISLNK(kind)});
     }
     ::closedir(handle);
     // In name order, so that a run that stops part way has done the same part every time.

@@ -49,19 +49,6 @@ QString folderListingError(const QString& path)
 #endif
 }
 
-QString pathOutOfReach(const QString& path)
-{
-#if defined(Q_OS_UNIX)
-    struct stat own;
-    if (path.isEmpty() || lstat(fileSystemBytes(path).constData(), &own) == 0 || errno == ENOENT || errno == ENOTDIR)
-        return QString();
-    return systemErrorText(errno);
-#else
-    Q_UNUSED(path);
-    return QString();
-#endif
-}
-
 QString joinFolderPath(const QString& folder, const QString& name)
 {
     if (folder.isEmpty())

@@ -74,11 +74,6 @@ bool isFolderAt(const QString& path);
 // reaches it: hard links, bind mounts and links. False when there is nothing there.
 bool entryIdentityAt(const QString& path, FolderIdentity* identity);
 
-// Why the system reaches nothing at `path` by its whole path: empty when something is there or
-// nothing is (a missing name or folder on the way), else the system's reason ("File name too
-// long", "Permission denied" on a folder above it), which is no sign that it is gone.
-QString pathOutOfReach(const QString& path);
-
 // Why `path` cannot be listed, asked of the system again (a listing on another thread has lost
 // its error by then).
 QString folderListingError(const QString& path);

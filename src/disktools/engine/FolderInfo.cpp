@@ -1,6 +1,7 @@
 #include "disktools/engine/FolderInfo.h"
 
 #include "core/Concurrently.h"
+#include "core/FileSystemName.h"
 #include "folder/FolderListing.h"
 #include "platform/FileAttributes.h"
 
