@@ -1,12 +1,13 @@
-// Copy figures of the folder compare's file operations and of the sync, run by hand, each side by
-// side with rsync on the same data:
+// Copy figures of the folder compare's file operations and of the sync, run by hand, each beside
+// rsync on the same data, in turns (ours, rsync, ours, rsync...), so that a change in the
+// machine's load weighs on both alike:
 //   bench_filecopies [workdir] [--runs N]
-//   - Copy of a folder of 5,000 small files to where it does not exist, against "rsync -a"
-//     followed by "sync" (our copy syncs its files to disk itself);
-//   - Mirror onto 5,000 identical files, against "rsync -a --delete";
-//   - the sync of 20,000 files in 1,000 folders to an empty folder, against "rsync -a" followed by
-//     "sync".
-// Every figure is the best of the runs; the machine's load average is printed with them.
+//   - Copy of a folder of 5,000 small files to where it does not exist, against "rsync -a";
+//   - Mirror onto 20,000 identical files in 1,000 folders, against "rsync -a --delete";
+//   - the sync of those 20,000 files to an empty folder, against "rsync -a".
+// Every timed run ends with the same flush of the target's file system (syncfs), ours as rsync's:
+// our copies flush their files before they take their places, rsync's stay in the page cache.
+// Each figure is the best and the median of the runs; the load average is printed with them.
 
 #include "folder/FileOperations.h"
 #include "folder/FolderEngine.h"
@@ -21,7 +22,10 @@
 #include <QDir>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdio>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -57,16 +61,44 @@ void removeAll(const QString& path)
     ::sync();
 }
 
-// The best of `runs`, each after `prepare` (not timed).
-qint64 bestMs(int runs, const std::function<void()>& prepare, const std::function<void()>& run)
+// Writes out everything pending on the file system that holds `folder`, as "sync" does for all.
+void flushFileSystemOf(const QString& folder)
 {
-    qint64 best = -1;
+    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0 || ::syncfs(handle) != 0)
+        qFatal("cannot flush %s", qPrintable(folder));
+    ::close(handle);
+}
+
+// Milliseconds of every run of ours and of the peer, taken in turns.
+struct Turns {
+    QList<qint64> ours;
+    QList<qint64> peer;
+};
+
+// `runs` turns of ours then the peer, each after `prepare` (not timed) and ending with the flush
+// of the file system of `flushed`.
+Turns inTurns(int runs, const QString& flushed, const std::function<void()>& prepare,
+              const std::function<void()>& ours, const std::function<void()>& peer)
+{
+    Turns turns;
     for (int i = 0; i < runs; ++i) {
-        prepare();
-        const qint64 ms = bestOfMs(1, run);
-        best = best < 0 ? ms : std::min(best, ms);
+        for (QList<qint64>* times : {&turns.ours, &turns.peer}) {
+            prepare();
+            const std::function<void()>& run = times == &turns.ours ? ours : peer;
+            *times << bestOfMs(1, [&] {
+                run();
+                flushFileSystemOf(flushed);
+            });
+        }
     }
-    return best;
+    return turns;
+}
+
+qint64 medianOf(QList<qint64> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
 }
 
 void rsync(const QStringList& options, const QString& from, const QString& to)
@@ -75,10 +107,17 @@ void rsync(const QStringList& options, const QString& from, const QString& to)
         qFatal("rsync failed");
 }
 
-void line(const char* what, qint64 ours, qint64 theirs, const char* reference)
+void line(const char* what, const Turns& turns, const char* reference)
 {
-    std::printf("%-40s ours %7.3f s   %-24s %7.3f s   ratio %.2f\n", what, ours / 1000.0, reference, theirs / 1000.0,
-                theirs > 0 ? double(ours) / double(theirs) : 0.0);
+    const auto ratio = [](qint64 ours, qint64 theirs) { return theirs > 0 ? double(ours) / double(theirs) : 0.0; };
+    const qint64 ours[2] = {*std::min_element(turns.ours.cbegin(), turns.ours.cend()), medianOf(turns.ours)};
+    const qint64 peer[2] = {*std::min_element(turns.peer.cbegin(), turns.peer.cend()), medianOf(turns.peer)};
+    std::printf("%s (%d turns):\n", what, int(turns.ours.size()));
+    std::printf("  best    ours %7.3f s   %-22s %7.3f s   ratio %.2f\n", ours[0] / 1000.0, reference,
+                peer[0] / 1000.0, ratio(ours[0], peer[0]));
+    std::printf("  median  ours %7.3f s   %-22s %7.3f s   ratio %.2f\n", ours[1] / 1000.0, reference,
+                peer[1] / 1000.0, ratio(ours[1], peer[1]));
+    std::printf("  load average now: %s\n", qPrintable(loadAverage()));
 }
 
 } // namespace
@@ -99,27 +138,30 @@ int main(int argc, char** argv)
 
     const auto fresh = [&] { removeAll(target); };
     bool ok = true;
-    const qint64 copy = bestMs(runs, fresh, [&] {
-        FileOperationRun run;
-        ok = copyPathRecursive(small, target, &run) && ok;
-    });
-    const qint64 copyRsync = bestMs(runs, fresh, [&] {
-        rsync({"-a"}, small, target);
-        ::sync();
-    });
-    line("copy of 5,000 small files", copy, copyRsync, "rsync -a + sync");
+    line("copy of 5,000 small files",
+         inTurns(
+             runs, work, fresh,
+             [&] {
+                 FileOperationRun run;
+                 ok = copyPathRecursive(small, target, &run) && ok;
+             },
+             [&] { rsync({"-a"}, small, target); }),
+         "rsync -a");
 
     const auto identical = [&] {
         removeAll(target);
-        rsync({"-a"}, small, target);
+        rsync({"-a"}, many, target);
         ::sync();
     };
-    const qint64 mirror = bestMs(runs, identical, [&] {
-        FileOperationRun run;
-        ok = mirrorCopy(small, target, &run) && ok;
-    });
-    const qint64 mirrorRsync = bestMs(runs, identical, [&] { rsync({"-a", "--delete"}, small, target); });
-    line("mirror onto 5,000 identical files", mirror, mirrorRsync, "rsync -a --delete");
+    line("mirror onto 20,000 identical files",
+         inTurns(
+             runs, work, identical,
+             [&] {
+                 FileOperationRun run;
+                 ok = mirrorCopy(many, target, &run) && ok;
+             },
+             [&] { rsync({"-a", "--delete"}, many, target); }),
+         "rsync -a --delete");
 
     const auto empty = [&] {
         removeAll(target);
@@ -127,21 +169,22 @@ int main(int argc, char** argv)
         ::sync();
     };
     int failed = 0;
-    const qint64 sync = bestMs(runs, empty, [&] {
-        const QList<SyncPlanItem> plan = buildSyncPlan(
-            compareFolderTree(many, target, QString(), CompareMethod::Rules, nullptr, 0, {}), SyncDirection::LeftToRight);
-        QList<int> steps;
-        for (int i = 0; i < plan.size(); ++i) {
-            if (plan.at(i).action != SyncAction::Skip)
-                steps << i;
-        }
-        failed = runSyncPlan(plan, SyncDirection::LeftToRight, steps, many, target, nullptr, nullptr).failed;
-    });
-    const qint64 syncRsync = bestMs(runs, empty, [&] {
-        rsync({"-a"}, many, target);
-        ::sync();
-    });
-    line("sync of 20,000 files to an empty folder", sync, syncRsync, "rsync -a + sync");
+    line("sync of 20,000 files to an empty folder",
+         inTurns(
+             runs, work, empty,
+             [&] {
+                 const QList<SyncPlanItem> plan =
+                     buildSyncPlan(compareFolderTree(many, target, QString(), CompareMethod::Rules, nullptr, 0, {}),
+                                   SyncDirection::LeftToRight);
+                 QList<int> steps;
+                 for (int i = 0; i < plan.size(); ++i) {
+                     if (plan.at(i).action != SyncAction::Skip)
+                         steps << i;
+                 }
+                 failed += runSyncPlan(plan, SyncDirection::LeftToRight, steps, many, target, nullptr, nullptr).failed;
+             },
+             [&] { rsync({"-a"}, many, target); }),
+         "rsync -a");
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     removeAll(target);
     if (!ok || failed > 0)

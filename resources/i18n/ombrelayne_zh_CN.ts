@@ -3026,12 +3026,20 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>  ✗ 复制失败：%1</translation>
     </message>
     <message>
+        <source>  ✗ Cannot be read: %1</source>
+        <translation>  ✗ 无法读取：%1</translation>
+    </message>
+    <message>
         <source>  ✗ Delete failed: %1</source>
         <translation>  ✗ 删除失败：%1</translation>
     </message>
     <message>
         <source>Sync cancelled.</source>
         <translation>同步已取消。</translation>
+    </message>
+    <message>
+        <source>The cancel came after every step had finished.</source>
+        <translation>取消到达时所有步骤均已完成。</translation>
     </message>
     <message>
         <source>Sync complete. Success: %1, failed: %2</source>

@@ -310,13 +310,36 @@ int renameWithoutReplacing(int fromFolder, const QByteArray& from, int toFolder,
 }
 #endif
 
+#if defined(Q_OS_UNIX)
+namespace {
+
+// The reason of a lookup that returned `result`: none when it found something or nothing is there.
+QString reasonUnlessMissing(int result)
+{
+    if (result == 0 || errno == ENOENT || errno == ENOTDIR)
+        return QString();
+    return systemErrorText(errno);
+}
+
+} // namespace
+#endif
+
 QString pathUnreachableReason(const QString& path)
 {
 #if defined(Q_OS_UNIX)
     struct stat info;
-    if (path.isEmpty() || statFileSystemPath(path, &info) == 0 || errno == ENOENT || errno == ENOTDIR)
-        return QString();
-    return systemErrorText(errno);
+    return path.isEmpty() ? QString() : reasonUnlessMissing(statFileSystemPath(path, &info));
+#else
+    Q_UNUSED(path);
+    return QString();
+#endif
+}
+
+QString pathOutOfReach(const QString& path)
+{
+#if defined(Q_OS_UNIX)
+    struct stat own;
+    return path.isEmpty() ? QString() : reasonUnlessMissing(::lstat(fileSystemBytes(path).constData(), &own));
 #else
     Q_UNUSED(path);
     return QString();

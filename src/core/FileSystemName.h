@@ -60,6 +60,10 @@ int renameWithoutReplacing(int fromFolder, const QByteArray& from, int toFolder,
 // nothing is (a missing name or folder), else the system's reason ("File name too long",
 // "Permission denied").
 QString pathUnreachableReason(const QString& path);
+// The same for one call that takes the whole path without following its last link, as most
+// operations make: a path past PATH_MAX is out of their reach ("File name too long") though
+// pathUnreachableReason finds it, and that is no sign that it is gone.
+QString pathOutOfReach(const QString& path);
 
 // A path as the user typed it: kept exactly where something exists at it (a name may begin or end
 // with a blank), else without the blanks around it, which a typed or pasted path mostly has by

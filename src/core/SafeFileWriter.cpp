@@ -420,6 +420,13 @@ bool SafeFileBatch::add(std::unique_ptr<SafeFileWriter> writer, QString* error)
     return true;
 }
 
+QStringList SafeFileBatch::discard(const QString& reason)
+{
+    const QStringList reasons(qsizetype(m_pending.size()), reason);
+    m_pending.clear(); // each writer removes its new file
+    return reasons;
+}
+
 QStringList SafeFileBatch::commit()
 {
     QStringList reasons;

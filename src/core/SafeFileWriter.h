@@ -131,6 +131,9 @@ public:
     // Syncs and puts every pending file in place, in the order they were added. Returns one
     // reason per file (empty for a file now in place) and starts a new batch.
     QStringList commit();
+    // Drops every pending file, each target left as it was: one `reason` per file, as commit()
+    // gives them, and a new batch starts.
+    QStringList discard(const QString& reason);
 
 private:
     std::vector<std::unique_ptr<SafeFileWriter>> m_pending;

@@ -111,12 +111,21 @@ bool listOwnEntries(const QString& folder, bool withHidden, QList<OwnEntry>* ent
             continue;
         if (!withHidden && item->d_name[0] == '.')
             continue;
-        struct stat info;
-        if (::fstatat(folderFd, item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        entries->append({fileSystemString(QByteArrayView(item->d_name)), bool(S_ISDIR(info.st_mode)),
-                         bool(S_ISLNK(info.st_mode)),
-                         !S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)});
+        // The kind comes with the name on most file systems: a metadata call per entry would
+        // cost a mirror of many small files more than everything else it does there.
+        mode_t kind = 0;
+#if defined(_DIRENT_HAVE_D_TYPE)
+        if (item->d_type != DT_UNKNOWN)
+            kind = DTTOIF(item->d_type);
+#endif
+        if (kind == 0) {
+            struct stat info;
+            if (::fstatat(folderFd, item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+                continue; // gone meanwhile
+            kind = info.st_mode & S_IFMT;
+        }
+        entries->append({fileSystemString(QByteArrayView(item->d_name)), S_ISDIR(kind), S_ISLNK(kind),
+                         !S_ISDIR(kind) && !S_ISREG(kind) && !S_ISLNK(kind)});
     }
     ::closedir(handle);
     // In name order, so that a run that stops part way has done the same part every time.
@@ -146,10 +155,14 @@ struct OpenFile {
 
 // Copies the bytes of `input` into `output` from the current offsets on. Where the source has
 // holes (fewer blocks than its size needs), only its data is read and written and the holes stay
-// holes. A cancel stops it within one block.
+// holes. A cancel stops it within one block. A reason names the path it concerns: `sourcePath` or
+// `targetPath`.
 bool copyContent(int input, const struct stat& source, SafeFileWriter& output, const CancelFlag* cancel,
-                 QString* reason)
+                 const QString& sourcePath, const QString& targetPath, QString* reason)
 {
+    const auto failAt = [reason](const QString& path, const QString& why) {
+        return failWith(reason, QStringLiteral("%1: %2").arg(shown(path), why));
+    };
     const int handle = output.handle();
     const bool sparse = qint64(source.st_blocks) * 512 < qint64(source.st_size);
     // Most files are small: a block of their own size, not a megabyte each.
@@ -166,25 +179,25 @@ bool copyContent(int input, const struct stat& source, SafeFileWriter& output, c
                 extentEnd = hole > data ? hole : extentEnd;
                 position = data;
                 if (::lseek(input, data, SEEK_SET) < 0 || ::lseek(handle, data, SEEK_SET) < 0)
-                    return failWith(reason, systemErrorText(errno));
+                    return failAt(targetPath, systemErrorText(errno));
             }
         }
         bool atEnd = false;
         while (position < extentEnd) {
             if (isCancelled(cancel))
-                return failWith(reason, trText("Cancelled"));
+                return failAt(targetPath, trText("Cancelled"));
             const size_t want = size_t(qMin(qint64(block.size()), qint64(extentEnd - position)));
             const ssize_t read = ::read(input, block.data(), want);
             if (read < 0 && errno == EINTR)
                 continue;
             if (read < 0)
-                return failWith(reason, systemErrorText(errno));
+                return failAt(sourcePath, systemErrorText(errno));
             if (read == 0) {
                 atEnd = true;
                 break;
             }
             if (!output.write(QByteArrayView(block.constData(), read)))
-                return failWith(reason, output.errorString());
+                return failAt(targetPath, output.errorString());
             position += read;
         }
         if (atEnd || !sparse)
@@ -192,7 +205,7 @@ bool copyContent(int input, const struct stat& source, SafeFileWriter& output, c
     }
     // A hole at the end has no data to write: the size makes it.
     if (sparse && ::ftruncate(handle, qMax(position, off_t(source.st_size))) != 0)
-        return failWith(reason, systemErrorText(errno));
+        return failAt(targetPath, systemErrorText(errno));
     return true;
 }
 
@@ -238,35 +251,44 @@ bool takeFileAttributes(int output, const struct stat& source, QString* reason)
 }
 
 // The whole content of the file `source` written beside `target`, with the source's attributes,
-// ready to take the target's place; null with the reason when that fails. `keepAll`: what the
-// target cannot hold fails the copy.
+// ready to take the target's place; null with the reason, which names the source or the target it
+// concerns, when that fails. `keepAll`: what the target cannot hold fails the copy.
 std::unique_ptr<SafeFileWriter> writeCopy(const QString& source, const OnDisk& from, const QString& target,
                                           const CancelFlag* cancel, bool keepAll, QString* reason)
 {
-    const OpenFile input{::open(fileSystemBytes(source).constData(), O_RDONLY | O_CLOEXEC)};
-    if (input.handle < 0) {
-        failWith(reason, systemErrorText(errno));
+    const auto failAt = [reason](const QString& path, const QString& why) {
+        failWith(reason, QStringLiteral("%1: %2").arg(shown(path), why));
         return nullptr;
-    }
+    };
+    const OpenFile input{::open(fileSystemBytes(source).constData(), O_RDONLY | O_CLOEXEC)};
+    if (input.handle < 0)
+        return failAt(source, systemErrorText(errno));
     // What is read must be what was seen: a file put in its place meanwhile is not taken for it.
     struct stat opened;
     if (::fstat(input.handle, &opened) != 0 || quint64(opened.st_ino) != from.inode
-        || quint64(opened.st_dev) != from.device) {
-        failWith(reason, trText("The source changed since the analysis."));
-        return nullptr;
-    }
+        || quint64(opened.st_dev) != from.device)
+        return failAt(source, trText("The source changed since the analysis."));
     auto output = std::make_unique<SafeFileWriter>(target);
     output->replaceUnwritableTarget();
     output->replaceLinkItself();
-    if (!output->open()) {
-        failWith(reason, output->errorString());
+    if (!output->open())
+        return failAt(target, output->errorString());
+    QString why;
+    if (!copyContent(input.handle, opened, *output, cancel, source, target, reason))
         return nullptr;
-    }
-    if (!copyContent(input.handle, opened, *output, cancel, reason)
-        || !copyUserAttributes(input.handle, output->handle(), keepAll, reason)
-        || !takeFileAttributes(output->handle(), opened, reason))
-        return nullptr;
+    if (!copyUserAttributes(input.handle, output->handle(), keepAll, &why)
+        || !takeFileAttributes(output->handle(), opened, &why))
+        return failAt(target, why);
     return output;
+}
+
+// Why nothing is found at `source`: gone, or out of the system's reach ("File name too long",
+// "Permission denied" on a folder above it), which is no reason to think it gone.
+QString missingSource(const QString& source)
+{
+    const QString unreachable = pathOutOfReach(source);
+    return unreachable.isEmpty() ? trText("The source no longer exists: %1").arg(shown(source))
+                                 : QStringLiteral("%1: %2").arg(shown(source), unreachable);
 }
 
 bool fail(FileOperationRun& run, const QString& text)
@@ -418,7 +440,7 @@ private:
     {
         const OnDisk from = onDisk(source);
         if (!from.exists)
-            return fail(m_run, trText("The source no longer exists: %1").arg(shown(source)));
+            return fail(m_run, missingSource(source));
         if (from.isLink)
             return copyLink(source, destination);
         if (from.isFile)
@@ -516,7 +538,7 @@ private:
             writeCopy(source, from, destination, m_run.cancel, m_kind == WalkKind::Move, &reason);
         if (!written) {
             m_run.cancelled = m_run.cancelled || isCancelled(m_run.cancel);
-            return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), reason));
+            return fail(m_run, reason);
         }
         written->checkBeforeReplacing(listedTargetCheck(destination, expected, m_run.beforeCommit));
         if (!m_batch.add(std::move(written), &reason))
@@ -555,7 +577,10 @@ private:
     {
         if (m_pending.isEmpty())
             return true;
-        const QStringList reasons = m_batch.commit();
+        // After a cancel nothing more takes a target's place, a copy already finished included.
+        const bool cancelled = isCancelled(m_run.cancel);
+        m_run.cancelled = m_run.cancelled || cancelled;
+        const QStringList reasons = cancelled ? m_batch.discard(trText("Cancelled")) : m_batch.commit();
         bool committed = true;
         for (int i = 0; i < m_pending.size(); ++i) {
             if (reasons.at(i).isEmpty())
@@ -954,7 +979,7 @@ bool movePath(const QString& source, const QString& destination, FileOperationRu
     if (refuseOverlap(source, destination, state))
         return false;
     if (!onDisk(source).exists)
-        return fail(state, trText("The source no longer exists: %1").arg(shown(source)));
+        return fail(state, missingSource(source));
     QStringList madeFolders;
     if (!onDisk(destination).exists && makeFolders(parentOf(destination), &madeFolders)) {
         // Within one file system the entry just changes its name: nothing is copied.

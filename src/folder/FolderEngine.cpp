@@ -1,6 +1,7 @@
 #include "folder/FolderEngine.h"
 
 #include "folder/FileCompare.h"
+#include "folder/FileOperations.h"
 #include "folder/FilePairReads.h"
 #include "folder/TreeLister.h"
 
@@ -16,6 +17,29 @@ QString relativeName(const QString& prefix, const QString& name)
 {
     // One allocation of the exact size: a tree compare makes a name for every row.
     return prefix.isEmpty() ? name : prefix % QLatin1Char('/') % name;
+}
+
+// A walk goes into a folder of its own only: a link to a folder is an entry of its own, so no
+// folder is listed twice and no link leads the walk round or out of the tree.
+bool entersFolder(const ListedEntry* entry)
+{
+    return entry && entry->isDir && !entry->isLink;
+}
+
+// Two entries of one name of which one at least is a folder or a link to one: two links are the
+// same entry when they hold the same text; a link never is a folder. Two folders are Same here
+// and take their status from what lies in them.
+FolderItemStatus folderEntriesStatus(const ListedEntry& left, const ListedEntry& right)
+{
+    if (!left.isDir || !right.isDir || left.isLink != right.isLink)
+        return FolderItemStatus::Different;
+    if (!left.isLink)
+        return FolderItemStatus::Same;
+    QByteArray leftText;
+    QByteArray rightText;
+    return readLinkText(left.path, &leftText) && readLinkText(right.path, &rightText) && leftText == rightText
+               ? FolderItemStatus::Same
+               : FolderItemStatus::Different;
 }
 
 // One name of a level with the entry of each side, if any.
@@ -275,15 +299,17 @@ public:
             if (isCancelled(m_cancel))
                 return here;
             const QString rel = relativeName(prefix, pair.name);
-            const bool leftDirEntry = pair.left && pair.left->isDir;
-            const bool rightDirEntry = pair.right && pair.right->isDir;
+            const bool leftDirEntry = entersFolder(pair.left);
+            const bool rightDirEntry = entersFolder(pair.right);
+            const bool isDir = (pair.left && pair.left->isDir) || (pair.right && pair.right->isDir);
             FolderItemStatus status = !pair.left ? FolderItemStatus::RightOnly : !pair.right ? FolderItemStatus::LeftOnly : FolderItemStatus::Different;
             // Two empty files hold the same nothing, whatever the method would read.
-            if (pair.left && pair.right && !leftDirEntry && !rightDirEntry && pair.left->size == pair.right->size)
+            if (pair.left && pair.right && !isDir && pair.left->size == pair.right->size)
                 status = pair.left->size == 0 ? FolderItemStatus::Same : FolderItemStatus::NotCompared;
+            else if (pair.left && pair.right && isDir)
+                status = folderEntriesStatus(*pair.left, *pair.right);
             const int slot = int(rows.size());
-            rows.append(makeRow(rel, rel.size() - m_prefixLength, pair.left, pair.right, status,
-                                leftDirEntry || rightDirEntry, m_roots));
+            rows.append(makeRow(rel, rel.size() - m_prefixLength, pair.left, pair.right, status, isDir, m_roots));
             countEntries(m_counts, 1, 1);
             if (leftDirEntry || rightDirEntry) {
                 // A file side of a file meeting a folder has nothing to list.
@@ -321,16 +347,23 @@ public:
             const QString rel = relativeName(prefix, pair.name);
             const ListedEntry* left = pair.left;
             const ListedEntry* right = pair.right;
-            const bool folderPair = left && right && left->isDir && right->isDir;
+            const bool folderPair = entersFolder(left) && entersFolder(right);
             const ListedEntry* lone = left && right ? nullptr : left ? left : right;
-            if (folderPair || (lone && lone->isDir)) {
+            // A link to a folder in the place of a folder: the folder's contents are listed, as
+            // the link replaces it with all of them; nothing is listed behind the link.
+            const bool linkMeetsFolder = left && right && left->isDir && right->isDir && left->isLink != right->isLink;
+            if (folderPair || entersFolder(lone) || linkMeetsFolder) {
                 // The folder row comes first; its status, sizes and times wait for its subtree.
                 const int slot = int(rows.size());
-                const FolderItemStatus status = folderPair ? FolderItemStatus::Same : left ? FolderItemStatus::LeftOnly : FolderItemStatus::RightOnly;
+                const FolderItemStatus status = linkMeetsFolder ? FolderItemStatus::Different
+                                                : folderPair    ? FolderItemStatus::Same
+                                                : left          ? FolderItemStatus::LeftOnly
+                                                                : FolderItemStatus::RightOnly;
                 appendRow(makeRow(rel, rel.size() - m_prefixLength, left, right, status, true, m_roots), folderSlot);
                 const Subtree below =
-                    tree(left ? left->path : joinFolderPath(leftDir, pair.name),
-                         right ? right->path : joinFolderPath(rightDir, pair.name), rel, reads, slot);
+                    tree(entersFolder(left) ? left->path : left ? QString() : joinFolderPath(leftDir, pair.name),
+                         entersFolder(right) ? right->path : right ? QString() : joinFolderPath(rightDir, pair.name),
+                         rel, reads, slot);
                 FolderDiffItem& row = rows[slot];
                 if (folderPair && !row.hasListingError())
                     row.status = below.status();
@@ -341,9 +374,11 @@ public:
             }
             FolderItemStatus status = lone ? (left ? FolderItemStatus::LeftOnly : FolderItemStatus::RightOnly) : FolderItemStatus::Different;
             const std::size_t kept = reads.keptPairs();
-            if (!lone && !left->isDir && !right->isDir)
-                status = reads.compare(int(rows.size()), *left, *right);
             const bool isDir = (left && left->isDir) || (right && right->isDir);
+            if (!lone && !isDir)
+                status = reads.compare(int(rows.size()), *left, *right);
+            else if (!lone)
+                status = folderEntriesStatus(*left, *right);
             // A pair kept to be read is done once read.
             appendRow(makeRow(rel, rel.size() - m_prefixLength, left, right, status, isDir, m_roots), folderSlot,
                       reads.keptPairs() == kept);
@@ -377,7 +412,9 @@ public:
         for (const ListedEntry* entry : entriesByName(entries)) {
             if (isCancelled(m_cancel))
                 break;
-            if (entry->isDir) {
+            if (entry->isDir && entry->isLink) {
+                counts.folders += 1;
+            } else if (entry->isDir) {
                 const FolderCounts below = count(entry->path);
                 counts.folders += 1 + below.folders;
                 counts.files += below.files;
@@ -462,8 +499,10 @@ QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& 
         const ListedEntry* left = pair.left;
         const ListedEntry* right = pair.right;
         FolderItemStatus status = !left ? FolderItemStatus::RightOnly : !right ? FolderItemStatus::LeftOnly : FolderItemStatus::Different;
-        if (left && right && left->isDir == right->isDir)
-            status = left->isDir ? FolderItemStatus::Same : reads.compare(int(rows.size()), *left, *right);
+        if (left && right && (left->isDir || right->isDir))
+            status = folderEntriesStatus(*left, *right);
+        else if (left && right)
+            status = reads.compare(int(rows.size()), *left, *right);
         rows.append(makeRow(pair.name, pair.name.size(), left, right, status, left ? left->isDir : right->isDir,
                             roots));
     }
@@ -500,10 +539,10 @@ FolderItemStatus comparePathPair(const QString& leftPath, const QString& rightPa
     const bool hasRight = listedEntryAt(rightPath, &right);
     if (!hasLeft || !hasRight)
         return hasLeft ? FolderItemStatus::LeftOnly : hasRight ? FolderItemStatus::RightOnly : FolderItemStatus::Same;
-    if (left.isDir != right.isDir)
-        return FolderItemStatus::Different;
-    if (!left.isDir)
+    if (!left.isDir && !right.isDir)
         return fileCompareStatus(left, right, method, cancel, toleranceSec);
+    if (const FolderItemStatus status = folderEntriesStatus(left, right); status != FolderItemStatus::Same || left.isLink)
+        return status;
     const QList<FolderDiffItem> rows =
         compareFolderTree(leftPath, rightPath, QString(), method, cancel, toleranceSec, alignOverrides);
     const bool allSame = std::all_of(rows.cbegin(), rows.cend(),

@@ -13,8 +13,9 @@
 // folder once per side and matches names exactly (letter case included) unless an alignment
 // override pairs them. Rows of one folder come in plain string order (UTF-16 code units: 'B' before
 // 'a'); every folder row comes before the rows below it. A missing or unreadable folder is not an
-// error: its side lists nothing. A walk never descends into a folder it is already inside, so links
-// pointing back up the tree are listed but not followed round.
+// error: its side lists nothing. A link to a folder is a row of its own and is never descended, as
+// no operation writes through one: two such links are Same when they hold the same text, and a
+// link meeting a folder is Different, as a file meeting one is. Every folder is listed once.
 //
 // The cancel flag is read before every name; a cancelled call returns the rows made so far, which
 // the caller treats as incomplete. `counts` (none: null) hears of every row made and, for a
@@ -42,7 +43,8 @@ QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& 
 // pass ""). A folder row present on both sides takes its status from every row below it: Same
 // when there is none, LeftOnly or RightOnly when all of them are, else Different when any is not
 // Same. Folder rows carry the total size of the files below them and the latest time of their own
-// and everything below them. A file meeting a folder is one Different row, not descended.
+// and everything below them. A file meeting a folder is one Different row, not descended; a link
+// to a folder meeting a folder is one Different row followed by the folder side's contents.
 QList<FolderDiffItem> compareFolderTree(const QString& leftDir, const QString& rightDir,
                                         const QString& relPrefix, CompareMethod method,
                                         const CancelFlag* cancel, int toleranceSec,

@@ -146,15 +146,16 @@ bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity
         const bool isDir = reached && S_ISDIR(info.st_mode);
         const bool isFile = reached && S_ISREG(info.st_mode);
         const bool isLink = isSymbolicLink(folderFd, *item);
-        const bool otherLink = !isDir && !isFile && isLink && otherLinks == OtherLinks::AsFiles;
+        // A link to a folder is one entry as well: a disk usage counts it, never what it leads to.
+        const bool otherLink = !isFile && isLink && otherLinks == OtherLinks::AsFiles;
         if (!isDir && !isFile && !otherLink)
             continue;
         ListedEntry entry;
         entry.isLink = isLink;
         entry.name = fileSystemString(QByteArrayView(item->d_name));
         entry.path = prefix % entry.name; // one allocation of the exact size
-        entry.isDir = isDir;
-        if (isLink && !isDir)
+        entry.isDir = isDir && !otherLink;
+        if (isLink && !entry.isDir)
             entry.footprint = linkFootprint(folderFd, item->d_name);
         else if (isFile)
             entry.footprint = footprintOf(info);

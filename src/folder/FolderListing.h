@@ -49,10 +49,10 @@ inline size_t qHash(const FolderIdentity& identity, size_t seed = 0)
     return qHashMulti(seed, identity.device, identity.inode, identity.canonicalPath);
 }
 
-// Which links a listing gives besides those to files and folders.
+// How a listing gives links that lead to no file.
 enum class OtherLinks {
-    Skip,    // a broken link, or one to a device or a pipe, is not listed
-    AsFiles, // listed as a file of the link's own size: what a disk usage counts
+    Skip,    // a broken link, or one to a device or a pipe, is not listed; one to a folder lists as that folder
+    AsFiles, // each listed as a file of the link's own size, one to a folder too: what a disk usage counts
 };
 
 // Lists the folder once, not recursively: files, folders and links to either, in no particular

@@ -18,7 +18,7 @@ QStringList subfoldersInOrder(const QList<ListedEntry>& entries)
 {
     QStringList paths;
     for (const ListedEntry* entry : entriesByName(entries)) {
-        if (entry->isDir)
+        if (entry->isDir && !entry->isLink)
             paths.append(entry->path);
     }
     return paths;

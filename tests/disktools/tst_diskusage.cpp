@@ -7,6 +7,7 @@
 #include "disktools/SharePercentDelegate.h"
 #include "disktools/engine/DiskSize.h"
 #include "disktools/engine/FolderInfo.h"
+#include "folder/FolderFixture.h"
 #include "table/CsvParse.h"
 
 #include <QCheckBox>
@@ -72,6 +73,7 @@ private slots:
     void linksEnterEveryFolderOnce();
     void linksCountAsLinksAndFilesOnce();
     void unreadableFolderCountsEmptyAndIsNamed();
+    void aFolderPastThePathLimitIsNamed();
     void cancelledScanReturnsAtOnce();
     void formatsSizes_data();
     void formatsSizes();
@@ -116,14 +118,16 @@ void DiskUsageTest::linksEnterEveryFolderOnce()
     QTemporaryDir dir;
     QVERIFY(makeTree(dir, {{"a/x.bin", 7}, {"b/y.bin", 5}}));
     // Two links back up the tree in every level would multiply the totals without end.
-    QVERIFY(QFile::link(dir.path(), dir.filePath("a/up")));
-    QVERIFY(QFile::link(dir.path(), dir.filePath("b/up")));
-    QVERIFY(QFile::link(dir.filePath("a"), dir.filePath("alsoA")));
+    QVERIFY(QFile::link(QStringLiteral(".."), dir.filePath("a/up")));
+    QVERIFY(QFile::link(QStringLiteral(".."), dir.filePath("b/up")));
+    QVERIFY(QFile::link(QStringLiteral("a"), dir.filePath("alsoA")));
     const FolderInfo root = scanFolderInfo(dir.path(), 0, 50, nullptr);
-    QCOMPARE(root.totalSize, 12);
-    QCOMPARE(root.fileCount, 2);
-    // The links are still listed, empty.
-    QCOMPARE(root.folderCount, 5);
+    // The links count as what they are, as du counts them: their own length, the folders they
+    // lead to never entered through them.
+    QCOMPARE(root.totalSize, 12 + 2 + 2 + 1);
+    QCOMPARE(root.fileCount, 5);
+    QCOMPARE(root.folderCount, 2);
+    QCOMPARE(childNamed(root, "a")->fileCount, 2);
 }
 
 // A file counts once however many names it has, and a link that leads to no folder counts as the
@@ -140,14 +144,14 @@ void DiskUsageTest::linksCountAsLinksAndFilesOnce()
     }
     QVERIFY(QFile::link(QStringLiteral("a/big.bin"), dir.filePath("ptr")));   // 9 bytes of its own
     QVERIFY(QFile::link(QStringLiteral("nowhere"), dir.filePath("gone")));    // 7
-    QVERIFY(QFile::link(dir.filePath("a"), dir.filePath("alsoA")));           // entered once
+    QVERIFY(QFile::link(QStringLiteral("a"), dir.filePath("alsoA")));         // 1, never entered
     const FolderInfo root = scanFolderInfo(dir.path(), 0, 8, nullptr);
-    QCOMPARE(root.totalSize, 1000 + 9 + 7 + 5);
-    QCOMPARE(root.fileCount, 4);
+    QCOMPARE(root.totalSize, 1000 + 9 + 7 + 1 + 5);
+    QCOMPARE(root.fileCount, 5);
     QStringList own;
     for (const FolderFileEntry& file : root.files)
         own << QStringLiteral("%1=%2").arg(file.name).arg(file.size);
-    QCOMPARE(own, (QStringList{"ptr=9", "gone=7"}));
+    QCOMPARE(own, (QStringList{"ptr=9", "gone=7", "alsoA=1"}));
 }
 
 void DiskUsageTest::unreadableFolderCountsEmptyAndIsNamed()
@@ -167,6 +171,21 @@ void DiskUsageTest::unreadableFolderCountsEmptyAndIsNamed()
             .arg(scanned.error.isEmpty() ? "none" : scanned.error);
     });
     QCOMPARE(seen, QStringLiteral("total 3, shut with its error, files below it 0, root error none"));
+}
+
+// A folder deeper than a whole path may name cannot be listed by its path: it is marked with the
+// system's reason, never shown as an empty folder.
+void DiskUsageTest::aFolderPastThePathLimitIsNamed()
+{
+    QTemporaryDir dir;
+    QVERIFY(!buildDeepChain(dir.path(), QString(202, QLatin1Char('d')), 24).isEmpty());
+    const FolderInfo root = scanFolderInfo(dir.path(), 0, 64, nullptr);
+    const FolderInfo* deepest = &root;
+    while (!deepest->children.isEmpty())
+        deepest = &deepest->children.constFirst();
+    QVERIFY(deepest != &root);
+    QCOMPARE(deepest->error, QStringLiteral("File name too long"));
+    removeDeepChain(dir.path(), QString(202, QLatin1Char('d')));
 }
 
 void DiskUsageTest::cancelledScanReturnsAtOnce()

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -70,6 +71,7 @@ private slots:
     void sizeTexts_data();
     void sizeTexts();
     void roundTrip();
+    void linksToFoldersAreNotFollowed();
     void reader_data();
     void reader();
     void failedWriteKeepsThePreviousSnapshot();
@@ -157,6 +159,20 @@ void FolderSnapshotTest::roundTrip()
     // snapshots are, also where the file was there before with wider rights.
     // (Owner, group and others; the "user" bits only repeat those of whoever runs the test.)
     QCOMPARE(int(QFile::permissions(file) & 0xF0FF), int(QFile::ReadOwner | QFile::WriteOwner));
+}
+
+// A link to a folder is no file, and what it leads to is listed where it lies, once: a link back
+// up or a second way to the same folder adds nothing.
+void FolderSnapshotTest::linksToFoldersAreNotFollowed()
+{
+    QTemporaryDir root;
+    QVERIFY(putFile(root.filePath("links/realdir/f"), "f"));
+    QVERIFY(QFile::link(QStringLiteral(".."), root.filePath("links/realdir/up")));
+    QVERIFY(QFile::link(QStringLiteral("realdir"), root.filePath("links/dirlink")));
+    QString error;
+    const FolderSnapshot scanned = scanFolderSnapshot(root.path(), false, &error);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(QStringList(scanned.keys()), QStringList{"links/realdir/f"});
 }
 
 void FolderSnapshotTest::reader_data()

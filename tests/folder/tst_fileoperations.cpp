@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <csignal>
 #include <sys/mount.h>
@@ -710,6 +711,60 @@ private slots:
         QVERIFY2(run.reason.contains(disk.writeFailure()), qPrintable(run.reason));
         QCOMPARE(treeState(src), before);
         QVERIFY(!onDisk(disk.filePath(QStringLiteral("moved"))).exists);
+    }
+
+    // A step that cannot be done fails with what stopped it and where, in the system's words:
+    // a folder deeper than a path may reach is no source that vanished, and a source file the
+    // account may not read is named, not the target it was to reach. Run as an ordinary account.
+    void aFailedStepNamesWhatStoppedIt_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("copy: a chain deeper than a path may reach") << "copy" << "deep";
+        QTest::newRow("update: a chain deeper than a path may reach") << "update" << "deep";
+        QTest::newRow("mirror: a chain deeper than a path may reach") << "mirror" << "deep";
+        QTest::newRow("copy: a source file the account may not read") << "copy" << "unreadable";
+        QTest::newRow("update: a source file the account may not read") << "update" << "unreadable";
+    }
+    void aFailedStepNamesWhatStoppedIt()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, fixture);
+        const OtherAccount other;
+        QVERIFY(other.isValid());
+        const QString seen = other.run([root = other.folder(), operation, fixture] {
+            const QString from = root + "/from";
+            const QString to = root + "/to";
+            if (!buildTree(from, {"a.txt=a"}) || !buildTree(to, {}))
+                return QStringLiteral("<no trees>");
+            QString failing; // the source path the failure is to name
+            QString why;
+            if (fixture == "deep") {
+                const QString chain = buildDeepChain(from, QString(202, QLatin1Char('d')), 24);
+                if (chain.isEmpty())
+                    return QStringLiteral("<no chain>");
+                // The first folder of the chain that a whole path cannot name.
+                failing = from;
+                for (const QString& part : chain.split(QLatin1Char('/'))) {
+                    failing += QLatin1Char('/') + part;
+                    if (fileSystemBytes(failing).size() >= PATH_MAX)
+                        break;
+                }
+                why = QStringLiteral("File name too long");
+            } else {
+                failing = from + "/a.txt";
+                QFile::setPermissions(failing, QFileDevice::WriteOwner);
+                why = QStringLiteral("Permission denied");
+            }
+            FileOperationRun run;
+            const bool done = operation == "copy"     ? copyPathRecursive(from, to, &run)
+                              : operation == "update" ? updateCopyNewer(from, to, &run)
+                                                      : mirrorCopy(from, to, &run);
+            return QStringLiteral("%1; %2").arg(done ? "done" : "failed", run.failures.join(QLatin1Char('|')))
+                .replace(failing, QStringLiteral("<failing>"))
+                .replace(why, QStringLiteral("<why>"));
+        });
+        QCOMPARE(seen, QStringLiteral("failed; <failing>: <why>"));
     }
 };
 

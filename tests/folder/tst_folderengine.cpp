@@ -215,9 +215,20 @@ private slots:
         tree("file against folder is one row", {"f"}, {"f/g"}, {"f/ 3 LR"});
         tree("hidden entries, pipes and broken links are not listed",
              {".hidden", ".dot/x", "p|", "broken->nowhere", "a"}, {"a"}, {"a 0 LR"});
-        tree("links list as what they point to", {"real/f", "link->real", "flink->real/f"},
-             {"real/f", "link/f", "flink"},
-             {"flink 0 LR", "link/ 0 LR", "link/f 0 LR", "real/ 0 LR", "real/f 0 LR"});
+        tree("a link to a file lists as the file, a link meeting a folder lists the folder only",
+             {"real/f", "link->real", "flink->real/f"}, {"real/f", "link/f", "flink"},
+             {"flink 0 LR", "link/ 3 LR", "link/f 2 -R", "real/ 0 LR", "real/f 0 LR"});
+        // Every folder is listed once: what a link to a folder leads to is the link's, never a
+        // second copy of the folder below the link's name.
+        tree("links to folders are entries of their own, never descended",
+             {"links/realdir/f", "links/realdir/up->..", "links/dirlink->realdir"},
+             {"links/realdir/f", "links/realdir/up->..", "links/dirlink->realdir"},
+             {"links/ 0 LR", "links/dirlink/ 0 LR", "links/realdir/ 0 LR", "links/realdir/f 0 LR",
+              "links/realdir/up/ 0 LR"});
+        tree("links to folders holding other texts differ", {"real/", "other/", "link->real"},
+             {"real/", "other/", "link->other"}, {"link/ 3 LR", "other/ 0 LR", "real/ 0 LR"});
+        tree("a one-sided link to a folder is one row", {"real/f", "link->real"}, {"real/f"},
+             {"link/ 1 L-", "real/ 0 LR", "real/f 0 LR"});
         tree("a link back up the tree is listed but not followed", {"d/x", "d/up->.."},
              {"d/x"}, {"d/ 3 LR", "d/up/ 1 L-", "d/x 0 LR"});
 
@@ -310,6 +321,11 @@ private slots:
              {"d/x=ab", "d/y=22"}, {"d/ 3 LR", "d/x 4 LR", "d/y 3 LR"});
         scan("scan lists a folder's contents after a file of its name", {"f"}, {"f/g", "f/h/"},
              {"f/ 3 LR", "f/g 2 -R", "f/h/ 2 -R"});
+        scan("scan: links to folders are entries of their own, never descended",
+             {"links/realdir/f=", "links/realdir/up->..", "links/dirlink->realdir"},
+             {"links/realdir/f=", "links/realdir/up->..", "links/dirlink->realdir/up"},
+             {"links/ 3 LR", "links/dirlink/ 3 LR", "links/realdir/ 0 LR", "links/realdir/f 0 LR",
+              "links/realdir/up/ 0 LR"});
         scan("scan descends into one-sided folders", {"d/e/x"}, {}, {"d/ 1 L-", "d/e/ 1 L-",
                                                                       "d/e/x 1 L-"});
 
@@ -323,6 +339,8 @@ private slots:
               {"d/ 0 LR", "f 3 LR", "same 0 LR"});
         level("level takes the folder flag of a file meeting a folder from the left",
               {"f", "g/"}, {"f/", "g"}, {"f 3 LR", "g/ 3 LR"});
+        level("level: a link to a folder meets a folder as another entry", {"d/", "e->d"}, {"d/", "e/"},
+              {"d/ 0 LR", "e/ 3 LR"});
         level("level lists one-sided entries without descending", {"a", "d/x"}, {"b"},
               {"a 1 L-", "b 2 -R", "d/ 1 L-"});
     }
@@ -494,6 +512,8 @@ private slots:
             << qint64(6);
         QTest::newRow("a link back up is counted once, not followed")
             << QStringList{"d/x=1", "d/up->.."} << 1 << 2 << qint64(1);
+        QTest::newRow("a link to a folder is counted, never entered")
+            << QStringList{"d/x=1", "d/e/y=22", "alsoD->d"} << 2 << 3 << qint64(3);
     }
     void countsOfATree()
     {

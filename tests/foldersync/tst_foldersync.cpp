@@ -5,6 +5,7 @@
 #include "ThemeContrast.h"
 #include "TreeAttributes.h"
 #include "core/FileSystemName.h"
+#include "core/RunProgress.h"
 #include "folder/FolderEngine.h"
 #include "folder/FolderFixture.h"
 #include "foldersync/FolderSyncWidget.h"
@@ -137,6 +138,8 @@ private slots:
     void linksThatLeadNowhereReachAFolderThatWasThereAsRsyncBringsThem();
     void aDifferentLinkThatLeadsNowhereIsLeftAndCounted();
     void aCancelStopsInsideALargeFile();
+    void aCancelAfterACopyIsWrittenKeepsItsTarget_data();
+    void aCancelAfterACopyIsWrittenKeepsItsTarget();
 };
 
 void FolderSyncTest::planColoursReadInTheDark_data()
@@ -716,16 +719,25 @@ void FolderSyncTest::aLinkIsAnEntryOfItsOwn()
     QVERIFY2(tool.tree()->topLevelItemCount() == 0, qPrintable(tool.log()));
 }
 
-// Rows that describe what lies behind a link never run: the plan keeps them at Skip and marks
-// them, and a run handed them anyway (the link's own row set to Skip) writes and deletes nothing
-// there and says why, while the folder behind the link stays as it was.
+// Rows that describe what lies behind a link never run: the compare lists none, a plan made of
+// such rows anyway keeps them at Skip and marks them, and a run handed them (the link's own row
+// set to Skip) writes and deletes nothing there and says why, while the folder behind the link
+// stays as it was.
 void FolderSyncTest::nothingRunsBehindALink()
 {
     QTemporaryDir dir;
     QVERIFY(buildTree(dir.path(), {"outside/sub/p.txt=p", "L/dlink->../outside", "R/k.txt=k"}));
     for (const SyncDirection direction : {SyncDirection::LeftToRight, SyncDirection::RightToLeft}) {
-        QList<SyncPlanItem> plan = buildSyncPlan(
-            compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), CompareMethod::Rules, nullptr, 0, {}), direction);
+        QList<FolderDiffItem> rows =
+            compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), CompareMethod::Rules, nullptr, 0, {});
+        QCOMPARE(rows.constFirst().name, QStringLiteral("dlink"));
+        // What the link leads to, as rows below it.
+        const QList<FolderDiffItem> behind = compareFolderTree(dir.filePath("outside"), dir.filePath("none"),
+                                                               QStringLiteral("dlink"), CompareMethod::Rules, nullptr, 0, {});
+        QCOMPARE(behind.size(), 2);
+        for (qsizetype i = 0; i < behind.size(); ++i)
+            rows.insert(1 + i, behind.at(i));
+        QList<SyncPlanItem> plan = buildSyncPlan(rows, direction);
         QList<int> indices;
         for (int i = 0; i < plan.size(); ++i) {
             SyncPlanItem& item = plan[i];
@@ -757,16 +769,14 @@ void FolderSyncTest::nothingRunsBehindALink()
     QCOMPARE(byteTreeState(dir.filePath("R")), QStringList{});
     QVERIFY(buildTree(dir.path(), {"R/k.txt=k"}));
 
-    // In the list such rows say what they are and take no action.
+    // The list shows the link as one entry.
     SyncTool tool;
     tool.directionCombo()->setCurrentIndex(int(SyncDirection::RightToLeft));
     QVERIFY(tool.analyse(dir.filePath("L"), dir.filePath("R")));
     QStringList actions;
     for (int row = 0; row < tool.tree()->topLevelItemCount(); ++row)
         actions << tool.tree()->topLevelItem(row)->text(0) + QLatin1Char(' ') + tool.tree()->topLevelItem(row)->text(1);
-    QCOMPARE(actions, (QStringList{QString::fromUtf8("dlink × Delete left"), QString::fromUtf8("dlink/sub — Behind a link"),
-                                   QString::fromUtf8("dlink/sub/p.txt — Behind a link"),
-                                   QString::fromUtf8("k.txt ← Copy to left")}));
+    QCOMPARE(actions, (QStringList{QString::fromUtf8("dlink × Delete left"), QString::fromUtf8("k.txt ← Copy to left")}));
     QVERIFY(tool.sync());
     QVERIFY2(tool.log().contains(QString::fromUtf8("× Deleted on left: dlink")), qPrintable(tool.log()));
     QVERIFY2(!tool.log().contains(QLatin1String("dlink/")), qPrintable(tool.log()));
@@ -929,6 +939,46 @@ void FolderSyncTest::aCancelStopsInsideALargeFile()
     QVERIFY(outcome.cancelled);
     QCOMPARE(readTestFile(right + "/big.bin"), QByteArray("old"));
     QCOMPARE(temporariesIn(right), QStringList());
+}
+
+void FolderSyncTest::aCancelAfterACopyIsWrittenKeepsItsTarget_data()
+{
+    QTest::addColumn<QStringList>("right");
+    QTest::newRow("a file to replace keeps its old content") << QStringList{"big.bin=old"};
+    QTest::newRow("a new file does not arrive") << QStringList{"other.txt=o"};
+}
+
+// A cancel that comes once a file's copy is written, before it takes its target's place, still
+// stops that step: the run says it was cancelled and that the step failed, and the target is as
+// it was.
+void FolderSyncTest::aCancelAfterACopyIsWrittenKeepsItsTarget()
+{
+    QFETCH(QStringList, right);
+    QTemporaryDir dir;
+    const QString left = dir.filePath("L");
+    const QString target = dir.filePath("R");
+    QVERIFY(buildTree(left, {"big.bin=new content"}));
+    QVERIFY(buildTree(target, right));
+    const QStringList before = treeState(target);
+    const QList<SyncPlanItem> plan = buildSyncPlan(
+        compareFolderTree(left, target, QString(), CompareMethod::Rules, nullptr, 0, {}), SyncDirection::LeftToRight);
+    QList<int> steps;
+    for (int i = 0; i < plan.size(); ++i) {
+        if (plan.at(i).name == QLatin1String("big.bin"))
+            steps << i;
+    }
+    QCOMPARE(steps.size(), 1);
+    CancelFlag cancel(false);
+    // The run tells its progress once the step is through with its file, which then waits to
+    // take its place: the cancel comes exactly then.
+    RunProgress progress([&cancel](int) { cancel.store(true); });
+    const SyncRunOutcome outcome =
+        runSyncPlan(plan, SyncDirection::LeftToRight, steps, left, target, &cancel, &progress);
+    QVERIFY(outcome.cancelled);
+    QCOMPARE(outcome.succeeded, 0);
+    QCOMPARE(outcome.failed, 1);
+    QCOMPARE(treeState(target), before);
+    QCOMPARE(temporariesIn(target), QStringList());
 }
 
 QTEST_MAIN(FolderSyncTest)

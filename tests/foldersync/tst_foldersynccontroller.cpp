@@ -1,6 +1,7 @@
 // The sync tool's state and commands without a window: the analysis and its plan, the direction,
 // the name filter and the actions set on the plan, the confirmed run and its refusals, driven as
 // the tool's view drives them, on real folders.
+#include "OtherAccount.h"
 #include "folder/FolderFixture.h"
 #include "foldersync/engine/FolderSyncController.h"
 
@@ -74,7 +75,49 @@ private slots:
     void rootsNamedInBytesThatAreNotUtf8_data();
     void rootsNamedInBytesThatAreNotUtf8();
     void whatWasLeftAloneIsToldBeforeTheClosingLine();
+    void aFolderThatCannotBeReadIsAFailedStep_data();
+    void aFolderThatCannotBeReadIsAFailedStep();
 };
+
+void FolderSyncControllerTest::aFolderThatCannotBeReadIsAFailedStep_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a source folder the account may not read") << "shut" << "Permission denied";
+    QTest::newRow("a source folder deeper than a path may reach") << "deep" << "File name too long";
+}
+
+// What lies in a source folder that cannot be read is not synced: the run names it with the
+// system's reason and counts it as failed, never "failed: 0". Run as an ordinary account.
+void FolderSyncControllerTest::aFolderThatCannotBeReadIsAFailedStep()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, reason);
+    const OtherAccount other;
+    QVERIFY(other.isValid());
+    const QString seen = other.run([root = other.folder(), fixture, reason] {
+        const QString left = root + "/L";
+        const QString right = root + "/R";
+        if (!buildTree(left, {"open.txt=a"}) || !buildTree(right, {}))
+            return QStringLiteral("<no trees>");
+        if (fixture == "shut") {
+            if (!buildTree(left, {"shut/x.txt=b"}))
+                return QStringLiteral("<no folder>");
+            QFile::setPermissions(left + "/shut", QFileDevice::WriteOwner);
+        } else if (buildDeepChain(left, QString(202, QLatin1Char('d')), 24).isEmpty()) {
+            return QStringLiteral("<no chain>");
+        }
+        FolderSyncController controller;
+        Log log(controller);
+        if (!analyse(controller, left, right) || !syncAll(controller))
+            return QStringLiteral("<no run>");
+        const QString closing = log.lines.constLast();
+        const bool named = log.has(QStringLiteral("✗ Cannot be read: ")) && log.has(reason);
+        return QStringLiteral("%1; %2").arg(closing.mid(closing.indexOf(QLatin1String("failed: "))),
+                                            named ? QStringLiteral("named with its reason") : log.lines.join('\n'));
+    });
+    QCOMPARE(seen, QStringLiteral("failed: 1; named with its reason"));
+}
 
 // A run that leaves dot-named entries and a pipe where they are says so, with where, before its
 // closing line, so that its success never reads as "all of it".
@@ -213,24 +256,24 @@ void FolderSyncControllerTest::theNameFilterPicksWhatIsShownAndRun()
 }
 
 // An action set on rows takes on each but those that never run (an unreadable folder, a row
-// behind a link), and the run asks only about the rows that do something.
+// behind a link), and the run asks only about the rows that do something. A link to a folder is
+// one row of its own, with nothing listed behind it.
 void FolderSyncControllerTest::actionsAreSetExceptWhereNothingMayRun()
 {
     QTemporaryDir dir;
     QVERIFY(buildTree(dir.path(), {"outside/p.txt", "L/dlink->../outside", "L/a.txt", "R/b.txt"}));
     FolderSyncController controller;
     QVERIFY(analyse(controller, dir.filePath("L"), dir.filePath("R")));
-    QCOMPARE(planLines(controller), (QStringList{"a.txt 1", "b.txt 3", "dlink 1", "dlink/p.txt 0"}));
-    QVERIFY(FolderSyncController::isLocked(controller.plan().at(3)));
+    QCOMPARE(planLines(controller), (QStringList{"a.txt 1", "b.txt 3", "dlink 1"}));
 
-    QVERIFY(controller.setAction({0, 1, 3, 7, -1}, SyncAction::CopyToLeft));
-    QCOMPARE(planLines(controller), (QStringList{"a.txt 2", "b.txt 2", "dlink 1", "dlink/p.txt 0"}));
+    QVERIFY(controller.setAction({0, 1, 7, -1}, SyncAction::CopyToLeft));
+    QCOMPARE(planLines(controller), (QStringList{"a.txt 2", "b.txt 2", "dlink 1"}));
     QVERIFY(controller.setAction({0, 2}, SyncAction::Skip));
     const FolderSyncController::RunQuestion question = controller.runQuestion();
     QCOMPARE(question.steps, QList<int>{1});
     const FolderSyncController::ActionCounts counts = controller.counts(true);
     QCOMPARE((QList<int>{counts.copyToRight, counts.copyToLeft, counts.deletions, counts.skipped}),
-             (QList<int>{0, 1, 0, 3}));
+             (QList<int>{0, 1, 0, 2}));
 }
 
 // The run does the confirmed steps, logs each as it settles and ends; the plan it ran stays

@@ -1,6 +1,7 @@
 #include "disktools/engine/FolderInfo.h"
 
 #include "core/Concurrently.h"
+#include "core/FileSystemName.h"
 #include "folder/FolderListing.h"
 #include "platform/FileAttributes.h"
 
@@ -64,8 +65,8 @@ FolderInfo scanFolder(const QString& path, int depth, int maxDepth, const Cancel
     QList<ListedEntry> entries;
     FolderIdentity identity;
     if (!listFolder(path, &entries, &identity, OtherLinks::AsFiles)) {
-        if (isFolderAt(path))
-            node.error = folderListingError(path);
+        // A folder out of the system's reach ("File name too long") is no empty one either.
+        node.error = isFolderAt(path) ? folderListingError(path) : pathOutOfReach(path);
         return node;
     }
     if (!entered->enter(identity))

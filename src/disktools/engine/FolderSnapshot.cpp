@@ -33,7 +33,8 @@ constexpr int kLocalTimeVersion = 1;
 constexpr std::size_t kFilesPerHashPiece = 16;
 
 // Adds the files below `folder` (`relative` from the root) to `files`; false when the folder
-// cannot be listed. A link to a folder is followed, unless it leads back into its own ancestors.
+// cannot be listed. A link to a folder is not followed: it is no file, and the folder it leads to
+// may lie anywhere or be an ancestor.
 bool listFiles(const QString& folder, const QString& relative, QVector<FolderIdentity>* ancestors,
                QVector<FolderSnapshotEntry>* files, const CancelFlag* cancel)
 {
@@ -46,9 +47,10 @@ bool listFiles(const QString& folder, const QString& relative, QVector<FolderIde
     ancestors->append(identity);
     for (const ListedEntry& entry : std::as_const(entries)) {
         const QString path = relative.isEmpty() ? entry.name : relative + QLatin1Char('/') + entry.name;
-        if (entry.isDir)
+        // A link to a folder is no file, and what it leads to is listed where it really stands.
+        if (entry.isDir && !entry.isLink)
             listFiles(entry.path, path, ancestors, files, cancel);
-        else
+        else if (!entry.isDir)
             files->append({path, entry.size, QDateTime::fromMSecsSinceEpoch(entry.modifiedMs, Qt::UTC), {}});
     }
     ancestors->removeLast();

@@ -167,12 +167,16 @@ void FolderCompareController::startRun(RunKind runKind, CompareMethod contentMet
     const auto work = [runKind, left, right, overrides, contentMethod, tolerance,
                        counts = runCounts.start()](const CancelFlag& cancel) {
         RunResult result;
-        result.index = indexFolderRows(
+        QList<FolderDiffItem> rows =
             runKind == RunKind::Listing
                 ? scanFolderPair(left, right, &cancel, overrides, counts.get())
                 : compareFolderTree(left, right, QString(), contentMethod, &cancel, tolerance, overrides,
-                                    counts.get()));
+                                    counts.get());
         result.cancelled = cancel.load();
+        // A stopped walk's rows are never shown: indexing a large part of a tree would only keep
+        // a closing window waiting.
+        if (!result.cancelled)
+            result.index = indexFolderRows(std::move(rows));
         return result;
     };
     runner.start(this, work, [this](RunResult result) {

@@ -167,7 +167,11 @@ private:
     mutable QHash<QString, bool> osFileCache; // path -> carries the system attribute
 
     RunCountsWatch runCounts{this, [this](const RunCounts::Figures& figures) { emit runCounted(figures); }};
-    BackgroundRun runner;
+    // The walks read their flag before every name and every folder they list, so one stops within
+    // moments; a closing window waits no longer than that for it (a folder that takes longer to
+    // list, on a slow network share, is left to end on its own).
+    static constexpr int kWalkStopWaitMs = 1000;
+    BackgroundRun runner{kWalkStopWaitMs};
     BackgroundRun recheckRunner;
     BackgroundRun fileOperationRunner;
     FileCopier fileCopier; // empty: the operations' own

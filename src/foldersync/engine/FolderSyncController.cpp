@@ -10,6 +10,8 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 QString lastComponent(const QString& name)
@@ -195,6 +197,8 @@ FolderSyncController::RunQuestion FolderSyncController::runQuestion() const
     RunQuestion question;
     for (int index = 0; index < syncPlan.size(); ++index) {
         const SyncPlanItem& item = syncPlan.at(index);
+        if (!item.error.isEmpty() && item.insideLink.isEmpty() && isShown(item))
+            question.unreadable << index;
         if (item.action == SyncAction::Skip || isLocked(item))
             continue;
         if (isShown(item))
@@ -210,7 +214,10 @@ bool FolderSyncController::startSync(const RunQuestion& question)
     if (syncing || analysisRun.isRunning() || question.steps.isEmpty())
         return false;
     syncing = true;
-    syncFigures = {0, question.steps.size(), 0, 0};
+    // An unreadable folder's row settles as failed in its place in the plan.
+    QList<int> steps = question.steps + question.unreadable;
+    std::sort(steps.begin(), steps.end());
+    syncFigures = {0, steps.size(), 0, 0};
     for (const int index : question.steps)
         syncFigures.bytesTotal += copiedBytes(index);
     emit busyChanged();
@@ -239,7 +246,7 @@ bool FolderSyncController::startSync(const RunQuestion& question)
     };
     syncRun.startWithProgress(
         this,
-        [plan = syncPlan, direction = planDirection, steps = question.steps, left = absoluteFolderPath(roots[Side::Left]),
+        [plan = syncPlan, direction = planDirection, steps, left = absoluteFolderPath(roots[Side::Left]),
          right = absoluteFolderPath(roots[Side::Right]), checks = SyncRunChecks{analysedRoots, {}},
          showSteps](const CancelFlag& cancel, RunProgress& progress) {
             return runSyncPlan(plan, direction, steps, left, right, &cancel, &progress, showSteps, checks);
@@ -273,6 +280,11 @@ QStringList FolderSyncController::stepLines(const QList<SyncStepOutcome>& steps)
             lines << stepLine(item);
             continue;
         }
+        if (!item.error.isEmpty()) {
+            lines << trText("  ✗ Cannot be read: %1").arg(oneLineFileSystemName(item.name));
+            lines << QStringLiteral("      %1").arg(oneLineFileSystemName(step.reason));
+            continue;
+        }
         const bool copy = item.action == SyncAction::CopyToRight || item.action == SyncAction::CopyToLeft;
         lines << (copy ? trText("  ✗ Copy failed: %1") : trText("  ✗ Delete failed: %1"))
                      .arg(oneLineFileSystemName(item.name));
@@ -289,6 +301,8 @@ void FolderSyncController::onSynced(const SyncRunOutcome& outcome)
     lines << outcome.notes.lines();
     if (outcome.cancelled)
         lines << trText("Sync cancelled.");
+    else if (outcome.cancelledWhenDone)
+        lines << trText("The cancel came after every step had finished.");
     lines << trText("Sync complete. Success: %1, failed: %2").arg(outcome.succeeded).arg(outcome.failed);
     emit logged(lines);
     syncing = false;

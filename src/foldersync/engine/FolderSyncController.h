@@ -36,6 +36,9 @@ public:
     struct RunQuestion {
         QList<int> steps; // into the plan, in plan order
         int hiddenByFilter = 0;
+        // The shown rows of folders that could not be read: nothing runs there, but a run counts
+        // each as a failed step with its reason, so that it never says it did everything.
+        QList<int> unreadable;
     };
 
     explicit FolderSyncController(QObject* parent = nullptr);

@@ -175,10 +175,12 @@ public:
         ++(ok ? m_outcome->succeeded : m_outcome->failed);
     }
 
-    // Puts the pending copies in place.
+    // Puts the pending copies in place; after a cancel, drops them and keeps their old targets.
     void commit()
     {
-        const QStringList reasons = m_batch.commit();
+        const bool cancelled = isCancelled(m_cancel) && !m_pending.isEmpty();
+        m_outcome->cancelled = m_outcome->cancelled || cancelled;
+        const QStringList reasons = cancelled ? m_batch.discard(trText("Cancelled")) : m_batch.commit();
         for (int i = 0; i < m_pending.size(); ++i) {
             SyncStepOutcome& step = m_outcome->steps[m_pending.at(i)];
             step.ok = reasons.at(i).isEmpty();
@@ -452,6 +454,8 @@ SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, SyncDirection direct
         send(true);
     }
     run.finish();
+    // A cancel that came once nothing was left to stop stopped nothing: the log says so.
+    outcome.cancelledWhenDone = !outcome.cancelled && isCancelled(cancel);
     send(false);
     return outcome;
 }

@@ -30,6 +30,8 @@ struct SyncRunOutcome {
     int succeeded = 0;
     int failed = 0; // steps, and entries the listing left out that failed to come with a new folder
     bool cancelled = false;
+    // The cancel came after every step had finished: it stopped nothing.
+    bool cancelledWhenDone = false;
     // Why each entry the listing left out failed to come with the folder it lies in.
     QStringList unlistedFailures;
     // What the run left as it was because the listing did not show it, and what it cleared away.
@@ -56,7 +58,8 @@ struct SyncRunChecks {
 // both sides, on each side the direction copies to (or a step copies to), gets the links that lead
 // nowhere it lacks, as rsync -a brings them, whether or not the run writes anything else there;
 // what is left alone in it is counted in the notes. A file is replaced only while it is still as
-// the analysis listed it, checked again right before its new content takes its place. Folders the
+// the analysis listed it, checked again right before its new content takes its place; after a
+// cancel no copy takes its target's place, a finished one waiting for that included. Folders the
 // run creates take their source folder's modification time once everything in them is written.
 // Settled steps go to `settled` (when given) as the run goes: the first at once, then in batches,
 // at most one per RunProgress::kMinIntervalMs, the last before the run returns.
