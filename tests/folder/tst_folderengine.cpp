@@ -1,6 +1,7 @@
 #include "folder/FolderEngine.h"
 
 #include "FolderFixture.h"
+#include "OtherAccount.h"
 
 #include "core/FileSystemName.h"
 #include "folder/FileCompare.h"
@@ -148,6 +149,47 @@ private slots:
         check(compared);
         // The folders above it differ because of it.
         QCOMPARE(int(compared.constFirst().status), int(FolderItemStatus::Different));
+    }
+
+    // A file that the account may not read makes its pair CannotRead, neither the same nor
+    // different, with the side and the system's reason, whatever the method and in both walks of
+    // a content compare; the folders above it differ. Run as an ordinary account: root reads
+    // every file.
+    void unreadableFileIsNeitherSameNorDifferent_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::newRow("rules") << int(CompareMethod::Rules);
+        QTest::newRow("CRC") << int(CompareMethod::Crc);
+        QTest::newRow("binary") << int(CompareMethod::Binary);
+    }
+    void unreadableFileIsNeitherSameNorDifferent()
+    {
+        QFETCH(int, method);
+        const OtherAccount other;
+        QVERIFY(other.isValid());
+        const QString seen = other.run([root = other.folder(), method] {
+            const QString left = root + "/left";
+            const QString right = root + "/right";
+            // Equal bytes at different times, so that the rules read them too.
+            if (!buildTree(left, {"d/f.txt=same@0"}) || !buildTree(right, {"d/f.txt=same@5000"}))
+                return QStringLiteral("<no trees>");
+            QFile::setPermissions(right + "/d/f.txt", QFileDevice::WriteOwner);
+            const auto render = [](const FolderDiffItem& row) {
+                return QStringLiteral("%1 %2 [%3|%4]")
+                    .arg(row.name)
+                    .arg(int(row.status))
+                    .arg(row.error(Side::Left), row.error(Side::Right));
+            };
+            QStringList lines;
+            for (const FolderDiffItem& row :
+                 compareFolderTree(left, right, QString(), CompareMethod(method), nullptr, 0, {}))
+                lines << render(row);
+            for (const FolderDiffItem& row :
+                 compareFolderLevel(left + "/d", right + "/d", CompareMethod(method), nullptr, 0, {}))
+                lines << render(row);
+            return lines.join(QStringLiteral("; "));
+        });
+        QCOMPARE(seen, QStringLiteral("d 3 [|]; d/f.txt 5 [|Permission denied]; f.txt 5 [|Permission denied]"));
     }
 
     void rowsAndStatuses_data()
