@@ -2158,8 +2158,24 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>开始 (S)</translation>
     </message>
     <message>
-        <source>%1 files, %2 folders, %3</source>
-        <translation>%1 个文件，%2 个文件夹，%3</translation>
+        <source>%1, %2, %3</source>
+        <translation>%1，%2，%3</translation>
+    </message>
+    <message>
+        <source>%1 file</source>
+        <translation>%1 个文件</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 个文件</translation>
+    </message>
+    <message>
+        <source>%1 folder</source>
+        <translation>%1 个文件夹</translation>
+    </message>
+    <message>
+        <source>%1 folders</source>
+        <translation>%1 个文件夹</translation>
     </message>
     <message>
         <source>Diagnostic log file: %1</source>
@@ -2494,6 +2510,10 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>%1 个文件，%2</translation>
     </message>
     <message>
+        <source>%1 file, %2</source>
+        <translation>%1 个文件，%2</translation>
+    </message>
+    <message>
         <source>Folder compare ready: drag folders from Explorer to the left/right pane.</source>
         <translation>文件夹比较已就绪：可将文件夹从资源管理器拖到左侧或右侧窗格。</translation>
     </message>
@@ -2584,6 +2604,14 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
     <message>
         <source>This folder cannot be listed: %1</source>
         <translation>无法列出此文件夹的内容：%1</translation>
+    </message>
+    <message>
+        <source>Cannot read the left file: %1</source>
+        <translation>无法读取左侧文件：%1</translation>
+    </message>
+    <message>
+        <source>Cannot read the right file: %1</source>
+        <translation>无法读取右侧文件：%1</translation>
     </message>
     <message>
         <source>Ombrelayne — diff report</source>
@@ -4562,8 +4590,12 @@ Continue?</source>
         <translation>目标文件为只读：%1</translation>
     </message>
     <message>
-        <source>Total: %1 items | Same: %2 | Different: %3 | Left only: %4 | Right only: %5 | Not compared: %6</source>
-        <translation>共 %1 项 | 相同：%2 | 不同：%3 | 仅左侧：%4 | 仅右侧：%5 | 未比较：%6</translation>
+        <source>Total: %1 item</source>
+        <translation>共 %1 项</translation>
+    </message>
+    <message>
+        <source>Total: %1 items</source>
+        <translation>共 %1 项</translation>
     </message>
     <message>
         <source>Type: %2</source>
@@ -5222,8 +5254,8 @@ Write the merged files into it anyway?</source>
         <translation>复制到文件夹(&amp;F)...</translation>
     </message>
     <message>
-        <source>Move to folder (&amp;V)...</source>
-        <translation>移动到文件夹(&amp;V)...</translation>
+        <source>Move to folder (&amp;U)...</source>
+        <translation>移动到文件夹(&amp;U)...</translation>
     </message>
     <message>
         <source>Delete (&amp;D)...</source>
@@ -5984,12 +6016,40 @@ Continue?</source>
         <translation>未比较</translation>
     </message>
     <message>
+        <source>Cannot read</source>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <source>File that cannot be read</source>
+        <translation>无法读取的文件</translation>
+    </message>
+    <message>
         <source>Files of equal size whose contents were not compared yet</source>
         <translation>大小相同但尚未比较内容的文件</translation>
     </message>
     <message>
         <source>%1 not compared</source>
         <translation>%1 个未比较</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read</source>
+        <translation>%1 个无法读取</translation>
+    </message>
+    <message>
+        <source>%1 entry</source>
+        <translation>%1 项</translation>
+    </message>
+    <message>
+        <source>%1 entries</source>
+        <translation>%1 项</translation>
+    </message>
+    <message>
+        <source>%1 of %2 differs</source>
+        <translation>%2 中 %1 项不同</translation>
+    </message>
+    <message>
+        <source>%1 of %2 differ</source>
+        <translation>%2 中 %1 项不同</translation>
     </message>
     <message>
         <source>The host key of %1 has changed since it was accepted: the server may have been reinstalled, or someone may be in the middle of the connection. Ask its administrator for the new key's fingerprint; once it is checked, remove the old entry with "ssh-keygen -R %2" and add the new key.

@@ -4,21 +4,36 @@
 #include "folder/FileDigest.h"
 #include "folder/StreamHash.h"
 
+#include "core/SystemError.h"
+
+#include <cerrno>
 #include <cstring>
 
 namespace {
 
+void noteFailure(PairReadFailure* failure, Side side, int errorNumber)
+{
+    if (failure && !failure->failed())
+        *failure = PairReadFailure{side, systemErrorText(errorNumber)};
+}
+
 // Reads both files side by side, one block of each per step, and hands every pair of blocks to
 // `consume(left, right, count)`, which returns false to stop. True when both files ended together
-// and `consume` never stopped, or at once, reading nothing, when both paths lead to one file; false on a cancel, an open or read failure, or unequal lengths.
+// and `consume` never stopped, or at once, reading nothing, when both paths lead to one file; false on a cancel, an open or read failure (told in `failure`), or unequal lengths.
 template <typename Consume>
 bool readPairInBlocks(const QString& leftPath, const QString& rightPath,
-                      const CancelFlag* cancel, Consume consume)
+                      const CancelFlag* cancel, PairReadFailure* failure, Consume consume)
 {
     BlockReader leftFile;
     BlockReader rightFile;
-    if (!leftFile.open(leftPath) || !rightFile.open(rightPath))
+    if (!leftFile.open(leftPath)) {
+        noteFailure(failure, Side::Left, errno);
         return false;
+    }
+    if (!rightFile.open(rightPath)) {
+        noteFailure(failure, Side::Right, errno);
+        return false;
+    }
     if (leftFile.readsSameFileAs(rightFile))
         return true;
     char* leftBlock = BlockReader::threadBuffer(0);
@@ -27,8 +42,13 @@ bool readPairInBlocks(const QString& leftPath, const QString& rightPath,
         if (isCancelled(cancel))
             return false;
         const qint64 leftCount = leftFile.read(leftBlock, kFileBlockSize);
+        const int leftError = errno;
         const qint64 rightCount = rightFile.read(rightBlock, kFileBlockSize);
         // A read error is not the end of the file: two unreadable files are not equal.
+        if (leftCount < 0)
+            noteFailure(failure, Side::Left, leftError);
+        else if (rightCount < 0)
+            noteFailure(failure, Side::Right, errno);
         if (leftCount < 0 || rightCount < 0 || leftCount != rightCount)
             return false;
         if (leftCount == 0)
@@ -50,7 +70,8 @@ bool modifiedTimesMatch(const ListedEntry& left, const ListedEntry& right, int t
     return left.modifiedMs == right.modifiedMs;
 }
 
-bool filesEqualMd5(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel)
+bool filesEqualMd5(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel,
+                   PairReadFailure* failure)
 {
     // While the blocks are byte-identical both digests would go through the same states, so only
     // the left one is computed; at the first differing block the right one takes over a copy of
@@ -60,7 +81,7 @@ bool filesEqualMd5(const QString& leftPath, const QString& rightPath, const Canc
     StreamHash rightHash(QCryptographicHash::Md5);
     bool diverged = !(leftHash.canCopyState() && rightHash.canCopyState());
     const bool finished = readPairInBlocks(
-        leftPath, rightPath, cancel, [&](const char* left, const char* right, qint64 count) {
+        leftPath, rightPath, cancel, failure, [&](const char* left, const char* right, qint64 count) {
             if (!diverged && std::memcmp(left, right, size_t(count)) != 0) {
                 if (!rightHash.copyStateFrom(leftHash))
                     return false;
@@ -74,34 +95,40 @@ bool filesEqualMd5(const QString& leftPath, const QString& rightPath, const Canc
     return finished && (!diverged || leftHash.result() == rightHash.result());
 }
 
-bool filesEqualBytes(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel)
+bool filesEqualBytes(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel,
+                     PairReadFailure* failure)
 {
-    return readPairInBlocks(leftPath, rightPath, cancel,
+    return readPairInBlocks(leftPath, rightPath, cancel, failure,
                             [](const char* left, const char* right, qint64 count) {
                                 return std::memcmp(left, right, size_t(count)) == 0;
                             });
 }
 
 bool compareFilePair(const ListedEntry& left, const ListedEntry& right, CompareMethod method,
-                     const CancelFlag* cancel, int toleranceSec)
+                     const CancelFlag* cancel, int toleranceSec, PairReadFailure* failure)
 {
     switch (method) {
     case CompareMethod::Crc: {
         // A digest that stopped at a read error covers only part of the file.
-        bool leftFailed = false;
-        bool rightFailed = false;
-        const QByteArray leftCrc = crc32OfFile(left.path, cancel, &leftFailed);
-        if (leftCrc.isEmpty() || leftFailed)
-            return false;
-        const QByteArray rightCrc = crc32OfFile(right.path, cancel, &rightFailed);
-        return !rightCrc.isEmpty() && !rightFailed && leftCrc == rightCrc;
+        const PerSide<QString> paths{left.path, right.path};
+        PerSide<QByteArray> crcs;
+        for (Side side : kBothSides) {
+            bool readFailed = false;
+            int errorNumber = 0;
+            crcs[side] = crc32OfFile(paths[side], cancel, &readFailed, nullptr, &errorNumber);
+            if (errorNumber != 0)
+                noteFailure(failure, side, errorNumber);
+            if (crcs[side].isEmpty() || readFailed)
+                return false;
+        }
+        return crcs[Side::Left] == crcs[Side::Right];
     }
     case CompareMethod::Binary:
-        return left.size == right.size && filesEqualBytes(left.path, right.path, cancel);
+        return left.size == right.size && filesEqualBytes(left.path, right.path, cancel, failure);
     default:
         if (left.size == right.size && modifiedTimesMatch(left, right, toleranceSec))
             return true;
-        return filesEqualMd5(left.path, right.path, cancel);
+        return filesEqualMd5(left.path, right.path, cancel, failure);
     }
 }
 
@@ -112,10 +139,19 @@ bool readsContents(const ListedEntry& left, const ListedEntry& right, CompareMet
 }
 
 FolderItemStatus fileCompareStatus(const ListedEntry& left, const ListedEntry& right, CompareMethod method,
-                                   const CancelFlag* cancel, int toleranceSec)
+                                   const CancelFlag* cancel, int toleranceSec, PairReadFailure* failure)
 {
     const bool rules = method != CompareMethod::Crc && method != CompareMethod::Binary;
     if (rules && left.size != right.size)
         return FolderItemStatus::Different;
-    return compareFilePair(left, right, method, cancel, toleranceSec) ? FolderItemStatus::Same : FolderItemStatus::Different;
+    PairReadFailure readFailure;
+    if (compareFilePair(left, right, method, cancel, toleranceSec, &readFailure))
+        return FolderItemStatus::Same;
+    // A pair a side of which could not be read is undecided, not different; a cancelled read
+    // counts as unread, as the run's result is dropped anyway.
+    if (!readFailure.failed() || isCancelled(cancel))
+        return FolderItemStatus::Different;
+    if (failure)
+        *failure = readFailure;
+    return FolderItemStatus::CannotRead;
 }

@@ -35,7 +35,7 @@ FolderItemStatus FilePairReads::compare(int row, const ListedEntry& left, const 
 {
     if (!readsContents(left, right, m_method, m_toleranceSec))
         return fileCompareStatus(left, right, m_method, m_cancel, m_toleranceSec);
-    m_pairs.push_back(Pair{row, left, right, std::nullopt});
+    m_pairs.push_back(Pair{row, left, right, std::nullopt, {}});
     countBytes(m_counts, 0, pairBytes(left, right));
     return FolderItemStatus::Same;
 }
@@ -65,7 +65,7 @@ void FilePairReads::readPair(Pair& pair) const
 {
     if (isCancelled(m_cancel))
         return;
-    pair.status = fileCompareStatus(pair.left, pair.right, m_method, m_cancel, m_toleranceSec);
+    pair.status = fileCompareStatus(pair.left, pair.right, m_method, m_cancel, m_toleranceSec, &pair.failure);
     countEntries(m_counts, 1, 0);
     countBytes(m_counts, pairBytes(pair.left, pair.right), 0);
     // Only the verdict is asked for later: a content compare keeps a pair for nearly every file

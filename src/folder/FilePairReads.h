@@ -2,6 +2,7 @@
 
 #include "core/CancelFlag.h"
 #include "core/RunCounts.h"
+#include "folder/FileCompare.h"
 #include "folder/FolderDiffItem.h"
 #include "folder/FolderListing.h"
 
@@ -34,14 +35,15 @@ public:
     std::size_t keptPairs() const { return m_pairs.size(); }
     // Starts reading the pairs added since the last call: once per folder, not once per pair.
     void handOver();
-    // Waits until every pair is read, then calls verdict(row, status) for each in the order they
-    // were added: Same or Different, Different for a pair a cancel left unread.
+    // Waits until every pair is read, then calls verdict(row, status, failure) for each in the
+    // order they were added: Same, Different, or CannotRead with the failure that made it so;
+    // Different for a pair a cancel left unread.
     template <typename Verdict>
     void finish(const Verdict& verdict)
     {
         waitForAll();
         for (const Pair& pair : m_pairs)
-            verdict(pair.row, pair.status.value_or(FolderItemStatus::Different));
+            verdict(pair.row, pair.status.value_or(FolderItemStatus::Different), pair.failure);
     }
 
 private:
@@ -50,6 +52,7 @@ private:
         ListedEntry left;
         ListedEntry right;
         std::optional<FolderItemStatus> status; // none while the pair is unread
+        PairReadFailure failure;
     };
 
     void readPair(Pair& pair) const;

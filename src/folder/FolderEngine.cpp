@@ -390,9 +390,11 @@ public:
 
     // A row of tree() whose files were read: its status, and Different for every folder above
     // it that counted it as Same.
-    void settle(int row, FolderItemStatus status)
+    void settle(int row, FolderItemStatus status, const PairReadFailure& failure)
     {
         rows[row].status = status;
+        if (failure.failed())
+            rows[row].setError(failure.side, failure.reason);
         if (status == FolderItemStatus::Same)
             return;
         for (int folder = m_folderOf[std::size_t(row)]; folder >= 0; folder = m_folderOf[std::size_t(folder)]) {
@@ -506,7 +508,11 @@ QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& 
         rows.append(makeRow(pair.name, pair.name.size(), left, right, status, left ? left->isDir : right->isDir,
                             roots));
     }
-    reads.finish([&rows](int row, FolderItemStatus status) { rows[row].status = status; });
+    reads.finish([&rows](int row, FolderItemStatus status, const PairReadFailure& failure) {
+        rows[row].status = status;
+        if (failure.failed())
+            rows[row].setError(failure.side, failure.reason);
+    });
     return rows;
 }
 
@@ -520,7 +526,9 @@ QList<FolderDiffItem> compareFolderTree(const QString& leftDir, const QString& r
     Walk walk(cancel, alignOverrides, leftRoot, rightRoot, counts, relPrefix);
     FilePairReads reads(method, toleranceSec, cancel, counts);
     walk.tree(leftRoot, rightRoot, relPrefix, reads);
-    reads.finish([&walk](int row, FolderItemStatus status) { walk.settle(row, status); });
+    reads.finish([&walk](int row, FolderItemStatus status, const PairReadFailure& failure) {
+        walk.settle(row, status, failure);
+    });
     return std::move(walk.rows);
 }
 

@@ -13,7 +13,7 @@ int markUnreadableEntries(QList<FolderDiffItem>* rows, Side side, const QString&
         if (!row.hasEntry(side))
             row.setPath(side, root + QLatin1Char('/') + row.name);
         row.setError(side, reason.value());
-        row.status = FolderItemStatus::Different;
+        row.status = FolderItemStatus::CannotRead;
         ++marked;
     }
     return marked;

@@ -14,7 +14,7 @@
 //
 // Marks the file rows named in `reasons` (names relative to the compared roots, as the rows
 // name them) as holding an entry on `side` that could not be read: the side gets its path below
-// `root` and the reason as its error (FolderDiffItem::error), and the row is Different. Returns
+// `root` and the reason as its error (FolderDiffItem::error), and the row is CannotRead. Returns
 // how many rows were marked; a name without a row is left alone.
 int markUnreadableEntries(QList<FolderDiffItem>* rows, Side side, const QString& root,
                           const QHash<QString, QString>& reasons);

@@ -1,4 +1,5 @@
 #include "foldercompare/CompareContentsDialog.h"
+#include "foldercompare/FolderTexts.h"
 
 #include "core/Translate.h"
 #include "folder/FolderEngine.h"
@@ -109,10 +110,10 @@ void CompareContentsDialog::showSelectionSummary(const PerSide<QString>& paths)
 {
     for (Side side : kBothSides) {
         const FolderCounts counts = countFolderContents(paths[side], nullptr);
-        summaryLabels[side]->setText(trText("%1 files, %2 folders, %3")
-                                         .arg(counts.files)
-                                         .arg(counts.folders)
-                                         .arg(formatSizeShort(counts.bytes)));
+        summaryLabels[side]->setText(trText("%1, %2, %3")
+                                         .arg(countedText(counts.files, trText("%1 file"), trText("%1 files")),
+                                              countedText(counts.folders, trText("%1 folder"), trText("%1 folders")),
+                                              formatSizeShort(counts.bytes)));
     }
 }
 

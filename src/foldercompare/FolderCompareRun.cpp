@@ -125,22 +125,23 @@ void FolderCompareWidget::showRunResult(const FolderTreeIndex& layout, bool canc
         return;
     }
     updateTreeDecorations();
-    trees->populate(layout);
+    const bool contentCompared = compareController.runKind() == FolderCompareController::RunKind::ContentCompare;
+    trees->populate(layout, contentCompared);
     appendLog(QStringLiteral("%1 tree mode: %2 items (folders %3, nested %4)")
                   .arg(folderLogTime())
                   .arg(compareController.rows().size())
                   .arg(layout.folders)
                   .arg(layout.nested));
-    trees->applyViewFilter();
-    updateSideSummary();
-    const bool contentCompared = compareController.runKind() == FolderCompareController::RunKind::ContentCompare;
-    if (contentCompared) {
-        for (const FolderTreeEntry& entry : trees->entries()) {
-            for (QTreeWidgetItem* item : entry.items)
-                item->setData(0, FolderRole::Compared, true);
-        }
-    }
     statusBar->setContentCompared(contentCompared);
+    updateSideSummary();
+    if (contentCompared) {
+        const FolderCompareController::RowTally tally = compareController.rowTally();
+        appendLog(QStringLiteral("%1 content compare done: %2 of %3 entries differ, %4 cannot be read")
+                      .arg(folderLogTime())
+                      .arg(tally.differ)
+                      .arg(tally.entries)
+                      .arg(tally.cannotRead));
+    }
     emit comparisonFinished(compareController.root(Side::Left), compareController.root(Side::Right));
 }
 
@@ -167,9 +168,11 @@ void FolderCompareWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
         // The answer lands on the pair only if the trees were not rebuilt meanwhile.
         const int treesAtStart = trees->generation();
         QPointer<QTreeWidget> ownerTree(item->treeWidget());
-        compareController.recheckFiles(leftEntry, rightEntry, [this, item, treesAtStart, ownerTree](bool equal) {
+        compareController.recheckFiles(leftEntry, rightEntry,
+                                       [this, item, treesAtStart, ownerTree](FolderItemStatus status,
+                                                                             const PairReadFailure& failure) {
             if (ownerTree && treesAtStart == trees->generation())
-                trees->setPairStatus(item, equal ? FolderItemStatus::Same : FolderItemStatus::Different);
+                trees->setPairStatus(item, status, failure);
         });
     }
     emit openTextCompare(left, right);

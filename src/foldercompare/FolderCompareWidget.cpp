@@ -391,16 +391,23 @@ void FolderCompareWidget::appendLog(const QString& line)
 void FolderCompareWidget::updateSideSummary()
 {
     const PerSide<FootprintTotal> totals = compareController.sideTotals();
-    const FootprintTotal& left = totals[Side::Left];
-    const FootprintTotal& right = totals[Side::Right];
-    const QString leftText = trText("%1 files, %2").arg(left.files()).arg(formatSizeKB(left.bytes()));
-    const QString rightText = trText("%1 files, %2").arg(right.files()).arg(formatSizeKB(right.bytes()));
-    QString text = leftText + QString(10, QLatin1Char(' ')) + rightText;
-    if (const int notCompared = compareController.notComparedFiles())
-        text += QString(10, QLatin1Char(' ')) + trText("%1 not compared").arg(notCompared);
+    const auto sideText = [this](const FootprintTotal& total) {
+        return countedText(total.files(), trText("%1 file, %2"), trText("%1 files, %2")).arg(formatSizeKB(total.bytes()));
+    };
+    const QString gap(10, QLatin1Char(' '));
+    QString text = sideText(totals[Side::Left]) + gap + sideText(totals[Side::Right]);
+    const FolderCompareController::RowTally tally = compareController.rowTally();
+    // After a content compare the line says what it found; a listing has not looked inside.
+    if (statusBar->contentCompared()) {
+        const QString entries = countedText(tally.entries, trText("%1 entry"), trText("%1 entries"));
+        text += gap + (tally.differ == 1 ? trText("%1 of %2 differs") : trText("%1 of %2 differ")).arg(tally.differ).arg(entries);
+    }
+    if (tally.notCompared > 0)
+        text += gap + trText("%1 not compared").arg(tally.notCompared);
+    if (tally.cannotRead > 0)
+        text += gap + trText("%1 cannot be read").arg(tally.cannotRead);
     statusLabel->setText(text);
 }
-
 
 void FolderCompareWidget::showEvent(QShowEvent* event)
 {

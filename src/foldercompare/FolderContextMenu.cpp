@@ -197,7 +197,7 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
         }, t.thisExists).withIcon(arrow),
         E::action(trText("Copy to folder (&F)..."),
                   [this, t] { fileCommands->copyToFolder(t.thisPath, t.fileName); }, t.thisExists),
-        E::action(trText("Move to folder (&V)..."),
+        E::action(trText("Move to folder (&U)..."),
                   [this, t] { fileCommands->moveToFolder(t.thisPath, t.fileName); }, t.thisExists),
         E::action(trText("Delete (&D)..."), [this, t] { fileCommands->deletePath(t.thisPath); }, t.thisExists),
         E::action(trText("Rename (&R)"), [this, t] { fileCommands->renamePath(t.thisPath, t.fileName); }, t.thisExists)

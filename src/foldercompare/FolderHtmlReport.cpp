@@ -2,6 +2,8 @@
 // the compare at every depth (whatever the view filter hides or has not opened), and the counts
 // per status.
 #include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderStatusLooks.h"
+#include "foldercompare/FolderTexts.h"
 #include "foldercompare/FolderTreePair.h"
 
 #include "core/FileSystemName.h"
@@ -11,11 +13,10 @@
 
 #include <QDateTime>
 #include <QFileDialog>
+#include <QMap>
 #include <QLocale>
 #include <QMessageBox>
 
-#include <iterator>
-#include <numeric>
 
 namespace {
 
@@ -37,22 +38,9 @@ const char* const kStyleRules =
     ".tag-modified { background: #f0ad4e; color: #fff; }\n"
     ".tag-leftonly { background: #d9534f; color: #fff; }\n"
     ".tag-rightonly { background: #5cb85c; color: #fff; }\n"
-    ".tag-notcompared { background: #fff; color: #555; border: 1px dashed #999; }\n";
-
-struct StatusLook {
-    const char* rowClass;
-    const char* tagClass;
-    const char* text;
-};
-
-const StatusLook kLooks[] = {
-    {"status-equal", "tag-equal", QT_TRANSLATE_NOOP("Ombrelayne", "Same")},
-    {"status-leftonly", "tag-leftonly", QT_TRANSLATE_NOOP("Ombrelayne", "Left only")},
-    {"status-rightonly", "tag-rightonly", QT_TRANSLATE_NOOP("Ombrelayne", "Right only")},
-    {"status-modified", "tag-modified", QT_TRANSLATE_NOOP("Ombrelayne", "Different")},
-    {"status-notcompared", "tag-notcompared", QT_TRANSLATE_NOOP("Ombrelayne", "Not compared")},
-};
-constexpr int kStatusCount = int(sizeof(kLooks) / sizeof(kLooks[0]));
+    ".tag-notcompared { background: #fff; color: #555; border: 1px dashed #999; }\n"
+    ".status-cannotread { background: #fde9c8; }\n"
+    ".tag-cannotread { background: #b36b00; color: #fff; }\n";
 
 QString sizeCell(qint64 size)
 {
@@ -76,11 +64,22 @@ QString nameCellStart(int depth)
     return QStringLiteral("<td style=\"padding-left: %1px\">").arg(kCellPaddingPx + depth * kIndentPerLevelPx);
 }
 
+// What could not be read of a row, with the system's reason, after its status.
+QString readErrorText(const FolderTreeEntry& entry)
+{
+    QString text;
+    if (!entry.error[Side::Left].isEmpty())
+        text += QLatin1Char(' ') + trText("Left: %1").arg(readableFileSystemName(entry.error[Side::Left]));
+    if (!entry.error[Side::Right].isEmpty())
+        text += QLatin1Char(' ') + trText("Right: %1").arg(readableFileSystemName(entry.error[Side::Right]));
+    return text;
+}
+
 } // namespace
 
 QString FolderCompareWidget::buildHtmlReport() const
 {
-    int counts[kStatusCount] = {};
+    QMap<FolderItemStatus, int> counts;
     QString html = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n");
     html += QStringLiteral("<title>%1</title>\n").arg(trText("Ombrelayne — folder diff report"));
     html += QLatin1String("<style>\n") + QLatin1String(kStyleRules) + QLatin1String("</style>\n</head>\n<body>\n");
@@ -96,30 +95,26 @@ QString FolderCompareWidget::buildHtmlReport() const
                      trText("Left modified"), trText("Right modified"));
     const QList<FolderTreeEntry> rows = trees->everyEntryInOrder();
     for (const FolderTreeEntry& entry : rows) {
-        const int status = int(entry.status) >= 0 && int(entry.status) < kStatusCount ? int(entry.status)
-                                                                                       : int(FolderItemStatus::Different);
-        ++counts[status];
-        const StatusLook& look = kLooks[status];
-        // One pass over all nine markers: a name holding "%1" stays as it is.
-        const QString pattern = QStringLiteral("<tr class=\"%1\">") + nameCellStart(entry.depth)
-                                + QStringLiteral("%2%3</td><td><span class=\"tag %4\">%5</span></td>"
-                                                 "<td>%6</td><td>%7</td><td>%8</td><td>%9</td></tr>\n");
-        html += pattern.arg(QLatin1String(look.rowClass),
-                            entry.isDir ? QStringLiteral(" ") : QStringLiteral("\U0001F4C4 "),
-                            readableFileSystemName(entry.name).toHtmlEscaped(), QLatin1String(look.tagClass), trText(look.text),
-                            sizeCell(entry.size[Side::Left]), sizeCell(entry.size[Side::Right]),
-                            timeCell(localModifiedTime(entry.modifiedMs[Side::Left])),
-                            timeCell(localModifiedTime(entry.modifiedMs[Side::Right])));
+        const FolderStatusLook& look = folderStatusLook(entry.status);
+        ++counts[look.status];
+        // One pass over the markers of each part: a name or a reason holding "%1" stays as it is.
+        html += (QStringLiteral("<tr class=\"%1\">") + nameCellStart(entry.depth)
+                 + QStringLiteral("%2%3</td><td><span class=\"tag %4\">%5</span>%6</td>"))
+                    .arg(QLatin1String(look.reportRowClass),
+                         entry.isDir ? QStringLiteral(" ") : QStringLiteral("\U0001F4C4 "),
+                         readableFileSystemName(entry.name).toHtmlEscaped(), QLatin1String(look.reportTagClass),
+                         trText(look.name), readErrorText(entry).toHtmlEscaped());
+        html += QStringLiteral("<td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>\n")
+                    .arg(sizeCell(entry.size[Side::Left]), sizeCell(entry.size[Side::Right]),
+                         timeCell(localModifiedTime(entry.modifiedMs[Side::Left])),
+                         timeCell(localModifiedTime(entry.modifiedMs[Side::Right])));
     }
     html += QLatin1String("</table>\n");
-    html += QStringLiteral("<div class=\"summary\">%1</div>\n")
-                .arg(trText("Total: %1 items | Same: %2 | Different: %3 | Left only: %4 | Right only: %5 | Not compared: %6")
-                         .arg(std::accumulate(std::begin(counts), std::end(counts), 0))
-                         .arg(counts[int(FolderItemStatus::Same)])
-                         .arg(counts[int(FolderItemStatus::Different)])
-                         .arg(counts[int(FolderItemStatus::LeftOnly)])
-                         .arg(counts[int(FolderItemStatus::RightOnly)])
-                         .arg(counts[int(FolderItemStatus::NotCompared)]));
+    // Every status is counted, in the table's order.
+    QString summary = countedText(int(rows.size()), trText("Total: %1 item"), trText("Total: %1 items"));
+    for (const FolderStatusLook& look : folderStatusLooks())
+        summary += QStringLiteral(" | ") + trText("%1: %2").arg(trText(look.name)).arg(counts.value(look.status));
+    html += QStringLiteral("<div class=\"summary\">%1</div>\n").arg(summary);
     html += QLatin1String("</body>\n</html>\n");
     return html;
 }

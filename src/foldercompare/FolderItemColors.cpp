@@ -20,6 +20,9 @@ void applyItemStatusColors(QTreeWidgetItem* item, Side side, FolderItemStatus st
         background = dark ? QColor(18, 26, 40) : QColor(230, 240, 255);
     } else if (status == FolderItemStatus::Different && side == Side::Right) {
         text = dark ? QColor(255, 112, 112) : QColor(200, 0, 0);
+    } else if (status == FolderItemStatus::CannotRead) {
+        // Amber, as the file's picture: a warning, neither the red of a difference nor plain text.
+        text = dark ? QColor(255, 190, 90) : QColor(150, 90, 0);
     }
     for (int column = 0; column < 3; ++column) {
         item->setForeground(column, QBrush(text));

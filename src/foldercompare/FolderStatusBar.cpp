@@ -1,6 +1,7 @@
 #include "foldercompare/FolderStatusBar.h"
 
 #include "folder/FolderDiffItem.h"
+#include "foldercompare/FolderStatusLooks.h"
 #include "foldercompare/FolderTreeRoles.h"
 
 #include <QHeaderView>
@@ -28,46 +29,25 @@ void FolderStatusBar::paintEvent(QPaintEvent*)
         painter.setPen(QPen(palette().mid().color(), 1));
         painter.drawLine(0, y - 1, width(), y - 1);
     }
-    const QPixmap equal = QIcon(QStringLiteral(":/icons/status_equal.png")).pixmap(16, 16);
-    const QPixmap notEqual = QIcon(QStringLiteral(":/icons/status_not_equal.png")).pixmap(16, 16);
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        if (!paintRow(painter, tree->topLevelItem(i), equal, notEqual))
-            break;
-    }
-}
-
-bool FolderStatusBar::paintRow(QPainter& painter, QTreeWidgetItem* item, const QPixmap& equal,
-                               const QPixmap& notEqual) const
-{
-    if (!item || item->isHidden())
-        return true;
-    const QRect rowRect = tree->visualItemRect(item);
-    if (!rowRect.isNull()) {
+    // Only the rows on screen are looked at, from the first one down: a tree of many thousand
+    // rows paints as fast as a short one.
+    for (QTreeWidgetItem* item = tree->itemAt(QPoint(0, 0)); item; item = tree->itemBelow(item)) {
+        const QRect rowRect = tree->visualItemRect(item);
         const int y = mapFromGlobal(tree->viewport()->mapToGlobal(rowRect.topLeft())).y();
+        if (rowRect.isNull() || y > height())
+            break;
+        if (item->data(0, FolderRole::IsDir).toBool())
+            continue;
+        const FolderStatusLook& look = folderStatusLook(FolderItemStatus(item->data(0, FolderRole::Status).toInt()));
         const int h = rowRect.height();
-        if (y > height())
-            return false;
-        if (y + h >= 0) {
-            const auto status = FolderItemStatus(item->data(0, FolderRole::Status).toInt());
-            const bool isDir = item->data(0, FolderRole::IsDir).toBool();
-            const QPixmap* mark = nullptr;
-            if (!isDir && status == FolderItemStatus::Same)
-                mark = &equal;
-            else if (!isDir && status == FolderItemStatus::Different)
-                mark = &notEqual;
-            if (mark && !mark->isNull())
-                painter.drawPixmap((width() - mark->width()) / 2, y + (h - mark->height()) / 2, *mark);
-            else if (!isDir && status == FolderItemStatus::NotCompared) {
-                painter.setPen(palette().color(QPalette::WindowText));
-                painter.drawText(QRect(0, y, width(), h), Qt::AlignCenter, QStringLiteral("?"));
-            }
+        const QPixmap mark = *look.centreMark
+                                 ? QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(look.centreMark))).pixmap(16, 16)
+                                 : QPixmap();
+        if (!mark.isNull()) {
+            painter.drawPixmap((width() - mark.width()) / 2, y + (h - mark.height()) / 2, mark);
+        } else if (*look.centreText) {
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(QRect(0, y, width(), h), Qt::AlignCenter, QLatin1String(look.centreText));
         }
     }
-    if (item->isExpanded()) {
-        for (int i = 0; i < item->childCount(); ++i) {
-            if (!paintRow(painter, item->child(i), equal, notEqual))
-                return false;
-        }
-    }
-    return true;
 }

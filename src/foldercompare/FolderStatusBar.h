@@ -2,12 +2,12 @@
 
 #include <QWidget>
 
-class QPixmap;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 // The narrow column between the two trees: an equal or not-equal mark beside each visible file
-// row of the left tree, or "?" for a pair not compared yet, which it reads at paint time.
+// row of the left tree, "?" for a pair not compared yet and "!" for one that cannot be read, which
+// it reads at paint time.
 class FolderStatusBar : public QWidget
 {
     Q_OBJECT
@@ -26,8 +26,4 @@ protected:
 private:
     QTreeWidget* tree;
     bool fromContentCompare = false;
-
-    // False once a row starts below the bar: the rest cannot show.
-    bool paintRow(QPainter& painter, QTreeWidgetItem* item, const QPixmap& equal,
-                  const QPixmap& notEqual) const;
 };

@@ -16,6 +16,7 @@ struct FolderTreeEntry {
     PerSide<qint64> modifiedMs{kNoModifiedTime, kNoModifiedTime};
     bool isDir = false;
     int depth = 0; // 0 at the top level
+    PerSide<QString> error; // why an entry of that side could not be read; empty when it was
 
     // Status, sizes, times, folder flag and depth as the row has them.
     void takeRow(const FolderDiffItem& row)
@@ -25,5 +26,6 @@ struct FolderTreeEntry {
         size = row.size;
         modifiedMs = row.modifiedMs;
         isDir = row.isDir;
+        error = {row.error(Side::Left), row.error(Side::Right)};
     }
 };

@@ -6,6 +6,7 @@
 #include "core/Translate.h"
 #include "foldercompare/FolderItemColors.h"
 #include "foldercompare/FolderStatusBar.h"
+#include "foldercompare/FolderStatusLooks.h"
 #include "foldercompare/FolderTexts.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
@@ -95,6 +96,7 @@ void FolderTreePair::clear()
     for (TreeLineTreeWidget* view : views)
         retiredItems += view->invisibleRootItem()->takeChildren();
     pendingTopLevel = 0;
+    pendingBatches.clear();
     scheduleTreeWork();
     pairs.clear();
     pendingChildren.clear();
@@ -112,7 +114,7 @@ void FolderTreePair::fillItemPair(const PerSide<QTreeWidgetItem*>& items, const 
         item->setData(0, FolderRole::IsDir, row.isDir);
         item->setData(0, FolderRole::Status, int(row.status));
         item->setData(0, FolderRole::RelativeName, relative);
-        item->setData(0, FolderRole::Compared, false);
+        item->setData(0, FolderRole::Compared, runCompared);
         item->setData(0, FolderRole::Unreadable, row.hasListingError());
     }
     for (Side side : kBothSides) {
@@ -133,14 +135,7 @@ void FolderTreePair::fillItemPair(const PerSide<QTreeWidgetItem*>& items, const 
             item->setText(2, folderTimeText(row.modified(side)));
         }
         applyItemStatusColors(item, side, row.status);
-        // A folder that exists but could not be listed shows its error in place of a size: what
-        // it holds is unknown, not missing.
-        const QString error = row.error(side);
-        if (!error.isEmpty()) {
-            item->setText(1, trText("Cannot be read"));
-            item->setToolTip(0, trText("This folder cannot be listed: %1").arg(error));
-            item->setToolTip(1, item->toolTip(0));
-        }
+        showReadError(item, row, side);
     }
     if (rowHeight == 0)
         rowHeight = std::max(QFontMetrics(views[Side::Left]->font()).height(), 16) + 4;
@@ -152,8 +147,79 @@ void FolderTreePair::fillItemPair(const PerSide<QTreeWidgetItem*>& items, const 
     }
 }
 
+void FolderTreePair::showReadError(QTreeWidgetItem* item, const FolderDiffItem& row, Side side)
+{
+    // An entry that exists but could not be read shows its error in place of a size: what a
+    // folder holds, or a file's contents, is unknown, not missing.
+    const QString error = row.error(side);
+    if (error.isEmpty()) {
+        if (!item->toolTip(0).isEmpty()) {
+            item->setToolTip(0, QString());
+            item->setToolTip(1, QString());
+        }
+        return;
+    }
+    item->setText(1, trText("Cannot be read"));
+    item->setToolTip(0, row.isDir ? trText("This folder cannot be listed: %1").arg(error)
+                      : side == Side::Left ? trText("Cannot read the left file: %1").arg(error)
+                                           : trText("Cannot read the right file: %1").arg(error));
+    item->setToolTip(1, item->toolTip(0));
+}
+
 void FolderTreePair::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem* rightParent,
                               const QVector<int>& rowIndexes)
+{
+    // A level of many thousand rows would hold the window while its items are made: what fits in
+    // a slice goes in now, from the top, and the rest in later turns of the event loop.
+    QElapsedTimer slice;
+    slice.start();
+    PendingBatch batch;
+    batch.parents = {leftParent, rightParent};
+    batch.folder = leftParent ? leftParent->data(0, FolderRole::RelativeName).toString() : QString();
+    batch.rows = rowIndexes;
+    placeBatchSlice(batch, slice);
+    if (batch.next < batch.rows.size()) {
+        pendingBatches.insert(batch.folder, batch);
+        scheduleTreeWork();
+    }
+}
+
+void FolderTreePair::placeBatchSlice(PendingBatch& batch, const QElapsedTimer& slice)
+{
+    while (batch.next < batch.rows.size()) {
+        const int end = std::min(int(batch.rows.size()), batch.next + kRowsPerStep);
+        placePairs(batch.parents, batch.rows.mid(batch.next, end - batch.next));
+        batch.next = end;
+        if (slice.elapsed() >= kTreeSliceMs)
+            break;
+    }
+}
+
+void FolderTreePair::placePendingSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (!pendingBatches.isEmpty() && slice.elapsed() < kTreeSliceMs) {
+        const auto batch = pendingBatches.begin();
+        placeBatchSlice(*batch, slice);
+        if (batch->next >= batch->rows.size())
+            pendingBatches.erase(batch);
+    }
+    statusBar->update();
+    scheduleTreeWork();
+}
+
+void FolderTreePair::finishBatch(const QString& folder)
+{
+    const auto batch = pendingBatches.find(folder);
+    if (batch == pendingBatches.end())
+        return;
+    PendingBatch rest = *batch;
+    pendingBatches.erase(batch);
+    placePairs(rest.parents, rest.rows.mid(rest.next));
+}
+
+void FolderTreePair::placePairs(const PerSide<QTreeWidgetItem*>& parents, const QVector<int>& rowIndexes)
 {
     // The items go in with one insertion per tree, so the view lays out once, not per row.
     PerSide<QList<QTreeWidgetItem*>> made;
@@ -171,7 +237,6 @@ void FolderTreePair::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem* righ
         fillItemPair(entry.items, row, entry.name);
         pairs.append(entry);
     }
-    const PerSide<QTreeWidgetItem*> parents{leftParent, rightParent};
     for (Side side : kBothSides) {
         if (parents[side])
             parents[side]->addChildren(made[side]);
@@ -181,23 +246,29 @@ void FolderTreePair::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem* righ
     for (int i = firstEntry; i < pairs.size(); ++i) {
         const FolderTreeEntry& entry = pairs.at(i);
         const bool visible = controller.rowVisible(rowOfItem.value(entry.items[Side::Left]));
-        for (QTreeWidgetItem* item : entry.items)
-            item->setHidden(!visible);
-        if (visible)
+        // A new item shows: only those to hide are touched, each a change the view must lay out.
+        if (!visible) {
+            for (QTreeWidgetItem* item : entry.items)
+                item->setHidden(true);
+        } else {
             showAncestors(entry.items[Side::Left]);
+        }
     }
 }
 
-void FolderTreePair::populate(const FolderTreeIndex& layout)
+void FolderTreePair::populate(const FolderTreeIndex& layout, bool contentCompared)
 {
     clear();
+    runCompared = contentCompared;
     pendingChildren = layout.children;
     addPairs(nullptr, nullptr, layout.topLevel);
 
     // The top level opens with its folders' items made; from the top down, so what is on screen
-    // comes first and a large level finishes in later turns of the event loop.
+    // comes first and a large level finishes in later turns of the event loop. A level placed in
+    // part has used this turn's slice already.
     pendingTopLevel = 0;
-    openTopLevelSlice();
+    if (pendingBatches.isEmpty())
+        openTopLevelSlice();
 
     statusBar->update();
 }
@@ -205,6 +276,11 @@ void FolderTreePair::populate(const FolderTreeIndex& layout)
 bool FolderTreePair::openingTopLevel() const
 {
     return pendingTopLevel < views[Side::Left]->topLevelItemCount();
+}
+
+bool FolderTreePair::placingRows() const
+{
+    return openingTopLevel() || !pendingBatches.isEmpty();
 }
 
 void FolderTreePair::openTopLevelSlice()
@@ -237,13 +313,16 @@ void FolderTreePair::scheduleTreeWork()
 {
     if (treeWorkQueued)
         return;
-    const bool opening = openingTopLevel();
-    if (!opening && retiredItems.isEmpty())
+    if (!placingRows() && retiredItems.isEmpty())
         return;
     treeWorkQueued = true;
+    // What the user sees first: a level's items, then the top-level folders opened, then the
+    // items of the trees replaced freed.
     QTimer::singleShot(0, this, [this] {
         treeWorkQueued = false;
-        if (openingTopLevel())
+        if (!pendingBatches.isEmpty())
+            placePendingSlice();
+        else if (openingTopLevel())
             openTopLevelSlice();
         else
             deleteRetiredSlice();
@@ -276,13 +355,21 @@ QList<FolderTreeEntry> FolderTreePair::everyEntryInOrder() const
     QList<FolderTreeEntry> ordered;
     ordered.reserve(controller.rows().size());
     // Rows below a folder whose items are not made yet wait in pendingChildren, in display order.
-    std::function<void(const QString&)> addPending = [&](const QString& folder) {
-        for (int index : pendingChildren.value(folder)) {
+    std::function<void(const QString&)> addPending;
+    const auto addRows = [&](const QVector<int>& indexes) {
+        for (int index : indexes) {
             const FolderDiffItem& row = controller.rows().at(index);
             ordered.append(entryOfRow(row));
             if (row.isDir)
                 addPending(QDir::fromNativeSeparators(row.name));
         }
+    };
+    addPending = [&](const QString& folder) { addRows(pendingChildren.value(folder)); };
+    // The rows of a level not all placed yet follow those that are.
+    const auto addUnplaced = [&](const QString& folder) {
+        const auto batch = pendingBatches.constFind(folder);
+        if (batch != pendingBatches.cend())
+            addRows(batch->rows.mid(batch->next));
     };
     std::function<void(QTreeWidgetItem*)> addMade = [&](QTreeWidgetItem* parent) {
         for (int i = 0; i < parent->childCount(); ++i) {
@@ -301,6 +388,9 @@ QList<FolderTreeEntry> FolderTreePair::everyEntryInOrder() const
             else
                 addPending(item->data(0, FolderRole::RelativeName).toString());
         }
+        addUnplaced(parent == views[Side::Left]->invisibleRootItem()
+                        ? QString()
+                        : parent->data(0, FolderRole::RelativeName).toString());
     };
     addMade(views[Side::Left]->invisibleRootItem());
     return ordered;
@@ -411,18 +501,56 @@ void FolderTreePair::expandFolderLazily(QTreeWidgetItem* item, bool quiet)
 
 void FolderTreePair::expandSubtree(QTreeWidgetItem* item)
 {
+    QSet<QString> listed;
+    expandSubtree(item, listed);
+}
+
+void FolderTreePair::expandSubtree(QTreeWidgetItem* item, QSet<QString>& listed)
+{
+    if (item != views[Side::Left]->invisibleRootItem() && item != views[Side::Right]->invisibleRootItem())
+        finishBatch(item->data(0, FolderRole::RelativeName).toString());
+    else
+        finishBatch(QString());
     for (int i = 0; i < item->childCount(); ++i) {
         QTreeWidgetItem* child = item->child(i);
-        if (child->data(0, FolderRole::IsDir).toBool()) {
-            materializeChildren(child);
-            if (!child->data(0, FolderRole::Loaded).toBool() && child->childCount() == 0
-                && !child->data(0, FolderRole::Unreadable).toBool())
-                expandFolderLazily(child, true);
-            else
-                child->setExpanded(true);
-        }
-        expandSubtree(child);
+        if (!child->data(0, FolderRole::IsDir).toBool())
+            continue;
+        materializeChildren(child);
+        // A folder reached through a link is an entry of its own: listing it on disk would follow
+        // the link, and one leading back up would make the tree endless. Every other folder is
+        // listed at most once, whatever path leads to it.
+        const bool unlisted = !child->data(0, FolderRole::Loaded).toBool() && child->childCount() == 0
+                              && !child->data(0, FolderRole::Unreadable).toBool();
+        if (unlisted && !reachedThroughLink(child) && !listedBefore(child, listed))
+            expandFolderLazily(child, true);
+        else
+            child->setExpanded(true);
+        expandSubtree(child, listed);
     }
+}
+
+bool FolderTreePair::reachedThroughLink(const QTreeWidgetItem* item) const
+{
+    for (const QTreeWidgetItem* up = item; up; up = up->parent()) {
+        const int row = rowOfItem.value(up, -1);
+        if (row < 0)
+            continue;
+        const PerSide<bool>& isLink = controller.rows().at(row).isLink;
+        if (isLink[Side::Left] || isLink[Side::Right])
+            return true;
+    }
+    return false;
+}
+
+bool FolderTreePair::listedBefore(const QTreeWidgetItem* item, QSet<QString>& listed) const
+{
+    QString identity;
+    for (Side side : kBothSides)
+        identity += QFileInfo(resolvedSidePath(item, side)).canonicalFilePath() + QLatin1Char('\n');
+    if (listed.contains(identity))
+        return true;
+    listed.insert(identity);
+    return false;
 }
 
 void FolderTreePair::markPairSynced(QTreeWidgetItem* item, FolderItemStatus status, bool listAgain)
@@ -508,21 +636,27 @@ void FolderTreePair::alignEntries(int first, int second)
     });
 }
 
-void FolderTreePair::setPairStatus(QTreeWidgetItem* item, FolderItemStatus status)
+void FolderTreePair::setPairStatus(QTreeWidgetItem* item, FolderItemStatus status, const PairReadFailure& failure)
 {
     if (!item)
         return;
+    const int rowIndex = rowOf(item);
+    controller.setRowStatus(rowIndex, status, failure);
     const Side itemSide = sideOf(item);
-    const auto apply = [this, status](QTreeWidgetItem* target, Side side) {
+    const auto apply = [this, status, rowIndex](QTreeWidgetItem* target, Side side) {
         target->setData(0, FolderRole::Status, int(status));
         target->setData(0, FolderRole::Compared, true);
         target->setIcon(0, statusIcon(status, false, side));
         applyItemStatusColors(target, side, status);
+        if (rowIndex < 0)
+            return;
+        const FolderDiffItem& row = controller.rows().at(rowIndex);
+        target->setText(1, folderSizeText(row.size[side]));
+        showReadError(target, row, side);
     };
     apply(item, itemSide);
     if (QTreeWidgetItem* partner = partnerItem(item))
         apply(partner, otherSide(itemSide));
-    controller.setRowStatus(rowOf(item), status);
     statusBar->update();
 }
 
@@ -536,6 +670,12 @@ void FolderTreePair::removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidgetItem
             pending = pendingChildren.erase(pending);
         else
             ++pending;
+    }
+    for (auto batch = pendingBatches.begin(); batch != pendingBatches.end();) {
+        if (batch.key() == relative || batch.key().startsWith(prefix))
+            batch = pendingBatches.erase(batch);
+        else
+            ++batch;
     }
     QSet<const QTreeWidgetItem*> gone;
     std::function<void(QTreeWidgetItem*)> collect = [&](QTreeWidgetItem* item) {
@@ -670,11 +810,8 @@ QIcon FolderTreePair::makeStatusIcon(FolderItemStatus status, bool isDir, Side s
         else if (status == FolderItemStatus::Different)
             name = isLeft ? QStringLiteral(":/icons/folder_left_mixed.png") : QStringLiteral(":/icons/folder_right_mixed.png");
     } else {
-        // A pair not compared yet has no picture of its own: the drawn square, neither equal nor modified.
-        const char* key = status == FolderItemStatus::Same ? "equal"
-                          : (status == FolderItemStatus::LeftOnly || status == FolderItemStatus::RightOnly) ? "unique"
-                          : status == FolderItemStatus::Different ? "modified" : "";
-        name = QStringLiteral(":/icons/file_%1.png").arg(QLatin1String(key));
+        const FolderStatusLook* look = findFolderStatusLook(status);
+        name = QStringLiteral(":/icons/file_%1.png").arg(QLatin1String(look ? look->fileIconKey : ""));
     }
     if (name.isEmpty() || !QFile::exists(name)) {
         QPixmap pixmap(16, 16);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Side.h"
+#include "folder/FileCompare.h"
 #include "folder/FolderDiffItem.h"
 #include "foldercompare/FolderTreeEntry.h"
 
@@ -8,11 +9,13 @@
 #include <QIcon>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
 class FolderCompareController;
 class FolderStatusBar;
+class QElapsedTimer;
 class QTreeWidgetItem;
 class TreeLineTreeWidget;
 class WaitCursor;
@@ -46,12 +49,14 @@ public:
 
     // Drops every item; they are freed a slice at a time.
     void clear();
-    // Whether top-level folders of the last populate still wait for their items: a large level
-    // opens a slice at a time, in later turns of the event loop.
-    bool openingTopLevel() const;
-    // Shows the rows of a run, `layout` saying how they stand in the tree.
-    void populate(const FolderTreeIndex& layout);
-    // One pair per row, below the two parents (the top level for null parents).
+    // Whether rows of a level, or top-level folders of the last populate, still wait for their
+    // items: a large level is placed a slice at a time, in later turns of the event loop.
+    bool placingRows() const;
+    // Shows the rows of a run, `layout` saying how they stand in the tree; `contentCompared`
+    // when the run compared contents.
+    void populate(const FolderTreeIndex& layout, bool contentCompared);
+    // One pair per row, below the two parents (the top level for null parents): the first ones at
+    // once, a level too large for one slice in later turns of the event loop.
     void addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem* rightParent, const QVector<int>& rowIndexes);
     // Makes the pairs of the rows waiting below `item`'s folder.
     void materializeChildren(QTreeWidgetItem* item);
@@ -59,11 +64,12 @@ public:
     // Lists the folder of `item` again on disk and shows what it holds in place of what was below
     // it; a quiet listing shows no wait cursor and leaves the filters and the log to the caller.
     void expandFolderLazily(QTreeWidgetItem* item, bool quiet);
-    // Opens every folder below `item`, listing those never listed.
+    // Opens every folder below `item`, listing those never listed, except through a link to a
+    // folder, and each real folder once.
     void expandSubtree(QTreeWidgetItem* item);
     // Hides and shows every made pair as the controller's filters say.
     void applyViewFilter();
-    void setPairStatus(QTreeWidgetItem* item, FolderItemStatus status);
+    void setPairStatus(QTreeWidgetItem* item, FolderItemStatus status, const PairReadFailure& failure = {});
     // Shows the pair of `item` as `status` found on disk, its paths, sizes and times read again;
     // a folder pair lists its level again unless `listAgain` is false.
     void markPairSynced(QTreeWidgetItem* item, FolderItemStatus status, bool listAgain = true);
@@ -95,15 +101,38 @@ public slots:
 
 private:
     // Work on large trees is cut into slices of this many milliseconds, so the window keeps
-    // answering between them.
-    static constexpr int kTreeSliceMs = 30;
+    // answering between them: two slices and a paint stay well within a tenth of a second.
+    static constexpr int kTreeSliceMs = 10;
+    // Rows placed with one insertion into each tree: few enough to check the clock often, many
+    // enough that the view lays out seldom.
+    static constexpr int kRowsPerStep = 64;
+
+    // Rows of one level still to be placed below their parents.
+    struct PendingBatch {
+        PerSide<QTreeWidgetItem*> parents{}; // null: the top level
+        QString folder;                      // the parents' relative name; empty at the top
+        QVector<int> rows;
+        int next = 0; // rows before it are placed
+    };
 
     void wire(TreeLineTreeWidget* tree, TreeLineTreeWidget* other);
     void fillItemPair(const PerSide<QTreeWidgetItem*>& items, const FolderDiffItem& row, const QString& displayName);
+    static void showReadError(QTreeWidgetItem* item, const FolderDiffItem& row, Side side);
+    bool openingTopLevel() const;
     void openTopLevelSlice();
+    void placeBatchSlice(PendingBatch& batch, const QElapsedTimer& slice);
+    void placePendingSlice();
+    // Places at once what still waits of the level below `folder`.
+    void finishBatch(const QString& folder);
+    void placePairs(const PerSide<QTreeWidgetItem*>& parents, const QVector<int>& rowIndexes);
     void deleteRetiredSlice();
     void scheduleTreeWork();
     void showAncestors(QTreeWidgetItem* item);
+    void expandSubtree(QTreeWidgetItem* item, QSet<QString>& listed);
+    // Whether the item's folder, or one above it, is a link on either side.
+    bool reachedThroughLink(const QTreeWidgetItem* item) const;
+    // Whether the folders of the item were listed already in this expansion; notes them if not.
+    bool listedBefore(const QTreeWidgetItem* item, QSet<QString>& listed) const;
     static QIcon makeStatusIcon(FolderItemStatus status, bool isDir, Side side);
     // Shows the pair at `entryIndex` as `row` says, its names kept, its contents compared.
     void showPairRow(int entryIndex, const FolderDiffItem& row);
@@ -120,6 +149,8 @@ private:
     // pendingChildren.
     QHash<QString, QVector<int>> pendingChildren; // relative folder name -> row indexes
     QHash<const QTreeWidgetItem*, int> rowOfItem; // both items of a pair -> row index
+    QHash<QString, PendingBatch> pendingBatches;  // by folder: levels placed in part so far
+    bool runCompared = false;                     // the rows shown came from a content compare
     int treeGeneration = 0;
     int pendingTopLevel = 0;              // top-level items from here on are not opened yet
     QList<QTreeWidgetItem*> retiredItems; // items of a replaced tree, out of the views

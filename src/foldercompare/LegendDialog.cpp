@@ -1,6 +1,7 @@
 #include "foldercompare/LegendDialog.h"
 
 #include "core/Translate.h"
+#include "foldercompare/FolderStatusLooks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -148,6 +149,11 @@ LegendDialog::LegendDialog(QWidget* parent)
     folder(QT_TRANSLATE_NOOP("Ombrelayne", "Unique folder (one side only)"), legendStatusPixmap(true, QStringLiteral("unique")));
     folder(QT_TRANSLATE_NOOP("Ombrelayne", "Contains filtered files only"), folderOf(filtered));
     file(QT_TRANSLATE_NOOP("Ombrelayne", "Filtered file"), fileOf(filtered));
+    // The statuses that have no colour of the legend above show with their own pictures.
+    for (const FolderStatusLook& look : folderStatusLooks()) {
+        if (*look.legendFileText)
+            file(look.legendFileText, legendStatusPixmap(false, QLatin1String(look.fileIconKey)));
+    }
     rows->addStretch();
 
     scroll->setWidget(content);

@@ -484,7 +484,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(report), 20000);
         const QString html = QString::fromUtf8(readTestFile(report));
         QVERIFY(html.contains(QStringLiteral("only &amp; left.txt")));
-        QVERIFY(html.contains(QStringLiteral("Total: 1 items | Same: 0 | Different: 0 | Left only: 1 | Right only: 0")));
+        QVERIFY(html.contains(QStringLiteral("Total: 1 item | Same: 0 | Different: 0 | Left only: 1 | Right only: 0")));
         QVERIFY(QFile::remove(report));
 
         window.handleArguments(resolved({QStringLiteral("--folder"), QStringLiteral("--report"),

@@ -129,6 +129,40 @@ private slots:
         QVERIFY(!compareFilePair(QFileInfo(left), QFileInfo(right), CompareMethod::Crc, nullptr, 0));
     }
 
+    // A pair that cannot be opened or read on one side is CannotRead, whatever the method, with
+    // that side and the system's reason: never Same, and never Different on a guess.
+    void unreadableSideIsNamedWithItsReason_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QString>("reason");
+        const int binary = int(CompareMethod::Binary);
+        QTest::newRow("right fails to read, binary") << "" << "/proc/self/mem" << binary << int(Side::Right) << "Input/output error";
+        QTest::newRow("left fails to read, CRC") << "/proc/self/mem" << "" << int(CompareMethod::Crc) << int(Side::Left) << "Input/output error";
+        QTest::newRow("right missing, CRC") << "" << "/nonexistent/a" << int(CompareMethod::Crc) << int(Side::Right) << "No such file or directory";
+        QTest::newRow("left missing, binary") << "/nonexistent/a" << "" << binary << int(Side::Left) << "No such file or directory";
+    }
+    void unreadableSideIsNamedWithItsReason()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(int, method);
+        QFETCH(int, side);
+        QFETCH(QString, reason);
+        if (left.isEmpty())
+            left = writeFile("");
+        if (right.isEmpty())
+            right = writeFile("");
+        PairReadFailure failure;
+        QCOMPARE(int(fileCompareStatus(ListedEntry(QFileInfo(left)), ListedEntry(QFileInfo(right)), CompareMethod(method),
+                                       nullptr, 0, &failure)),
+                 int(FolderItemStatus::CannotRead));
+        QCOMPARE(int(failure.side), side);
+        QCOMPARE(failure.reason, reason);
+    }
+
     void timesMatchWithinTheTolerance_data()
     {
         QTest::addColumn<qint64>("apartMs");
@@ -153,14 +187,15 @@ private slots:
     }
 
     // A missing file has no time and size 0; it must not match an empty file through the
-    // tolerance (Qt counts the seconds to a missing time as 0).
+    // tolerance (Qt counts the seconds to a missing time as 0). Gone since its listing, it cannot
+    // be read: the pair is undecided, never the same.
     void aMissingFileNeverMatches()
     {
         const ListedEntry missing = QFileInfo(m_dir.filePath("missing"));
         const ListedEntry empty = QFileInfo(writeFile(""));
         QVERIFY(!modifiedTimesMatch(missing, empty, 5));
         QVERIFY(!compareFilePair(missing, empty, CompareMethod::Rules, nullptr, 5));
-        QCOMPARE(int(fileCompareStatus(empty, missing, CompareMethod::Rules, nullptr, 5)), int(FolderItemStatus::Different));
+        QCOMPARE(int(fileCompareStatus(empty, missing, CompareMethod::Rules, nullptr, 5)), int(FolderItemStatus::CannotRead));
     }
 
     // The left file is a pipe fed one block, then the flag raised (or not), then the rest; the

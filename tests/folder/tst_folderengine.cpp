@@ -1,6 +1,7 @@
 #include "folder/FolderEngine.h"
 
 #include "FolderFixture.h"
+#include "OtherAccount.h"
 
 #include "core/FileSystemName.h"
 #include "folder/FileCompare.h"
@@ -122,7 +123,8 @@ private slots:
     // A folder present on both sides that cannot be listed on one of them is one Different row
     // saying why, with nothing below it: its other side's contents are not one-sided.
     // A file a side holds but could not be had (a damaged archive member left out of its folder)
-    // is marked on that side with its reason: Different, not one-sided; nothing else changes.
+    // is marked on that side with its reason: it cannot be read there, and is not one-sided;
+    // nothing else changes.
     void aFileThatCouldNotBeReadIsMarkedOnItsSide_data()
     {
         QTest::addColumn<int>("side");
@@ -143,7 +145,7 @@ private slots:
                                               {"sub", "a folder is never marked"},
                                               {"missing.txt", "no such row"}};
         QCOMPARE(markUnreadableEntries(&rows, damaged, root, reasons), 1);
-        QCOMPARE(render(rows), (QStringList{"sub/ 3 LR", "sub/bad.txt 3 LR", "sub/ok.txt 0 LR"}));
+        QCOMPARE(render(rows), (QStringList{"sub/ 3 LR", "sub/bad.txt 5 LR", "sub/ok.txt 0 LR"}));
         for (const FolderDiffItem& row : std::as_const(rows)) {
             QCOMPARE(isUnreadableEntry(row, damaged), row.name == "sub/bad.txt");
             QCOMPARE(row.error(damaged), row.name == "sub/bad.txt" ? "the CRC does not match" : QString());
@@ -178,6 +180,47 @@ private slots:
         check(compared);
         // The folders above it differ because of it.
         QCOMPARE(int(compared.constFirst().status), int(FolderItemStatus::Different));
+    }
+
+    // A file that the account may not read makes its pair CannotRead, neither the same nor
+    // different, with the side and the system's reason, whatever the method and in both walks of
+    // a content compare; the folders above it differ. Run as an ordinary account: root reads
+    // every file.
+    void unreadableFileIsNeitherSameNorDifferent_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::newRow("rules") << int(CompareMethod::Rules);
+        QTest::newRow("CRC") << int(CompareMethod::Crc);
+        QTest::newRow("binary") << int(CompareMethod::Binary);
+    }
+    void unreadableFileIsNeitherSameNorDifferent()
+    {
+        QFETCH(int, method);
+        const OtherAccount other;
+        QVERIFY(other.isValid());
+        const QString seen = other.run([root = other.folder(), method] {
+            const QString left = root + "/left";
+            const QString right = root + "/right";
+            // Equal bytes at different times, so that the rules read them too.
+            if (!buildTree(left, {"d/f.txt=same@0"}) || !buildTree(right, {"d/f.txt=same@5000"}))
+                return QStringLiteral("<no trees>");
+            QFile::setPermissions(right + "/d/f.txt", QFileDevice::WriteOwner);
+            const auto render = [](const FolderDiffItem& row) {
+                return QStringLiteral("%1 %2 [%3|%4]")
+                    .arg(row.name)
+                    .arg(int(row.status))
+                    .arg(row.error(Side::Left), row.error(Side::Right));
+            };
+            QStringList lines;
+            for (const FolderDiffItem& row :
+                 compareFolderTree(left, right, QString(), CompareMethod(method), nullptr, 0, {}))
+                lines << render(row);
+            for (const FolderDiffItem& row :
+                 compareFolderLevel(left + "/d", right + "/d", CompareMethod(method), nullptr, 0, {}))
+                lines << render(row);
+            return lines.join(QStringLiteral("; "));
+        });
+        QCOMPARE(seen, QStringLiteral("d 3 [|]; d/f.txt 5 [|Permission denied]; f.txt 5 [|Permission denied]"));
     }
 
     void rowsAndStatuses_data()

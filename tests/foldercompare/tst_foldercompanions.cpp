@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 
 // The controls of the compare contents dialog.
@@ -117,7 +118,7 @@ private slots:
         QFETCH(QString, checked);
         CompareContentsDialog dialog(dir.path(), dir.filePath("missing"), CompareMethod(initial), nullptr);
         const CompareContentsDialogTest probe(dialog);
-        QCOMPARE(probe.summary(Side::Left), QStringLiteral("1 files, 1 folders, 5 B"));
+        QCOMPARE(probe.summary(Side::Left), QStringLiteral("1 file, 1 folder, 5 B"));
         QCOMPARE(probe.summary(Side::Right), QStringLiteral("0 files, 0 folders, 0 B"));
         for (QRadioButton* radio : probe.radios())
             QCOMPARE(radio->isChecked(), radio->text() == checked);
@@ -133,7 +134,10 @@ private slots:
         int texts = 0;
         for (const QLabel* label : labels)
             texts += label->text().isEmpty() ? 0 : 1;
-        QCOMPARE(texts, 27);
+        QCOMPARE(texts, 28);
+        QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [](const QLabel* label) {
+            return label->text() == QStringLiteral("File that cannot be read");
+        }));
         QCOMPARE(legendStatusKey(QColor(0, 160, 0)), QStringLiteral("rightonly"));
         QCOMPARE(legendStatusKey(QColor(180, 180, 180)), QStringLiteral("equal"));
         QCOMPARE(legendStatusPixmap(true, "no-such-key").size(), QSize(24, 24));

@@ -67,7 +67,7 @@ constexpr int kRunShownMs = 60000;
 // result is shown. A test reads the tree only once that is done.
 bool runShownWhole(FolderCompareWidget& widget)
 {
-    return !widget.controller().isBusy() && !FolderCompareProbe(widget).trees()->openingTopLevel();
+    return !widget.controller().isBusy() && !FolderCompareProbe(widget).trees()->placingRows();
 }
 
 QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& relative)
@@ -471,6 +471,150 @@ private slots:
         QVERIFY(!findItem(FolderCompareProbe(widget).leftTree(), chains.deepest + "/leaf.txt"));
     }
 
+    // A pair one side of which cannot be read is neither the same nor different, whatever the
+    // method: its own status, picture, colour and reason in the view, shown by the filters that
+    // show pairs still undecided, counted on the status line and in the report. Our own memory
+    // read from address 0 opens fine and then fails, for any account.
+    void unreadableFilePairHasItsOwnStatus_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::newRow("rules") << int(CompareMethod::Rules);
+        QTest::newRow("CRC") << int(CompareMethod::Crc);
+        QTest::newRow("binary") << int(CompareMethod::Binary);
+    }
+    void unreadableFilePairHasItsOwnStatus()
+    {
+        QFETCH(int, method);
+        QTemporaryDir temp;
+        QVERIFY(buildTree(temp.filePath("a"), {"same.txt=x", "mem.bin="}));
+        QVERIFY(buildTree(temp.filePath("b"), {"same.txt=x", "mem.bin->/proc/self/mem"}));
+        FolderCompareWidget widget;
+        loadPair(widget, temp.filePath("a"), temp.filePath("b"));
+        widget.startContentCompare(CompareMethod(method));
+        QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
+        FolderCompareProbe probe(widget);
+        QTreeWidgetItem* unreadable = findItem(probe.rightTree(), "mem.bin");
+        QVERIFY(unreadable);
+        QCOMPARE(unreadable->data(0, FolderRole::Status).toInt(), int(FolderItemStatus::CannotRead));
+        QCOMPARE(unreadable->text(1), QStringLiteral("Cannot be read"));
+        QCOMPARE(unreadable->toolTip(0), QStringLiteral("Cannot read the right file: Input/output error"));
+        QCOMPARE(partnerItem(unreadable)->text(1), QString());
+        QCOMPARE(unreadable->icon(0).pixmap(16, 16).toImage(),
+                 QIcon(QStringLiteral(":/icons/file_unreadable.png")).pixmap(16, 16).toImage());
+        QCOMPARE(unreadable->foreground(0).color(), QColor(150, 90, 0));
+        QCOMPARE(findItem(probe.leftTree(), "same.txt")->data(0, FolderRole::Status).toInt(),
+                 int(FolderItemStatus::Same));
+
+        probe.showDiffButton()->click();
+        QVERIFY(!unreadable->isHidden());
+        probe.showSameButton()->click();
+        QVERIFY(unreadable->isHidden());
+        probe.showAllButton()->click();
+
+        QVERIFY2(probe.statusLabel()->text().endsWith(QStringLiteral("0 of 2 entries differ          1 cannot be read")),
+                 qPrintable(probe.statusLabel()->text()));
+        const QString html = widget.buildHtmlReport();
+        QVERIFY(html.contains(QStringLiteral("<span class=\"tag tag-cannotread\">Cannot read</span> Right: Input/output error</td>")));
+        QVERIFY(html.contains(QStringLiteral("| Cannot read: 1")));
+        QVERIFY(probe.logPanel()->toPlainText().contains(QStringLiteral("content compare done: 0 of 2 entries differ, 1 cannot be read")));
+
+        // Opened again on its own, the pair keeps its status and reason.
+        widget.onItemDoubleClicked(partnerItem(unreadable), 0);
+        QTRY_VERIFY(unreadable->data(0, FolderRole::Compared).toBool());
+        QCOMPARE(unreadable->data(0, FolderRole::Status).toInt(), int(FolderItemStatus::CannotRead));
+        QCOMPARE(unreadable->toolTip(0), QStringLiteral("Cannot read the right file: Input/output error"));
+    }
+
+    // The end of a content compare says how many entries differ, each count in its own number.
+    void contentCompareEndSaysWhatDiffers_data()
+    {
+        QTest::addColumn<QStringList>("leftFiles");
+        QTest::addColumn<QStringList>("rightFiles");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("one entry, one differs")
+            << QStringList{"a.txt=1"} << QStringList{"a.txt=2"} << "1 file, 1 KB          1 file, 1 KB          1 of 1 entry differs";
+        QTest::newRow("three entries, two differ")
+            << QStringList{"a.txt=1", "b.txt=1", "c.txt=1"} << QStringList{"a.txt=2", "b.txt=2", "c.txt=1"}
+            << "3 files, 1 KB          3 files, 1 KB          2 of 3 entries differ";
+        QTest::newRow("a folder pair is no entry of its own")
+            << QStringList{"d/a.txt=1", "d/b.txt=1"} << QStringList{"d/a.txt=1", "d/b.txt=1"}
+            << "2 files, 1 KB          2 files, 1 KB          0 of 2 entries differ";
+    }
+    void contentCompareEndSaysWhatDiffers()
+    {
+        QFETCH(QStringList, leftFiles);
+        QFETCH(QStringList, rightFiles);
+        QFETCH(QString, status);
+        QTemporaryDir temp;
+        QVERIFY(buildTree(temp.filePath("a"), leftFiles));
+        QVERIFY(buildTree(temp.filePath("b"), rightFiles));
+        FolderCompareWidget widget;
+        loadPair(widget, temp.filePath("a"), temp.filePath("b"));
+        widget.startContentCompare(CompareMethod::Binary);
+        QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
+        QCOMPARE(FolderCompareProbe(widget).statusLabel()->text(), status);
+    }
+
+    // Expand all opens every listed folder once and lists nothing through a link to a folder:
+    // a link back up and a second link to the same folder once made it endless.
+    void expandAllVisitsEachFolderOnce()
+    {
+        QTemporaryDir temp;
+        for (const char* side : {"a", "b"})
+            QVERIFY(buildTree(temp.filePath(side), {"links/realdir/f.txt", "links/realdir/up->..", "links/dirlink->realdir"}));
+        FolderCompareWidget widget;
+        loadPair(widget, temp.filePath("a"), temp.filePath("b"));
+        widget.onExpandAll();
+        QTRY_VERIFY(!FolderCompareProbe(widget).trees()->placingRows());
+        QStringList names;
+        for (QTreeWidgetItemIterator it(FolderCompareProbe(widget).leftTree()); *it; ++it) {
+            names << (*it)->data(0, FolderRole::RelativeName).toString();
+            if ((*it)->data(0, FolderRole::IsDir).toBool())
+                QVERIFY2((*it)->isExpanded(), qPrintable(names.constLast()));
+        }
+        QCOMPARE(names, QStringList({"links", "links/dirlink", "links/dirlink/up", "links/dirlink/f.txt", "links/realdir",
+                                     "links/realdir/up", "links/realdir/f.txt"}));
+    }
+
+    // A level too wide for one slice of the window's time is placed over several turns of the
+    // event loop: the report and the counts take every row from the start, and the trees end
+    // whole, in order, with the filters applied.
+    void aWideLevelIsPlacedWhole()
+    {
+        constexpr int kFiles = 4000;
+        QTemporaryDir temp;
+        QStringList leftFiles;
+        QStringList rightFiles;
+        for (int i = 0; i < kFiles; ++i) {
+            // Two empty files are the same without a read; every tenth pair differs in size.
+            leftFiles << QStringLiteral("f%1.txt=").arg(i);
+            rightFiles << QStringLiteral("f%1.txt=%2").arg(i).arg(i % 10 == 0 ? "y" : "");
+        }
+        QVERIFY(buildTree(temp.filePath("a"), leftFiles));
+        QVERIFY(buildTree(temp.filePath("b"), rightFiles));
+        FolderCompareWidget widget;
+        FolderCompareProbe probe(widget);
+        probe.showDiffButton()->click();
+        QSignalSpy finished(&widget, &FolderCompareWidget::comparisonFinished);
+        widget.pathEdit(Side::Left)->setText(temp.filePath("a"));
+        widget.pathEdit(Side::Right)->setText(temp.filePath("b"));
+        QVERIFY(widget.applyPathsAndLoad());
+        QTRY_VERIFY_WITH_TIMEOUT(finished.size() == 1, kRunShownMs);
+        // However far the placing has come, the report lists every row.
+        QVERIFY(widget.buildHtmlReport().contains(QStringLiteral("Total: %1 items").arg(kFiles)));
+        QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
+        for (QTreeWidget* tree : {static_cast<QTreeWidget*>(probe.leftTree()), static_cast<QTreeWidget*>(probe.rightTree())}) {
+            QCOMPARE(tree->topLevelItemCount(), kFiles);
+            int shown = 0;
+            for (int i = 0; i < kFiles; ++i) {
+                QTreeWidgetItem* item = tree->topLevelItem(i);
+                QCOMPARE(item->data(0, FolderRole::RelativeName).toString(), QStringLiteral("f%1.txt").arg(i));
+                shown += item->isHidden() ? 0 : 1;
+            }
+            QCOMPARE(shown, kFiles / 10);
+        }
+    }
+
     void logEscapesNamesAndTellsTheAccount()
     {
         QTemporaryDir temp;
@@ -519,6 +663,7 @@ private slots:
         QTest::newRow("same folder, right") << 0 << true << false << ":/icons/folder_right_same.png";
         QTest::newRow("right-only file") << 2 << false << true << ":/icons/file_unique.png";
         QTest::newRow("different file") << 3 << false << false << ":/icons/file_modified.png";
+        QTest::newRow("unreadable file") << 5 << false << false << ":/icons/file_unreadable.png";
         QTest::newRow("unknown status") << 9 << false << true << QString();
     }
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -74,6 +75,26 @@ QStringList menuLayout(QMenu* menu)
             out << action->text();
     }
     return out;
+}
+
+// The access letters ("&X") that two entries of one menu share, in that menu or in a submenu.
+QStringList sharedLetters(QMenu* menu)
+{
+    QStringList shared;
+    QSet<QChar> seen;
+    for (QAction* action : menu->actions()) {
+        const QString text = action->text();
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (at >= 0 && at + 1 < text.size()) {
+            const QChar letter = text.at(at + 1).toUpper();
+            if (seen.contains(letter))
+                shared << QStringLiteral("%1 in \"%2\"").arg(letter).arg(text);
+            seen.insert(letter);
+        }
+        if (action->menu())
+            shared += sharedLetters(action->menu());
+    }
+    return shared;
 }
 
 } // namespace
@@ -198,7 +219,7 @@ private slots:
             << QStringList{"Open folder", "Open subfolders", "Close subfolders", "Set as base folder (&B)",
                            "Set as base on other side (&H)", "Open in new view (&O)", "Compare...",
                            "Alignment (&L)...", "Compare contents (&C)...", "-", "Copy to Right side (&V)...",
-                           "Move to Right side (&M)...", "Copy to folder (&F)...", "Move to folder (&V)...",
+                           "Move to Right side (&M)...", "Copy to folder (&F)...", "Move to folder (&U)...",
                            "Delete (&D)...", "Rename (&R)", "Properties (&A)...", "-"}
                    + tail + QStringList{fullSync, "-", explorer, "Export HTML report..."};
         QTest::newRow("left-only file from the right")
@@ -210,7 +231,7 @@ private slots:
             << false << "pair.txt"
             << QStringList{"Open in new view (&O)", "Open with (&W) > System default | Text editor",
                            "Compare...", "Alignment (&L)...", "-", "Copy to Left side (&V)...",
-                           "Move to Left side (&M)...", "Copy to folder (&F)...", "Move to folder (&V)...",
+                           "Move to Left side (&M)...", "Copy to folder (&F)...", "Move to folder (&U)...",
                            "Delete (&D)...", "Rename (&R)", "Properties (&A)...", "-"}
                    + tail + QStringList{fullSync, "-", explorer, "Export HTML report..."};
     }
@@ -225,6 +246,8 @@ private slots:
         std::unique_ptr<QMenu> menu(menuOnRow(widget, leftTree, relative));
         QVERIFY(menu);
         QCOMPARE(menuLayout(menu.get()), layout);
+        // Each letter reaches one entry of its menu.
+        QCOMPARE(sharedLetters(menu.get()), QStringList());
         QVERIFY(!actionNamed(menu.get(), QStringLiteral("Synchronize (&Z)"))->icon().isNull());
         QCOMPARE(actionNamed(menu.get(), QStringLiteral("Alignment (&L)..."))->toolTip(),
                  QStringLiteral("Pair left-only or right-only items with a unique item on the other side"));

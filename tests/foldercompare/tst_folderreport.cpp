@@ -247,11 +247,12 @@ private slots:
         QVERIFY(widget.applyPathsAndLoad());
         QTRY_VERIFY(!widget.controller().isBusy());
         // big.bin once (3000), small.txt (1) and the link (12): 3013 bytes, 3 KB rounded up.
-        const QString expected = QStringLiteral("3 files, 3 KB          1 files, 1 KB");
+        const QString expected = QStringLiteral("3 files, 3 KB          1 file, 1 KB");
         // small.txt is listed, its contents not compared yet.
         QCOMPARE(FolderCompareProbe(widget).statusLabel()->text(), expected + QStringLiteral("          1 not compared"));
         QVERIFY(compareContents(widget, CompareMethod::Rules));
-        QCOMPARE(FolderCompareProbe(widget).statusLabel()->text(), expected);
+        // Compared, small.txt is the one entry of nine that is the same on both sides.
+        QCOMPARE(FolderCompareProbe(widget).statusLabel()->text(), expected + QStringLiteral("          8 of 9 entries differ"));
     }
 };
 

@@ -16,12 +16,13 @@ QString lastComponent(const QString& relative)
     return name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-struct RunResult {
+} // namespace
+
+struct FolderCompareController::RunResult {
     FolderTreeIndex index;
+    RowSummary summary;
     bool cancelled = false;
 };
-
-} // namespace
 
 FolderCompareController::FolderCompareController(QObject* parent)
     : QObject(parent)
@@ -137,8 +138,10 @@ bool FolderCompareController::rowVisible(int rowIndex) const
         // A pair not compared yet may differ: it is never hidden as the same.
         return (row.isDir || row.status != FolderItemStatus::Same) && !ignored.contains(lastComponent(row.name));
     case ShowMode::NotCompared:
-        // A folder holding such a pair is NotCompared itself, or Different when something else differs.
-        return row.status == FolderItemStatus::NotCompared || (row.isDir && row.status == FolderItemStatus::Different);
+        // A folder holding such a pair is NotCompared itself, or Different when something else
+        // differs. A pair that could not be read is still undecided.
+        return row.status == FolderItemStatus::NotCompared || row.status == FolderItemStatus::CannotRead
+               || (row.isDir && row.status == FolderItemStatus::Different);
     case ShowMode::Identical:
         // A folder whose items are not made yet stays visible when something identical waits
         // below it, as its shown descendants would keep it visible.
@@ -175,8 +178,11 @@ void FolderCompareController::startRun(RunKind runKind, CompareMethod contentMet
         result.cancelled = cancel.load();
         // A stopped walk's rows are never shown: indexing a large part of a tree would only keep
         // a closing window waiting.
-        if (!result.cancelled)
+        if (!result.cancelled) {
             result.index = indexFolderRows(std::move(rows));
+            // A pass over every row, done here so that showing the result does not hold the window.
+            result.summary = summarize(result.index.rows, {});
+        }
         return result;
     };
     runner.start(this, work, [this](RunResult result) {
@@ -186,6 +192,7 @@ void FolderCompareController::startRun(RunKind runKind, CompareMethod contentMet
             clearResult();
             shownRows = std::move(result.index.rows);
             identicalBelow = std::move(result.index.identicalBelow);
+            rowSummary = std::move(result.summary);
         }
         emit busyChanged(false);
         emit runFinished(result.index, result.cancelled);
@@ -221,29 +228,91 @@ void FolderCompareController::clearResult()
     shownRows.clear();
     identicalBelow.clear();
     retiredRows.clear();
+    rowSummary.reset();
 }
 
 int FolderCompareController::appendRow(const FolderDiffItem& row)
 {
     shownRows.append(row);
+    rowSummary.reset();
     return int(shownRows.size()) - 1;
 }
 
-void FolderCompareController::setRowStatus(int rowIndex, FolderItemStatus status)
+void FolderCompareController::replaceRow(int rowIndex, const FolderDiffItem& row)
 {
-    if (rowIndex >= 0 && rowIndex < shownRows.size())
-        shownRows[rowIndex].status = status;
+    shownRows[rowIndex] = row;
+    rowSummary.reset();
 }
 
-int FolderCompareController::notComparedFiles() const
+void FolderCompareController::retireRow(int rowIndex)
 {
-    int count = 0;
-    for (int index = 0; index < shownRows.size(); ++index) {
-        const FolderDiffItem& row = shownRows.at(index);
-        if (!row.isDir && row.status == FolderItemStatus::NotCompared && !retiredRows.contains(index))
-            ++count;
+    retiredRows.insert(rowIndex);
+    rowSummary.reset();
+}
+
+void FolderCompareController::setRowStatus(int rowIndex, FolderItemStatus status, const PairReadFailure& failure)
+{
+    if (rowIndex < 0 || rowIndex >= shownRows.size())
+        return;
+    rowSummary.reset();
+    FolderDiffItem& row = shownRows[rowIndex];
+    row.status = status;
+    for (Side side : kBothSides)
+        row.setError(side, failure.failed() && failure.side == side ? failure.reason : QString());
+}
+
+FolderCompareController::RowTally FolderCompareController::rowTally() const
+{
+    return summary().tally;
+}
+
+PerSide<FootprintTotal> FolderCompareController::sideTotals() const
+{
+    return summary().totals;
+}
+
+const FolderCompareController::RowSummary& FolderCompareController::summary() const
+{
+    if (!rowSummary)
+        rowSummary = summarize(shownRows, retiredRows);
+    return *rowSummary;
+}
+
+FolderCompareController::RowSummary FolderCompareController::summarize(const QList<FolderDiffItem>& rows,
+                                                                       const QSet<int>& retired)
+{
+    RowSummary summary;
+    RowTally& tally = summary.tally;
+    for (int index = 0; index < rows.size(); ++index) {
+        const FolderDiffItem& row = rows.at(index);
+        if (retired.contains(index))
+            continue;
+        // Each file once, however many names reach it; a link as the link it is.
+        if (!row.isDir) {
+            if (row.status != FolderItemStatus::RightOnly)
+                summary.totals[Side::Left].add(row.footprint(Side::Left));
+            if (row.status != FolderItemStatus::LeftOnly)
+                summary.totals[Side::Right].add(row.footprint(Side::Right));
+        }
+        const bool folderPair = row.isDir && row.hasEntry(Side::Left) && row.hasEntry(Side::Right)
+                                && row.status != FolderItemStatus::LeftOnly && row.status != FolderItemStatus::RightOnly;
+        if (folderPair)
+            continue;
+        ++tally.entries;
+        switch (row.status) {
+        case FolderItemStatus::Same:
+            break;
+        case FolderItemStatus::NotCompared:
+            ++tally.notCompared;
+            break;
+        case FolderItemStatus::CannotRead:
+            ++tally.cannotRead;
+            break;
+        default:
+            ++tally.differ;
+        }
     }
-    return count;
+    return summary;
 }
 
 void FolderCompareController::retireRowsBelow(const QString& relative)
@@ -255,22 +324,7 @@ void FolderCompareController::retireRowsBelow(const QString& relative)
         if (QDir::fromNativeSeparators(shownRows.at(index).name).startsWith(prefix))
             retiredRows.insert(index);
     }
-}
-
-PerSide<FootprintTotal> FolderCompareController::sideTotals() const
-{
-    // Each file once, however many names reach it; a link as the link it is.
-    PerSide<FootprintTotal> totals;
-    for (int index = 0; index < shownRows.size(); ++index) {
-        const FolderDiffItem& row = shownRows.at(index);
-        if (row.isDir || retiredRows.contains(index))
-            continue;
-        if (row.status != FolderItemStatus::RightOnly)
-            totals[Side::Left].add(row.footprint(Side::Left));
-        if (row.status != FolderItemStatus::LeftOnly)
-            totals[Side::Right].add(row.footprint(Side::Right));
-    }
-    return totals;
+    rowSummary.reset();
 }
 
 ListedEntries FolderCompareController::listedWithin(const QStringList& paths) const
@@ -315,15 +369,20 @@ ListedEntries FolderCompareController::listedWithin(const QStringList& paths) co
 }
 
 void FolderCompareController::recheckFiles(const ListedEntry& left, const ListedEntry& right,
-                                           std::function<void(bool)> done)
+                                           std::function<void(FolderItemStatus, const PairReadFailure&)> done)
 {
     // Both files may be large: they are read beside the window.
     const CompareMethod contentMethod = method;
     const int tolerance = sessionSettings.timeToleranceSec;
     const bool bothFiles = !left.isDir && !right.isDir;
     recheckRunner.start(this, [left, right, contentMethod, tolerance, bothFiles](const CancelFlag& cancel) {
-        return bothFiles && compareFilePair(left, right, contentMethod, &cancel, tolerance);
-    }, std::move(done));
+        std::pair<FolderItemStatus, PairReadFailure> verdict{FolderItemStatus::Different, {}};
+        if (bothFiles)
+            verdict.first = fileCompareStatus(left, right, contentMethod, &cancel, tolerance, &verdict.second);
+        return verdict;
+    }, [done = std::move(done)](const std::pair<FolderItemStatus, PairReadFailure>& verdict) {
+        done(verdict.first, verdict.second);
+    });
 }
 
 void FolderCompareController::recheckPair(const QString& left, const QString& right,

@@ -5,6 +5,7 @@
 #include "core/ShowMode.h"
 #include "core/Side.h"
 #include "folder/DiskFootprint.h"
+#include "folder/FileCompare.h"
 #include "folder/FileOperations.h"
 #include "folder/FolderDiffItem.h"
 #include "folder/FolderListing.h"
@@ -21,6 +22,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // What a folder compare tab holds and does, without a widget: the two roots, the tab's options and
 // filters, the runs that list and compare on worker threads, the rows they found and the disk work
@@ -106,13 +108,21 @@ public:
     // The rows of the last run with those of later listings of one folder, by index.
     const QList<FolderDiffItem>& rows() const { return shownRows; }
     int appendRow(const FolderDiffItem& row);
-    void replaceRow(int rowIndex, const FolderDiffItem& row) { shownRows[rowIndex] = row; }
-    // A pair compared on its own (a double-click) takes its verdict.
-    void setRowStatus(int rowIndex, FolderItemStatus status);
-    // Pairs of files whose contents were never compared, retired rows left out.
-    int notComparedFiles() const;
+    void replaceRow(int rowIndex, const FolderDiffItem& row);
+    // A pair compared on its own (a double-click) takes its verdict, and the reason when a side
+    // could not be read.
+    void setRowStatus(int rowIndex, FolderItemStatus status, const PairReadFailure& failure = {});
+    // What the rows came to, retired rows left out. An entry is any row but a pair of folders,
+    // whose status only sums up what lies below it.
+    struct RowTally {
+        int entries = 0;
+        int differ = 0; // one-sided, or different in contents or kind
+        int notCompared = 0;
+        int cannotRead = 0;
+    };
+    RowTally rowTally() const;
     // A row replaced by listing its folder again, or merged into another: it counts no more.
-    void retireRow(int rowIndex) { retiredRows.insert(rowIndex); }
+    void retireRow(int rowIndex);
     // Retires every row below the folder `relative`.
     void retireRowsBelow(const QString& relative);
     // Files and bytes of each side's rows, each file once.
@@ -124,7 +134,8 @@ public:
 
     // One pair looked at again beside the window, with the tab's method: two listed files, or two
     // paths of any kind. A newer recheck drops the answer of the one before.
-    void recheckFiles(const ListedEntry& left, const ListedEntry& right, std::function<void(bool equal)> done);
+    void recheckFiles(const ListedEntry& left, const ListedEntry& right,
+                      std::function<void(FolderItemStatus status, const PairReadFailure& failure)> done);
     void recheckPair(const QString& left, const QString& right, std::function<void(FolderItemStatus status)> done);
     void cancelRechecks() { recheckRunner.cancel(); }
 
@@ -150,6 +161,15 @@ signals:
     void runFinished(const FolderTreeIndex& layout, bool cancelled);
 
 private:
+    // The totals and the tally of the rows, worked out together in one pass.
+    struct RowSummary {
+        PerSide<FootprintTotal> totals;
+        RowTally tally;
+    };
+    static RowSummary summarize(const QList<FolderDiffItem>& rows, const QSet<int>& retired);
+    struct RunResult; // what a run's thread hands back
+    const RowSummary& summary() const;
+
     QString resolveEntryPath(const FolderDiffItem& row) const;
     bool passesSessionRules(const FolderDiffItem& row) const;
     void clearResult();
@@ -184,4 +204,7 @@ private:
     QList<FolderDiffItem> shownRows;
     QSet<QString> identicalBelow; // folders holding an identical row somewhere below
     QSet<int> retiredRows;
+    // Of shownRows: a run's comes with its rows, worked out beside the window; any change of the
+    // rows drops it until it is asked for again.
+    mutable std::optional<RowSummary> rowSummary;
 };
