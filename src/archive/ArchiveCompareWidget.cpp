@@ -251,6 +251,9 @@ void ArchiveCompareWidget::showExtracted(bool ok, const QString& error, const QS
         statusLabel->setText(trText("The folder compare is still loading; compare again when it has finished"));
         return;
     }
+    // A damaged member was left out of its folder: it is on both sides, unreadable on one.
+    for (Side side : kBothSides)
+        folderCompare->controller().setUnreadableEntries(side, compare.damagedMembers(side));
     // Extracted members carry the archives' times and sizes, which can agree where the contents
     // do not: the pairs are decided by their bytes.
     folderCompare->startContentCompare(CompareMethod::Binary);

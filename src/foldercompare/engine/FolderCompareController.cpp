@@ -4,6 +4,7 @@
 #include "core/Translate.h"
 #include "folder/FileCompare.h"
 #include "folder/FolderEngine.h"
+#include "folder/UnreadableEntries.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,6 +43,7 @@ bool FolderCompareController::takeRoots(const QString& left, const QString& righ
         return false;
     roots[Side::Left] = left;
     roots[Side::Right] = right;
+    unreadable = {};
     return true;
 }
 
@@ -167,7 +169,7 @@ void FolderCompareController::startRun(RunKind runKind, CompareMethod contentMet
     const QList<AlignOverride> overrides = sessionSettings.alignOverrides;
     overridesShown = overrides;
     const int tolerance = sessionSettings.timeToleranceSec;
-    const auto work = [runKind, left, right, overrides, contentMethod, tolerance,
+    const auto work = [runKind, left, right, overrides, contentMethod, tolerance, marks = unreadable,
                        counts = runCounts.start()](const CancelFlag& cancel) {
         RunResult result;
         QList<FolderDiffItem> rows =
@@ -175,6 +177,8 @@ void FolderCompareController::startRun(RunKind runKind, CompareMethod contentMet
                 ? scanFolderPair(left, right, &cancel, overrides, counts.get())
                 : compareFolderTree(left, right, QString(), contentMethod, &cancel, tolerance, overrides,
                                     counts.get());
+        markUnreadableEntries(&rows, Side::Left, left, marks[Side::Left]);
+        markUnreadableEntries(&rows, Side::Right, right, marks[Side::Right]);
         result.cancelled = cancel.load();
         // A stopped walk's rows are never shown: indexing a large part of a tree would only keep
         // a closing window waiting.

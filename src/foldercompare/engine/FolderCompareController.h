@@ -98,6 +98,9 @@ public:
     // The alignment overrides the rows on screen were listed with.
     const QList<AlignOverride>& overridesInView() const { return overridesShown; }
     void startRun(RunKind runKind, CompareMethod contentMethod);
+    // Files a side holds that are not on disk to be compared (names below the roots, with the
+    // reason): every run marks their rows as not readable on that side. New roots drop them.
+    void setUnreadableEntries(Side side, const QHash<QString, QString>& reasons) { unreadable[side] = reasons; }
     // Drops the run going: its result never arrives.
     void stopRun();
     // Asks the run going to stop; it still ends with runFinished, cancelled.
@@ -175,6 +178,7 @@ private:
     void clearResult();
 
     PerSide<QString> roots;
+    PerSide<QHash<QString, QString>> unreadable;
     FolderSessionSettings sessionSettings;
     QSet<QString> excluded;
     QSet<QString> ignored;
