@@ -721,8 +721,8 @@ private slots:
         QVERIFY(opened);
         QVERIFY(shownAt >= 0 && shownAt < kTabs);
         QVERIFY(answered);
-        // Held at once while the tabs came back, taken once they were all there.
-        QCOMPARE(replies, QByteArray(1, kInstanceStartHeld) + QByteArray(1, kInstanceStartTaken));
+        // Taken at once while the tabs came back, opened once they were all there.
+        QCOMPARE(replies, QByteArray(1, kInstanceStartTaken));
         QTRY_COMPARE(tabsOf(window)->count(), kTabs + 2);
         QCOMPARE(tabsOf(window)->tabText(kTabs), QStringLiteral("tab %1").arg(kTabs - 1));
         // Recorded once its run is done.
