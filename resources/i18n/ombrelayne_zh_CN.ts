@@ -6050,8 +6050,8 @@ Continue?</source>
         <translation>正在恢复保存的标签页：%2 个中的第 %1 个</translation>
     </message>
     <message>
-        <source>Restoring stopped: %1 of %2 saved tab(s) were looked at.</source>
-        <translation>恢复已停止：已处理 %2 个保存的标签页中的 %1 个。</translation>
+        <source>Workspace restore stopped: %1 of %2 saved tab(s) opened.</source>
+        <translation>工作区恢复已停止：已打开 %2 个保存的标签页中的 %1 个。</translation>
     </message>
     <message>
         <source>Cannot read file: %1 (%2)</source>
