@@ -214,8 +214,8 @@ Entry tool(ToolId id)
     return {kind};
 }
 
-// The folder compare is titled when its run starts; the three-way merge keeps the title its tab
-// was given. The folder, registry and version compares record their runs
+// The folder compare is titled when its run starts. The folder, registry and version compares
+// record their runs
 // elsewhere or not at all: the registry and version compares opened from the command line are
 // recorded as they open.
 const std::vector<ToolKind> kToolKinds = {
@@ -254,7 +254,7 @@ const std::vector<ToolKind> kToolKinds = {
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Text edit %1"))
         .tile(6, QT_TRANSLATE_NOOP("Ombrelayne", "Text edit"))
         .kind,
-    tool<ThreeWayMergeWidget, 0>(ToolId::TextMerge)
+    tool<ThreeWayMergeWidget>(ToolId::TextMerge)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Three-way merge %1"))
         .restored(RecordNeeds::BasePath)
         .tile(5, QT_TRANSLATE_NOOP("Ombrelayne", "Text merge"))
