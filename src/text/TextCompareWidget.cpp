@@ -424,6 +424,8 @@ void TextCompareWidget::connectParts()
 
     for (const Side side : kBothSides) {
         DiffTextEdit* pane = panes->pane(side);
+        for (const auto signal : {&DiffTextEdit::undoAvailable, &DiffTextEdit::redoAvailable, &DiffTextEdit::copyAvailable})
+            connect(pane, signal, this, &TextCompareWidget::editStateChanged);
         connect(pane, &DiffTextEdit::userEdited, this, [this, side]() {
             if (panes->isRestyling())
                 return;

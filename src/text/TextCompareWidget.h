@@ -92,6 +92,7 @@ public:
     void switchEditing(bool on) override;
     bool canRunEditCommand(EditCommand command) const override;
     void runEditCommand(EditCommand command) override;
+    void followEditState(QObject* context, const std::function<void()>& changed) override;
 
     // Re-fetches the themed icons of the tool bar and repaints both panes for the new theme.
     void refreshThemeIcons();
@@ -123,6 +124,8 @@ signals:
     void comparisonFinished(QString leftPath, QString rightPath);
     // The user chose to see a pair that looks binary in the hex compare.
     void openBinaryCompare(QString leftPath, QString rightPath);
+    // What the Edit menu's commands can do here may have changed.
+    void editStateChanged();
 
 public slots:
     void onCompare();

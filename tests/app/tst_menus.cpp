@@ -77,6 +77,18 @@ private:
         return TextCompareWidgetTest(*text).compare(left, right) ? text : nullptr;
     }
 
+    // The same, the window shown and active, after Enable editing.
+    TextCompareWidget* openEditedText(PallatornCompare& window)
+    {
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            return nullptr;
+        TextCompareWidget* text = openComparedText(window);
+        if (text)
+            editAction(window, "Enable editing")->trigger();
+        return text;
+    }
+
     // What the Edit menu shows when it opens.
     static void openEditMenu(PallatornCompare& window) { emit editMenuOf(window)->aboutToShow(); }
 
@@ -282,12 +294,9 @@ private slots:
     void undoAndRedoReachTheRightPane()
     {
         PallatornCompare window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        TextCompareWidget* text = openComparedText(window);
+        TextCompareWidget* text = openEditedText(window);
         QVERIFY(text);
         TextCompareWidgetTest probe(*text);
-        editAction(window, "Enable editing")->trigger();
         const QString leftBefore = probe.pane(Side::Left)->toPlainText();
         const QString rightBefore = probe.pane(Side::Right)->toPlainText();
 
@@ -325,6 +334,36 @@ private slots:
         QCOMPARE(probe.pane(Side::Right)->toPlainText(), rightBefore);
         QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
         QVERIFY(probe.pane(Side::Left)->toPlainText() != leftBefore);
+    }
+
+    // The commands' states follow the tool without the menu being opened: after Enable editing
+    // and an edit, the side's undo key works at once, and undone, its redo key.
+    void keysAnswerWithoutTheMenuOpened()
+    {
+        PallatornCompare window;
+        TextCompareWidget* text = openEditedText(window);
+        QVERIFY(text);
+        TextCompareWidgetTest probe(*text);
+        QVERIFY(editAction(window, "Enable editing")->isChecked());
+        const QString before = probe.pane(Side::Left)->toPlainText();
+        probe.pane(Side::Left)->setFocus();
+        QTRY_VERIFY(probe.pane(Side::Left)->hasFocus());
+        typeInto(probe.pane(Side::Left), QStringLiteral("L"));
+        QVERIFY(probe.waitRediff());
+        QCOMPARE(enabledUndoRedo(window), (QStringList{"Undo", "Undo left"}));
+
+        probe.pane(Side::Left)->clearFocus();
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(probe.pane(Side::Left)->toPlainText(), before);
+        QVERIFY(probe.waitRediff());
+        QVERIFY(editAction(window, "Redo left")->isEnabled());
+        QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(probe.pane(Side::Left)->toPlainText() != before);
+
+        // Editing switched off by the tab's own button: the keys have nothing to act on.
+        probe.editButton()->setChecked(false);
+        QCOMPARE(enabledUndoRedo(window), QStringList());
+        QVERIFY(!editAction(window, "Enable editing")->isChecked());
     }
 
     // Side undo waits for an unlocked side and a finished compare.
