@@ -3174,8 +3174,8 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>文件夹快照(&amp;N)</translation>
     </message>
     <message>
-        <source>Environment compare(&amp;E)</source>
-        <translation>环境变量比较(&amp;E)</translation>
+        <source>Environment compare(&amp;C)</source>
+        <translation>环境变量比较(&amp;C)</translation>
     </message>
     <message>
         <source>Disk usage(&amp;U)</source>
@@ -3186,12 +3186,12 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>服务快照(&amp;S)</translation>
     </message>
     <message>
-        <source>Startup items(&amp;T)</source>
-        <translation>启动项(&amp;T)</translation>
+        <source>Startup items(&amp;B)</source>
+        <translation>启动项(&amp;B)</translation>
     </message>
     <message>
-        <source>SFTP/SSH folder compare(&amp;H)</source>
-        <translation>SFTP/SSH 文件夹比较(&amp;H)</translation>
+        <source>SFTP/SSH folder compare(&amp;L)</source>
+        <translation>SFTP/SSH 文件夹比较(&amp;L)</translation>
     </message>
     <message>
         <source>Session(&amp;S)</source>
@@ -3214,8 +3214,8 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>打开工作区(&amp;O)...</translation>
     </message>
     <message>
-        <source>Open session file(&amp;N)...</source>
-        <translation>打开会话文件(&amp;N)...</translation>
+        <source>Open session file(&amp;F)...</source>
+        <translation>打开会话文件(&amp;F)...</translation>
     </message>
     <message>
         <source>Save current session as(&amp;S)...</source>

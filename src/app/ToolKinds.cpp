@@ -338,7 +338,7 @@ const std::vector<ToolKind> kToolKinds = {
     tool<SftpCompareWidget, TitleHook | OpensText>(ToolId::SftpCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare %1"), QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"))
         .tile(18, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"))
-        .menu(57, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP/SSH folder compare(&H)"), "SftpCompare")
+        .menu(57, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP/SSH folder compare(&L)"), "SftpCompare")
         .toolsMenu(17, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"))
         .kind,
     tool<EnvSnapshotWidget>(ToolId::Environment)
@@ -346,7 +346,7 @@ const std::vector<ToolKind> kToolKinds = {
                 QT_TRANSLATE_NOOP("Ombrelayne", "Environment"))
         .restored(RecordNeeds::Nothing)
         .tile(19, QT_TRANSLATE_NOOP("Ombrelayne", "Environment"))
-        .menu(53, QT_TRANSLATE_NOOP("Ombrelayne", "Environment compare(&E)"), "EnvironmentCompare")
+        .menu(53, QT_TRANSLATE_NOOP("Ombrelayne", "Environment compare(&C)"), "EnvironmentCompare")
         .toolsMenu(13, QT_TRANSLATE_NOOP("Ombrelayne", "Environment"))
         .kind,
     tool<DiskUsageWidget>(ToolId::DiskUsage)
@@ -368,7 +368,7 @@ const std::vector<ToolKind> kToolKinds = {
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Startup items %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Startup"))
         .restored(RecordNeeds::Nothing)
         .tile(22, QT_TRANSLATE_NOOP("Ombrelayne", "Startup"))
-        .menu(56, QT_TRANSLATE_NOOP("Ombrelayne", "Startup items(&T)"), "StartupSnapshot")
+        .menu(56, QT_TRANSLATE_NOOP("Ombrelayne", "Startup items(&B)"), "StartupSnapshot")
         .toolsMenu(16, QT_TRANSLATE_NOOP("Ombrelayne", "Startup"))
         .kind,
     // No tile of its own.

@@ -3,7 +3,10 @@
 #include "core/SettingsStores.h"
 #include "text/TextCompareProbe.h"
 
+#include "app/ToolKinds.h"
+
 #include <QClipboard>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -51,6 +54,31 @@ QMenu* editMenuOf(PallatornCompare& window)
 QAction* editAction(PallatornCompare& window, const char* text)
 {
     return entry(editMenuOf(window), QString::fromUtf8(text));
+}
+
+// The menu's entries whose mnemonic letter (the one after a lone "&") another entry of the same
+// menu has too, as "E: Text merge(&E), Environment compare(&E)"; each submenu is walked the same.
+QStringList sharedMnemonics(const QMenu* menu)
+{
+    QMap<QChar, QStringList> byLetter;
+    for (const QAction* action : menu->actions()) {
+        const QString text = action->text();
+        for (qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0 && at + 1 < text.size();
+             at = text.indexOf(QLatin1Char('&'), at + 2)) {
+            if (text.at(at + 1) != QLatin1Char('&')) {
+                byLetter[text.at(at + 1).toUpper()] << text;
+                break;
+            }
+        }
+        if (action->menu())
+            byLetter[QChar()] << sharedMnemonics(action->menu());
+    }
+    QStringList shared = byLetter.take(QChar());
+    for (auto it = byLetter.cbegin(); it != byLetter.cend(); ++it) {
+        if (it.value().size() > 1)
+            shared << QStringLiteral("%1 in \"%2\": %3").arg(it.key(), menu->title(), it.value().join(QStringLiteral(", ")));
+    }
+    return shared;
 }
 
 const char* const kUndoRedoTexts[] = {"Undo", "Redo", "Undo left", "Redo left", "Undo right", "Redo right"};
@@ -116,7 +144,7 @@ private slots:
         QMenu* session = menuTitled(window, QStringLiteral("Session(&S)"));
         QCOMPARE(entryTexts(session),
                  (QStringList{"New session(&N)", "New tab(&I)", "-", "Save workspace as(&V)...",
-                              "Open workspace(&O)...", "Open session file(&N)...",
+                              "Open workspace(&O)...", "Open session file(&F)...",
                               "Save current session as(&S)...", "-", "Close tab", "E&xit"}));
         QCOMPARE(entry(session, "New tab(&I)")->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
         QCOMPARE(entry(session, "Close tab")->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
@@ -130,8 +158,8 @@ private slots:
                               "Folder merge(&O)", "Folder sync(&Y)", "-", "Registry compare(&R)",
                               "Version compare(&V)", "-", "Git compare(&G)", "Archive compare(&A)",
                               "Checksum(&K)", "-", "Duplicate finder(&D)", "Folder snapshot(&N)",
-                              "Environment compare(&E)", "Disk usage(&U)", "Services snapshot(&S)",
-                              "Startup items(&T)", "SFTP/SSH folder compare(&H)"}));
+                              "Environment compare(&C)", "Disk usage(&U)", "Services snapshot(&S)",
+                              "Startup items(&B)", "SFTP/SSH folder compare(&L)"}));
         for (const QAction* action : newSession->actions()) {
             if (!action->isSeparator())
                 QVERIFY2(!action->icon().pixmap(24, 24).isNull(), qPrintable(action->text()));
@@ -189,11 +217,11 @@ private slots:
         QTest::newRow("checksum") << "New session(&N)" << "Checksum(&K)" << "Checksum 1";
         QTest::newRow("duplicates") << "New session(&N)" << "Duplicate finder(&D)" << "Duplicate finder 1";
         QTest::newRow("snapshot") << "New session(&N)" << "Folder snapshot(&N)" << "Folder snapshot 1";
-        QTest::newRow("environment") << "New session(&N)" << "Environment compare(&E)" << "Environment compare 1";
+        QTest::newRow("environment") << "New session(&N)" << "Environment compare(&C)" << "Environment compare 1";
         QTest::newRow("disk usage") << "New session(&N)" << "Disk usage(&U)" << "Disk usage 1";
         QTest::newRow("services") << "New session(&N)" << "Services snapshot(&S)" << "Services snapshot 1";
-        QTest::newRow("startup") << "New session(&N)" << "Startup items(&T)" << "Startup items 1";
-        QTest::newRow("sftp") << "New session(&N)" << "SFTP/SSH folder compare(&H)" << "SFTP compare 1";
+        QTest::newRow("startup") << "New session(&N)" << "Startup items(&B)" << "Startup items 1";
+        QTest::newRow("sftp") << "New session(&N)" << "SFTP/SSH folder compare(&L)" << "SFTP compare 1";
         QTest::newRow("tools: archive browse") << "&Tools" << "Archive browse" << "Archive browse 1";
         QTest::newRow("tools: duplicates") << "&Tools" << "Duplicates" << "Duplicate finder 1";
         QTest::newRow("tools: snapshot") << "&Tools" << "Snapshot" << "Folder snapshot 1";
@@ -442,6 +470,23 @@ private slots:
         editAction(window, "Paste")->trigger();
         QVERIFY(probe.pane(Side::Left)->toPlainText().contains(QStringLiteral("pasted")));
         QVERIFY(!probe.pane(Side::Right)->toPlainText().contains(QStringLiteral("pasted")));
+    }
+
+    // A mnemonic letter picks one entry of its menu: the window's menus and every menu a tool
+    // builds with its tab have no letter twice.
+    void everyMenuHasEachLetterOnce()
+    {
+        PallatornCompare window;
+        QStringList shared;
+        for (const QAction* action : window.menuBar()->actions())
+            shared << sharedMnemonics(action->menu());
+        for (const ToolKind& kind : toolKinds()) {
+            QWidget* tool = window.openNewTool(kind.keyword);
+            QVERIFY(tool);
+            for (const QMenu* menu : tool->findChildren<QMenu*>())
+                shared << sharedMnemonics(menu);
+        }
+        QCOMPARE(shared, QStringList());
     }
 
     void aboutBox()
