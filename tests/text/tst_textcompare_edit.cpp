@@ -609,6 +609,8 @@ void TestTextCompareEdit::undoRestoresTheTextBeforeAnEditThatMovedTheRows()
                         [](const DiffLine& row) { return row.kind != DiffLineKind::Equal; }));
     QVERIFY(edited->document()->isUndoAvailable());
 
+    QVERIFY(widget.hasUnsavedChanges());
+
     undoKey(edited);
     QVERIFY(probe.waitRediff());
     QCOMPARE(edited->toPlainText(), shown);
@@ -616,10 +618,13 @@ void TestTextCompareEdit::undoRestoresTheTextBeforeAnEditThatMovedTheRows()
     QCOMPARE(probe.rows().size(), 3);
     QVERIFY(std::all_of(probe.rows().cbegin(), probe.rows().cend(),
                         [](const DiffLine& row) { return row.kind == DiffLineKind::Equal; }));
+    // Back to the file's text: nothing is left to save.
+    QVERIFY(!widget.hasUnsavedChanges());
 
     // The edit comes back with redo, and undo in the other pane undoes an edit made there after it.
     edited->editHistory().redo();
     QVERIFY(probe.waitRediff());
+    QVERIFY(widget.hasUnsavedChanges());
     const QStringList editedLines = FillerBlocks::lineTexts(edited->document());
     QVERIFY(editedLines != shown.split(QLatin1Char('\n')));
     QTextCursor otherCursor(other->document()->lastBlock());

@@ -340,17 +340,28 @@ void TextEditTest::modifiedMarkerFollowsEditsAndSaves()
     QCOMPARE(probe.status(), QStringLiteral("Modified  ·  3 lines"));
     QCOMPARE(titles.count(), 1);
 
-    // Undoing back to the loaded text still leaves edits behind.
+    // Undoing back to the loaded text leaves nothing to save; redo brings the edits back.
     while (probe.pane()->document()->isUndoAvailable())
         probe.pane()->undo();
     QCOMPARE(probe.blocks(), (QStringList{"one", "two"}));
+    QVERIFY(!editor.hasUnsavedChanges());
+    QCOMPARE(titles.constLast().at(0).toString(), QStringLiteral("marker.txt"));
+    QCOMPARE(probe.status(), QStringLiteral("Ready  ·  2 lines"));
+    probe.pane()->redo();
     QVERIFY(editor.hasUnsavedChanges());
-    QCOMPARE(probe.status(), QStringLiteral("Modified  ·  2 lines"));
+    QCOMPARE(titles.constLast().at(0).toString(), QStringLiteral("marker.txt*"));
 
     probe.save();
     QCOMPARE(titles.constLast().at(0).toString(), QStringLiteral("marker.txt"));
     QCOMPARE(probe.status(), QStringLiteral("Ready  ·  2 lines"));
     QVERIFY(!editor.hasUnsavedChanges());
+
+    // Back to the saved text, not to the loaded one.
+    probe.typeAt(0, QStringLiteral("z"));
+    QVERIFY(editor.hasUnsavedChanges());
+    probe.pane()->undo();
+    QVERIFY(!editor.hasUnsavedChanges());
+    QCOMPARE(titles.constLast().at(0).toString(), QStringLiteral("marker.txt"));
 }
 
 // A file the user may not write is refused with the reason; Save as puts the text elsewhere and

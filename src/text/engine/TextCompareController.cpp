@@ -153,8 +153,10 @@ void TextCompareController::finishRun(quint64 runGeneration, TextCompareOutcome 
     }
     adoptFiles(std::move(outcome.files));
     countHiddenLines();
-    for (const Side side : kBothSides)
+    for (const Side side : kBothSides) {
+        m_sides[side].cleanText = m_sides[side].file.text;
         recordFileStamp(side, m_sides[side].comparedPath);
+    }
     emit compareFinished(outcome.header);
 }
 
@@ -211,12 +213,33 @@ void TextCompareController::takeLinesFromRows(Side side, const QList<LineEnding>
     m_sides[side].file.text = std::move(lines);
 }
 
+namespace {
+
+// The side would be saved as the bytes it was read or last saved as: its edits were undone. An
+// edited line keeps no break of its own (it takes its neighbours'), so the texts as saved are
+// compared, not the breaks.
+bool holdsCleanText(const TextCompareSide& state)
+{
+    const TextSideFile& file = state.file;
+    if (file.endingChosen || !(file.text.lines == state.cleanText.lines))
+        return false;
+    return joinTextLines(file.text, file.usualEnding, file.finalBreak)
+        == joinTextLines(state.cleanText, file.usualEnding, file.finalBreak);
+}
+
+} // namespace
+
 void TextCompareController::adoptRecompare(PerSide<TextLines> lines, DiffRows rows, bool rulesLeftOut)
 {
     for (const Side side : kBothSides)
         m_sides[side].file.text = std::move(lines[side]);
     m_rows = std::move(rows);
     m_rulesLeftOut = rulesLeftOut;
+    for (const Side side : kBothSides) {
+        const TextCompareSide& state = m_sides[side];
+        if (state.dirty && holdsCleanText(state))
+            markClean(side);
+    }
     if (m_settings.ignoreBlankLines) {
         for (const Side side : kBothSides)
             m_sides[side].hiddenLines +=
@@ -457,6 +480,7 @@ void TextCompareController::noteSaved(Side side, const QString& path)
 void TextCompareController::markClean(Side side)
 {
     m_sides[side].dirty = false;
+    m_sides[side].cleanText = m_sides[side].file.text;
     emit sideCleaned(side);
 }
 

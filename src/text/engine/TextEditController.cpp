@@ -187,12 +187,12 @@ void TextEditController::chooseEncoding(const QString& id)
         [this](EditorContent content) { showContent(std::move(content), true); });
 }
 
-void TextEditController::noteEdited()
+void TextEditController::noteEdited(bool modified)
 {
     if (m_filling)
         return;
-    if (!m_modified) {
-        m_modified = true;
+    if (m_modified != modified) {
+        m_modified = modified;
         emit titleChanged(title());
     }
     emit statusChanged();
