@@ -62,6 +62,7 @@ private slots:
     void aKeyThatCannotActSaysWhy();
     void blockCopyKeepsTextTypedJustBefore_data();
     void blockCopyKeepsTextTypedJustBefore();
+    void undoOfABlockCopyStaysAtTheBlock();
     void blockCopyNeedsAnEditableTarget_data();
     void blockCopyNeedsAnEditableTarget();
     void typedTextBecomesLinesWhileFillersStayOut_data();
@@ -498,6 +499,37 @@ void TestTextCompareEdit::blockCopyKeepsTextTypedJustBefore()
     widget.onSave(Side::Right);
     QVERIFY(readTestFile(typedLeft ? left : right).contains((line + typed + QLatin1Char('\n')).toUtf8()));
     QVERIFY(readTestFile(right).contains("\nvalue = 1\n"));
+}
+
+// Undoing a block copy far down the file shows the block it gave back, not the top of the file.
+void TestTextCompareEdit::undoOfABlockCopyStaysAtTheBlock()
+{
+    QByteArray leftText;
+    QByteArray rightText;
+    for (int line = 1; line <= 200; ++line) {
+        leftText += QByteArray::number(line) + '\n';
+        rightText += (line == 150 ? QByteArray("changed") : QByteArray::number(line)) + '\n';
+    }
+    const QString left = file(QStringLiteral("far-left.txt"), leftText);
+    const QString right = file(QStringLiteral("far-right.txt"), rightText);
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    widget.resize(900, 500);
+    widget.show();
+    widget.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
+    QVERIFY(probe.compare(left, right));
+    probe.editButton()->setChecked(true);
+    QTest::keyClick(&widget, Qt::Key_F8);
+    QTest::keyClick(&widget, Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier);
+    DiffTextEdit* target = probe.pane(Side::Right);
+    QVERIFY(!target->toPlainText().contains(QStringLiteral("changed")));
+
+    target->editHistory().undo();
+    QVERIFY(target->toPlainText().contains(QStringLiteral("changed")));
+    QCOMPARE(target->textCursor().blockNumber(), 149);
+    const QPair<int, int> shown = target->rowsInView();
+    QVERIFY2(shown.first <= 149 && 149 <= shown.second, qPrintable(QStringLiteral("%1-%2").arg(shown.first).arg(shown.second)));
 }
 
 void TestTextCompareEdit::blockCopyNeedsAnEditableTarget_data()
