@@ -524,8 +524,8 @@
         <translation>无法写入文件：%1</translation>
     </message>
     <message>
-        <source>Compare done: %1 changed line(s) in %2 block(s) (added %3, removed %4, modified %5) | Left: %6 lines, Right: %7 lines</source>
-        <translation>比较完成：%2 个差异块中共 %1 行有变化（新增 %3，删除 %4，修改 %5）| 左侧：%6 行，右侧：%7 行</translation>
+        <source>Compare done: %1 changed line(s) in %2 block(s) (added %3, removed %4, modified %5) | Left: %6, Right: %7</source>
+        <translation>比较完成：%2 个差异块中共 %1 行有变化（新增 %3，删除 %4，修改 %5）| 左侧：%6，右侧：%7</translation>
     </message>
     <message>
         <source>Comparing again replaces the edited text with the files on disk. Save the changes first?</source>
@@ -1094,8 +1094,24 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>扫描已取消（%1 毫秒）</translation>
     </message>
     <message>
-        <source>Done — %1 total, %2 files, %3 subfolders, %4 ms</source>
-        <translation>完成 — 共 %1，%2 个文件，%3 个子文件夹，%4 毫秒</translation>
+        <source>Done — %1 total, %2, %3, %4 ms</source>
+        <translation>完成 — 共 %1，%2，%3，%4 毫秒</translation>
+    </message>
+    <message>
+        <source>%1 file</source>
+        <translation>%1 个文件</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 个文件</translation>
+    </message>
+    <message>
+        <source>%1 subfolder</source>
+        <translation>%1 个子文件夹</translation>
+    </message>
+    <message>
+        <source>%1 subfolders</source>
+        <translation>%1 个子文件夹</translation>
     </message>
     <message>
         <source>Folders that cannot be read: %1</source>
@@ -1138,12 +1154,20 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>重复组（%1 个副本）</translation>
     </message>
     <message>
-        <source>Cancelled. Scanned %1 files, found %2 duplicate groups.</source>
-        <translation>已取消。已扫描 %1 个文件，找到 %2 个重复组。</translation>
+        <source>Cancelled. Scanned %1, found %2.</source>
+        <translation>已取消。已扫描 %1，找到 %2。</translation>
     </message>
     <message>
-        <source>%1 files, %2 duplicate groups (%3 files involved)</source>
-        <translation>%1 个文件，%2 个重复组（涉及 %3 个文件）</translation>
+        <source>%1 duplicate group</source>
+        <translation>%1 个重复组</translation>
+    </message>
+    <message>
+        <source>%1 duplicate groups</source>
+        <translation>%1 个重复组</translation>
+    </message>
+    <message>
+        <source>%1, %2 (%3 files involved)</source>
+        <translation>%1，%2（涉及 %3 个文件）</translation>
     </message>
     <message>
         <source>Keep at least one unchecked copy per group.</source>
@@ -1682,12 +1706,20 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>语法：%1</translation>
     </message>
     <message>
-        <source>Modified  ·  %1 lines</source>
-        <translation>已修改  ·  %1 行</translation>
+        <source>Modified  ·  %1</source>
+        <translation>已修改  ·  %1</translation>
     </message>
     <message>
-        <source>Ready  ·  %1 lines</source>
-        <translation>就绪  ·  %1 行</translation>
+        <source>Ready  ·  %1</source>
+        <translation>就绪  ·  %1</translation>
+    </message>
+    <message>
+        <source>%1 line</source>
+        <translation>%1 行</translation>
+    </message>
+    <message>
+        <source>%1 lines</source>
+        <translation>%1 行</translation>
     </message>
     <message>
         <source>Editor font</source>

@@ -1,5 +1,6 @@
 #include "text/engine/TextCompareController.h"
 
+#include "core/CountText.h"
 #include "core/DifferenceSteps.h"
 #include "core/FileStamp.h"
 #include "core/FileSystemName.h"
@@ -418,15 +419,14 @@ QString TextCompareController::summary() const
     // Lines and the blocks they form both counted, so that the count beside the navigator's
     // "Diff 1/3" is seen to be the same.
     QString summary =
-        trText("Compare done: %1 changed line(s) in %2 block(s) (added %3, removed %4, modified %5) | Left: %6 lines, "
-               "Right: %7 lines")
+        trText("Compare done: %1 changed line(s) in %2 block(s) (added %3, removed %4, modified %5) | Left: %6, "
+               "Right: %7")
             .arg(added + removed + modified)
             .arg(m_blockStarts.size())
             .arg(added)
             .arg(removed)
             .arg(modified)
-            .arg(leftLines)
-            .arg(rightLines);
+            .arg(lineCountText(leftLines), lineCountText(rightLines));
     if (m_rulesLeftOut)
         summary += trText(" | Unimportant-text rules took too long and were left out");
     return summary;

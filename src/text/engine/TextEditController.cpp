@@ -1,5 +1,6 @@
 #include "text/engine/TextEditController.h"
 
+#include "core/CountText.h"
 #include "core/RegularFile.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
@@ -54,7 +55,7 @@ QString TextEditController::title() const
 
 QString TextEditController::statusText(int lines) const
 {
-    return m_modified ? trText("Modified  ·  %1 lines").arg(lines) : trText("Ready  ·  %1 lines").arg(lines);
+    return (m_modified ? trText("Modified  ·  %1") : trText("Ready  ·  %1")).arg(lineCountText(lines));
 }
 
 bool TextEditController::open(const QString& path)
