@@ -534,6 +534,8 @@
     <message>
         <source>Compare done: %1 changed line(s) in %2 block(s) (added %3, removed %4, modified %5) | Left: %6 lines, Right: %7 lines</source>
         <translation>比较完成：%2 个差异块中共 %1 行有变化（新增 %3，删除 %4，修改 %5）| 左侧：%6 行，右侧：%7 行</translation>
+        <source>Compare done: %1 changed line(s) in %2 block(s) (added %3, removed %4, modified %5) | Left: %6, Right: %7</source>
+        <translation>比较完成：%2 个差异块中共 %1 行有变化（新增 %3，删除 %4，修改 %5）| 左侧：%6，右侧：%7</translation>
     </message>
     <message>
         <source>Comparing again replaces the edited text with the files on disk. Save the changes first?</source>
@@ -1102,8 +1104,24 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>扫描已取消（%1 毫秒）</translation>
     </message>
     <message>
-        <source>Done — %1 total, %2 files, %3 subfolders, %4 ms</source>
-        <translation>完成 — 共 %1，%2 个文件，%3 个子文件夹，%4 毫秒</translation>
+        <source>Done — %1 total, %2, %3, %4 ms</source>
+        <translation>完成 — 共 %1，%2，%3，%4 毫秒</translation>
+    </message>
+    <message>
+        <source>%1 file</source>
+        <translation>%1 个文件</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 个文件</translation>
+    </message>
+    <message>
+        <source>%1 subfolder</source>
+        <translation>%1 个子文件夹</translation>
+    </message>
+    <message>
+        <source>%1 subfolders</source>
+        <translation>%1 个子文件夹</translation>
     </message>
     <message>
         <source>Folders that cannot be read: %1</source>
@@ -1146,12 +1164,20 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>重复组（%1 个副本）</translation>
     </message>
     <message>
-        <source>Cancelled. Scanned %1 files, found %2 duplicate groups.</source>
-        <translation>已取消。已扫描 %1 个文件，找到 %2 个重复组。</translation>
+        <source>Cancelled. Scanned %1, found %2.</source>
+        <translation>已取消。已扫描 %1，找到 %2。</translation>
     </message>
     <message>
-        <source>%1 files, %2 duplicate groups (%3 files involved)</source>
-        <translation>%1 个文件，%2 个重复组（涉及 %3 个文件）</translation>
+        <source>%1 duplicate group</source>
+        <translation>%1 个重复组</translation>
+    </message>
+    <message>
+        <source>%1 duplicate groups</source>
+        <translation>%1 个重复组</translation>
+    </message>
+    <message>
+        <source>%1, %2 (%3 files involved)</source>
+        <translation>%1，%2（涉及 %3 个文件）</translation>
     </message>
     <message>
         <source>Keep at least one unchecked copy per group.</source>
@@ -1698,12 +1724,20 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>语法：%1</translation>
     </message>
     <message>
-        <source>Modified  ·  %1 lines</source>
-        <translation>已修改  ·  %1 行</translation>
+        <source>Modified  ·  %1</source>
+        <translation>已修改  ·  %1</translation>
     </message>
     <message>
-        <source>Ready  ·  %1 lines</source>
-        <translation>就绪  ·  %1 行</translation>
+        <source>Ready  ·  %1</source>
+        <translation>就绪  ·  %1</translation>
+    </message>
+    <message>
+        <source>%1 line</source>
+        <translation>%1 行</translation>
+    </message>
+    <message>
+        <source>%1 lines</source>
+        <translation>%1 行</translation>
     </message>
     <message>
         <source>Editor font</source>
@@ -3226,8 +3260,8 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>文件夹快照(&amp;N)</translation>
     </message>
     <message>
-        <source>Environment compare(&amp;E)</source>
-        <translation>环境变量比较(&amp;E)</translation>
+        <source>Environment compare(&amp;C)</source>
+        <translation>环境变量比较(&amp;C)</translation>
     </message>
     <message>
         <source>Disk usage(&amp;U)</source>
@@ -3238,12 +3272,12 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>服务快照(&amp;S)</translation>
     </message>
     <message>
-        <source>Startup items(&amp;T)</source>
-        <translation>启动项(&amp;T)</translation>
+        <source>Startup items(&amp;B)</source>
+        <translation>启动项(&amp;B)</translation>
     </message>
     <message>
-        <source>SFTP/SSH folder compare(&amp;H)</source>
-        <translation>SFTP/SSH 文件夹比较(&amp;H)</translation>
+        <source>SFTP/SSH folder compare(&amp;L)</source>
+        <translation>SFTP/SSH 文件夹比较(&amp;L)</translation>
     </message>
     <message>
         <source>Session(&amp;S)</source>
@@ -3266,8 +3300,8 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>打开工作区(&amp;O)...</translation>
     </message>
     <message>
-        <source>Open session file(&amp;N)...</source>
-        <translation>打开会话文件(&amp;N)...</translation>
+        <source>Open session file(&amp;F)...</source>
+        <translation>打开会话文件(&amp;F)...</translation>
     </message>
     <message>
         <source>Save current session as(&amp;S)...</source>
@@ -6210,8 +6244,8 @@ Continue?</source>
         <translation>正在恢复保存的标签页：%2 个中的第 %1 个</translation>
     </message>
     <message>
-        <source>Restoring stopped: %1 of %2 saved tab(s) were looked at.</source>
-        <translation>恢复已停止：已处理 %2 个保存的标签页中的 %1 个。</translation>
+        <source>Workspace restore stopped: %1 of %2 saved tab(s) opened.</source>
+        <translation>工作区恢复已停止：已打开 %2 个保存的标签页中的 %1 个。</translation>
     </message>
     <message>
         <source>Cannot read file: %1 (%2)</source>

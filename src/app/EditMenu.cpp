@@ -4,6 +4,7 @@
 #include "core/Translate.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
@@ -71,6 +72,11 @@ EditMenu::EditMenu(QMainWindow* window, QTabWidget* tabs)
         commandActions.emplace_back(action, entry.command);
     }
     connect(menu, &QMenu::aboutToShow, this, &EditMenu::updateState);
+    // Undo and the clipboard commands act on the pane with the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (currentTool())
+            updateState();
+    });
     connect(tabs, &QTabWidget::currentChanged, this, &EditMenu::updateVisibility);
     updateVisibility();
 }
@@ -83,13 +89,18 @@ ToolTab* EditMenu::currentTool() const
 
 void EditMenu::updateVisibility()
 {
-    const bool editing = currentTool() != nullptr;
-    menu->menuAction()->setVisible(editing);
-    // Only disabled here: what may be enabled is worked out when the menu opens.
-    if (!editing) {
+    delete following;
+    following = nullptr;
+    ToolTab* tool = currentTool();
+    menu->menuAction()->setVisible(tool != nullptr);
+    if (!tool) {
         for (const auto& [action, command] : commandActions)
             action->setEnabled(false);
+        return;
     }
+    following = new QObject(this);
+    tool->followEditState(following, [this] { updateState(); });
+    updateState();
 }
 
 void EditMenu::updateState()

@@ -13,7 +13,9 @@ class QMenu;
 class QTabWidget;
 
 // The main window's Edit menu: there only while the current tab's tool offers it, its commands
-// run in that tool, and their check and enabled states are read from it when the menu opens.
+// run in that tool, and their check and enabled states follow it: they are read again whenever
+// the tool says they may have changed, the focus moves or the menu opens, so that a command's key
+// answers as soon as the command can act.
 class EditMenu : public QObject
 {
 public:
@@ -31,6 +33,8 @@ private:
     void run(ToolTab::EditCommand command);
 
     QTabWidget* tabs = nullptr;
+    // The tie to the tool now followed: dropped, and with it the tool's calls, when the tab changes.
+    QObject* following = nullptr;
     QMenu* menu = nullptr;
     QAction* enableEditingAction = nullptr;
     // The command actions in the menu's order, each with its command.

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 InstanceServer::InstanceServer(QObject* parent)
     : QObject(parent), server(new QLocalServer(this)), heldCheck(new QTimer(this))
@@ -24,18 +25,18 @@ bool InstanceServer::listen(const QString& name)
     return server->listen(name);
 }
 
-void InstanceServer::close()
+QList<QStringList> InstanceServer::close()
 {
     server->close();
     heldCheck->stop();
     const QList<QLocalSocket*> open = server->findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly)
                                       + findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly);
-    waiting.clear();
     for (QLocalSocket* socket : open) {
         socket->disconnect(this);
         socket->abort();
         socket->deleteLater();
     }
+    return std::exchange(waiting, {});
 }
 
 void InstanceServer::setHeldWhile(std::function<bool()> held)
@@ -70,7 +71,7 @@ void InstanceServer::collect(QLocalSocket* socket)
             return false;
         deadline->stop();
         disconnect(socket, &QLocalSocket::readyRead, nullptr, nullptr);
-        complete(socket, bytes->left(end));
+        take(socket, bytes->left(end));
         return true;
     };
     connect(socket, &QLocalSocket::readyRead, this, read);
@@ -84,30 +85,21 @@ void InstanceServer::collect(QLocalSocket* socket)
         drop(socket);
 }
 
-void InstanceServer::complete(QLocalSocket* socket, const QByteArray& message)
+// The sender is told at once, whatever dialog holds the window, so that it ends within its own
+// short wait; what it asked for is this instance's to open from then on.
+void InstanceServer::take(QLocalSocket* socket, const QByteArray& message)
 {
-    // The sender may give up while its start waits: it then opens a window of its own, so this one
-    // must not open the same start as well.
-    disconnect(socket, &QLocalSocket::disconnected, this, nullptr);
-    connect(socket, &QLocalSocket::disconnected, this, [this, socket]() {
-        for (qsizetype i = 0; i < waiting.size(); ++i) {
-            if (waiting.at(i).socket == socket) {
-                waiting.removeAt(i);
-                socket->deleteLater();
-                break;
-            }
-        }
-    });
-    waiting.append({socket, splitInstanceMessage(message)});
+    socket->disconnect(this);
+    socket->write(&kInstanceStartTaken, 1);
+    // A sender that gave up meanwhile (this instance was stopped or hung past its wait) has
+    // opened its own window: the answer cannot reach it, and its start is not opened twice.
+    const bool told = socket->flush() && socket->state() == QLocalSocket::ConnectedState;
+    socket->disconnectFromServer();
+    socket->deleteLater();
+    if (!told)
+        return;
+    waiting.append(splitInstanceMessage(message));
     dispatchWaiting();
-    // Still waiting: the start is told at once that this instance lives, so that it waits on
-    // rather than take it for hung.
-    for (const Waiting& held : std::as_const(waiting)) {
-        if (held.socket == socket) {
-            socket->write(&kInstanceStartHeld, 1);
-            socket->flush();
-        }
-    }
 }
 
 // A message not known to be whole is not dispatched; the window still comes forward.
@@ -121,19 +113,8 @@ void InstanceServer::drop(QLocalSocket* socket)
 
 void InstanceServer::dispatchWaiting()
 {
-    while (!waiting.isEmpty() && !(isHeld && isHeld())) {
-        const Waiting next = waiting.takeFirst();
-        next.socket->disconnect(this);
-        // Taken: the sender may end without a window of its own. A sender that gave up meanwhile
-        // (this instance was stopped or hung past its wait) has opened its own window: the
-        // answer cannot reach it, and its start is not opened twice.
-        next.socket->write(&kInstanceStartTaken, 1);
-        const bool told = next.socket->flush() && next.socket->state() == QLocalSocket::ConnectedState;
-        next.socket->disconnectFromServer();
-        next.socket->deleteLater();
-        if (told)
-            emit messageReceived(next.arguments);
-    }
+    while (!waiting.isEmpty() && !(isHeld && isHeld()))
+        emit messageReceived(waiting.takeFirst());
     if (waiting.isEmpty())
         heldCheck->stop();
     else if (!heldCheck->isActive())

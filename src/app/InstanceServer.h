@@ -15,10 +15,11 @@ class QLocalSocket;
 // A message counts once its end mark has come, so one that arrives in pieces is read whole and one
 // cut short (the sender hung up, or its time is over) is dropped rather than dispatched.
 //
-// The sender is answered only when its start has been taken, that is dispatched: while the window
-// is held by a modal question or dialog, complete messages wait in order and go out when it
-// closes. A sender that is not answered (the instance closed the channel to quit, or dropped the
-// message) goes on to open its own window, so no start is ever lost.
+// A whole message is taken at once, whatever the window is doing, and the sender is told so and
+// ends: a start never waits on a dialog, and one stopped after it was told loses nothing. While the
+// window is held by a modal question or dialog, the taken starts wait in order and are dispatched
+// when it closes. A sender that is not answered (the instance closed the channel to quit, or
+// dropped the message) goes on to open its own window.
 class InstanceServer : public QObject
 {
     Q_OBJECT
@@ -32,9 +33,10 @@ public:
     // Listens on `name`, replacing a socket a crashed instance left behind. False when the name
     // cannot be taken; the program then works on without the channel.
     bool listen(const QString& name);
-    // Takes no further starts: the name is given up at once, and every start not yet dispatched is
-    // hung up on, so that its sender opens a window of its own.
-    void close();
+    // Takes no further starts: the name is given up at once, and every start still being read is
+    // hung up on, so that its sender opens a window of its own. Returns the command lines taken
+    // but not yet dispatched, in the order they came, for the caller to open elsewhere.
+    QList<QStringList> close();
 
     // While `held` answers true, complete messages wait instead of being dispatched; they are
     // looked at again every kHeldCheckMs.
@@ -52,18 +54,13 @@ private:
     // How soon a start held by a modal question follows once the question is answered.
     static constexpr int kHeldCheckMs = 100;
 
-    struct Waiting {
-        QLocalSocket* socket;
-        QStringList arguments;
-    };
-
     void onNewConnection();
     void collect(QLocalSocket* socket);
-    void complete(QLocalSocket* socket, const QByteArray& message);
+    void take(QLocalSocket* socket, const QByteArray& message);
     void drop(QLocalSocket* socket);
 
     QLocalServer* server = nullptr;
     QTimer* heldCheck = nullptr;
     std::function<bool()> isHeld;
-    QList<Waiting> waiting;
+    QList<QStringList> waiting;
 };

@@ -1,5 +1,6 @@
 #include "app/PallatornCompare.h"
 
+#include "app/DialogTitleFit.h"
 #include "app/DropRouter.h"
 #include "app/SessionHistoryPanel.h"
 #include "app/WindowFit.h"
@@ -148,8 +149,10 @@ bool PallatornCompare::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget->isWindow())
+        if (widget->isWindow()) {
             setDarkTitleBar(widget, themeMode == ThemeMode::Dark);
+            widenForTitle(widget);
+        }
     }
     // The session tree is watched from before the tab area and its drop router exist.
     if (drops && drops->route(watched, event))

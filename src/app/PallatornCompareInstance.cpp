@@ -1,7 +1,7 @@
 // The main window's end of the single-instance channel: a second start's command line is
 // dispatched like the window's own, and the window comes to the front. A start that comes while
-// a modal question or dialog is open waits until it closes, so the tab the question is about
-// stays in front; once the window begins to quit it takes no start at all.
+// a modal question or dialog is open is taken at once but opened when it closes, so the tab the
+// question is about stays in front; once the window begins to quit it takes no start at all.
 
 #include "app/InstanceServer.h"
 #include "app/PallatornCompare.h"
@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QProcess>
 #include <QStatusBar>
 
 void PallatornCompare::startInstanceServer()
@@ -31,8 +32,14 @@ void PallatornCompare::startInstanceServer()
 
 void PallatornCompare::stopTakingStarts()
 {
-    if (instanceServer)
-        instanceServer->close();
+    if (!instanceServer)
+        return;
+    // Starts taken while a question held the window, the one about quitting included, were told
+    // they would open: each gets a window of its own rather than be lost with this one.
+    for (const QStringList& arguments : instanceServer->close()) {
+        if (relativePathArgument(arguments).isEmpty())
+            QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments.mid(1));
+    }
 }
 
 void PallatornCompare::onInstanceMessage(const QStringList& arguments)

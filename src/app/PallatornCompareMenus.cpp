@@ -59,7 +59,7 @@ void addSessionMenu(PallatornCompare* window)
                      [window] { window->workspaceFiles().save(); });
     QObject::connect(sessionMenu->addAction(trText("Open workspace(&O)...")), &QAction::triggered, window,
                      [window] { window->workspaceFiles().open(); });
-    QObject::connect(sessionMenu->addAction(trText("Open session file(&N)...")), &QAction::triggered, window,
+    QObject::connect(sessionMenu->addAction(trText("Open session file(&F)...")), &QAction::triggered, window,
                      &PallatornCompare::onOpenSessionFile);
     QObject::connect(sessionMenu->addAction(trText("Save current session as(&S)...")), &QAction::triggered,
                      window, &PallatornCompare::onSaveSessionFile);

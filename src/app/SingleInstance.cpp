@@ -255,14 +255,6 @@ Handover forwardToInstanceAt(const QString& name, const QStringList& arguments, 
         socket.abort();
         return hungUp ? Handover::NoInstance : Handover::NotAnswering;
     }
-    // Held behind a modal question: no time limit, the instance answers once it has opened the
-    // start; one that quits hangs up instead.
-    if (answer == kInstanceStartHeld) {
-        while (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState)
-            socket.waitForReadyRead(-1);
-        if (!socket.getChar(&answer))
-            answer = 0;
-    }
     socket.abort();
     return answer == kInstanceStartTaken ? Handover::Taken : Handover::NoInstance;
 }

@@ -12,12 +12,9 @@ class QLockFile;
 // the running instance over a local socket and ends. The message is each argument's UTF-8 bytes
 // (a path's bytes that are not UTF-8 included) followed by one zero byte, then one end mark (a byte
 // that UTF-8 never holds); the running
-// instance answers with one byte once it has taken the start, and with another at once when it
-// holds the start back behind a modal question, so that the start can tell a held instance from
-// one that hangs.
+// instance answers with one byte as soon as it has the whole message, whatever it is doing.
 inline constexpr char kInstanceMessageEnd = '\xff';
 inline constexpr char kInstanceStartTaken = '\x06';
-inline constexpr char kInstanceStartHeld = '\x16';
 
 // How long a start waits for a running instance's first answer. A window that has not answered
 // by then is stopped or hung: the start goes on as if it were alone.
@@ -52,8 +49,7 @@ QString relativePathArgument(const QStringList& arguments);
 // Hands the whole command line to an instance already running for this user. Taken only when one
 // answered that it took it, so this start should end at once; a server of another account is told
 // nothing, and an instance that is quitting (or drops the message) hangs up: this start then opens
-// its own window. Waits as long as the running instance holds the start back behind a modal
-// question, but only `answerWaitMs` for an instance that says nothing at all.
+// its own window. Waits `answerWaitMs` at most for an instance that says nothing at all.
 Handover forwardToRunningInstance(const QStringList& arguments);
 // The same on a given channel name.
 Handover forwardToInstanceAt(const QString& name, const QStringList& arguments,

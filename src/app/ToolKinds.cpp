@@ -214,8 +214,8 @@ Entry tool(ToolId id)
     return {kind};
 }
 
-// The folder compare is titled when its run starts; the three-way merge keeps the title its tab
-// was given. The folder, registry and version compares record their runs
+// The folder compare is titled when its run starts. The folder, registry and version compares
+// record their runs
 // elsewhere or not at all: the registry and version compares opened from the command line are
 // recorded as they open.
 const std::vector<ToolKind> kToolKinds = {
@@ -254,7 +254,7 @@ const std::vector<ToolKind> kToolKinds = {
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Text edit %1"))
         .tile(6, QT_TRANSLATE_NOOP("Ombrelayne", "Text edit"))
         .kind,
-    tool<ThreeWayMergeWidget, 0>(ToolId::TextMerge)
+    tool<ThreeWayMergeWidget>(ToolId::TextMerge)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Three-way merge %1"))
         .restored(RecordNeeds::BasePath)
         .tile(5, QT_TRANSLATE_NOOP("Ombrelayne", "Text merge"))
@@ -338,7 +338,7 @@ const std::vector<ToolKind> kToolKinds = {
     tool<SftpCompareWidget, TitleHook | OpensText>(ToolId::SftpCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare %1"), QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"))
         .tile(18, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"))
-        .menu(57, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP/SSH folder compare(&H)"), "SftpCompare")
+        .menu(57, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP/SSH folder compare(&L)"), "SftpCompare")
         .toolsMenu(17, QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"))
         .kind,
     tool<EnvSnapshotWidget>(ToolId::Environment)
@@ -346,7 +346,7 @@ const std::vector<ToolKind> kToolKinds = {
                 QT_TRANSLATE_NOOP("Ombrelayne", "Environment"))
         .restored(RecordNeeds::Nothing)
         .tile(19, QT_TRANSLATE_NOOP("Ombrelayne", "Environment"))
-        .menu(53, QT_TRANSLATE_NOOP("Ombrelayne", "Environment compare(&E)"), "EnvironmentCompare")
+        .menu(53, QT_TRANSLATE_NOOP("Ombrelayne", "Environment compare(&C)"), "EnvironmentCompare")
         .toolsMenu(13, QT_TRANSLATE_NOOP("Ombrelayne", "Environment"))
         .kind,
     tool<DiskUsageWidget>(ToolId::DiskUsage)
@@ -368,7 +368,7 @@ const std::vector<ToolKind> kToolKinds = {
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Startup items %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Startup"))
         .restored(RecordNeeds::Nothing)
         .tile(22, QT_TRANSLATE_NOOP("Ombrelayne", "Startup"))
-        .menu(56, QT_TRANSLATE_NOOP("Ombrelayne", "Startup items(&T)"), "StartupSnapshot")
+        .menu(56, QT_TRANSLATE_NOOP("Ombrelayne", "Startup items(&B)"), "StartupSnapshot")
         .toolsMenu(16, QT_TRANSLATE_NOOP("Ombrelayne", "Startup"))
         .kind,
     // No tile of its own.

@@ -235,15 +235,15 @@ bool WorkspaceFiles::openFile(const QString& path)
             const QList<SessionTabEntry> toOpen = window->sessionHistoryEntries();
             for (const SessionTabEntry& entry : toOpen)
                 window->openSessionRecordFromFile(entry);
-        } else {
-            restoreTabs(openTabs, top.value(QStringLiteral("activeTabIndex")).toInt(-1));
+        } else if (!restoreTabs(openTabs, top.value(QStringLiteral("activeTabIndex")).toInt(-1))) {
+            return true;
         }
     }
     window->statusBar()->showMessage(trText("Workspace loaded: %1").arg(path), kDoneMessageMs);
     return true;
 }
 
-void WorkspaceFiles::restoreTabs(const QJsonArray& openTabs, int activeTabIndex)
+bool WorkspaceFiles::restoreTabs(const QJsonArray& openTabs, int activeTabIndex)
 {
     // The saved active index counted the Home tab and every tab; here it picks the tab that the
     // workspace itself opens for the saved tab at that index, whatever was open before.
@@ -296,14 +296,19 @@ void WorkspaceFiles::restoreTabs(const QJsonArray& openTabs, int activeTabIndex)
     progress.reset();
     if (active && tabs->indexOf(active) >= 0)
         tabs->setCurrentWidget(active);
-    if (done < total)
-        window->statusBar()->showMessage(
-            trText("Restoring stopped: %1 of %2 saved tab(s) were looked at.").arg(done).arg(total));
-    if (skipped.isEmpty())
-        return;
-    const QString lead =
-        trText("%1 of %2 saved tab(s) could not be restored:").arg(skipped.size()).arg(total);
-    QMessageBox::warning(window, trText("Open workspace"), lead + QLatin1Char('\n') + skipped.join(QLatin1Char('\n')));
+    const bool stopped = done < total;
+    // Stays until the next message: the user stopped it and may look away while it ends.
+    if (stopped)
+        window->statusBar()->showMessage(trText("Workspace restore stopped: %1 of %2 saved tab(s) opened.")
+                                             .arg(done - skipped.size())
+                                             .arg(total));
+    if (!skipped.isEmpty()) {
+        const QString lead =
+            trText("%1 of %2 saved tab(s) could not be restored:").arg(skipped.size()).arg(total);
+        QMessageBox::warning(window, trText("Open workspace"),
+                             lead + QLatin1Char('\n') + skipped.join(QLatin1Char('\n')));
+    }
+    return !stopped;
 }
 
 QWidget* WorkspaceFiles::openTab(const SessionTabEntry& record, QString* why)

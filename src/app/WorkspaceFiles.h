@@ -29,7 +29,8 @@ public slots:
     void open();
 
 private:
-    void restoreTabs(const QJsonArray& openTabs, int activeTabIndex);
+    // Brings the saved tabs back; false when the user stopped it, having said how far it came.
+    bool restoreTabs(const QJsonArray& openTabs, int activeTabIndex);
     // One saved tab of a workspace: its session reopened, or the tab of its tool as the user
     // left it; null, with the reason in `why`, when it cannot come back.
     QWidget* openTab(const SessionTabEntry& record, QString* why);

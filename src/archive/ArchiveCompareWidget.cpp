@@ -19,11 +19,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 enum Column { StatusColumn, PathColumn, LeftSizeColumn, RightSizeColumn };
+
+// The room a cell leaves beside its text, on both sides together.
+constexpr int kCellPadding = 16;
 
 // What the member rows of one quick list read: shared by all of them.
 struct ManifestRows
@@ -236,6 +240,11 @@ void ArchiveCompareWidget::fillArchiveManifest()
         rows << new ManifestRow(shared, index);
     manifestTree->clear();
     manifestTree->addTopLevelItems(rows);
+    // Wide enough for every status it may show, not only those of the rows in view.
+    int widest = manifestTree->header()->sectionSizeHint(StatusColumn);
+    for (const QString& text : shared->statusTexts)
+        widest = std::max(widest, manifestTree->fontMetrics().horizontalAdvance(text) + kCellPadding);
+    manifestTree->header()->resizeSection(StatusColumn, widest);
 }
 
 void ArchiveCompareWidget::showExtracted(bool ok, const QString& error, const QString& notes)

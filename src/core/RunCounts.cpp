@@ -3,7 +3,16 @@
 #include "core/ByteSizeText.h"
 #include "core/Translate.h"
 
+#include <algorithm>
 #include <utility>
+
+int runPercent(const RunCounts::Figures& figures)
+{
+    const auto percent = [](qint64 done, qint64 total) { return int(std::clamp<qint64>(done * 100 / total, 0, 100)); };
+    if (figures.bytesTotal > 0)
+        return percent(figures.bytesDone, figures.bytesTotal);
+    return figures.entriesTotal > 0 ? percent(figures.entriesDone, figures.entriesTotal) : 0;
+}
 
 QString runFiguresText(const RunCounts::Figures& figures)
 {

@@ -74,6 +74,9 @@ inline void countBytes(RunCounts* counts, qint64 done, qint64 total)
         counts->addBytes(done, total);
 }
 
+// How far the run has come, 0 to 100: by bytes where it knows some to carry, else by entries.
+int runPercent(const RunCounts::Figures& figures);
+
 // The figures as a status line shows them: "12,345 entries" while only listing, "1,234 of 5,678
 // entries, 12.00 MB of 1.50 GB" once contents are read.
 QString runFiguresText(const RunCounts::Figures& figures);

@@ -1,6 +1,7 @@
 #include "disktools/DiskUsageWidget.h"
 
 #include "core/ByteSizeText.h"
+#include "core/CountText.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "disktools/SharePercentDelegate.h"
@@ -258,10 +259,10 @@ void DiskUsageWidget::showScanResult(qint64 elapsedMs, bool cancelled)
     usageTree->addTopLevelItem(top);
     top->setExpanded(true);
 
-    QString status = trText("Done — %1 total, %2 files, %3 subfolders, %4 ms")
-                         .arg(formatDiskSize(shown.totalSize))
-                         .arg(shown.fileCount)
-                         .arg(shown.folderCount)
+    QString status = trText("Done — %1 total, %2, %3, %4 ms")
+                         .arg(formatDiskSize(shown.totalSize),
+                              countText(shown.fileCount, QT_TRANSLATE_NOOP("Ombrelayne", "%1 file"), QT_TRANSLATE_NOOP("Ombrelayne", "%1 files")),
+                              countText(shown.folderCount, QT_TRANSLATE_NOOP("Ombrelayne", "%1 subfolder"), QT_TRANSLATE_NOOP("Ombrelayne", "%1 subfolders")))
                          .arg(elapsedMs);
     const int unreadable = countUnreadable(shown);
     if (unreadable > 0)

@@ -119,11 +119,11 @@ void FolderCompareWidget::dropEvent(QDropEvent* event)
     event->accept();
 }
 
-void FolderCompareWidget::logFolderDrop(const QString& message)
+void FolderCompareWidget::logFolderLine(const QString& shown, const QString& logged)
 {
-    const QString line = QStringLiteral("[FolderDrop] %1").arg(message);
-    qInfo().noquote() << line;
-    appendDiagnosticLog(QStringLiteral("FolderDrop"), message);
+    const QString line = QStringLiteral("[FolderDrop] %1").arg(shown);
+    qInfo().noquote() << QStringLiteral("[FolderDrop] %1").arg(logged);
+    appendDiagnosticLog(QStringLiteral("FolderDrop"), logged);
     if (!diagnosticFileAnnounced) {
         diagnosticFileAnnounced = true;
         const QString announcement = trText("Diagnostic log file: %1").arg(diagnosticLogFilePath());

@@ -416,10 +416,12 @@ void FolderCompareWidget::showEvent(QShowEvent* event)
     if (!readyLogged) {
         readyLogged = true;
 #if defined(Q_OS_WIN)
-        logFolderDrop(trText("Folder compare ready: drag folders from Explorer to the left/right pane."));
+        const char* ready = QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare ready: drag folders from Explorer to the left/right pane.");
 #else
-        logFolderDrop(trText("Folder compare ready: drag folders from the file manager to the left/right pane."));
+        const char* ready =
+            QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare ready: drag folders from the file manager to the left/right pane.");
 #endif
+        logFolderLine(trText(ready), QString::fromLatin1(ready));
     }
 }
 

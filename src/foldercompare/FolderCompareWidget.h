@@ -151,7 +151,10 @@ private:
     // Shows refused masks of outside options in the status line and the log.
     void reportRefusedMasks(const QStringList& refused);
     // A step of a drop, for the diagnostics: the log, the status line and the diagnostic file.
-    void logFolderDrop(const QString& message);
+    void logFolderDrop(const QString& message) { logFolderLine(message, message); }
+    // `shown` in the tab, in the interface language; `logged` in the diagnostic file, which is
+    // written in English whatever the language, so that it reads the same to whoever gets it.
+    void logFolderLine(const QString& shown, const QString& logged);
 
     FolderCompareController compareController;
     // The save-file chooser; the standard dialog when empty.

@@ -25,4 +25,6 @@ bool ToolTab::canRunEditCommand(EditCommand) const
     return false;
 }
 
+void ToolTab::followEditState(QObject*, const std::function<void()>&) {}
+
 void ToolTab::runEditCommand(EditCommand) {}

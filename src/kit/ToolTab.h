@@ -82,4 +82,8 @@ public:
     virtual void switchEditing(bool on);
     virtual bool canRunEditCommand(EditCommand command) const;
     virtual void runEditCommand(EditCommand command);
+    // Calls `changed` whenever what canRunEditCommand answers may have changed (an edit, an
+    // undo, editing switched, a run started or ended), while `context` lives, so that the keys of
+    // the commands answer without the menu being opened first.
+    virtual void followEditState(QObject* context, const std::function<void()>& changed);
 };

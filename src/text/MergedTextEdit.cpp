@@ -12,7 +12,7 @@
 #include <cmath>
 
 MergedTextEdit::MergedTextEdit(QWidget* parent)
-    : QPlainTextEdit(parent)
+    : PlainTextPane(parent)
 {
     connect(document(), &QTextDocument::contentsChange, this, &MergedTextEdit::onContentsChange);
 }

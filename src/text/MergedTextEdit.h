@@ -1,15 +1,15 @@
 #pragma once
 
+#include "textview/PlainTextPane.h"
 #include "textview/SliceTimer.h"
 
-#include <QPlainTextEdit>
 #include <QStringList>
 #include <QTextCursor>
 
 // The merge tab's merged text: a plain text editor that takes a long text slice by slice, hands
 // every change of it on as the lines it replaced, and frames the conflict block the takes act
 // on, as the diff views frame the block the user is at.
-class MergedTextEdit : public QPlainTextEdit
+class MergedTextEdit : public PlainTextPane
 {
     Q_OBJECT
 public:

@@ -113,7 +113,8 @@ void TextCompareBlocks::copyBlock(int row, Side target)
         return;
     DiffTextEdit* pane = m_panes.pane(target);
     QTextDocument* document = pane->document();
-    QTextCursor cursor(document);
+    // Undo puts the pane's cursor back where the edit block began: at the block, not at the top.
+    QTextCursor cursor(document->findBlockByNumber(copy.first));
     cursor.beginEditBlock();
     // All rows in one call: the pane works out its folds once, not once per row of the block.
     pane->setLineTexts(copy.first, copy.texts);

@@ -108,6 +108,11 @@ bool TextCompareWidget::canRunEditCommand(EditCommand command) const
     return paneAllows(pane, command);
 }
 
+void TextCompareWidget::followEditState(QObject* context, const std::function<void()>& changed)
+{
+    connect(this, &TextCompareWidget::editStateChanged, context, changed);
+}
+
 void TextCompareWidget::runEditCommand(EditCommand command)
 {
     if (panes->rowsReadOnly()) {

@@ -122,4 +122,5 @@ void TextCompareWidget::applyEditLock()
         if (saveButtons[side])
             saveButtons[side]->setEnabled(compare.side(side).dirty && editable);
     }
+    emit editStateChanged();
 }

@@ -53,9 +53,13 @@
 namespace {
 
 // The tab's own keys, bound in createShortcuts and named beside the commands they run; the keys
-// it shares with the merge tab are in CommandKeys.
-const QList<QKeySequence> kCopyToRightKeys{QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right)};
-const QList<QKeySequence> kCopyToLeftKeys{QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left)};
+// it shares with the merge tab are in CommandKeys. Many Linux desktops (GNOME, openbox) take
+// Ctrl+Alt+Left and Right to switch workspaces before a program sees them: the block copies
+// answer Alt+Left and Alt+Right too.
+const QList<QKeySequence> kCopyToRightKeys{QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right),
+                                           QKeySequence(Qt::ALT | Qt::Key_Right)};
+const QList<QKeySequence> kCopyToLeftKeys{QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left),
+                                          QKeySequence(Qt::ALT | Qt::Key_Left)};
 const QList<QKeySequence> kGoToLineKeys{QKeySequence(Qt::CTRL | Qt::Key_G)};
 const QList<QKeySequence> kFindKeys{QKeySequence(Qt::CTRL | Qt::Key_F)};
 
@@ -424,6 +428,8 @@ void TextCompareWidget::connectParts()
 
     for (const Side side : kBothSides) {
         DiffTextEdit* pane = panes->pane(side);
+        for (const auto signal : {&DiffTextEdit::undoAvailable, &DiffTextEdit::redoAvailable, &DiffTextEdit::copyAvailable})
+            connect(pane, signal, this, &TextCompareWidget::editStateChanged);
         connect(pane, &DiffTextEdit::userEdited, this, [this, side]() {
             if (panes->isRestyling())
                 return;

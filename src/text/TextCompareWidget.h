@@ -92,6 +92,7 @@ public:
     void switchEditing(bool on) override;
     bool canRunEditCommand(EditCommand command) const override;
     void runEditCommand(EditCommand command) override;
+    void followEditState(QObject* context, const std::function<void()>& changed) override;
 
     // Re-fetches the themed icons of the tool bar and repaints both panes for the new theme.
     void refreshThemeIcons();
@@ -127,6 +128,8 @@ signals:
     // waiting for the user to choose how to show a pair that looks binary. `reason` is what the
     // status line says.
     void compareNotStarted(const QString& reason);
+    // What the Edit menu's commands can do here may have changed.
+    void editStateChanged();
 
 public slots:
     void onCompare();

@@ -38,6 +38,8 @@ void TextEditWidget::connectController()
     });
     connect(controller, &TextEditController::contentFilled, this, [this]() {
         editor->document()->setUndoRedoEnabled(true);
+        // What the undo history comes back to when nothing is left to save.
+        editor->document()->setModified(false);
         editor->moveCursor(QTextCursor::Start);
     });
     connect(controller, &TextEditController::contentCleared, this, [this]() {
@@ -51,7 +53,10 @@ void TextEditWidget::connectController()
         pathEdit->setText(controller->filePath());
         showSyntax();
     });
-    connect(controller, &TextEditController::fileSaved, this, &TextEditWidget::fileSaved);
+    connect(controller, &TextEditController::fileSaved, this, [this](const QString& path) {
+        editor->document()->setModified(false);
+        emit fileSaved(path);
+    });
 }
 
 bool TextEditWidget::loadFile(const QString& path)

@@ -169,6 +169,8 @@ void TextEditWidget::buildPane(QVBoxLayout* layout)
     editor->updateGutterWidth();
     highlighter = new SyntaxHighlighter(editor->document());
     connect(editor->document(), &QTextDocument::contentsChanged, this, &TextEditWidget::onDocumentChanged);
+    // An undo back to the text as read or saved may tell this after the change itself.
+    connect(editor->document(), &QTextDocument::modificationChanged, this, &TextEditWidget::onDocumentChanged);
     connect(editor, &QPlainTextEdit::undoAvailable, undoButton, &QWidget::setEnabled);
     connect(editor, &QPlainTextEdit::redoAvailable, redoButton, &QWidget::setEnabled);
     layout->addWidget(editor, 1);
@@ -240,7 +242,7 @@ void TextEditWidget::updateStatus()
 void TextEditWidget::onDocumentChanged()
 {
     if (!recolouring)
-        controller->noteEdited();
+        controller->noteEdited(editor->document()->isModified());
 }
 
 void TextEditWidget::onUndo()

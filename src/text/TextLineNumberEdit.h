@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "textview/PlainTextPane.h"
 
 class TextLineNumberGutter;
 
 // The editor's text pane: a plain-text edit with the line numbers of its blocks in a gutter at
 // its left. Only the single-file editor uses it.
-class TextLineNumberEdit : public QPlainTextEdit
+class TextLineNumberEdit : public PlainTextPane
 {
 public:
     TextLineNumberEdit();

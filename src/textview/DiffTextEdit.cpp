@@ -80,7 +80,7 @@ void replaceBlockText(QTextDocument* doc, int number, const QString& text)
 } // namespace
 
 DiffTextEdit::DiffTextEdit(QWidget* parent)
-    : QPlainTextEdit(parent)
+    : PlainTextPane(parent)
     , mirror(document())
 {
     lineNumberArea = new LineNumberArea(this);

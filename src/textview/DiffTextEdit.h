@@ -11,11 +11,11 @@
 #include "textview/PaneMirror.h"
 #include "textview/PaneSlices.h"
 #include "textview/PaneUpdate.h"
+#include "textview/PlainTextPane.h"
 #include "textview/RowHighlights.h"
 
 #include <QList>
 #include <QPair>
-#include <QPlainTextEdit>
 #include <QStringView>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -40,7 +40,7 @@ struct RowSpan {
 
 // One side of a line-aligned diff: block i of the document always shows row i of `lines`, so a
 // row index, a block number and the line index of every signal are one number.
-class DiffTextEdit : public QPlainTextEdit, public ThemeAware, public DiffRowsPane
+class DiffTextEdit : public PlainTextPane, public ThemeAware, public DiffRowsPane
 {
     Q_OBJECT
 

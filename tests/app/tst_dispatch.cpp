@@ -3,7 +3,6 @@
 
 #include "../HeadlessBrowser.h"
 #include "app/CommandLine.h"
-#include "app/InstanceServer.h"
 #include "app/PallatornCompare.h"
 #include "app/SingleInstance.h"
 #include "app/TabSession.h"
@@ -613,9 +612,9 @@ private slots:
 private:
     static bool isFolderWord(const QString& word) { return word.startsWith(QLatin1Char('d')); }
 
-    // A second start that comes while a modal question is open waits: the tab the question is
-    // about stays current, and the start opens (and its sender hears it was taken) once the
-    // question is answered.
+    // A second start that comes while a modal question is open is told at once that it was taken,
+    // so it ends; the tab the question is about stays current, and the start opens, in the order
+    // the starts came, once the question is answered.
     void aStartDuringAModalQuestionOpensAfterIt()
     {
         PallatornCompare window;
@@ -624,33 +623,34 @@ private:
         QTabWidget* tabs = tabsOf(window);
         const int count = tabs->count();
         QWidget* asked = tabs->currentWidget();
-        auto* server = window.findChild<InstanceServer*>();
-        QVERIFY(server);
 
-        QLocalSocket sender;
-        bool heldWhileOpen = false;
+        const QList<QStringList> starts{{QStringLiteral("ombrelayne"), at(QStringLiteral("b.txt")), at(QStringLiteral("c.txt"))},
+                                        {QStringLiteral("ombrelayne"), at(QStringLiteral("c.txt")), at(QStringLiteral("a.txt"))}};
+        QList<char> answersWhileOpen;
+        bool keptWhileOpen = false;
         ModalAnswers answers({[&](QDialog* dialog) {
-            sender.connectToServer(singleInstanceServerName());
-            if (sender.waitForConnected(2000)) {
-                sender.write(instanceMessage({QStringLiteral("ombrelayne"), at(QStringLiteral("b.txt")),
-                                              at(QStringLiteral("c.txt"))})
-                             + kInstanceMessageEnd);
+            for (const QStringList& start : starts) {
+                QLocalSocket sender;
+                sender.connectToServer(singleInstanceServerName());
+                if (!sender.waitForConnected(2000))
+                    break;
+                sender.write(instanceMessage(start) + kInstanceMessageEnd);
                 sender.flush();
-                heldWhileOpen = QTest::qWaitFor([&]() { return server->waitingCount() == 1; }, 5000)
-                    && tabs->count() == count && tabs->currentWidget() == asked && sender.bytesAvailable() == 0;
+                char answer = 0;
+                const bool answered = QTest::qWaitFor([&]() { return sender.bytesAvailable() > 0; }, 5000);
+                answersWhileOpen << (answered && sender.getChar(&answer) ? answer : '\0');
             }
+            keptWhileOpen = tabs->count() == count && tabs->currentWidget() == asked;
             static_cast<QMessageBox*>(dialog)->button(QMessageBox::No)->click();
         }});
         QMessageBox::question(&window, QStringLiteral("Unsaved changes"), QStringLiteral("Save?"),
                               QMessageBox::Yes | QMessageBox::No);
         QVERIFY(answers.allAnswered());
-        QVERIFY(heldWhileOpen);
-        QTRY_COMPARE(tabs->count(), count + 1);
-        QTRY_COMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("b.txt <-> c.txt"));
-        QTRY_VERIFY(sender.bytesAvailable() > 0 || sender.state() != QLocalSocket::ConnectedState);
-        char answer = 0;
-        QVERIFY(sender.getChar(&answer));
-        QCOMPARE(answer, kInstanceStartTaken);
+        QCOMPARE(answersWhileOpen, (QList<char>{kInstanceStartTaken, kInstanceStartTaken}));
+        QVERIFY(keptWhileOpen);
+        QTRY_COMPARE(tabs->count(), count + 2);
+        QCOMPARE(tabs->tabText(count), QStringLiteral("b.txt <-> c.txt"));
+        QCOMPARE(tabs->tabText(count + 1), QStringLiteral("c.txt <-> a.txt"));
     }
 
     // Once the window begins to quit (its close is accepted) it takes no start: a later start

@@ -3,7 +3,10 @@
 #include "core/SettingsStores.h"
 #include "text/TextCompareProbe.h"
 
+#include "app/ToolKinds.h"
+
 #include <QClipboard>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -53,6 +56,31 @@ QAction* editAction(PallatornCompare& window, const char* text)
     return entry(editMenuOf(window), QString::fromUtf8(text));
 }
 
+// The menu's entries whose mnemonic letter (the one after a lone "&") another entry of the same
+// menu has too, as "E: Text merge(&E), Environment compare(&E)"; each submenu is walked the same.
+QStringList sharedMnemonics(const QMenu* menu)
+{
+    QMap<QChar, QStringList> byLetter;
+    for (const QAction* action : menu->actions()) {
+        const QString text = action->text();
+        for (qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0 && at + 1 < text.size();
+             at = text.indexOf(QLatin1Char('&'), at + 2)) {
+            if (text.at(at + 1) != QLatin1Char('&')) {
+                byLetter[text.at(at + 1).toUpper()] << text;
+                break;
+            }
+        }
+        if (action->menu())
+            byLetter[QChar()] << sharedMnemonics(action->menu());
+    }
+    QStringList shared = byLetter.take(QChar());
+    for (auto it = byLetter.cbegin(); it != byLetter.cend(); ++it) {
+        if (it.value().size() > 1)
+            shared << QStringLiteral("%1 in \"%2\": %3").arg(it.key(), menu->title(), it.value().join(QStringLiteral(", ")));
+    }
+    return shared;
+}
+
 const char* const kUndoRedoTexts[] = {"Undo", "Redo", "Undo left", "Redo left", "Undo right", "Redo right"};
 const char* const kClipboardTexts[] = {"Cut", "Copy", "Paste", "Select all"};
 
@@ -75,6 +103,18 @@ private:
         const QString left = writeTestFile(dir, QStringLiteral("left.txt"), "one\ntwo\nthree\n");
         const QString right = writeTestFile(dir, QStringLiteral("right.txt"), "one\n2\nthree\n");
         return TextCompareWidgetTest(*text).compare(left, right) ? text : nullptr;
+    }
+
+    // The same, the window shown and active, after Enable editing.
+    TextCompareWidget* openEditedText(PallatornCompare& window)
+    {
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            return nullptr;
+        TextCompareWidget* text = openComparedText(window);
+        if (text)
+            editAction(window, "Enable editing")->trigger();
+        return text;
     }
 
     // What the Edit menu shows when it opens.
@@ -104,7 +144,7 @@ private slots:
         QMenu* session = menuTitled(window, QStringLiteral("Session(&S)"));
         QCOMPARE(entryTexts(session),
                  (QStringList{"New session(&N)", "New tab(&I)", "-", "Save workspace as(&V)...",
-                              "Open workspace(&O)...", "Open session file(&N)...",
+                              "Open workspace(&O)...", "Open session file(&F)...",
                               "Save current session as(&S)...", "-", "Close tab", "E&xit"}));
         QCOMPARE(entry(session, "New tab(&I)")->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
         QCOMPARE(entry(session, "Close tab")->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
@@ -118,8 +158,8 @@ private slots:
                               "Folder merge(&O)", "Folder sync(&Y)", "-", "Registry compare(&R)",
                               "Version compare(&V)", "-", "Git compare(&G)", "Archive compare(&A)",
                               "Checksum(&K)", "-", "Duplicate finder(&D)", "Folder snapshot(&N)",
-                              "Environment compare(&E)", "Disk usage(&U)", "Services snapshot(&S)",
-                              "Startup items(&T)", "SFTP/SSH folder compare(&H)"}));
+                              "Environment compare(&C)", "Disk usage(&U)", "Services snapshot(&S)",
+                              "Startup items(&B)", "SFTP/SSH folder compare(&L)"}));
         for (const QAction* action : newSession->actions()) {
             if (!action->isSeparator())
                 QVERIFY2(!action->icon().pixmap(24, 24).isNull(), qPrintable(action->text()));
@@ -177,11 +217,11 @@ private slots:
         QTest::newRow("checksum") << "New session(&N)" << "Checksum(&K)" << "Checksum 1";
         QTest::newRow("duplicates") << "New session(&N)" << "Duplicate finder(&D)" << "Duplicate finder 1";
         QTest::newRow("snapshot") << "New session(&N)" << "Folder snapshot(&N)" << "Folder snapshot 1";
-        QTest::newRow("environment") << "New session(&N)" << "Environment compare(&E)" << "Environment compare 1";
+        QTest::newRow("environment") << "New session(&N)" << "Environment compare(&C)" << "Environment compare 1";
         QTest::newRow("disk usage") << "New session(&N)" << "Disk usage(&U)" << "Disk usage 1";
         QTest::newRow("services") << "New session(&N)" << "Services snapshot(&S)" << "Services snapshot 1";
-        QTest::newRow("startup") << "New session(&N)" << "Startup items(&T)" << "Startup items 1";
-        QTest::newRow("sftp") << "New session(&N)" << "SFTP/SSH folder compare(&H)" << "SFTP compare 1";
+        QTest::newRow("startup") << "New session(&N)" << "Startup items(&B)" << "Startup items 1";
+        QTest::newRow("sftp") << "New session(&N)" << "SFTP/SSH folder compare(&L)" << "SFTP compare 1";
         QTest::newRow("tools: archive browse") << "&Tools" << "Archive browse" << "Archive browse 1";
         QTest::newRow("tools: duplicates") << "&Tools" << "Duplicates" << "Duplicate finder 1";
         QTest::newRow("tools: snapshot") << "&Tools" << "Snapshot" << "Folder snapshot 1";
@@ -282,12 +322,9 @@ private slots:
     void undoAndRedoReachTheRightPane()
     {
         PallatornCompare window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        TextCompareWidget* text = openComparedText(window);
+        TextCompareWidget* text = openEditedText(window);
         QVERIFY(text);
         TextCompareWidgetTest probe(*text);
-        editAction(window, "Enable editing")->trigger();
         const QString leftBefore = probe.pane(Side::Left)->toPlainText();
         const QString rightBefore = probe.pane(Side::Right)->toPlainText();
 
@@ -325,6 +362,36 @@ private slots:
         QCOMPARE(probe.pane(Side::Right)->toPlainText(), rightBefore);
         QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
         QVERIFY(probe.pane(Side::Left)->toPlainText() != leftBefore);
+    }
+
+    // The commands' states follow the tool without the menu being opened: after Enable editing
+    // and an edit, the side's undo key works at once, and undone, its redo key.
+    void keysAnswerWithoutTheMenuOpened()
+    {
+        PallatornCompare window;
+        TextCompareWidget* text = openEditedText(window);
+        QVERIFY(text);
+        TextCompareWidgetTest probe(*text);
+        QVERIFY(editAction(window, "Enable editing")->isChecked());
+        const QString before = probe.pane(Side::Left)->toPlainText();
+        probe.pane(Side::Left)->setFocus();
+        QTRY_VERIFY(probe.pane(Side::Left)->hasFocus());
+        typeInto(probe.pane(Side::Left), QStringLiteral("L"));
+        QVERIFY(probe.waitRediff());
+        QCOMPARE(enabledUndoRedo(window), (QStringList{"Undo", "Undo left"}));
+
+        probe.pane(Side::Left)->clearFocus();
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(probe.pane(Side::Left)->toPlainText(), before);
+        QVERIFY(probe.waitRediff());
+        QVERIFY(editAction(window, "Redo left")->isEnabled());
+        QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(probe.pane(Side::Left)->toPlainText() != before);
+
+        // Editing switched off by the tab's own button: the keys have nothing to act on.
+        probe.editButton()->setChecked(false);
+        QCOMPARE(enabledUndoRedo(window), QStringList());
+        QVERIFY(!editAction(window, "Enable editing")->isChecked());
     }
 
     // Side undo waits for an unlocked side and a finished compare.
@@ -403,6 +470,23 @@ private slots:
         editAction(window, "Paste")->trigger();
         QVERIFY(probe.pane(Side::Left)->toPlainText().contains(QStringLiteral("pasted")));
         QVERIFY(!probe.pane(Side::Right)->toPlainText().contains(QStringLiteral("pasted")));
+    }
+
+    // A mnemonic letter picks one entry of its menu: the window's menus and every menu a tool
+    // builds with its tab have no letter twice.
+    void everyMenuHasEachLetterOnce()
+    {
+        PallatornCompare window;
+        QStringList shared;
+        for (const QAction* action : window.menuBar()->actions())
+            shared << sharedMnemonics(action->menu());
+        for (const ToolKind& kind : toolKinds()) {
+            QWidget* tool = window.openNewTool(kind.keyword);
+            QVERIFY(tool);
+            for (const QMenu* menu : tool->findChildren<QMenu*>())
+                shared << sharedMnemonics(menu);
+        }
+        QCOMPARE(shared, QStringList());
     }
 
     void aboutBox()

@@ -133,6 +133,20 @@ class TestSessionFiles : public QObject
         return folderSessionSettingsToJson(settings, {QStringLiteral("junk")}, {});
     }
 
+    // Enough tabs for many turns of a restore; the benchmark restores a thousand.
+    static constexpr int kTabs = 300;
+
+    // A workspace of kTabs empty hex compare tabs, "tab 0" to "tab 299".
+    QString writeManyTabsWorkspace(const QString& name)
+    {
+        QJsonArray tabs;
+        for (int i = 0; i < kTabs; ++i)
+            tabs.append(QJsonObject{{"type", "binary"}, {"name", QStringLiteral("tab %1").arg(i)}, {"tabIndex", i + 1}});
+        const QString path = dir.filePath(name);
+        writeFile(path, QJsonDocument(QJsonObject{{"version", 2}, {"sessions", QJsonArray{}}, {"openTabs", tabs}}).toJson());
+        return path;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -661,16 +675,10 @@ private slots:
     }
 
     // A workspace of many tabs comes back a few at a time with its progress shown: meanwhile the
-    // window answers a second start at once, holds it, and opens it after the last saved tab.
+    // window takes a second start at once and opens it after the last saved tab.
     void manyTabsComeBackWhileTheWindowAnswers()
     {
-        // Enough for many turns of the restore; the benchmark restores a thousand.
-        constexpr int kTabs = 300;
-        QJsonArray tabs;
-        for (int i = 0; i < kTabs; ++i)
-            tabs.append(QJsonObject{{"type", "binary"}, {"name", QStringLiteral("tab %1").arg(i)}, {"tabIndex", i + 1}});
-        const QString path = dir.filePath(QStringLiteral("many.sqworkspace"));
-        writeFile(path, QJsonDocument(QJsonObject{{"version", 2}, {"sessions", QJsonArray{}}, {"openTabs", tabs}}).toJson());
+        const QString path = writeManyTabsWorkspace(QStringLiteral("many.sqworkspace"));
         PallatornCompare window;
         window.show();
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
@@ -721,13 +729,36 @@ private slots:
         QVERIFY(opened);
         QVERIFY(shownAt >= 0 && shownAt < kTabs);
         QVERIFY(answered);
-        // Held at once while the tabs came back, taken once they were all there.
-        QCOMPARE(replies, QByteArray(1, kInstanceStartHeld) + QByteArray(1, kInstanceStartTaken));
+        // Taken at once while the tabs came back, opened once they were all there.
+        QCOMPARE(replies, QByteArray(1, kInstanceStartTaken));
         QTRY_COMPARE(tabsOf(window)->count(), kTabs + 2);
         QCOMPARE(tabsOf(window)->tabText(kTabs), QStringLiteral("tab %1").arg(kTabs - 1));
         // Recorded once its run is done.
         QTRY_COMPARE_WITH_TIMEOUT(window.sessionHistoryEntries().size(), 1, 20000);
         QCOMPARE(window.sessionHistoryEntries().first().paths.path[Side::Left], left + QStringLiteral("/a.txt"));
+    }
+
+    // A restore the user stops says so, with the number of tabs it opened, and not that the
+    // workspace was loaded.
+    void aStoppedRestoreSaysHowFarItCame()
+    {
+        const QString path = writeManyTabsWorkspace(QStringLiteral("stopped.sqworkspace"));
+        PallatornCompare window;
+        window.show();
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
+        QTimer stopper;
+        QObject::connect(&stopper, &QTimer::timeout, [&]() {
+            auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (progress && progress->isVisible() && tabsOf(window)->count() > 3)
+                progress->cancel();
+        });
+        stopper.start(5);
+        QVERIFY(window.workspaceFiles().openFile(path));
+        stopper.stop();
+        const int opened = tabsOf(window)->count() - 1;
+        QVERIFY(opened > 2 && opened < kTabs);
+        QCOMPARE(window.statusBar()->currentMessage(),
+                 QStringLiteral("Workspace restore stopped: %1 of %2 saved tab(s) opened.").arg(opened).arg(kTabs));
     }
 
     // What is no session or workspace of ours is refused before anything reads it, with its

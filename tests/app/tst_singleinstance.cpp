@@ -365,16 +365,16 @@ private slots:
         QCOMPARE(answerTo(client), kInstanceStartTaken);
     }
 
-    // While the window is held (a modal question is open), a whole start waits unanswered and is
-    // dispatched, then answered, once it is let go; one that comes when the instance begins to
-    // quit is hung up on, so that its sender opens its own window.
-    void heldStartsWaitAndAreHungUpOnWhenQuitting_data()
+    // While the window is held (a modal question is open), whole starts are taken and answered
+    // at once, then dispatched in the order they came once it is let go; those still waiting
+    // when the instance begins to quit are handed back, in order, for windows of their own.
+    void heldStartsAreTakenAtOnceAndKeptInOrder_data()
     {
         QTest::addColumn<bool>("quits");
         QTest::newRow("released") << false;
         QTest::newRow("quitting") << true;
     }
-    void heldStartsWaitAndAreHungUpOnWhenQuitting()
+    void heldStartsAreTakenAtOnceAndKeptInOrder()
     {
         QFETCH(bool, quits);
         InstanceServer server;
@@ -382,18 +382,21 @@ private slots:
         bool held = true;
         server.setHeldWhile([&held]() { return held; });
         QSignalSpy spy(&server, &InstanceServer::messageReceived);
-        QLocalSocket client;
-        client.connectToServer(singleInstanceServerName());
-        QVERIFY(client.waitForConnected(2000));
-        client.write(instanceMessage({QStringLiteral("prog"), QStringLiteral("/a")}) + kInstanceMessageEnd);
-        QTRY_COMPARE(server.waitingCount(), 1);
+        const QList<QStringList> sent{{QStringLiteral("prog"), QStringLiteral("/a")},
+                                      {QStringLiteral("prog"), QStringLiteral("/b")}};
+        for (const QStringList& arguments : sent) {
+            QLocalSocket client;
+            client.connectToServer(singleInstanceServerName());
+            QVERIFY(client.waitForConnected(2000));
+            client.write(instanceMessage(arguments) + kInstanceMessageEnd);
+            // The server answers from this thread's event loop.
+            QTRY_VERIFY(client.bytesAvailable() > 0 || client.state() != QLocalSocket::ConnectedState);
+            QCOMPARE(answerTo(client), kInstanceStartTaken);
+        }
+        QCOMPARE(server.waitingCount(), 2);
         QVERIFY(spy.isEmpty());
-        // Told at once that the instance lives, and nothing more while it is held.
-        QCOMPARE(answerTo(client), kInstanceStartHeld);
-        QCOMPARE(client.bytesAvailable(), 0);
         if (quits) {
-            server.close();
-            QCOMPARE(answerTo(client), '\0');
+            QCOMPARE(server.close(), sent);
             QVERIFY(spy.isEmpty());
             QLocalSocket late;
             late.connectToServer(singleInstanceServerName());
@@ -402,37 +405,41 @@ private slots:
         }
         held = false;
         server.dispatchWaiting();
-        QCOMPARE(receivedBy(spy), (QStringList{QStringLiteral("prog"), QStringLiteral("/a")}));
-        QCOMPARE(answerTo(client), kInstanceStartTaken);
+        QCOMPARE(receivedBy(spy), sent.at(0));
+        QCOMPARE(receivedBy(spy), sent.at(1));
+        QCOMPARE(server.close(), QList<QStringList>());
     }
 
-    // A real start made while the running instance is quitting (its channel closed, or closing
-    // with the start held) does not end without a window: it opens its own and becomes the
-    // instance that listens.
-    void startSentToAQuittingInstanceOpensItsOwnWindow_data()
+    // A real start made while the window is held ends at once, told that its command line was
+    // taken; stopping it then takes nothing away from the window.
+    void realStartEndsWhileTheWindowIsHeld()
     {
-        QTest::addColumn<bool>("heldFirst");
-        QTest::newRow("channel already closed") << false;
-        QTest::newRow("closed while the start waits") << true;
-    }
-    void startSentToAQuittingInstanceOpensItsOwnWindow()
-    {
-        QFETCH(bool, heldFirst);
         InstanceServer server;
         QVERIFY(server.listen(singleInstanceServerName()));
         server.setHeldWhile([]() { return true; });
-        if (!heldFirst)
-            server.close();
+        QProcess second;
+        second.start(QStringLiteral(OMBRELAYNE_EXE), {QStringLiteral("--folder"), QStringLiteral("/x")});
+        QVERIFY(second.waitForStarted(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 20000);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(server.waitingCount(), 1);
+        QCOMPARE(server.close().value(0).mid(1), (QStringList{QStringLiteral("--folder"), QStringLiteral("/x")}));
+    }
+
+    // A real start made while the running instance is quitting (its channel closed) does not end
+    // without a window: it opens its own and becomes the instance that listens.
+    void startSentToAQuittingInstanceOpensItsOwnWindow()
+    {
+        InstanceServer server;
+        QVERIFY(server.listen(singleInstanceServerName()));
+        server.close();
         QProcess second;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         second.setProcessEnvironment(environment);
         second.start(QStringLiteral(OMBRELAYNE_EXE), {QStringLiteral("--folder")});
         QVERIFY(second.waitForStarted(20000));
-        if (heldFirst) {
-            QTRY_COMPARE_WITH_TIMEOUT(server.waitingCount(), 1, 20000);
-            server.close();
-        }
         // Its own window listens on the channel now.
         const auto listening = []() {
             QLocalSocket probe;

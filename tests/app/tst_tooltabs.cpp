@@ -235,7 +235,7 @@ private slots:
         QTest::newRow("text edit") << "textedit" << "Text edit 1" << "textedit" << true;
         QTest::newRow("folder") << "folder" << "Folder compare 1" << "folder" << false;
         QTest::newRow("hex") << "binary" << "Binary compare 1" << "binary" << true;
-        QTest::newRow("three-way merge") << "merge" << "Three-way merge 1" << "merge" << false;
+        QTest::newRow("three-way merge") << "merge" << "Three-way merge 1" << "merge" << true;
         QTest::newRow("table") << "table" << "Table compare 1" << "table" << true;
         QTest::newRow("image") << "image" << "Image compare 1" << "image" << true;
         QTest::newRow("folder sync") << "sync" << "Folder sync 1" << "sync" << true;
@@ -602,6 +602,32 @@ private slots:
         QCOMPARE(window.sessionHistoryEntries().size(), entries);
     }
 
+    // A merge, opened for three files or started in a new tab, is titled with the names of its two
+    // branches once it is done.
+    void aMergeIsTitledWithItsBranches_data()
+    {
+        QTest::addColumn<bool>("requested");
+        QTest::newRow("opened for three files") << true;
+        QTest::newRow("started in a new tab") << false;
+    }
+    void aMergeIsTitledWithItsBranches()
+    {
+        QFETCH(bool, requested);
+        const QString base = writeTestFile(dir, QStringLiteral("base.txt"), "one\ntwo\n");
+        PallatornCompare window;
+        if (requested) {
+            window.onOpenThreeWayMerge(base, left, right);
+        } else {
+            window.openNewTool("merge");
+            auto* merge = qobject_cast<ThreeWayMergeWidget*>(currentTool(window));
+            QVERIFY(merge);
+            ThreeWayMergeProbe(*merge).setPaths(base, left, right);
+            merge->onMerge();
+        }
+        QVERIFY(waitUntilIdle(currentTool(window)));
+        QTRY_COMPARE(tabsOf(window)->tabText(1), QStringLiteral("left.txt  ⇔  right.txt"));
+    }
+
     // Compares opened from paths on the command line or by a file manager's verbs: each call is
     // one command line, "left", "right" and "dir" standing for the fixture's paths.
     void pathOpenedComparesFillTheirSides_data()
@@ -866,8 +892,12 @@ private slots:
         SessionTabEntry captured;
         QVERIFY(window.tabSessions().capture(tool, tabsOf(window)->tabText(1), &captured));
         QCOMPARE((QStringList{captured.type, captured.paths.path[Side::Left], captured.paths.path[Side::Right], captured.paths.base}), record);
-        // A folder compare's start renames its tab, and a capture takes the tab's name.
-        QCOMPARE(captured.name, record.at(0) == QLatin1String("folder") ? QStringLiteral("one <--> two") : QStringLiteral("kept"));
+        // A folder compare's start renames its tab, as does a merge that ran (the others here have
+        // no files to run on), and a capture takes the tab's name.
+        const QString name = record.at(0) == QLatin1String("folder") ? QStringLiteral("one <--> two")
+            : record.at(0) == QLatin1String("merge")                 ? QStringLiteral("left.txt  ⇔  right.txt")
+                                                                     : QStringLiteral("kept");
+        QCOMPARE(captured.name, name);
     }
 
     void archiveRecordsChooseTheCompareMode_data()

@@ -7,6 +7,9 @@
 #include "core/UiLanguage.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QFile>
 #include <QScreen>
 #include <QSettings>
@@ -54,6 +57,23 @@ private slots:
 
     // At the window's usual width every tool bar command of every tool lies inside the tab, or
     // the tool bar shows its overflow arrow for the ones that do not fit; in both languages.
+    // A small dialog opens wide enough for its title and the program's name after it, which the
+    // desktop would otherwise cut ("Go to ...elayne").
+    void aDialogFitsItsTitle()
+    {
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("Ombrelayne"));
+        PallatornCompare window;
+        QDialog dialog(&window);
+        dialog.setWindowTitle(QStringLiteral("Go to line"));
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(new QLabel(QStringLiteral("1")));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        QVERIFY(dialog.width() > QFontMetrics(bold).horizontalAdvance(QStringLiteral("Go to line \u2014 Ombrelayne")));
+    }
+
     void everyToolBarCommandIsReachable_data()
     {
         QTest::addColumn<QString>("keyword");

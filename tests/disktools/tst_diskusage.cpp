@@ -388,7 +388,7 @@ void DiskUsageTest::unreadableFolderIsNamedInTheResult()
     DiskUsageWidget widget;
     widget.onScanFinished(root, root.path, 3, false);
     QCOMPARE(DiskUsageProbe(widget).statusLabel()->text(),
-             "Done — 0 B total, 0 files, 1 subfolders, 3 ms; Folders that cannot be read: 1");
+             "Done — 0 B total, 0 files, 1 subfolder, 3 ms; Folders that cannot be read: 1");
     QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItem(0)->child(0)->toolTip(0),
              "/data/shut\nThe folder cannot be read: /data/shut (Permission denied)");
 }

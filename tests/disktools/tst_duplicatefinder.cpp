@@ -266,7 +266,7 @@ void DuplicateFinderTest::cancelledSearchKeepsItsGroupsQuietly()
     cancelled.fileCount = 4;
     cancelled.cancelled = true;
     widget.controller().takeSearchOutcome(cancelled);
-    QCOMPARE(DuplicateFinderProbe(widget).statusLabel()->text(), "Cancelled. Scanned 4 files, found 1 duplicate groups.");
+    QCOMPARE(DuplicateFinderProbe(widget).statusLabel()->text(), "Cancelled. Scanned 4 files, found 1 duplicate group.");
     QCOMPARE(DuplicateFinderProbe(widget).duplicateTree()->topLevelItemCount(), 1);
     QVERIFY(DuplicateFinderProbe(widget).deleteButton()->isEnabled());
     QCOMPARE(listened.titles.count() + listened.finished.count(), 0);

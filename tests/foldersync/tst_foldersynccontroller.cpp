@@ -66,6 +66,7 @@ private slots:
     void actionsAreSetExceptWhereNothingMayRun();
     void aRunDoesWhatThePlanSaysAndLogsEachStep();
     void theAnalysisAndTheRunCountWhatTheyDid();
+    void theRunsProgressFollowsTheBytesCopied();
     void aTargetChangedSinceTheAnalysisIsRefused();
     void cancelStopsTheAnalysisAndTheRun();
     void onlyTheLatestAnalysisIsShown();
@@ -321,6 +322,24 @@ void FolderSyncControllerTest::theAnalysisAndTheRunCountWhatTheyDid()
     QVERIFY(!counted.isEmpty());
     // Four steps, of which two copy files of 3 and 1 bytes.
     QCOMPARE(counted.constLast().at(0).value<RunCounts::Figures>(), (RunCounts::Figures{4, 4, 4, 4}));
+}
+
+// A run that copies contents tells how far it is by the bytes copied, not by the steps taken: a
+// small file then a large one are 1% and 100% of the way, not 50% and 100%.
+void FolderSyncControllerTest::theRunsProgressFollowsTheBytesCopied()
+{
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"L/a.bin=y", QStringLiteral("L/b.bin=") + QString(99, QLatin1Char('x')), "R/"}));
+    FolderSyncController controller;
+    QVERIFY(analyse(controller, dir.filePath("L"), dir.filePath("R")));
+    QList<int> shown;
+    QObject::connect(&controller, &FolderSyncController::syncProgress, &controller,
+                     [&shown](int percent) { shown << percent; });
+    QVERIFY(syncAll(controller));
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.last(), 100);
+    for (const int percent : std::as_const(shown))
+        QVERIFY2(percent == 1 || percent == 100, qPrintable(QString::number(percent)));
 }
 
 // A file changed on disk between the analysis and the run is left as it now is, and the run

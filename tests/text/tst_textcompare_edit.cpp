@@ -62,6 +62,7 @@ private slots:
     void aKeyThatCannotActSaysWhy();
     void blockCopyKeepsTextTypedJustBefore_data();
     void blockCopyKeepsTextTypedJustBefore();
+    void undoOfABlockCopyStaysAtTheBlock();
     void blockCopyNeedsAnEditableTarget_data();
     void blockCopyNeedsAnEditableTarget();
     void typedTextBecomesLinesWhileFillersStayOut_data();
@@ -291,17 +292,23 @@ void TestTextCompareEdit::copyThenNextGoesToTheBlockAfterIt_data()
     QTest::addColumn<QString>("statusAfterCopy");
     QTest::addColumn<QString>("blockAfterNext");
     QTest::addColumn<QString>("statusAfterNext");
+    // Alt alone with the arrow, for the desktops that keep Ctrl+Alt with an arrow for themselves.
+    QTest::addColumn<bool>("altOnly");
     for (const bool recompare : {false, true}) {
         const char* const again = recompare ? ", compared again" : "";
         QTest::addRow("first block, left to right%s", again)
-            << 1 << true << recompare << "Y" << "Diff 1/2" << "Z" << "Diff 2/2";
+            << 1 << true << recompare << "Y" << "Diff 1/2" << "Z" << "Diff 2/2" << false;
         QTest::addRow("first block, right to left%s", again)
-            << 1 << false << recompare << "Y" << "Diff 1/2" << "Z" << "Diff 2/2";
+            << 1 << false << recompare << "Y" << "Diff 1/2" << "Z" << "Diff 2/2" << false;
         QTest::addRow("last block, left to right%s", again)
-            << 3 << true << recompare << "Y" << "Diff 2/2" << "Y" << "Diff 2/2";
+            << 3 << true << recompare << "Y" << "Diff 2/2" << "Y" << "Diff 2/2" << false;
         QTest::addRow("last block, right to left%s", again)
-            << 3 << false << recompare << "Y" << "Diff 2/2" << "Y" << "Diff 2/2";
+            << 3 << false << recompare << "Y" << "Diff 2/2" << "Y" << "Diff 2/2" << false;
     }
+    QTest::newRow("first block, left to right, Alt+Right")
+        << 1 << true << false << "Y" << "Diff 1/2" << "Z" << "Diff 2/2" << true;
+    QTest::newRow("last block, right to left, Alt+Left")
+        << 3 << false << false << "Y" << "Diff 2/2" << "Y" << "Diff 2/2" << true;
 }
 
 // After a copy the block that takes the copied one's number is framed in both panes and the map
@@ -316,6 +323,7 @@ void TestTextCompareEdit::copyThenNextGoesToTheBlockAfterIt()
     QFETCH(QString, statusAfterCopy);
     QFETCH(QString, blockAfterNext);
     QFETCH(QString, statusAfterNext);
+    QFETCH(bool, altOnly);
     const QString left = file(QStringLiteral("next-left.txt"), "1\n2\n3\n4\n5\n6\n7\n8\n9\n");
     const QString right = file(QStringLiteral("next-right.txt"), "1\nX\n3\n4\nY\n6\n7\nZ\n9\n");
     TextCompareWidget widget;
@@ -342,7 +350,8 @@ void TestTextCompareEdit::copyThenNextGoesToTheBlockAfterIt()
     for (int i = 0; i < nexts; ++i)
         QTest::keyClick(&widget, Qt::Key_F8);
     QCOMPARE(probe.status(), QStringLiteral("Diff %1/3").arg(nexts));
-    QTest::keyClick(&widget, toRight ? Qt::Key_Right : Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(&widget, toRight ? Qt::Key_Right : Qt::Key_Left,
+                    altOnly ? Qt::AltModifier : Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(probe.blockStarts().size(), 2);
     if (recompare) {
         probe.rediffNow();
@@ -364,8 +373,8 @@ void TestTextCompareEdit::everyKeyIsNamedBesideItsCommand_data()
     QTest::addColumn<QString>("shown"); // its tool tip, or an entry of the Actions menu
     QTest::newRow("Previous") << "Previous" << "Previous difference (F7, Shift+F8, Alt+Up)";
     QTest::newRow("Next") << "Next" << "Next difference (F8, Alt+Down)";
-    QTest::newRow("Copy right") << "Copy right" << "Copy to right side (Ctrl+Alt+Right)";
-    QTest::newRow("Copy left") << "Copy left" << "Copy to left side (Ctrl+Alt+Left)";
+    QTest::newRow("Copy right") << "Copy right" << "Copy to right side (Ctrl+Alt+Right, Alt+Right)";
+    QTest::newRow("Copy left") << "Copy left" << "Copy to left side (Ctrl+Alt+Left, Alt+Left)";
     QTest::newRow("Save left") << "save left" << "Save left file (Ctrl+S)";
     QTest::newRow("Save right") << "save right" << "Save right file (Ctrl+S)";
     QTest::newRow("Find") << "menu" << "Find...\tCtrl+F";
@@ -492,6 +501,37 @@ void TestTextCompareEdit::blockCopyKeepsTextTypedJustBefore()
     QVERIFY(readTestFile(right).contains("\nvalue = 1\n"));
 }
 
+// Undoing a block copy far down the file shows the block it gave back, not the top of the file.
+void TestTextCompareEdit::undoOfABlockCopyStaysAtTheBlock()
+{
+    QByteArray leftText;
+    QByteArray rightText;
+    for (int line = 1; line <= 200; ++line) {
+        leftText += QByteArray::number(line) + '\n';
+        rightText += (line == 150 ? QByteArray("changed") : QByteArray::number(line)) + '\n';
+    }
+    const QString left = file(QStringLiteral("far-left.txt"), leftText);
+    const QString right = file(QStringLiteral("far-right.txt"), rightText);
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    widget.resize(900, 500);
+    widget.show();
+    widget.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
+    QVERIFY(probe.compare(left, right));
+    probe.editButton()->setChecked(true);
+    QTest::keyClick(&widget, Qt::Key_F8);
+    QTest::keyClick(&widget, Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier);
+    DiffTextEdit* target = probe.pane(Side::Right);
+    QVERIFY(!target->toPlainText().contains(QStringLiteral("changed")));
+
+    target->editHistory().undo();
+    QVERIFY(target->toPlainText().contains(QStringLiteral("changed")));
+    QCOMPARE(target->textCursor().blockNumber(), 149);
+    const QPair<int, int> shown = target->rowsInView();
+    QVERIFY2(shown.first <= 149 && 149 <= shown.second, qPrintable(QStringLiteral("%1-%2").arg(shown.first).arg(shown.second)));
+}
+
 void TestTextCompareEdit::blockCopyNeedsAnEditableTarget_data()
 {
     QTest::addColumn<bool>("editMode");
@@ -609,6 +649,8 @@ void TestTextCompareEdit::undoRestoresTheTextBeforeAnEditThatMovedTheRows()
                         [](const DiffLine& row) { return row.kind != DiffLineKind::Equal; }));
     QVERIFY(edited->document()->isUndoAvailable());
 
+    QVERIFY(widget.hasUnsavedChanges());
+
     undoKey(edited);
     QVERIFY(probe.waitRediff());
     QCOMPARE(edited->toPlainText(), shown);
@@ -616,10 +658,13 @@ void TestTextCompareEdit::undoRestoresTheTextBeforeAnEditThatMovedTheRows()
     QCOMPARE(probe.rows().size(), 3);
     QVERIFY(std::all_of(probe.rows().cbegin(), probe.rows().cend(),
                         [](const DiffLine& row) { return row.kind == DiffLineKind::Equal; }));
+    // Back to the file's text: nothing is left to save.
+    QVERIFY(!widget.hasUnsavedChanges());
 
     // The edit comes back with redo, and undo in the other pane undoes an edit made there after it.
     edited->editHistory().redo();
     QVERIFY(probe.waitRediff());
+    QVERIFY(widget.hasUnsavedChanges());
     const QStringList editedLines = FillerBlocks::lineTexts(edited->document());
     QVERIFY(editedLines != shown.split(QLatin1Char('\n')));
     QTextCursor otherCursor(other->document()->lastBlock());

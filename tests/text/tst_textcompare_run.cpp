@@ -141,6 +141,11 @@ void TestTextCompareRun::comparesTwoFiles_data()
                                << QStringLiteral("Compare done: 0 changed line(s) in 0 block(s) (added 0, "
                                                  "removed 0, modified 0) | Left: 2 lines, Right: 2 lines")
                                << QStringLiteral("left.txt <-> right.txt");
+    QTest::newRow("one line each")
+        << QByteArray("value = 1\n") << QByteArray("value = 2\n") << true
+        << QStringLiteral("Compare done: 1 changed line(s) in 1 block(s) (added 0, removed 0, modified 1) | "
+                          "Left: 1 line, Right: 1 line")
+        << QStringLiteral("left.txt <-> right.txt");
     QTest::newRow("right side missing")
         << QByteArray("one\ntwo\nthree\n") << QByteArray() << false
         << QStringLiteral("Compare done: 3 changed line(s) in 1 block(s) (added 0, removed 3, modified 0) | "

@@ -22,6 +22,12 @@
 #include <QTextBlock>
 #include <QToolButton>
 
+// The status line of an unedited file of `lines` lines: "1 line", else "N lines".
+QString readyStatus(int lines)
+{
+    return lines == 1 ? QStringLiteral("Ready  ·  1 line") : QStringLiteral("Ready  ·  %1 lines").arg(lines);
+}
+
 // The editor's inner controls and state, for the checks.
 class TextEditWidgetTest
 {
@@ -178,6 +184,7 @@ void TextEditTest::lineCounts_data()
     QTest::newRow("606 lines with a final line break") << lines606 << 606;
     QTest::newRow("606 lines without one") << lines606.chopped(1) << 606;
     QTest::newRow("one empty line") << QByteArray("\n") << 1;
+    QTest::newRow("one line without a break") << QByteArray("only") << 1;
     QTest::newRow("Windows line breaks") << QByteArray("a\r\nb\r\n") << 2;
     QTest::newRow("empty") << QByteArray() << 0;
 }
@@ -190,7 +197,7 @@ void TextEditTest::lineCounts()
     TextEditWidgetTest probe(editor);
     QVERIFY(editor.loadFile(writeTestFile(dir, QStringLiteral("count.txt"), content)));
     QTRY_VERIFY_WITH_TIMEOUT(!probe.loading(), 60000);
-    QCOMPARE(probe.status(), QStringLiteral("Ready  ·  %1 lines").arg(lines));
+    QCOMPARE(probe.status(), readyStatus(lines));
 }
 
 void TextEditTest::freshEditor()
@@ -270,7 +277,7 @@ void TextEditTest::roundTripsUneditedFiles()
         QCOMPARE(probe.blocks(), shown);
     // The empty block after a final line break is no line of the file.
     if (!shown.isEmpty())
-        QCOMPARE(probe.status(), QStringLiteral("Ready  ·  %1 lines").arg(shown.size() - (shown.constLast().isEmpty() ? 1 : 0)));
+        QCOMPARE(probe.status(), readyStatus(int(shown.size()) - (shown.constLast().isEmpty() ? 1 : 0)));
     QVERIFY(!probe.undoEnabled());
 
     probe.save();
@@ -340,17 +347,28 @@ void TextEditTest::modifiedMarkerFollowsEditsAndSaves()
     QCOMPARE(probe.status(), QStringLiteral("Modified  ·  3 lines"));
     QCOMPARE(titles.count(), 1);
 
-    // Undoing back to the loaded text still leaves edits behind.
+    // Undoing back to the loaded text leaves nothing to save; redo brings the edits back.
     while (probe.pane()->document()->isUndoAvailable())
         probe.pane()->undo();
     QCOMPARE(probe.blocks(), (QStringList{"one", "two"}));
+    QVERIFY(!editor.hasUnsavedChanges());
+    QCOMPARE(titles.constLast().at(0).toString(), QStringLiteral("marker.txt"));
+    QCOMPARE(probe.status(), QStringLiteral("Ready  ·  2 lines"));
+    probe.pane()->redo();
     QVERIFY(editor.hasUnsavedChanges());
-    QCOMPARE(probe.status(), QStringLiteral("Modified  ·  2 lines"));
+    QCOMPARE(titles.constLast().at(0).toString(), QStringLiteral("marker.txt*"));
 
     probe.save();
     QCOMPARE(titles.constLast().at(0).toString(), QStringLiteral("marker.txt"));
     QCOMPARE(probe.status(), QStringLiteral("Ready  ·  2 lines"));
     QVERIFY(!editor.hasUnsavedChanges());
+
+    // Back to the saved text, not to the loaded one.
+    probe.typeAt(0, QStringLiteral("z"));
+    QVERIFY(editor.hasUnsavedChanges());
+    probe.pane()->undo();
+    QVERIFY(!editor.hasUnsavedChanges());
+    QCOMPARE(titles.constLast().at(0).toString(), QStringLiteral("marker.txt"));
 }
 
 // A file the user may not write is refused with the reason; Save as puts the text elsewhere and
@@ -424,7 +442,7 @@ void TextEditTest::failedSaveKeepsFileAndEdits()
     QCOMPARE(saved.count(), 0);
     QCOMPARE(titles.count(), 0);
     QVERIFY(editor.hasUnsavedChanges());
-    QCOMPARE(probe.status(), QStringLiteral("Modified  ·  1 lines"));
+    QCOMPARE(probe.status(), QStringLiteral("Modified  ·  1 line"));
     QCOMPARE(probe.path(), QFileInfo(path).absoluteFilePath());
 }
 
@@ -702,7 +720,7 @@ void TextEditTest::fileOpenedWhileAnotherComesInReplacesIt()
     for (int turn = 0; turn < 20; ++turn)
         QCoreApplication::processEvents();
     QCOMPARE(probe.blocks(), (QStringList{"small", ""}));
-    QCOMPARE(probe.status(), QStringLiteral("Ready  ·  1 lines"));
+    QCOMPARE(probe.status(), readyStatus(1));
     probe.typeAt(0, QStringLiteral("x"));
     probe.save();
     QCOMPARE(readTestFile(small), QByteArray("xsmall\n"));

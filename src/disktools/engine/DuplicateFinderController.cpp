@@ -1,5 +1,6 @@
 #include "disktools/engine/DuplicateFinderController.h"
 
+#include "core/CountText.h"
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 
@@ -50,13 +51,11 @@ void DuplicateFinderController::takeSearchOutcome(DuplicateSearchResult result)
     int involved = 0;
     for (const DuplicateFinderGroup& group : std::as_const(shownGroups))
         involved += int(group.paths.size());
-    QString text = result.cancelled ? trText("Cancelled. Scanned %1 files, found %2 duplicate groups.")
-                                          .arg(result.fileCount)
-                                          .arg(shownGroups.size())
-                                    : trText("%1 files, %2 duplicate groups (%3 files involved)")
-                                          .arg(result.fileCount)
-                                          .arg(shownGroups.size())
-                                          .arg(involved);
+    const QString files = countText(result.fileCount, QT_TRANSLATE_NOOP("Ombrelayne", "%1 file"), QT_TRANSLATE_NOOP("Ombrelayne", "%1 files"));
+    const QString groups = countText(shownGroups.size(), QT_TRANSLATE_NOOP("Ombrelayne", "%1 duplicate group"), QT_TRANSLATE_NOOP("Ombrelayne", "%1 duplicate groups"));
+    // A group holds two files at least: "files involved" is never one.
+    QString text = result.cancelled ? trText("Cancelled. Scanned %1, found %2.").arg(files, groups)
+                                    : trText("%1, %2 (%3 files involved)").arg(files, groups).arg(involved);
     if (!result.unreadableFolders.isEmpty())
         text += QLatin1String("; ") + trText("Folders that cannot be read: %1").arg(result.unreadableFolders.size());
     showOutcome(text);

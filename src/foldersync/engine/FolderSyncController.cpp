@@ -237,6 +237,7 @@ bool FolderSyncController::startSync(const RunQuestion& question)
                     for (const SyncStepOutcome& step : steps)
                         self->syncFigures.bytesDone += step.ok ? self->copiedBytes(step.index) : 0;
                     emit self->runCounted(self->syncFigures);
+                    emit self->syncProgress(runPercent(self->syncFigures));
                     const QStringList lines = self->stepLines(steps);
                     if (!lines.isEmpty())
                         emit self->logged(lines);
@@ -244,15 +245,16 @@ bool FolderSyncController::startSync(const RunQuestion& question)
             },
             Qt::QueuedConnection);
     };
-    syncRun.startWithProgress(
+    // The progress follows the settled steps' figures, bytes first: a count of entries says
+    // little of a run whose time goes to a few large files.
+    syncRun.start(
         this,
         [plan = syncPlan, direction = planDirection, steps, left = absoluteFolderPath(roots[Side::Left]),
          right = absoluteFolderPath(roots[Side::Right]), checks = SyncRunChecks{analysedRoots, {}},
-         showSteps](const CancelFlag& cancel, RunProgress& progress) {
-            return runSyncPlan(plan, direction, steps, left, right, &cancel, &progress, showSteps, checks);
+         showSteps](const CancelFlag& cancel) {
+            return runSyncPlan(plan, direction, steps, left, right, &cancel, nullptr, showSteps, checks);
         },
-        [this](const SyncRunOutcome& outcome) { onSynced(outcome); },
-        [this](int percent) { emit syncProgress(percent); });
+        [this](const SyncRunOutcome& outcome) { onSynced(outcome); });
     return true;
 }
 

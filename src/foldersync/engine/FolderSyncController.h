@@ -87,7 +87,8 @@ signals:
     void planChanged();
     // An analysis made the plan of these roots.
     void analysed(const QString& left, const QString& right);
-    // How far the sync has come.
+    // How far the sync has come, in percent of the bytes to copy where there are any, else of
+    // the steps.
     void syncProgress(int percent);
     // How far the analysis or the sync has come in entries (and for the sync, bytes copied): a
     // few times a second while either goes on.

@@ -1,5 +1,6 @@
 #include "text/engine/TextCompareController.h"
 
+#include "core/CountText.h"
 #include "core/DifferenceSteps.h"
 #include "core/FileStamp.h"
 #include "core/FileSystemName.h"
@@ -153,8 +154,10 @@ void TextCompareController::finishRun(quint64 runGeneration, TextCompareOutcome 
     }
     adoptFiles(std::move(outcome.files));
     countHiddenLines();
-    for (const Side side : kBothSides)
+    for (const Side side : kBothSides) {
+        m_sides[side].cleanText = m_sides[side].file.text;
         recordFileStamp(side, m_sides[side].comparedPath);
+    }
     emit compareFinished(outcome.header);
 }
 
@@ -211,12 +214,33 @@ void TextCompareController::takeLinesFromRows(Side side, const QList<LineEnding>
     m_sides[side].file.text = std::move(lines);
 }
 
+namespace {
+
+// The side would be saved as the bytes it was read or last saved as: its edits were undone. An
+// edited line keeps no break of its own (it takes its neighbours'), so the texts as saved are
+// compared, not the breaks.
+bool holdsCleanText(const TextCompareSide& state)
+{
+    const TextSideFile& file = state.file;
+    if (file.endingChosen || !(file.text.lines == state.cleanText.lines))
+        return false;
+    return joinTextLines(file.text, file.usualEnding, file.finalBreak)
+        == joinTextLines(state.cleanText, file.usualEnding, file.finalBreak);
+}
+
+} // namespace
+
 void TextCompareController::adoptRecompare(PerSide<TextLines> lines, DiffRows rows, bool rulesLeftOut)
 {
     for (const Side side : kBothSides)
         m_sides[side].file.text = std::move(lines[side]);
     m_rows = std::move(rows);
     m_rulesLeftOut = rulesLeftOut;
+    for (const Side side : kBothSides) {
+        const TextCompareSide& state = m_sides[side];
+        if (state.dirty && holdsCleanText(state))
+            markClean(side);
+    }
     if (m_settings.ignoreBlankLines) {
         for (const Side side : kBothSides)
             m_sides[side].hiddenLines +=
@@ -395,15 +419,14 @@ QString TextCompareController::summary() const
     // Lines and the blocks they form both counted, so that the count beside the navigator's
     // "Diff 1/3" is seen to be the same.
     QString summary =
-        trText("Compare done: %1 changed line(s) in %2 block(s) (added %3, removed %4, modified %5) | Left: %6 lines, "
-               "Right: %7 lines")
+        trText("Compare done: %1 changed line(s) in %2 block(s) (added %3, removed %4, modified %5) | Left: %6, "
+               "Right: %7")
             .arg(added + removed + modified)
             .arg(m_blockStarts.size())
             .arg(added)
             .arg(removed)
             .arg(modified)
-            .arg(leftLines)
-            .arg(rightLines);
+            .arg(lineCountText(leftLines), lineCountText(rightLines));
     if (m_rulesLeftOut)
         summary += trText(" | Unimportant-text rules took too long and were left out");
     return summary;
@@ -457,6 +480,7 @@ void TextCompareController::noteSaved(Side side, const QString& path)
 void TextCompareController::markClean(Side side)
 {
     m_sides[side].dirty = false;
+    m_sides[side].cleanText = m_sides[side].file.text;
     emit sideCleaned(side);
 }
 

@@ -41,6 +41,9 @@ struct TextCompareSide {
     // no format of its own to show.
     bool read = false;
     bool dirty = false;   // edited since it was read or saved
+    // The lines as last read or saved: edits that come back to them (undone) leave nothing to
+    // save. Shares the lines' storage until an edit replaces them.
+    TextLines cleanText;
     // Lines of the file that the rows do not hold (blank lines, while they are ignored); a save
     // would leave them out.
     int hiddenLines = 0;

@@ -1,5 +1,6 @@
 #include "text/engine/TextEditController.h"
 
+#include "core/CountText.h"
 #include "core/RegularFile.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
@@ -54,7 +55,7 @@ QString TextEditController::title() const
 
 QString TextEditController::statusText(int lines) const
 {
-    return m_modified ? trText("Modified  ·  %1 lines").arg(lines) : trText("Ready  ·  %1 lines").arg(lines);
+    return (m_modified ? trText("Modified  ·  %1") : trText("Ready  ·  %1")).arg(lineCountText(lines));
 }
 
 bool TextEditController::open(const QString& path)
@@ -187,12 +188,12 @@ void TextEditController::chooseEncoding(const QString& id)
         [this](EditorContent content) { showContent(std::move(content), true); });
 }
 
-void TextEditController::noteEdited()
+void TextEditController::noteEdited(bool modified)
 {
     if (m_filling)
         return;
-    if (!m_modified) {
-        m_modified = true;
+    if (m_modified != modified) {
+        m_modified = modified;
         emit titleChanged(title());
     }
     emit statusChanged();

@@ -59,8 +59,9 @@ public:
     // The user picked an encoding: an unedited file is decoded with it again; for an edited text
     // it only decides how the next save writes.
     void chooseEncoding(const QString& id);
-    // The pane's document changed.
-    void noteEdited();
+    // The pane's document changed: `modified` is whether it now differs from what was read or
+    // saved, as its undo history knows (undone all the way back, it does not).
+    void noteEdited(bool modified = true);
     void chooseSyntax(const QString& id);
     void useDetectedSyntax();
 

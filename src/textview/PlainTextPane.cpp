@@ -1,0 +1,26 @@
+#include "textview/PlainTextPane.h"
+
+#include <QMimeData>
+
+PlainTextPane::PlainTextPane(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+}
+
+bool PlainTextPane::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && source->hasText() && !source->text().isEmpty();
+}
+
+void PlainTextPane::insertFromMimeData(const QMimeData* source)
+{
+    if (isReadOnly() || !source || !source->hasText())
+        return;
+    const QString text = source->text();
+    if (text.isEmpty())
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.insertText(text);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
