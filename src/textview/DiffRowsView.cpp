@@ -497,12 +497,13 @@ void DiffRowsView::paintEvent(QPaintEvent*)
     painter.fillRect(0, 0, gutter, height, gutterColour());
     painter.setPen(gutterLineColour());
     painter.drawLine(gutter - 1, 0, gutter - 1, height);
-    painter.setPen(lineNumberColour());
     for (int index = top; index <= last; ++index) {
         const int row = rowOfShown(index);
         if (const FoldRegion* region = folds.startingAt(row))
             paintFoldMarker(painter, *region, kFoldMarkerCentre, (index - top) * h, h, false);
         const int number = sideLine(row);
+        // A fold marker leaves its own pen behind: each number takes the numbers' colour anew.
+        painter.setPen(lineNumberColour());
         if (number > 0)
             painter.drawText(QRect(0, (index - top) * h, gutter - kNumberMargin, h), Qt::AlignRight | Qt::AlignVCenter,
                              QString::number(number));
