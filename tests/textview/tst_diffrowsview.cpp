@@ -520,8 +520,9 @@ void TestDiffRowsView::numbersAndLabelsReadAsInTheEditablePane_data()
 void TestDiffRowsView::numbersAndLabelsReadAsInTheEditablePane()
 {
     QFETCH(bool, dark);
-    qApp->setProperty("appDarkTheme", dark);
-    const auto lightAgain = qScopeGuard([] { qApp->setProperty("appDarkTheme", false); });
+    // The theme as the window applies it: its palette and its colours for the views.
+    applyTheme(qApp, dark);
+    const auto lightAgain = qScopeGuard([] { applyTheme(qApp, false); });
     // Runs of identical rows start at 0, 4 and 7; the run at 4, folded, has no text of its own
     // beside its label.
     QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EEEAEEMEE"));
