@@ -25,9 +25,3 @@ inline double timeProgramOverFiles(const QString& program, const QStringList& le
     }
     return timer.elapsed() / 1000.0;
 }
-
-// "%1 s", or "not installed".
-inline QString secondsText(double seconds)
-{
-    return seconds < 0 ? QStringLiteral("not installed") : QStringLiteral("%1 s").arg(seconds, 0, 'f', 2);
-}

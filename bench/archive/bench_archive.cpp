@@ -5,8 +5,10 @@
 // listArchive against "7z l -slt" and "tar tvf" run by hand, extracting a big member against
 // "7z x" and "tar -xOf ... > file", and how long the archive compare's quick list keeps the window
 // busy while it fills its tree with both archives' rows. Our own peak memory after each step
-// shows whether it stayed flat. Every figure is the best of a few runs, ours and the program's
-// taking turns so that both meet the same load; the machine's load average is printed beside.
+// shows whether it stayed flat. Every figure is the best and the median of `runs` runs (at least
+// 3), ours and the program's taking turns so that both meet the same load; an extraction ends
+// with syncfs of the work folder's file system, ours and the program's alike; the machine's load
+// average is printed beside.
 // A listing read by another program costs the lister more than one thrown away: beside "> /dev/null"
 // the listing is also timed through a pipe into cat, and in UTC as listArchive runs it (the time
 // zone decides most of 7-Zip's time). With "list" last only the listings are
@@ -17,6 +19,7 @@
 #include "core/MemoryAdvice.h"
 #include "kit/DropLineEdit.h"
 
+#include "BestOf.h"
 #include "LoopWatch.h"
 #include "ProcessStatus.h"
 
@@ -67,24 +70,19 @@ bool runIntoCat(const QString& folder, const QString& program, const QStringList
     return producer.waitForFinished(-1) && cat.waitForFinished(-1) && producer.exitCode() == 0;
 }
 
-double timedMs(const std::function<bool()>& step)
+// Each step's seconds over `runs` runs, the steps taking turns; a step that fails gives no more.
+QList<QList<double>> secondsOfEach(const QList<std::function<bool()>>& steps)
 {
-    QElapsedTimer clock;
-    clock.start();
-    return step() ? clock.nsecsElapsed() / 1e6 : -1;
+    QList<std::function<double()>> timed;
+    for (const std::function<bool()>& step : steps)
+        timed << [step] { return secondsOf(step); };
+    return timeEachInTurns(runs, timed);
 }
 
-// The best of a few runs of each step, the steps taking turns.
-QList<double> bestOfEach(const QList<std::function<bool()>>& steps)
+// How much longer (or shorter, negative) ours took than the reference, in percent, by the medians.
+double percentAgainst(const QList<double>& ours, const QList<double>& reference)
 {
-    QList<double> best(steps.size(), -1);
-    for (int i = 0; i < runs; ++i) {
-        for (int step = 0; step < steps.size(); ++step) {
-            const double ms = timedMs(steps.at(step));
-            best[step] = best.at(step) < 0 || ms < 0 ? ms : std::min(best.at(step), ms);
-        }
-    }
-    return best;
+    return 100.0 * (TurnTimes::median(ours) - TurnTimes::median(reference)) / TurnTimes::median(reference);
 }
 
 void makeArchives(const QString& root, int members, int bigMiB, int bigCount)
@@ -175,8 +173,8 @@ int main(int argc, char** argv)
         const QString byHandName = zip ? QStringLiteral("7z l -slt") : QStringLiteral("tar tvf");
         const QStringList byHandArguments = zip ? QStringList{"l", "-slt", "--", archive} : QStringList{"tvf", archive};
         const QString lister = zip ? QStringLiteral("7z") : QStringLiteral("tar");
-        const QList<double> listing =
-            bestOfEach({[&] {
+        const QList<QList<double>> listing =
+            secondsOfEach({[&] {
                             // Each run into a list of its own: letting the last run's members go
                             // is not part of listing.
                             ArchiveMembers fresh;
@@ -194,37 +192,41 @@ int main(int argc, char** argv)
         returnFreedMemory();
         resetPeakResident();
         listArchive(archive, &listed, nullptr);
-        const double ours = listing.at(0);
-        const double byHand = listing.at(1);
-        const double intoCat = listing.at(2);
-        const double inUtc = listing.at(3);
-        const auto against = [ours](double reference) { return 100.0 * (ours - reference) / reference; };
-        std::printf("%-13s list %d members: listArchive %.0f ms; %s > /dev/null %.0f ms (ours %+.1f%%), | cat %.0f "
-                    "ms (%+.1f%%), with TZ=UTC as listArchive runs it > /dev/null %.0f ms (%+.1f%%); peak %lld KiB, "
-                    "load %s\n",
-                    qPrintable(name), int(listed.size()), ours, qPrintable(byHandName), byHand, against(byHand),
-                    intoCat, against(intoCat), inUtc, against(inUtc), statusKiB("VmHWM"), qPrintable(loadAverage()));
+        const QList<double>& ours = listing.at(0);
+        std::printf("%-13s list %d members: listArchive %s; %s > /dev/null %s (ours %+.1f%%), | cat %s (%+.1f%%), "
+                    "with TZ=UTC as listArchive runs it > /dev/null %s (%+.1f%%); %d runs each, in turns; peak %lld "
+                    "KiB, load %s\n",
+                    qPrintable(name), int(listed.size()), qPrintable(bestAndMedian(ours)), qPrintable(byHandName),
+                    qPrintable(bestAndMedian(listing.at(1))), percentAgainst(ours, listing.at(1)),
+                    qPrintable(bestAndMedian(listing.at(2))), percentAgainst(ours, listing.at(2)),
+                    qPrintable(bestAndMedian(listing.at(3))), percentAgainst(ours, listing.at(3)),
+                    std::max(runs, kLeastTurns), statusKiB("VmHWM"), qPrintable(loadAverage()));
         if (listOnly)
             continue;
 
         // The last big member: a tar must read past all the others to reach it.
         const QString member = QStringLiteral("big%1.bin").arg(bigCount);
         const QString target = root + "/out-ours.bin";
-        const QList<double> extraction = bestOfEach(
-            {[&] { return extractArchiveMember(archive, member, target, nullptr); },
+        // 7-Zip's folder outlives the runs, as ours keeps its file: removing what was written is
+        // not part of writing it.
+        const QTemporaryDir out(root + "/x-XXXXXX");
+        const QList<QList<double>> extraction = secondsOfEach(
+            {[&] { return extractArchiveMember(archive, member, target, nullptr) && syncFileSystemOf(root); },
              [&] {
+                 bool ran = false;
                  if (zip) {
-                     QTemporaryDir out(root + "/x-XXXXXX");
-                     return run(root, "7z", {"x", "-y", "-o" + out.path(), "--", archive, member});
+                     ran = run(root, "7z", {"x", "-y", "-o" + out.path(), "--", archive, member});
+                 } else {
+                     ran = run(root, "tar", {"-xOf", archive, "--", member}, root + "/out-hand.bin");
                  }
-                 return run(root, "tar", {"-xOf", archive, "--", member}, root + "/out-hand.bin");
+                 return ran && syncFileSystemOf(root);
              }});
-        const double extract = extraction.at(0);
-        const double extractByHand = extraction.at(1);
-        std::printf("%-13s big member (%d MiB): extractArchiveMember %.0f ms, %s by hand %.0f ms (%+.1f%%), "
-                    "peak %lld KiB, load %s\n",
-                    qPrintable(name), bigMiB, extract, zip ? "7z x" : "tar -xOf > file", extractByHand,
-                    100.0 * (extract - extractByHand) / extractByHand, statusKiB("VmHWM"), qPrintable(loadAverage()));
+        std::printf("%-13s big member (%d MiB): extractArchiveMember %s, %s by hand %s (%+.1f%%), each with syncfs; "
+                    "%d runs each, in turns; peak %lld KiB, load %s\n",
+                    qPrintable(name), bigMiB, qPrintable(bestAndMedian(extraction.at(0))),
+                    zip ? "7z x" : "tar -xOf > file", qPrintable(bestAndMedian(extraction.at(1))),
+                    percentAgainst(extraction.at(0), extraction.at(1)), std::max(runs, kLeastTurns), statusKiB("VmHWM"),
+                    qPrintable(loadAverage()));
         QFile::remove(target);
         QFile::remove(root + "/out-hand.bin");
     }

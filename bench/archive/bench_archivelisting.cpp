@@ -2,24 +2,25 @@
 //   bench_archivelisting [workdir] [members] [runs] [formats, such as "zip,tar.gz"]
 // Makes (once, in the work folder) two trees of `members` small files (default 200,000), the
 // second with one more file whose name holds a line end, and packs each as a zip and a 7z (by
-// 7-Zip) and a tar.gz (by tar). Then times listArchive on each, in this process and in a new one
-// (this program again, as "bench_archivelisting --list archive"), against "7z l -slt" and
-// "bsdtar -tvf" writing to /dev/null, with the peak resident size of the new process and of
-// bsdtar's (the largest of the runs, by /usr/bin/time). Every figure is the best of `runs` runs (default 3), ours and the programs' taking
-// turns so that all meet the same load; the load average is printed.
+// 7-Zip) and a tar.gz (by tar). Then times listArchive on each in a new process (this program
+// again, as "bench_archivelisting --list archive") against "bsdtar -tvf" writing to /dev/null,
+// every format, and against "7z l -slt" for the zip and the 7z (for a tar.gz it lists only the
+// gzip wrapper, not the members), with the peak resident size of the new process and of
+// bsdtar's (the largest of the runs, by /usr/bin/time). Ours and the peer run in turns, `runs`
+// times each (default and least 3), best and median; the load average is printed. listArchive in
+// this process is timed apart, best of as many runs.
 
 #include "archive/engine/ArchiveBackend.h"
 
+#include "BestOf.h"
 #include "SpawnedRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -30,25 +31,6 @@ bool run(const QString& folder, const QString& program, const QStringList& argum
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start(program, arguments);
     return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-double bestMs(int runs, const std::function<void()>& step)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        best = qMin(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
-
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readLine()).section(QLatin1Char(' '), 0, 2)
-                                          : QString();
 }
 
 bool makeTree(const QString& folder, int members, bool lineEndName)
@@ -105,22 +87,42 @@ int main(int argc, char* argv[])
             }
             ArchiveMembers listed;
             QString error;
-            double ours = 1e300, oursNew = 1e300, sevenZip = 1e300, bsdtar = 1e300;
-            qint64 oursPeak = 0, bsdtarPeak = 0, peak = 0;
-            for (int i = 0; i < runs; ++i) {
-                ours = qMin(ours, bestMs(1, [&] { listArchive(archive, &listed, &error); }));
-                oursNew = qMin(oursNew, bestMs(1, [&] { peak = peakResidentOfRun(self, {QStringLiteral("--list"), archive}); }));
+            const qint64 inProcess = bestOfMs(runs, [&] { listArchive(archive, &listed, &error); });
+            qint64 oursPeak = 0;
+            qint64 bsdtarPeak = 0;
+            const auto oursInNewProcess = [&] {
+                qint64 peak = -1;
+                const double seconds = secondsOf([&] {
+                    peak = peakResidentOfRun(self, {QStringLiteral("--list"), archive});
+                    return peak >= 0;
+                });
                 oursPeak = qMax(oursPeak, peak);
-                sevenZip = qMin(sevenZip, bestMs(1, [&] { run(root, QStringLiteral("7z"), {"l", "-slt", "--", archive}); }));
-                bsdtar = qMin(bsdtar, bestMs(1, [&] { peak = peakResidentOfRun(QStringLiteral("bsdtar"), {"-tvf", archive}); }));
+                return seconds;
+            };
+            const TurnTimes besideBsdtar = timeInTurns(runs, oursInNewProcess, [&] {
+                qint64 peak = -1;
+                const double seconds = secondsOf([&] {
+                    peak = peakResidentOfRun(QStringLiteral("bsdtar"), {"-tvf", archive});
+                    return peak >= 0;
+                });
                 bsdtarPeak = qMax(bsdtarPeak, peak);
-            }
-            std::printf("%-7s %-6s %d members listed: listArchive %.0f ms, in a new process %.0f ms; 7z l -slt %.0f ms "
-                        "(%.2fx); bsdtar -tvf %.0f ms (%.2fx); peak memory %.1f / %.1f MiB (%.2fx); load %s%s\n",
-                        qPrintable(variant), suffix, int(listed.size()), ours, oursNew, sevenZip, ours / sevenZip,
-                        bsdtar, oursNew / bsdtar, oursPeak / 1024.0, bsdtarPeak / 1024.0,
-                        double(oursPeak) / double(qMax<qint64>(1, bsdtarPeak)), qPrintable(loadAverage()),
+                return seconds;
+            });
+            const QByteArray what = QStringLiteral("%1 %2, %3 members listed (listArchive in this process %4 ms)")
+                                        .arg(variant, QLatin1String(suffix))
+                                        .arg(listed.size())
+                                        .arg(inProcess)
+                                        .toUtf8();
+            printTurns(what.constData(), "bsdtar -tvf", besideBsdtar);
+            std::printf("  peak memory: ours %.1f MiB, bsdtar %.1f MiB (%.2fx)%s\n", oursPeak / 1024.0,
+                        bsdtarPeak / 1024.0, double(oursPeak) / double(qMax<qint64>(1, bsdtarPeak)),
                         error.isEmpty() ? "" : qPrintable(QStringLiteral(" (") + error + QLatin1Char(')')));
+            if (QByteArray(suffix) != "tar.gz") {
+                const TurnTimes beside7z = timeInTurns(runs, oursInNewProcess, [&] {
+                    return secondsOf([&] { return run(root, QStringLiteral("7z"), {"l", "-slt", "--", archive}); });
+                });
+                printTurns(what.constData(), "7z l -slt", beside7z);
+            }
             std::fflush(stdout);
         }
     }

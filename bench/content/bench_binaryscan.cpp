@@ -1,9 +1,13 @@
 // Times the hex compare's scan of two large files against cmp, and reports the peak memory of
 // each scan. Run by hand:  bench_binaryscan [folder] [size in MiB]   (defaults: /tmp, 2048)
-// It writes four files of that size into the folder and removes them at the end.
+// It writes four files of that size into the folder and removes them at the end. The scans and
+// cmp run in turns, three times each (ours mapped, ours read, cmp, cmp -l, ...), best and median,
+// from the page cache and then from the disk (both files dropped from the cache before every
+// run, ours and cmp's alike); the load average is printed.
 
 #include "content/engine/BinaryCompareWorker.h"
 #include "content/engine/BinaryDiffScan.h"
+#include "BestOf.h"
 #include "ProcessStatus.h"
 
 #include <QCoreApplication>
@@ -160,75 +164,65 @@ int main(int argc, char** argv)
         QString right;
     };
     const Case cases[] = {{"identical", same}, {"scattered rows", scattered}, {"differing everywhere", everywhere}};
-    // The fastest of three runs, so that one figure disturbed by other work on the machine does
-    // not decide the ratio.
-    const auto fastest = [](const std::function<QStringList()>& run) {
-        QStringList best;
-        for (int i = 0; i < 3; ++i) {
-            const QStringList figures = run();
-            if (best.isEmpty() || figures.value(0).toDouble() < best.value(0).toDouble())
-                best = figures;
-        }
-        return best;
+    // Seconds of one scan in a new process, its peak and anonymous memory noted.
+    qint64 peakKiB = 0;
+    qint64 anonKiB = 0;
+    qint64 readPeakKiB = 0;
+    QString rows;
+    const auto scan = [&](const QString& right, bool map) {
+        const QStringList figures = runSelf({"--scan", base, right, map ? "map" : "read"}).split(' ');
+        if (figures.size() < 4)
+            return -1.0;
+        rows = figures.value(1);
+        (map ? peakKiB : readPeakKiB) = qMax(map ? peakKiB : readPeakKiB, figures.value(2).toLongLong());
+        if (map)
+            anonKiB = qMax(anonKiB, figures.value(3).toLongLong());
+        return figures.value(0).toDouble();
     };
-    out << "from the page cache (fastest of 3):" << Qt::endl;
-    out << "case                  scan(map)  rows        peak RSS  anon    | scan(read)  peak RSS | cmp      | cmp -l | wc -l" << Qt::endl;
+    out << "from the page cache (in turns, best and median of 3; load average " << loadAverage() << "):" << Qt::endl;
     for (const Case& c : cases) {
         warm(base);
         warm(c.right);
-        const QStringList mapped = fastest([&] { return runSelf({"--scan", base, c.right, "map"}).split(' '); });
-        const QStringList read = fastest([&] { return runSelf({"--scan", base, c.right, "read"}).split(' '); });
+        peakKiB = anonKiB = readPeakKiB = 0;
         QString lines;
-        const double cmpSeconds = fastest([&] {
-            return QStringList{QString::number(timeCmp(base, c.right, false, nullptr))};
-        }).value(0).toDouble();
-        const double listSeconds = timeCmp(base, c.right, true, &lines);
-        out << QString("%1 %2 s  %3 %4 MiB %5 MiB | %6 s  %7 MiB | %8 s | %9 s (%10 lines)")
-                   .arg(QString(c.name), -20)
-                   .arg(mapped.value(0), 7)
-                   .arg(mapped.value(1), -11)
-                   .arg(mapped.value(2).toLongLong() / 1024, 6)
-                   .arg(mapped.value(3).toLongLong() / 1024, 4)
-                   .arg(read.value(0), 7)
-                   .arg(read.value(2).toLongLong() / 1024, 6)
-                   .arg(cmpSeconds, 6, 'f', 3)
-                   .arg(listSeconds, 6, 'f', 3)
-                   .arg(lines)
+        const QList<QList<double>> seconds = timeEachInTurns(
+            kLeastTurns, {[&] { return scan(c.right, true); }, [&] { return scan(c.right, false); },
+                          [&] { return timeCmp(base, c.right, false, nullptr); },
+                          [&] { return timeCmp(base, c.right, true, &lines); }});
+        out << QString("%1: scan (map) %2, %3 rows, peak RSS %4 MiB, anon %5 MiB | scan (read) %6, peak RSS %7 MiB | "
+                       "cmp %8 | cmp -l | wc -l %9 (%10 lines)")
+                   .arg(QString(c.name))
+                   .arg(bestAndMedian(seconds.at(0)), rows)
+                   .arg(peakKiB / 1024)
+                   .arg(anonKiB / 1024)
+                   .arg(bestAndMedian(seconds.at(1)))
+                   .arg(readPeakKiB / 1024)
+                   .arg(bestAndMedian(seconds.at(2)), bestAndMedian(seconds.at(3)), lines)
             << Qt::endl;
     }
-    // The disk of a shared machine is noisy: each figure is the median of three runs.
-    out << "from the disk (files dropped from the page cache before each run; median of 3):" << Qt::endl;
-    out << "case                  scan(map)  peak RSS | scan(read) | cmp" << Qt::endl;
-    auto median = [](QList<double> runs) {
-        std::sort(runs.begin(), runs.end());
-        return runs.at(runs.size() / 2);
-    };
+    // The disk of a shared machine is noisy: the medians say more than the best here.
+    out << "from the disk (both files dropped from the page cache before every run; in turns, best and median of 3; "
+           "load average "
+        << loadAverage() << "):" << Qt::endl;
     for (const Case& c : cases) {
-        QList<double> mapped;
-        QList<double> read;
-        QList<double> cmp;
-        qint64 peakKiB = 0;
-        for (int run = 0; run < 3; ++run) {
+        peakKiB = anonKiB = readPeakKiB = 0;
+        const auto dropBoth = [&] {
             evict(base);
             evict(c.right);
-            const QStringList m = runSelf({"--scan", base, c.right, "map"}).split(' ');
-            mapped << m.value(0).toDouble();
-            peakKiB = qMax(peakKiB, m.value(2).toLongLong());
-            evict(base);
-            evict(c.right);
-            read << runSelf({"--scan", base, c.right, "read"}).split(' ').value(0).toDouble();
-            evict(base);
-            evict(c.right);
-            cmp << timeCmp(base, c.right, false, nullptr);
-        }
-        out << QString("%1 %2 s  %3 MiB | %4 s  | %5 s")
-                   .arg(QString(c.name), -20)
-                   .arg(median(mapped), 7, 'f', 3)
-                   .arg(peakKiB / 1024, 6)
-                   .arg(median(read), 7, 'f', 3)
-                   .arg(median(cmp), 6, 'f', 3)
+        };
+        dropBoth();
+        const QList<QList<double>> seconds = timeEachInTurns(
+            kLeastTurns,
+            {[&] { return scan(c.right, true); }, [&] { return scan(c.right, false); },
+             [&] { return timeCmp(base, c.right, false, nullptr); }},
+            dropBoth);
+        out << QString("%1: scan (map) %2, peak RSS %3 MiB | scan (read) %4 | cmp %5")
+                   .arg(QString(c.name), bestAndMedian(seconds.at(0)))
+                   .arg(peakKiB / 1024)
+                   .arg(bestAndMedian(seconds.at(1)), bestAndMedian(seconds.at(2)))
             << Qt::endl;
     }
+    out << "load average after: " << loadAverage() << Qt::endl;
     for (const QString& path : {base, same, scattered, everywhere})
         QFile::remove(path);
     return 0;

@@ -1,5 +1,6 @@
 // Times parseMp3File over many generated MP3 files against `id3v2 -l` and `exiftool` on the same
-// files, and shows that the parser's memory does not grow with the file size.
+// files, the three in turns, best and median of 3 each, with the load average, and shows that the
+// parser's memory does not grow with the file size.
 // Run by hand:  bench_mp3parse [folder] [count]   (defaults: a new folder under /tmp, 10000)
 // Each file has an ID3v2 tag (v2.3 and v2.4 alternately), a Layer III header, 3 to 8 MB of zero
 // audio (a hole where the file system allows, so the set takes little disk) and an ID3v1 tag.
@@ -7,6 +8,7 @@
 
 #include "content/engine/Mp3File.h"
 #include "Mp3Builder.h"
+#include "BestOf.h"
 #include "ProcessStatus.h"
 #include "ToolTiming.h"
 
@@ -74,14 +76,26 @@ int main(int argc, char** argv)
         parseMp3File(path);
 
     const qint64 peakBefore = statusKiB("VmHWM");
-    QElapsedTimer timer;
-    timer.start();
     int titled = 0;
-    for (const QString& path : files)
-        titled += parseMp3File(path).title.isEmpty() ? 0 : 1;
-    const double ours = timer.elapsed() / 1000.0;
-    out << "parseMp3File: " << secondsText(ours) << " (" << titled << " titles), peak memory " << peakBefore << " KiB before, "
-        << statusKiB("VmHWM") << " KiB after\n";
+    const QList<QList<double>> seconds = timeEachInTurns(
+        kLeastTurns, {[&] {
+                          return secondsOf([&] {
+                              titled = 0;
+                              for (const QString& path : files)
+                                  titled += parseMp3File(path).title.isEmpty() ? 0 : 1;
+                              return true;
+                          });
+                      },
+                      [&] { return timeProgramOverFiles(QStringLiteral("id3v2"), {QStringLiteral("-l")}, files); },
+                      [&] {
+                          return timeProgramOverFiles(QStringLiteral("exiftool"),
+                                                      {QStringLiteral("-q"), QStringLiteral("-fast")}, files);
+                      }});
+    out << "in turns, " << kLeastTurns << " runs each (load average " << loadAverage() << "):\n";
+    out << "parseMp3File: " << bestAndMedian(seconds.at(0)) << " (" << titled << " titles), peak memory " << peakBefore
+        << " KiB before, " << statusKiB("VmHWM") << " KiB after\n";
+    out << "id3v2 -l: " << bestAndMedian(seconds.at(1)) << "\n";
+    out << "exiftool -fast: " << bestAndMedian(seconds.at(2)) << "\n";
 
     // The same file grown to 2 GB (a hole) reads no more than the small one.
     const QString huge = temporary.filePath(QStringLiteral("huge.mp3"));
@@ -90,11 +104,5 @@ int main(int argc, char** argv)
         out << "2 GB file: " << info.duration << ", peak memory " << statusKiB("VmHWM") << " KiB\n";
     }
 
-    out << "id3v2 -l: " << secondsText(timeProgramOverFiles(QStringLiteral("id3v2"), {QStringLiteral("-l")}, files))
-        << "\n";
-    out << "exiftool -fast: "
-        << secondsText(timeProgramOverFiles(QStringLiteral("exiftool"), {QStringLiteral("-q"), QStringLiteral("-fast")},
-                                            files))
-        << "\n";
     return 0;
 }

@@ -1,10 +1,12 @@
 // Times readVersionInfo over many generated PE files and over the real PE files of a folder (by
-// default Debian's libwine DLLs), against exiftool and Python's pefile reading the same strings.
+// default Debian's libwine DLLs), against exiftool and Python's pefile reading the same strings,
+// the three in turns, best and median of 3 each, with the load average.
 // Run by hand:  bench_versioninfo [folder for the generated files] [count] [folder of real PE files]
 // (defaults: a new folder under /tmp, 10000, /usr/lib/x86_64-linux-gnu/wine). The generated files
 // are removed at the end.
 
 #include "content/engine/VersionInfo.h"
+#include "BestOf.h"
 #include "PeBuilder.h"
 #include "ToolTiming.h"
 
@@ -57,19 +59,26 @@ void compareReaders(QTextStream& out, const QString& label, const QStringList& f
 {
     for (const QString& path : files) // bring the files into the cache for every reader alike
         readVersionInfo(path);
-    QElapsedTimer timer;
-    timer.start();
     int withStrings = 0;
-    for (const QString& path : files)
-        withStrings += readVersionInfo(path).keys.isEmpty() ? 0 : 1;
-    out << label << ": " << files.size() << " files, " << withStrings << " with strings\n";
-    out << "  readVersionInfo: " << secondsText(timer.elapsed() / 1000.0) << "\n";
-    out << "  exiftool -fast: "
-        << secondsText(timeProgramOverFiles(QStringLiteral("exiftool"), {QStringLiteral("-q"), QStringLiteral("-fast")},
-                                            files))
-        << "\n";
-    out << "  python3 pefile: "
-        << secondsText(timeProgramOverFiles(QStringLiteral("python3"), {script}, files)) << "\n";
+    const QList<QList<double>> seconds = timeEachInTurns(
+        kLeastTurns, {[&] {
+                          return secondsOf([&] {
+                              withStrings = 0;
+                              for (const QString& path : files)
+                                  withStrings += readVersionInfo(path).keys.isEmpty() ? 0 : 1;
+                              return true;
+                          });
+                      },
+                      [&] {
+                          return timeProgramOverFiles(QStringLiteral("exiftool"),
+                                                      {QStringLiteral("-q"), QStringLiteral("-fast")}, files);
+                      },
+                      [&] { return timeProgramOverFiles(QStringLiteral("python3"), {script}, files); }});
+    out << label << ": " << files.size() << " files, " << withStrings << " with strings; in turns, " << kLeastTurns
+        << " runs each (load average " << loadAverage() << ")\n";
+    out << "  readVersionInfo: " << bestAndMedian(seconds.at(0)) << "\n";
+    out << "  exiftool -fast: " << bestAndMedian(seconds.at(1)) << "\n";
+    out << "  python3 pefile: " << bestAndMedian(seconds.at(2)) << "\n";
     out.flush();
 }
 

@@ -1,18 +1,20 @@
 // Times the text compare from two file names to the rows, through the compare worker as the
 // tool runs it, beside GNU diff and git on the same pair. Run by hand:
 //   bench_textdiff LEFT RIGHT [--strict] [--runs N]
-//                                              `diff LEFT RIGHT`, `git diff --no-index
-//                                              --histogram LEFT RIGHT`, then the worker
-//                                              (default options, or every difference important):
-//                                              best of N (5) runs each, its split into reading
-//                                              and decoding and the pipeline, its peak memory
-//                                              against the inputs, and the pipeline stage by stage
+//                                              the worker (default options, or every difference
+//                                              important) in turns with `diff LEFT RIGHT`, then
+//                                              with `git diff --no-index --histogram LEFT RIGHT`:
+//                                              best and median of N (5) runs each; the worker's
+//                                              split into reading and decoding and the pipeline,
+//                                              its peak memory against the inputs, and the
+//                                              pipeline stage by stage
 //   bench_textdiff --pairs LIST [--runs N]       for each pair of LIST ("LEFT<TAB>RIGHT" lines, as
 //                                              bench/diff/real_pairs.sh writes them): the lines
 //                                              that GNU diff marks changed beside ours (every
 //                                              difference important, as `diff` compares), and
-//                                              the best times of `diff` and of the worker (default
-//                                              options), the two taking turns; then the totals
+//                                              the best and median times of `diff` and of the
+//                                              worker (default options), the two taking turns;
+//                                              then the totals of the best times
 //   bench_textdiff --cancel LEFT RIGHT          raises the worker's cancel flag at several
 //                                              moments of a run and prints how long the worker
 //                                              took to end after it
@@ -120,26 +122,38 @@ double bestMs(int runs, const Run& run)
     return best;
 }
 
-// Runs a reference program on the pair and returns its best time in milliseconds, -1 when it
-// did not run. Runs first, while this process is small: a child's peak size counts what it
-// shared with its parent before it started the program.
-double runReference(const char* label, const QString& program, const QStringList& arguments, int runs)
+// Runs a reference program once on the pair for its peak memory; false when it did not run.
+// Runs first, while this process is small: a child's peak size counts what it shared with its
+// parent before it started the program.
+bool printReferencePeak(const char* label, const QString& program, const QStringList& arguments)
 {
     const qint64 ownKiB = statusKiB("VmRSS");
-    bool ran = true;
-    const double ms = bestMs(runs, [&] {
-        ran = ran && runQuietly(program, arguments);
-        return ran;
-    });
-    if (!ran) {
+    if (!runQuietly(program, arguments)) {
         std::printf("%s did not run\n", label);
-        return -1;
+        return false;
     }
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
-    std::printf("%-34s %8.1f ms   peak %5ld MiB (at most; this process had %lld MiB when it started it)\n",
-                label, ms, children.ru_maxrss / 1024, ownKiB / 1024);
-    return ms;
+    std::printf("%-34s peak %5ld MiB (at most; this process had %lld MiB when it started it)\n", label,
+                children.ru_maxrss / 1024, ownKiB / 1024);
+    return true;
+}
+
+// Seconds a reference program takes on the pair; -1 when it did not run.
+double referenceSeconds(const QString& program, const QStringList& arguments)
+{
+    return secondsOf([&] { return runQuietly(program, arguments); });
+}
+
+// Seconds the worker takes from the files to the rows. Its last result is dropped before the
+// clock starts: freeing a result is not part of making the next.
+double workerSeconds(const TextCompareJob& job, TextCompareOutcome* kept)
+{
+    *kept = TextCompareOutcome();
+    return secondsOf([&] {
+        *kept = textCompareWorker(job, nullptr);
+        return true;
+    });
 }
 
 void printLoad()
@@ -191,7 +205,7 @@ TextCompareJob jobFor(const QString& left, const QString& right, bool strict)
     return job;
 }
 
-int runWorker(const QString& leftPath, const QString& rightPath, bool strict, int runs, double diffMs)
+int runWorker(const QString& leftPath, const QString& rightPath, bool strict, int runs)
 {
     const TextCompareJob job = jobFor(leftPath, rightPath, strict);
     std::printf("files to rows through the compare worker, %s options\n", strict ? "strict" : "default");
@@ -207,7 +221,24 @@ int runWorker(const QString& leftPath, const QString& rightPath, bool strict, in
     }
     const double inputMiB = double(outcome.bytes[Side::Left].size + outcome.bytes[Side::Right].size) / 1048576.0;
 
-    const double totalMs = bestMs(runs, [&] { return textCompareWorker(job, nullptr); });
+    struct Reference {
+        const char* label;
+        QString program;
+        QStringList arguments;
+    };
+    const Reference references[] = {
+        {"GNU diff", QStringLiteral("diff"), {leftPath, rightPath}},
+        {"git diff --no-index --histogram", QStringLiteral("git"),
+         {QStringLiteral("diff"), QStringLiteral("--no-index"), QStringLiteral("--histogram"), leftPath, rightPath}},
+    };
+    TextCompareOutcome kept;
+    for (const Reference& reference : references) {
+        const TurnTimes times = timeInTurns(
+            runs, [&] { return workerSeconds(job, &kept); },
+            [&] { return referenceSeconds(reference.program, reference.arguments); });
+        printTurns("  files to rows", reference.label, times);
+    }
+    kept = TextCompareOutcome();
     const double readMs = bestMs(runs, [&] { return readCompareInput(job, nullptr); });
     const TextCompareInput input = readCompareInput(job, nullptr);
     const LineList& leftLines = input.files[Side::Left].text.lines;
@@ -215,7 +246,6 @@ int runWorker(const QString& leftPath, const QString& rightPath, bool strict, in
     const double pipelineMs =
         bestMs(runs, [&] { return compareUserLines({{leftLines, rightLines}}, job.settings, {}, {}); });
 
-    std::printf("  %-32s %8.1f ms   %.2fx GNU diff\n", "files to rows", totalMs, diffMs > 0 ? totalMs / diffMs : 0.0);
     std::printf("  %-32s %8.1f ms   %.2f GB/s of input\n", "read and decode", readMs,
                 inputMiB * 1048576.0 / 1e9 / (readMs / 1e3));
     std::printf("  %-32s %8.1f ms\n", "pipeline", pipelineMs);
@@ -323,6 +353,7 @@ int runPairs(const QString& listPath, int runs)
     double gnuMsTotal = 0;
     double ownMsTotal = 0;
     int beyondLimit = 0;
+    QList<double> medianRatios;
     for (const QByteArray& entry : list.split('\n')) {
         const QList<QByteArray> sides = entry.split('\t');
         if (sides.size() != 2)
@@ -334,14 +365,13 @@ int runPairs(const QString& listPath, int runs)
         const qsizetype own = ownChangedLines(strict.rows);
         // Taking turns, so that a change in the machine's load touches both alike.
         const TextCompareJob job = jobFor(left, right, false);
-        double gnuMs = -1;
-        double ownMs = -1;
-        for (int r = 0; r < runs; ++r) {
-            const double g = bestMs(1, [&] { return runQuietly(QStringLiteral("diff"), {left, right}); });
-            const double o = bestMs(1, [&] { return textCompareWorker(job, nullptr); });
-            gnuMs = gnuMs < 0 ? g : std::min(gnuMs, g);
-            ownMs = ownMs < 0 ? o : std::min(ownMs, o);
-        }
+        TextCompareOutcome kept;
+        const TurnTimes times = timeInTurns(
+            runs, [&] { return workerSeconds(job, &kept); },
+            [&] { return referenceSeconds(QStringLiteral("diff"), {left, right}); });
+        const double gnuMs = TurnTimes::best(times.peer) * 1e3;
+        const double ownMs = TurnTimes::best(times.ours) * 1e3;
+        medianRatios << TurnTimes::median(times.ours) / TurnTimes::median(times.peer);
         const bool beyond = double(own) > 1.5 * double(gnu) + 10;
         beyondLimit += beyond;
         gnuTotal += gnu;
@@ -358,8 +388,10 @@ int runPairs(const QString& listPath, int runs)
     std::printf("total changed lines: GNU diff %lld, ours %lld: %.3fx; pairs beyond 1.5x + 10: %d\n",
                 qlonglong(gnuTotal), qlonglong(ownTotal), gnuTotal > 0 ? double(ownTotal) / double(gnuTotal) : 0.0,
                 beyondLimit);
-    std::printf("total time: GNU diff %.1f ms, ours %.1f ms: %.2fx\n", gnuMsTotal, ownMsTotal,
-                ownMsTotal / gnuMsTotal);
+    std::printf("total of the best times: GNU diff %.1f ms, ours %.1f ms: %.2fx; median over the pairs of "
+                "ours/GNU diff by the median times: %.2fx (%d runs each, in turns)\n",
+                gnuMsTotal, ownMsTotal, ownMsTotal / gnuMsTotal, TurnTimes::median(medianRatios),
+                std::max(runs, kLeastTurns));
     printLoad();
     return 0;
 }
@@ -436,9 +468,9 @@ int main(int argc, char** argv)
     if (args.size() != 2)
         return usage();
     printLoad();
-    const double diffMs = runReference("GNU diff", QStringLiteral("diff"), {args[0], args[1]}, runs);
-    runReference("git diff --no-index --histogram", QStringLiteral("git"),
-                 {QStringLiteral("diff"), QStringLiteral("--no-index"), QStringLiteral("--histogram"), args[0], args[1]},
-                 1);
-    return runWorker(args[0], args[1], strict, runs, diffMs);
+    printReferencePeak("GNU diff", QStringLiteral("diff"), {args[0], args[1]});
+    printReferencePeak("git diff --no-index --histogram", QStringLiteral("git"),
+                       {QStringLiteral("diff"), QStringLiteral("--no-index"), QStringLiteral("--histogram"), args[0],
+                        args[1]});
+    return runWorker(args[0], args[1], strict, runs);
 }

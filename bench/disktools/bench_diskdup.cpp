@@ -6,8 +6,8 @@
 //                                   that share one size; MiB 0 leaves the large files out
 // Disk usage is measured against du -sb, the duplicate search against fdupes -r, jdupes -r and
 // rdfind -dryrun true, each run as its own process like ours and in turn with them; the search
-// figures are the best and the median of five runs with a warm cache, the others the best of a
-// few, beside the largest peak resident size /usr/bin/time saw. The filling
+// figures are the best and the median of five runs with a warm cache, the disk usage's of three
+// (ours and du in turns), beside the largest peak resident size /usr/bin/time saw. The filling
 // of the disk usage tree with every file shown is timed on its own, as the window would do it.
 //   bench_diskdup --find DIR         one duplicate search, its counts printed (the timed process)
 //   bench_diskdup --usage DIR        one disk usage scan (50 levels), its files and bytes printed,
@@ -42,14 +42,6 @@ constexpr int kRuns = 3;
 // The duplicate searches are timed more often: their best and their median are both quoted.
 constexpr int kDuplicateRuns = 5;
 
-qint64 shellMs(const QString& command)
-{
-    return bestOfMs(kRuns, [&command] {
-        QProcess shell;
-        shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
-        shell.waitForFinished(-1);
-    });
-}
 
 // A file of random bytes from `seed`, written unless it already has the size.
 void writeRandomFile(const QString& path, qint64 mebibytes, quint32 seed)
@@ -110,23 +102,16 @@ struct ToolFigures {
 
     QString program;
     QStringList arguments;
-    std::vector<qint64> ms;
+    QList<double> seconds;
     qint64 peakKiB = -1;
     QByteArray output;
-
-    qint64 bestMs() const { return ms.empty() ? -1 : *std::min_element(ms.begin(), ms.end()); }
-    qint64 medianMs() const
-    {
-        std::vector<qint64> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.empty() ? -1 : sorted[sorted.size() / 2];
-    }
 };
 
-void runToolOnce(ToolFigures* figures, const QString& workDir)
+// Seconds of one run of the tool; -1 when it is not installed.
+double runToolOnce(ToolFigures* figures, const QString& workDir)
 {
     if (QStandardPaths::findExecutable(figures->program).isEmpty())
-        return;
+        return -1;
     const QString peakFile = workDir + "/peak.txt";
     QElapsedTimer clock;
     clock.start();
@@ -137,21 +122,24 @@ void runToolOnce(ToolFigures* figures, const QString& workDir)
                   QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), peakFile, figures->program}
                       + figures->arguments);
     process.waitForFinished(-1);
-    figures->ms.push_back(clock.elapsed());
+    const double seconds = clock.nsecsElapsed() / 1e9;
     figures->output = process.readAllStandardOutput();
     QFile peak(peakFile);
     if (peak.open(QIODevice::ReadOnly))
         figures->peakKiB = qMax(figures->peakKiB, peak.readAll().trimmed().toLongLong());
+    return seconds;
 }
 
 // Runs the tools in turn, kDuplicateRuns rounds, so that a change of the machine's load touches
 // them all alike.
 void timeToolsInTurn(const std::vector<ToolFigures*>& tools, const QString& workDir)
 {
-    for (int round = 0; round < kDuplicateRuns; ++round) {
-        for (ToolFigures* tool : tools)
-            runToolOnce(tool, workDir);
-    }
+    QList<std::function<double()>> steps;
+    for (ToolFigures* tool : tools)
+        steps << [tool, &workDir] { return runToolOnce(tool, workDir); };
+    const QList<QList<double>> seconds = timeEachInTurns(kDuplicateRuns, steps);
+    for (std::size_t i = 0; i < tools.size(); ++i)
+        tools[i]->seconds = seconds.at(qsizetype(i));
 }
 
 // Copies and groups in the output of fdupes and jdupes: one path a line, groups parted by an empty
@@ -185,11 +173,12 @@ QString rdfindResultText(const QString& workDir)
 
 void printTool(const char* name, const ToolFigures& figures, const QString& found)
 {
-    if (figures.ms.empty())
+    if (figures.seconds.isEmpty())
         std::printf("  %-26s not installed\n", name);
     else
-        std::printf("  %-26s best %6lld ms  median %6lld ms  peak %7lld KiB  (%s)\n", name, figures.bestMs(),
-                    figures.medianMs(), figures.peakKiB, qPrintable(found));
+        std::printf("  %-26s best %6.0f ms  median %6.0f ms  peak %7lld KiB  (%s)\n", name,
+                    TurnTimes::best(figures.seconds) * 1e3, TurnTimes::median(figures.seconds) * 1e3, figures.peakKiB,
+                    qPrintable(found));
 }
 
 int countEntries(const FolderInfo& node)
@@ -232,11 +221,18 @@ int main(int argc, char** argv)
     FolderInfo root = scanFolderInfo(tree, 0, 50, nullptr);
     const qint64 after = statusKiB("RssAnon");
     const int entries = countEntries(root);
-    const qint64 scanMs = bestOfMs(kRuns, [&tree] { scanFolderInfo(tree, 0, 50, nullptr); });
-    const qint64 duMs = shellMs(QStringLiteral("du -sb '%1' > /dev/null").arg(tree));
     std::printf("disk usage: %d files, %d folders, %lld bytes\n", root.fileCount, root.folderCount + 1,
                 root.totalSize);
-    std::printf("  scanFolderInfo  %6lld ms\n  du -sb          %6lld ms\n", scanMs, duMs);
+    const TurnTimes usage = timeInTurns(
+        kRuns,
+        [&tree] {
+            return secondsOf([&tree] {
+                scanFolderInfo(tree, 0, 50, nullptr);
+                return true;
+            });
+        },
+        [&tree] { return shellSeconds(QStringLiteral("du -sb '%1' > /dev/null").arg(tree)); });
+    printTurns("  scanFolderInfo", "du -sb", usage);
     std::printf("  memory: %lld KiB for %d entries, about %lld bytes each\n", after - before, entries,
                 entries > 0 ? (after - before) * 1024 / entries : 0);
 

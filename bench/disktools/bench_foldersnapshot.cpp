@@ -1,6 +1,7 @@
 // A generated tree of 100,000 files in 5,000 folders: the plain scan against
 // `find DIR -type f -printf '%P\t%s\t%T@\n'`, the hashed scan against
-// `find DIR -type f -print0 | xargs -0 sha256sum`, warm cache, best of 3; then writing and
+// `find DIR -type f -print0 | xargs -0 sha256sum`, warm cache, ours and the peer in turns, best
+// and median of 3 each, with the load average; then writing and
 // reading its snapshot and filling the compare list in one batch, with the peak memory.
 // Usage: bench_foldersnapshot [files] [folders]
 
@@ -21,15 +22,6 @@
 #include <cstdio>
 #include <functional>
 
-namespace {
-
-void shell(const QString& command)
-{
-    QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), command});
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -47,14 +39,23 @@ int main(int argc, char** argv)
     }
 
     FolderSnapshot snapshot;
-    const qint64 plain = bestOfMs(3, [&] { snapshot = scanFolderSnapshot(root, false, nullptr); });
-    const qint64 find = bestOfMs(3, [&] {
-        shell(QStringLiteral("find '%1' -type f -printf '%P\\t%s\\t%T@\\n' > /dev/null").arg(root));
-    });
-    const qint64 hashed = bestOfMs(3, [&] { snapshot = scanFolderSnapshot(root, true, nullptr); });
-    const qint64 sha256sum = bestOfMs(3, [&] {
-        shell(QStringLiteral("find '%1' -type f -print0 | xargs -0 sha256sum > /dev/null").arg(root));
-    });
+    const auto scan = [&](bool hashed) {
+        return [&, hashed] {
+            return secondsOf([&] {
+                snapshot = scanFolderSnapshot(root, hashed, nullptr);
+                return true;
+            });
+        };
+    };
+    std::printf("%d files in %d folders\n", files, folders);
+    printTurns("plain scan", "find -printf",
+               timeInTurns(kLeastTurns, scan(false), [&] {
+                   return shellSeconds(QStringLiteral("find '%1' -type f -printf '%P\\t%s\\t%T@\\n' > /dev/null").arg(root));
+               }));
+    printTurns("hashed scan", "find | xargs sha256sum",
+               timeInTurns(kLeastTurns, scan(true), [&] {
+                   return shellSeconds(QStringLiteral("find '%1' -type f -print0 | xargs -0 sha256sum > /dev/null").arg(root));
+               }));
     const QString file = dir.filePath(QStringLiteral("tree.sqsnapshot"));
     const qint64 write = bestOfMs(3, [&] { writeFolderSnapshot(file, root, snapshot, nullptr); });
     FolderSnapshot read;
@@ -64,9 +65,6 @@ int main(int argc, char** argv)
         FolderSnapshotWidget::fillSnapshotCompare(read, snapshot, &tree, nullptr, nullptr, nullptr);
     });
 
-    std::printf("%d files in %d folders\n", int(snapshot.size()), folders);
-    std::printf("plain scan %lld ms; find -printf %lld ms\n", plain, find);
-    std::printf("hashed scan %lld ms; find | xargs sha256sum %lld ms\n", hashed, sha256sum);
     std::printf("write %lld ms (%lld KiB); read %lld ms; compare and fill the list %lld ms (%d rows)\n", write,
                 QFileInfo(file).size() / 1024, readTime, fill, tree.topLevelItemCount());
     std::printf("peak resident %lld MiB\n", statusKiB("VmHWM") / 1024);

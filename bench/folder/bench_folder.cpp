@@ -14,11 +14,13 @@
 //                                  byte for byte, each without and with the figures a tab shows
 //                                  (RunCounts), taking turns
 // Trees and files are made once in the work folder (default: the temporary folder) and kept for
-// later runs. Every figure is the best of a few warm-cache runs.
+// later runs. Ours and the programs run in turns after a warm-up run of each, kRuns times each,
+// best and median from a warm cache; the load average is printed.
 
 #include "folder/FolderEngine.h"
 
 #include "BenchTrees.h"
+#include "BestOf.h"
 #include "ProcessStatus.h"
 
 #include <QCoreApplication>
@@ -41,34 +43,38 @@ namespace {
 constexpr int kRuns = 5;
 constexpr qint64 kLargeFileSize = qint64(1) << 30;
 
-double bestSeconds(const std::function<void()>& run, int runs = kRuns)
+// Each step's seconds from a warm cache: a run of each first, untimed, then the steps in turns.
+QList<QList<double>> warmInTurns(const QList<std::function<double()>>& steps)
 {
-    run(); // warms the cache
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
-    }
-    return best;
+    for (const std::function<double()>& step : steps)
+        step();
+    return timeEachInTurns(kRuns, steps);
 }
 
-// Runs an outside program with its output thrown away; its time counts like ours.
-std::function<void()> program(const QString& name, const QStringList& arguments)
+// Seconds a step of ours takes.
+std::function<double()> ours(const std::function<void()>& run)
 {
-    return [name, arguments] {
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-        process.start(name, arguments);
-        process.waitForFinished(-1);
+    return [run] {
+        return secondsOf([&] {
+            run();
+            return true;
+        });
     };
 }
 
-bool hasProgram(const QString& name)
+// Seconds an outside program takes with its output thrown away, as ours counts; -1 when it is not
+// installed or does not end by itself.
+std::function<double()> program(const QString& name, const QStringList& arguments)
 {
-    return !QStandardPaths::findExecutable(name).isEmpty();
+    return [name, arguments] {
+        return secondsOf([&] {
+            QProcess process;
+            process.setStandardOutputFile(QProcess::nullDevice());
+            process.setStandardErrorFile(QProcess::nullDevice());
+            process.start(name, arguments);
+            return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit;
+        });
+    };
 }
 
 void benchPair(const QString& left, const QString& right)
@@ -79,58 +85,47 @@ void benchPair(const QString& left, const QString& right)
     const qint64 heldKiB = statusKiB("RssAnon") - anonBefore;
     std::printf("rows held: %lld, %.0f bytes resident per row\n", qlonglong(rows.size()),
                 rows.isEmpty() ? 0.0 : heldKiB * 1024.0 / rows.size());
-    // Ours and find take turns, so that a change in the machine's load falls on both.
-    const auto listing = program("find", {left, right, "-printf", "%s %T@ %p\\n"});
-    double tree = 1e9;
-    double find = 1e9;
-    for (int i = 0; i < kRuns; ++i) {
-        tree = std::min(tree, bestSeconds([&] {
-            rows = compareFolderTree(left, right, "", CompareMethod::Rules, nullptr, 0, {});
-        }, 1));
-        find = std::min(find, bestSeconds(listing, 1));
-    }
+    std::printf("load average %s\n", qPrintable(loadAverage()));
+    const QList<QList<double>> seconds = warmInTurns({
+        ours([&] { rows = compareFolderTree(left, right, "", CompareMethod::Rules, nullptr, 0, {}); }),
+        program("find", {left, right, "-printf", "%s %T@ %p\\n"}),
+        ours([&] { scanFolderPair(left, right, nullptr, {}); }),
+        ours([&] { compareFolderTree(left, right, "", CompareMethod::Crc, nullptr, 0, {}); }),
+        // Reads every pair of equal size, as diff does.
+        ours([&] { compareFolderTree(left, right, "", CompareMethod::Binary, nullptr, 0, {}); }),
+        program("diff", {"-rq", left, right}),
+        program("rsync", {"-rn", "--delete", left + "/", right + "/"}),
+    });
     int differing = 0;
     for (const FolderDiffItem& row : rows)
         differing += row.status != FolderItemStatus::Same && !row.isDir;
-    std::printf("compareFolderTree, rules: %.3f s (%lld rows, %d files not equal)\n", tree,
+    std::printf("compareFolderTree, rules: %s (%lld rows, %d files not equal)\n", qPrintable(bestAndMedian(seconds.at(0))),
                 qlonglong(rows.size()), differing);
-    std::printf("find, sizes and times:    %.3f s (rules / find = %.2f)\n", find, tree / find);
-    std::printf("scanFolderPair:           %.3f s\n",
-                bestSeconds([&] { scanFolderPair(left, right, nullptr, {}); }));
-    std::printf("compareFolderTree, crc:   %.3f s\n", bestSeconds([&] {
-                    compareFolderTree(left, right, "", CompareMethod::Crc, nullptr, 0, {});
-                }));
-    // Reads every pair of equal size, as diff does.
-    std::printf("compareFolderTree, bin:   %.3f s\n", bestSeconds([&] {
-                    compareFolderTree(left, right, "", CompareMethod::Binary, nullptr, 0, {});
-                }));
-    std::printf("diff -rq:                 %.3f s\n", bestSeconds(program("diff", {"-rq", left, right})));
-    if (hasProgram("rsync"))
-        std::printf("rsync -rn --delete:       %.3f s\n",
-                    bestSeconds(program("rsync", {"-rn", "--delete", left + "/", right + "/"})));
-    else
-        std::printf("rsync -rn --delete:       (rsync not installed)\n");
+    std::printf("find, sizes and times:    %s (rules / find = %.2f by the medians)\n",
+                qPrintable(bestAndMedian(seconds.at(1))), TurnTimes::median(seconds.at(0)) / TurnTimes::median(seconds.at(1)));
+    std::printf("scanFolderPair:           %s\n", qPrintable(bestAndMedian(seconds.at(2))));
+    std::printf("compareFolderTree, crc:   %s\n", qPrintable(bestAndMedian(seconds.at(3))));
+    std::printf("compareFolderTree, bin:   %s (bin / diff -rq = %.2f by the medians)\n",
+                qPrintable(bestAndMedian(seconds.at(4))), TurnTimes::median(seconds.at(4)) / TurnTimes::median(seconds.at(5)));
+    std::printf("diff -rq:                 %s\n", qPrintable(bestAndMedian(seconds.at(5))));
+    std::printf("rsync -rn --delete:       %s\n", qPrintable(bestAndMedian(seconds.at(6))));
+    std::printf("(%d runs each, in turns; load average %s)\n", std::max(kRuns, kLeastTurns), qPrintable(loadAverage()));
 }
 
 // compareFolderTree by rules beside find and rsync, each run taking turns with the others.
 void benchSizesAndTimes(const QString& left, const QString& right)
 {
-    const auto listing = program("find", {left, right, "-printf", "%s %T@ %p\\n"});
-    const auto rsync = program("rsync", {"-rn", "--delete", left + "/", right + "/"});
-    double tree = 1e9;
-    double find = 1e9;
-    double sync = 1e9;
     qsizetype rows = 0;
-    for (int i = 0; i < kRuns; ++i) {
-        tree = std::min(tree, bestSeconds([&] {
-            rows = compareFolderTree(left, right, "", CompareMethod::Rules, nullptr, 0, {}).size();
-        }, 1));
-        find = std::min(find, bestSeconds(listing, 1));
-        if (hasProgram("rsync"))
-            sync = std::min(sync, bestSeconds(rsync, 1));
-    }
-    std::printf("%lld rows: compareFolderTree, rules %.3f s; find %.3f s; rsync -rn %.3f s (%.2fx rsync)\n",
-                qlonglong(rows), tree, find, sync, tree / sync);
+    const QList<QList<double>> seconds = warmInTurns({
+        ours([&] { rows = compareFolderTree(left, right, "", CompareMethod::Rules, nullptr, 0, {}).size(); }),
+        program("find", {left, right, "-printf", "%s %T@ %p\\n"}),
+        program("rsync", {"-rn", "--delete", left + "/", right + "/"}),
+    });
+    std::printf("%lld rows: compareFolderTree, rules %s; find %s; rsync -rn %s (%.2fx rsync by the medians; %d runs "
+                "each, in turns; load average %s)\n",
+                qlonglong(rows), qPrintable(bestAndMedian(seconds.at(0))), qPrintable(bestAndMedian(seconds.at(1))),
+                qPrintable(bestAndMedian(seconds.at(2))), TurnTimes::median(seconds.at(0)) / TurnTimes::median(seconds.at(2)),
+                std::max(kRuns, kLeastTurns), qPrintable(loadAverage()));
 }
 
 // One compare by sizes and times in a fresh process: what the process holds at its peak is what
@@ -232,22 +227,23 @@ void benchFiles(const QString& work)
         const ListedEntry left = QFileInfo(a);
         const ListedEntry right = QFileInfo(other);
         std::printf("pair of %.0f GiB files, %s:\n", gib, label);
-        const double crc = bestSeconds([&] { compareFilePair(left, right, CompareMethod::Crc, nullptr, 0); });
-        const double binary =
-            bestSeconds([&] { compareFilePair(left, right, CompareMethod::Binary, nullptr, 0); });
-        const double md5 = bestSeconds([&] { filesEqualMd5(a, other, nullptr); });
-        std::printf("  Crc method:        %.3f s (%.0f MB/s over both files)\n", crc,
-                    2 * kLargeFileSize / 1e6 / crc);
-        std::printf("  Binary method:     %.3f s (%.0f MB/s over both files)\n", binary,
-                    2 * kLargeFileSize / 1e6 / binary);
-        std::printf("  MD5 (rules read):  %.3f s (%.0f MB/s over both files)\n", md5,
-                    2 * kLargeFileSize / 1e6 / md5);
-        std::printf("  cmp:               %.3f s\n", bestSeconds(program("cmp", {a, other})));
-        if (hasProgram("rhash"))
-            std::printf("  rhash --crc32:     %.3f s\n",
-                        bestSeconds(program("rhash", {"--crc32", a, other})));
-        else
-            std::printf("  rhash --crc32:     (rhash not installed)\n");
+        const QList<QList<double>> seconds = warmInTurns({
+            ours([&] { compareFilePair(left, right, CompareMethod::Crc, nullptr, 0); }),
+            ours([&] { compareFilePair(left, right, CompareMethod::Binary, nullptr, 0); }),
+            ours([&] { filesEqualMd5(a, other, nullptr); }),
+            program("cmp", {a, other}),
+            program("rhash", {"--crc32", a, other}),
+        });
+        const auto rate = [](const QList<double>& taken) { return 2 * kLargeFileSize / 1e6 / TurnTimes::median(taken); };
+        std::printf("  Crc method:        %s (%.0f MB/s over both files, median)\n", qPrintable(bestAndMedian(seconds.at(0))),
+                    rate(seconds.at(0)));
+        std::printf("  Binary method:     %s (%.0f MB/s over both files, median)\n",
+                    qPrintable(bestAndMedian(seconds.at(1))), rate(seconds.at(1)));
+        std::printf("  MD5 (rules read):  %s (%.0f MB/s over both files, median)\n",
+                    qPrintable(bestAndMedian(seconds.at(2))), rate(seconds.at(2)));
+        std::printf("  cmp:               %s\n", qPrintable(bestAndMedian(seconds.at(3))));
+        std::printf("  rhash --crc32:     %s\n", qPrintable(bestAndMedian(seconds.at(4))));
+        std::printf("  (%d runs each, in turns; load average %s)\n", std::max(kRuns, kLeastTurns), qPrintable(loadAverage()));
     }
 }
 

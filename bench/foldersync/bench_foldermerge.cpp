@@ -4,7 +4,8 @@
 //                                 of the files, deletes 1% and adds 1% of its own
 // The compare (scan, MD5 of every file, classification) is measured against hashing the same
 // bytes with find | xargs md5sum and against diff -rq of base with each side, with a warm cache,
-// best of a few runs. The widget's compare is timed with its tree shown, and the filling of the
+// the three in turns, best and median of kRuns runs each, with the load average. The widget's
+// compare is timed with its tree shown, and the filling of the
 // result tree for each filter on its own, as the window does it after a compare or a filter change.
 
 #include "foldersync/FolderMergeProbe.h"
@@ -98,15 +99,6 @@ struct CpuUse {
     }
 };
 
-qint64 shellMs(const QString& command)
-{
-    return bestOfMs(kRuns, [&command] {
-        QProcess shell;
-        shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
-        shell.waitForFinished(-1);
-    });
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -118,24 +110,36 @@ int main(int argc, char** argv)
     const FolderMergeRoots roots{work + "/base", work + "/left", work + "/right"};
 
     const QString md5sum = QStringLiteral("cd '%1' && find base left right -type f -print0 | xargs -0 md5sum > /dev/null").arg(work);
-    shellMs(md5sum); // warms the cache
+    shellSeconds(md5sum); // warms the cache
     FolderMergeResult result;
     const qint64 peakBefore = statusKiB("VmHWM");
+    // This process's own use, which the programs run beside it do not count in.
     const CpuUse engineStart = CpuUse::now();
-    const qint64 compareMs = bestOfMs(kRuns, [&] { result = compareFolderTrees(roots, nullptr, nullptr); });
+    const QList<QList<double>> seconds = timeEachInTurns(
+        kRuns, {[&] {
+                    return secondsOf([&] {
+                        result = compareFolderTrees(roots, nullptr, nullptr);
+                        return true;
+                    });
+                },
+                [&] { return shellSeconds(md5sum); },
+                [&] {
+                    // diff answers 1 for trees that differ, which they do.
+                    return shellSeconds(QStringLiteral("cd '%1' && { diff -rq base left; diff -rq base right; } > /dev/null; true")
+                                            .arg(work));
+                }});
     const CpuUse engineUse = CpuUse::now().perRunSince(engineStart);
     const qint64 peakAfter = statusKiB("VmHWM");
-    const qint64 md5sumMs = shellMs(md5sum);
-    const qint64 diffMs = shellMs(QStringLiteral("cd '%1' && diff -rq base left > /dev/null; diff -rq base right > /dev/null").arg(work));
     int changed = 0;
     for (const FolderMergeEntry& entry : std::as_const(result.entries))
         changed += entry.status != FolderMergeStatus::Unchanged ? 1 : 0;
-    std::printf("folder merge: %d paths, %d changed, %d conflicts\n", int(result.entries.size()), changed,
-                result.conflictCount);
-    std::printf("  compareFolderTrees          %6lld ms (processor %.1f s, %ld page faults a run)\n", compareMs,
-                engineUse.seconds, engineUse.faults);
-    std::printf("  find | xargs md5sum         %6lld ms\n", md5sumMs);
-    std::printf("  diff -rq base left + right  %6lld ms\n", diffMs);
+    std::printf("folder merge: %d paths, %d changed, %d conflicts (%d runs each, in turns; load average %s)\n",
+                int(result.entries.size()), changed, result.conflictCount, std::max(kRuns, kLeastTurns),
+                qPrintable(loadAverage()));
+    std::printf("  compareFolderTrees          %s (processor %.1f s, %ld page faults a run)\n",
+                qPrintable(bestAndMedian(seconds.at(0))), engineUse.seconds, engineUse.faults);
+    std::printf("  find | xargs md5sum         %s\n", qPrintable(bestAndMedian(seconds.at(1))));
+    std::printf("  diff -rq base left + right  %s\n", qPrintable(bestAndMedian(seconds.at(2))));
     std::printf("  peak resident size %lld KiB before, %lld KiB after\n", peakBefore, peakAfter);
 
     // The widget as a user has it: shown, so that the view lays out and paints what it is given.

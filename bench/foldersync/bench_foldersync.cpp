@@ -4,14 +4,16 @@
 //                                against rsync -a --delete on the same pair; then the analysis
 //                                the tool runs after a sync, which must plan nothing
 // The pair is made once in the work folder (default: the temporary folder); every run works on a
-// fresh copy of it (kept there for the next time), so each one has the same work to do. Every
-// figure is the best of kRuns runs;
-// the machine's load average is printed with them.
+// fresh copy of it (kept there for the next time), so each one has the same work to do. Ours and
+// rsync run in turns, kRuns times each, best and median; each timed run ends with the same
+// flush, syncfs of the copy's file system, so that neither leaves its writes to the other; the
+// machine's load average is printed with them.
 
 #include "folder/FolderEngine.h"
 #include "folder/SyncPlan.h"
 #include "foldersync/engine/FolderSyncRun.h"
 
+#include "BestOf.h"
 #include "ProcessStatus.h"
 #include "folder/BenchTrees.h"
 
@@ -24,9 +26,6 @@
 #include <QRandomGenerator>
 
 #include <cstdio>
-#include <unistd.h>
-#include <functional>
-
 
 namespace {
 
@@ -79,20 +78,7 @@ void freshCopy(const QString& root, const QString& copy)
         if (!restored)
             qFatal("cannot copy the pair");
     }
-    ::sync();
-}
-
-double bestSeconds(const QString& root, const QString& copy, const std::function<void()>& run)
-{
-    double best = 1e9;
-    for (int i = 0; i < kRuns; ++i) {
-        freshCopy(root, copy);
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
-    }
-    return best;
+    syncFileSystemOf(copy);
 }
 
 } // namespace
@@ -109,45 +95,57 @@ int main(int argc, char** argv)
     int steps = 0;
     int failed = 0;
     int left = -1;
-    double analysisOnly = 1e9;
-    double runOnly = 1e9;
-    double again = 1e9;
-    double ours = 1e9;
-    bestSeconds(root, copy, [&] {
-        QElapsedTimer timer;
-        timer.start();
-        const QList<FolderDiffItem> rows =
-            compareFolderTree(copy + "/left", copy + "/right", QString(), CompareMethod::Rules, nullptr, 0, {});
-        const QList<SyncPlanItem> plan = buildSyncPlan(rows, SyncDirection::LeftToRight);
-        QList<int> indices;
-        for (int i = 0; i < plan.size(); ++i) {
-            if (plan.at(i).action != SyncAction::Skip)
-                indices << i;
-        }
-        const double analysis = timer.nsecsElapsed() / 1e9;
-        analysisOnly = std::min(analysisOnly, analysis);
-        timer.start();
-        const SyncRunOutcome outcome = runSyncPlan(plan, SyncDirection::LeftToRight, indices, copy + "/left", copy + "/right", nullptr, nullptr);
-        const double run = timer.nsecsElapsed() / 1e9;
-        runOnly = std::min(runOnly, run);
-        ours = std::min(ours, run + analysis);
-        steps = int(indices.size());
-        failed = outcome.failed;
-        // Outside the timed pair: the analysis the tool runs after a sync.
-        timer.start();
-        left = int(buildSyncPlan(compareFolderTree(copy + "/left", copy + "/right", QString(), CompareMethod::Rules, nullptr, 0, {}),
-                                 SyncDirection::LeftToRight)
-                       .size());
-        again = std::min(again, timer.nsecsElapsed() / 1e9);
-    });
-    std::printf("folder sync, analysis and run: %.3f s (%d steps, %d failed; the analysis %.3f s, the run %.3f s)\n",
-                ours, steps, failed, analysisOnly, runOnly);
-    std::printf("analysis after the sync:       %.3f s (%d steps left)\n", again, left);
-
-    const double rsync = bestSeconds(root, copy, [&] {
-        QProcess::execute("rsync", {"-a", "--delete", copy + "/left/", copy + "/right/"});
-    });
-    std::printf("rsync -a --delete:             %.3f s\n", rsync);
+    QList<double> analysisOnly;
+    QList<double> runOnly;
+    QList<double> again;
+    freshCopy(root, copy);
+    const TurnTimes times = timeInTurns(
+        kRuns,
+        [&] {
+            QElapsedTimer timer;
+            timer.start();
+            const QList<FolderDiffItem> rows =
+                compareFolderTree(copy + "/left", copy + "/right", QString(), CompareMethod::Rules, nullptr, 0, {});
+            const QList<SyncPlanItem> plan = buildSyncPlan(rows, SyncDirection::LeftToRight);
+            QList<int> indices;
+            for (int i = 0; i < plan.size(); ++i) {
+                if (plan.at(i).action != SyncAction::Skip)
+                    indices << i;
+            }
+            const double analysis = timer.nsecsElapsed() / 1e9;
+            analysisOnly << analysis;
+            timer.start();
+            const SyncRunOutcome outcome = runSyncPlan(plan, SyncDirection::LeftToRight, indices, copy + "/left",
+                                                       copy + "/right", nullptr, nullptr);
+            syncFileSystemOf(copy);
+            const double run = timer.nsecsElapsed() / 1e9;
+            runOnly << run;
+            steps = int(indices.size());
+            failed = outcome.failed;
+            // Outside the timed pair: the analysis the tool runs after a sync.
+            timer.start();
+            left = int(buildSyncPlan(compareFolderTree(copy + "/left", copy + "/right", QString(), CompareMethod::Rules,
+                                                       nullptr, 0, {}),
+                                     SyncDirection::LeftToRight)
+                           .size());
+            again << timer.nsecsElapsed() / 1e9;
+            return analysis + run;
+        },
+        [&] {
+            return secondsOf([&] {
+                const bool ran = QProcess::execute("rsync", {"-a", "--delete", copy + "/left/", copy + "/right/"}) == 0;
+                syncFileSystemOf(copy);
+                return ran;
+            });
+        },
+        [&] { freshCopy(root, copy); });
+    printTurns("folder sync, analysis and run", "rsync -a --delete", times);
+    std::printf("  ours: %d steps, %d failed; the analysis best %.3f s, median %.3f s; the run best %.3f s, median "
+                "%.3f s\n",
+                steps, failed, TurnTimes::best(analysisOnly), TurnTimes::median(analysisOnly), TurnTimes::best(runOnly),
+                TurnTimes::median(runOnly));
+    std::printf("analysis after the sync: best %.3f s, median %.3f s (%d steps left)\n", TurnTimes::best(again),
+                TurnTimes::median(again), left);
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     return 0;
 }

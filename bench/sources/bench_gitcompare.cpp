@@ -5,7 +5,9 @@
 // `git diff --name-status HEAD` and `git diff --stat HEAD` by hand; then a blob of each size
 // (default 512 and 1024 MiB) streamed to a kept file, against `git show HEAD:big > file`, with
 // the peak memory of this process. The repository is made once in the work folder (default: the
-// temporary folder). Every figure is the best of a few runs, the tool and git taking turns.
+// temporary folder). The tool and git take turns, kRuns runs each, best and median; a blob
+// written to a file is flushed (syncfs of its file system) inside the timing, the tool's and
+// git's alike; the load average is printed.
 
 #include "BestOf.h"
 #include "ProcessStatus.h"
@@ -40,10 +42,6 @@ bool git(const QString& repo, const QStringList& args, const QString& outputFile
     return process.waitForFinished(-1) && process.exitCode() == 0;
 }
 
-qint64 bestMs(const std::function<void()>& run)
-{
-    return bestOfMs(kRuns, run);
-}
 
 QString blobName(int mib)
 {
@@ -104,36 +102,47 @@ int main(int argc, char** argv)
     git(repo, {"status", "-s"});
 
     int changes = 0;
-    const qint64 tool = bestMs([&] {
-        QString root;
-        QString error;
-        QList<GitChange> list;
-        if (gitWorkTreeRoot(repo, &root, &error) && gitNameStatus(root, "HEAD", "WORKTREE", &list, &error))
-            changes = int(list.size());
-    });
-    const qint64 byHand = bestMs([&] { git(repo, {"diff", "--name-status", "HEAD"}); });
-    const qint64 stat = bestMs([&] { git(repo, {"diff", "--stat", "HEAD"}); });
-    std::printf("change list of %d files, %d changed: tool %lld ms, git diff --name-status %lld ms, "
-                "git diff --stat %lld ms\n",
-                files, changes, tool, byHand, stat);
+    const QList<QList<double>> listing = timeEachInTurns(
+        kRuns, {[&] {
+                    return secondsOf([&] {
+                        QString root;
+                        QString error;
+                        QList<GitChange> list;
+                        const bool listed = gitWorkTreeRoot(repo, &root, &error)
+                                            && gitNameStatus(root, "HEAD", "WORKTREE", &list, &error);
+                        changes = int(list.size());
+                        return listed;
+                    });
+                },
+                [&] { return secondsOf([&] { return git(repo, {"diff", "--name-status", "HEAD"}); }); },
+                [&] { return secondsOf([&] { return git(repo, {"diff", "--stat", "HEAD"}); }); }});
+    std::printf("change list of %d files, %d changed: tool %s; git diff --name-status %s; git diff --stat %s (%d runs "
+                "each, in turns; load average %s)\n",
+                files, changes, qPrintable(bestAndMedian(listing.at(0))), qPrintable(bestAndMedian(listing.at(1))),
+                qPrintable(bestAndMedian(listing.at(2))), std::max(kRuns, kLeastTurns), qPrintable(loadAverage()));
 
     const QString byHandFile = QDir(work).filePath("ombre-bench-git-show.bin");
     for (const int mib : blobSizesMiB) {
         QString kept;
-        qint64 extract = -1;
-        qint64 show = -1;
         const qint64 rssBefore = statusKiB("VmHWM");
-        for (int run = 0; run < kRuns; ++run) {
-            if (!kept.isEmpty())
-                QFile::remove(kept);
-            const qint64 tool = bestOfMs(1, [&] { extractGitBlob(repo, blobName(mib), "HEAD", &kept); });
-            const qint64 byHand = bestOfMs(1, [&] { git(repo, {"show", "HEAD:" + blobName(mib)}, byHandFile); });
-            extract = extract < 0 ? tool : qMin(extract, tool);
-            show = show < 0 ? byHand : qMin(show, byHand);
-        }
-        std::printf("blob of %d MiB: tool %lld ms (%lld bytes), git show > file %lld ms; peak memory %lld KiB "
-                    "before, %lld KiB after\n",
-                    mib, extract, QFileInfo(kept).size(), show, rssBefore, statusKiB("VmHWM"));
+        const TurnTimes blob = timeInTurns(
+            kRuns,
+            [&] {
+                // The last run's file goes before the clock starts, as git's is overwritten in place.
+                if (!kept.isEmpty())
+                    QFile::remove(kept);
+                return secondsOf([&] {
+                    return extractGitBlob(repo, blobName(mib), "HEAD", &kept) && syncFileSystemOf(kept);
+                });
+            },
+            [&] {
+                return secondsOf([&] {
+                    return git(repo, {"show", "HEAD:" + blobName(mib)}, byHandFile) && syncFileSystemOf(byHandFile);
+                });
+            });
+        const QByteArray what = QStringLiteral("blob of %1 MiB (%2 bytes) to a file").arg(mib).arg(QFileInfo(kept).size()).toUtf8();
+        printTurns(what.constData(), "git show > file", blob);
+        std::printf("  peak memory %lld KiB before, %lld KiB after\n", rssBefore, statusKiB("VmHWM"));
         QFile::remove(kept);
         QFile::remove(byHandFile);
     }

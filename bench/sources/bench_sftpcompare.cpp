@@ -1,8 +1,8 @@
 // SFTP compare figures, run by hand against a host that takes key or agent login:
 //   bench_sftpcompare user@host port remote-folder local-folder
 // The remote listing and the compare rows as the tool makes them (the local folder walked at
-// the same time), against `rsync -rn --size-only` of the same pair over the same ssh. Every
-// figure is the best of a few runs.
+// the same time), against `rsync -rn --size-only` of the same pair over the same ssh, the two in
+// turns, best and median of kRuns runs each, with the load average.
 
 #include "BestOf.h"
 #include "core/Concurrently.h"
@@ -13,16 +13,11 @@
 #include <QProcess>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
 constexpr int kRuns = 3;
 
-qint64 bestMs(const std::function<void()>& run)
-{
-    return bestOfMs(kRuns, run);
-}
 
 } // namespace
 
@@ -43,25 +38,35 @@ int main(int argc, char** argv)
     qsizetype remoteFiles = 0;
     qsizetype rows = 0;
     QString error;
-    const qint64 tool = bestMs([&] {
-        FileSizeMap local;
-        RemoteListing remote;
-        runConcurrently(
-            true, [&] { local = listLocalFiles(localDir); },
-            [&] { listRemoteFiles(host, port, user, remoteDir, &remote, &error); });
-        remoteFiles = remote.files.size();
-        rows = sftpCompareRows(local, remote.files).size();
-    });
+    const TurnTimes times = timeInTurns(
+        kRuns,
+        [&] {
+            return secondsOf([&] {
+                FileSizeMap local;
+                RemoteListing remote;
+                bool listed = false;
+                runConcurrently(
+                    true, [&] { local = listLocalFiles(localDir); },
+                    [&] { listed = listRemoteFiles(host, port, user, remoteDir, &remote, &error); });
+                remoteFiles = remote.files.size();
+                rows = sftpCompareRows(local, remote.files).size();
+                return listed;
+            });
+        },
+        [&] {
+            return secondsOf([&] {
+                QProcess process;
+                process.setStandardOutputFile(QProcess::nullDevice());
+                process.start("rsync", {"-rn", "--size-only", "-e", QString("ssh -o BatchMode=yes -p %1").arg(port),
+                                        localDir + '/', QString("%1@%2:%3/").arg(user, host, remoteDir)});
+                return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit
+                       && process.exitCode() == 0;
+            });
+        });
     if (!error.isEmpty())
         std::printf("listing failed: %s\n", qPrintable(error));
-    const qint64 rsync = bestMs([&] {
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start("rsync", {"-rn", "--size-only", "-e", QString("ssh -o BatchMode=yes -p %1").arg(port),
-                                localDir + '/', QString("%1@%2:%3/").arg(user, host, remoteDir)});
-        process.waitForFinished(-1);
-    });
-    std::printf("remote tree of %lld files, %lld rows: tool %lld ms, rsync -rn --size-only %lld ms\n",
-                qlonglong(remoteFiles), qlonglong(rows), tool, rsync);
+    const QByteArray what =
+        QStringLiteral("remote tree of %1 files, %2 rows").arg(remoteFiles).arg(rows).toUtf8();
+    printTurns(what.constData(), "rsync -rn --size-only", times);
     return 0;
 }

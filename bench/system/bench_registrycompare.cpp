@@ -1,12 +1,14 @@
 // Reads and compares two registry sides of 100,000 keys and 1,000,000 values with 1% of the values
 // changed (a live store against a hive snapshot), times GNU diff on the same data dumped one line
-// per value in the text export's layout, and times the tool's tree filling for "Differences
+// per value in the text export's layout (the walk and compare again and diff in turns, best and
+// median of 3 each, with the load average), and times the tool's tree filling for "Differences
 // only" and "All" and the first opening of a key.
 //
 //   bench_registrycompare [keys] [values per key]
 //
 // Its files go to the temporary folder (TMPDIR).
 
+#include "BestOf.h"
 #include "ProcessStatus.h"
 
 #include "platform/JsonRegistryBackend.h"
@@ -164,12 +166,34 @@ int main(int argc, char** argv)
                 differencesFill, differencesItems, allFill, tree->topLevelItemCount(), expand, key->childCount());
     std::printf("peak resident with the tool filled %lld MB\n", statusKiB("VmHWM") / 1024);
 
-    timer.restart();
-    QProcess diff;
-    diff.setStandardOutputFile(QProcess::nullDevice());
-    diff.start("diff", {dir.filePath("left.txt"), dir.filePath("right.txt")});
-    diff.waitForFinished(-1);
-    std::printf("GNU diff of the dumps (%lld MB each): %lld ms\n", QFileInfo(dir.filePath("left.txt")).size() >> 20,
-                timer.elapsed());
+    // The walk and the compare again, in turns with GNU diff of the dumps: the load weighs on both.
+    RegistryTree walkedLeft;
+    RegistryTree walkedRight;
+    RegistryCompareResult compared;
+    const TurnTimes times = timeInTurns(
+        kLeastTurns,
+        [&] {
+            walkedLeft = RegistryTree();
+            walkedRight = RegistryTree();
+            compared = RegistryCompareResult();
+            return secondsOf([&] {
+                readRegistryTree(root, subkey, &walkedLeft);
+                readRegistryTree(right.key(), QString(), &walkedRight);
+                compareRegistryTrees(walkedLeft, walkedRight, &compared);
+                return true;
+            });
+        },
+        [&] {
+            return secondsOf([&] {
+                QProcess diff;
+                diff.setStandardOutputFile(QProcess::nullDevice());
+                diff.start("diff", {dir.filePath("left.txt"), dir.filePath("right.txt")});
+                return diff.waitForFinished(-1) && diff.exitStatus() == QProcess::NormalExit;
+            });
+        });
+    const QByteArray what = QStringLiteral("walk + compare (GNU diff of the dumps, %1 MB each)")
+                                .arg(QFileInfo(dir.filePath("left.txt")).size() >> 20)
+                                .toUtf8();
+    printTurns(what.constData(), "GNU diff", times);
     return 0;
 }

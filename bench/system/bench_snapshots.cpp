@@ -1,6 +1,7 @@
 // Two environment snapshots of 100,000 variables each, a tenth of them changed or one-sided:
 // load, compare and fill the list as the Compare button does, against `sort` and `diff` over the
-// same entries written as lines. Usage: bench_snapshots [entries]
+// same entries written as lines, the two in turns, best and median of 5 each, with the load
+// average. Usage: bench_snapshots [entries]
 
 #include "BestOf.h"
 #include "ProcessStatus.h"
@@ -61,20 +62,29 @@ int main(int argc, char** argv)
     writeSides(dir, entries);
 
     EnvSnapshotWidget tool;
-    const qint64 ours = bestOfMs(5, [&] {
-        tool.setPathsAndCompare(dir.filePath(QStringLiteral("left.sqenv")), dir.filePath(QStringLiteral("right.sqenv")));
-    });
-    const qint64 reference = bestOfMs(5, [&] {
-        QProcess::execute(QStringLiteral("sh"),
-                          {QStringLiteral("-c"), QStringLiteral("sort left.txt > l.sorted && sort right.txt > r.sorted && "
-                                                                "diff l.sorted r.sorted > /dev/null; true")
-                                                     .replace(QLatin1String("left.txt"), dir.filePath("left.txt"))
-                                                     .replace(QLatin1String("right.txt"), dir.filePath("right.txt"))
-                                                     .replace(QLatin1String("l.sorted"), dir.filePath("l.sorted"))
-                                                     .replace(QLatin1String("r.sorted"), dir.filePath("r.sorted"))});
-    });
-    std::printf("%d entries a side, %d rows: load + compare + list %lld ms; sort + sort + diff %lld ms; "
-                "peak resident %lld MiB\n",
-                entries, SnapshotCompareProbe(tool).resultTree()->topLevelItemCount(), ours, reference, statusKiB("VmHWM") / 1024);
+    const TurnTimes times = timeInTurns(
+        5,
+        [&] {
+            return secondsOf([&] {
+                tool.setPathsAndCompare(dir.filePath(QStringLiteral("left.sqenv")),
+                                        dir.filePath(QStringLiteral("right.sqenv")));
+                return true;
+            });
+        },
+        [&] {
+            // diff answers 1 for sides that differ, which they do.
+            return shellSeconds(QStringLiteral("sort left.txt > l.sorted && sort right.txt > r.sorted && "
+                                               "diff l.sorted r.sorted > /dev/null; true")
+                                    .replace(QLatin1String("left.txt"), dir.filePath("left.txt"))
+                                    .replace(QLatin1String("right.txt"), dir.filePath("right.txt"))
+                                    .replace(QLatin1String("l.sorted"), dir.filePath("l.sorted"))
+                                    .replace(QLatin1String("r.sorted"), dir.filePath("r.sorted")));
+        });
+    const QByteArray what = QStringLiteral("%1 entries a side, %2 rows: load + compare + list")
+                                .arg(entries)
+                                .arg(SnapshotCompareProbe(tool).resultTree()->topLevelItemCount())
+                                .toUtf8();
+    printTurns(what.constData(), "sort + sort + diff", times);
+    std::printf("peak resident %lld MiB\n", statusKiB("VmHWM") / 1024);
     return 0;
 }

@@ -1,14 +1,16 @@
 // Times the three-way merge tab on large inputs beside `git merge-file -p` on the same files:
 // how long until the merge shows (its first lines, then the whole merged text and both branch
 // panes), the longest the window stalls meanwhile, what a keystroke in the merged text then costs
-// and how long a tab closed 0.3 s into a merge takes to go. Run offscreen on the files that
-// bench_threewaymerge writes:
+// and how long a tab closed 0.3 s into a merge takes to go. A fresh tab's merge and git's run in
+// turns, as many times each (--runs N, default and least 3), best and median. Run offscreen on
+// the files that bench_threewaymerge writes:
 //   build/bench/diff/bench_threewaymerge 1000000 5000 /tmp/mergebench
-//   QT_QPA_PLATFORM=offscreen build/bench/text/bench_mergetab /tmp/mergebench
+//   QT_QPA_PLATFORM=offscreen build/bench/text/bench_mergetab /tmp/mergebench [--runs N]
 // With --floor after the folder it measures instead what the editable pane itself costs: git's
 // merged text put into a bare QPlainTextEdit in the tab's font, in one call and in slices of
 // lines as the tab fills it, with the time and the memory each takes. Run it apart: a process
 // that has held the tab keeps its memory.
+#include "BestOf.h"
 #include "LoopWatch.h"
 #include "ProcessStatus.h"
 #include "session/SessionTabEntry.h"
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -110,33 +113,25 @@ double waitUntil(const QElapsedTimer& timer, const std::function<bool()>& done)
     return timer.nsecsElapsed() / 1e9;
 }
 
-} // namespace
+// What one merge in a fresh tab took: seconds until its first lines, its whole merged text and
+// both branch panes showed, the longest the window stalled meanwhile, and the peak resident size.
+struct TabMerge {
+    double firstShown = 0;
+    double mergedWhole = 0;
+    double panesWhole = 0;
+    double longestStallMs = 0;
+    qint64 peakKiB = 0;
+};
 
-int main(int argc, char** argv)
+TabMerge mergeInNewTab(const SessionTabEntry& files, std::unique_ptr<ThreeWayMergeWidget>* kept)
 {
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_mergetab DIR (holding base.txt, left.txt and right.txt)\n");
-        return 2;
-    }
-    const QString dir = QString::fromLocal8Bit(argv[1]);
-    if (argc > 2 && QByteArray(argv[2]) == "--floor")
-        return measureFloor(dir);
-    std::printf("load average before: %s\n", qPrintable(loadAverage()));
-    const double git = gitMergeSeconds(dir);
-    std::printf("git merge-file -p: %.2f s\n", git);
-
-    ThreeWayMergeWidget tab;
-    tab.resize(1400, 800);
-    tab.show();
+    auto tab = std::make_unique<ThreeWayMergeWidget>();
+    tab->resize(1400, 800);
+    tab->show();
     QApplication::processEvents();
-    SessionTabEntry files;
-    files.paths.base = dir + QStringLiteral("/base.txt");
-    files.paths.path[Side::Left] = dir + QStringLiteral("/left.txt");
-    files.paths.path[Side::Right] = dir + QStringLiteral("/right.txt");
-    auto* merged = tab.findChild<QPlainTextEdit*>(QStringLiteral("mergedEdit"));
-    auto* leftPane = tab.findChild<DiffRowsView*>(QStringLiteral("leftPane"));
-    auto* rightPane = tab.findChild<DiffRowsView*>(QStringLiteral("rightPane"));
+    auto* merged = tab->findChild<QPlainTextEdit*>(QStringLiteral("mergedEdit"));
+    auto* leftPane = tab->findChild<DiffRowsView*>(QStringLiteral("leftPane"));
+    auto* rightPane = tab->findChild<DiffRowsView*>(QStringLiteral("rightPane"));
     resetPeakResident();
     LoopWatch watch;
     watch.start();
@@ -155,20 +150,72 @@ int main(int argc, char** argv)
     });
     turns.start();
     // Fills the three paths and merges, as a session's merge tab does.
-    tab.restoreSession(files);
-    const double firstShown = waitUntil(timer, [&] { return merged->document()->blockCount() > 1; });
-    const double mergedWhole = waitUntil(timer, [&] { return !tab.isMerging(); });
-    const double panesWhole =
-        waitUntil(timer, [&] { return leftPane->rowCount() > 0 && rightPane->rowCount() > 0; });
+    tab->restoreSession(files);
+    TabMerge merge;
+    merge.firstShown = waitUntil(timer, [&] { return merged->document()->blockCount() > 1; });
+    merge.mergedWhole = waitUntil(timer, [&] { return !tab->isMerging(); });
+    merge.panesWhole = waitUntil(timer, [&] { return leftPane->rowCount() > 0 && rightPane->rowCount() > 0; });
     // A step that held the window at the very end is counted once the loop turns again.
     QApplication::processEvents();
-    std::printf("merge shown: first lines %.2f s (%.2fx git), merged text whole %.2f s (%.2fx git), branch panes "
-                "whole %.2f s; longest stall %.0f ms; peak resident %lld MiB\n",
-                firstShown, firstShown / git, mergedWhole, mergedWhole / git, panesWhole, watch.longestMs(),
-                statusKiB("VmHWM") / 1024);
-
+    merge.longestStallMs = watch.longestMs();
+    merge.peakKiB = statusKiB("VmHWM");
     turns.stop();
-    std::printf("stalls over 150 ms: %s\n", qPrintable(stalls.join(QStringLiteral(", "))));
+    std::printf("  merge in a new tab: first lines %.2f s, merged text whole %.2f s, branch panes whole %.2f s; "
+                "stalls over 150 ms: %s\n",
+                merge.firstShown, merge.mergedWhole, merge.panesWhole, qPrintable(stalls.join(QStringLiteral(", "))));
+    *kept = std::move(tab);
+    return merge;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_mergetab DIR (holding base.txt, left.txt and right.txt)\n");
+        return 2;
+    }
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    if (argc > 2 && QByteArray(argv[2]) == "--floor")
+        return measureFloor(dir);
+    QStringList arguments = QCoreApplication::arguments();
+    const int runs = takeRunsOption(&arguments, kLeastTurns);
+    std::printf("load average before: %s\n", qPrintable(loadAverage()));
+
+    SessionTabEntry files;
+    files.paths.base = dir + QStringLiteral("/base.txt");
+    files.paths.path[Side::Left] = dir + QStringLiteral("/left.txt");
+    files.paths.path[Side::Right] = dir + QStringLiteral("/right.txt");
+    // The last run's tab stays for the keystrokes.
+    std::unique_ptr<ThreeWayMergeWidget> tab;
+    QList<double> firstShown;
+    QList<double> panesWhole;
+    QList<double> longestStall;
+    qint64 peakKiB = 0;
+    const TurnTimes merges = timeInTurns(
+        runs,
+        [&] {
+            tab.reset();
+            QApplication::processEvents();
+            const TabMerge merge = mergeInNewTab(files, &tab);
+            firstShown << merge.firstShown;
+            panesWhole << merge.panesWhole;
+            longestStall << merge.longestStallMs;
+            peakKiB = std::max(peakKiB, merge.peakKiB);
+            return merge.mergedWhole;
+        },
+        [&] { return gitMergeSeconds(dir); });
+    printTurns("merged text whole", "git merge-file -p", merges);
+    std::printf("first lines shown: best %.2f s, median %.2f s; branch panes whole: best %.2f s, median %.2f s; "
+                "longest stall: best %.0f ms, median %.0f ms; peak resident %lld MiB\n",
+                TurnTimes::best(firstShown), TurnTimes::median(firstShown), TurnTimes::best(panesWhole),
+                TurnTimes::median(panesWhole), TurnTimes::best(longestStall), TurnTimes::median(longestStall),
+                peakKiB / 1024);
+
+    auto* merged = tab->findChild<QPlainTextEdit*>(QStringLiteral("mergedEdit"));
+    QElapsedTimer timer;
+    LoopWatch watch;
     const int lines = merged->document()->blockCount();
     double longest = 0;
     double total = 0;

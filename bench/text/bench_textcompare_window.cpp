@@ -1,7 +1,7 @@
 // The text compare tab on a large pair as the window shows it. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen bench_textcompare_window LEFT RIGHT [--runs N] [--first-screen]
 //       the time from the start of a compare to the first screen of rows painted, beside GNU diff
-//       on the same files (the two taking turns, best of N, default 3), and the process's peak
+//       on the same files (the two taking turns, best and median of N, default and least 3), and the process's peak
 //       memory while the first compare is shown, and once every row has been on screen (a large
 //       pair, in the read-only views: scrolled from top to bottom, every page painted, then to
 //       some rows at random; a smaller one: once the panes hold every row, and after two window
@@ -97,10 +97,8 @@ int measureWindow(const QString& left, const QString& right, int runs, bool firs
 {
     printLoad();
     const double inputMiB = double(QFileInfo(left).size() + QFileInfo(right).size()) / 1048576.0;
-    double bestGnu = -1;
-    double bestOwn = -1;
-    for (int run = 0; run < runs; ++run) {
-        const double gnu = gnuDiffMs(left, right);
+    int run = 0;
+    const auto ours = [&] {
         const qint64 startKiB = statusKiB("VmRSS");
         resetPeakResident();
         TextCompareWidget widget;
@@ -109,9 +107,9 @@ int measureWindow(const QString& left, const QString& right, int runs, bool firs
         QCoreApplication::processEvents();
         const double own = firstScreenMs(left, right, widget);
         const qint64 peakKiB = statusKiB("VmHWM");
-        std::printf("run %d: GNU diff %8.1f ms, first screen %8.1f ms (%.2fx); peak %lld MiB, %lld MiB above "
-                    "the start: %.2fx the inputs (%.1f MiB)\n",
-                    run + 1, gnu, own, own / gnu, peakKiB / 1024, (peakKiB - startKiB) / 1024,
+        std::printf("run %d: first screen %8.1f ms; peak %lld MiB, %lld MiB above the start: %.2fx the inputs "
+                    "(%.1f MiB)\n",
+                    ++run, own, peakKiB / 1024, (peakKiB - startKiB) / 1024,
                     (peakKiB - startKiB) / 1024.0 / inputMiB, inputMiB);
         const TextComparePanes* panes = widget.findChild<TextComparePanes*>();
         if (firstScreenOnly) {
@@ -141,10 +139,9 @@ int measureWindow(const QString& left, const QString& right, int runs, bool firs
             std::printf("       after two window resizes: peak %lld MiB above the start: %.2fx the inputs\n",
                         (resizedKiB - startKiB) / 1024, (resizedKiB - startKiB) / 1024.0 / inputMiB);
         }
-        bestGnu = bestGnu < 0 ? gnu : std::min(bestGnu, gnu);
-        bestOwn = bestOwn < 0 ? own : std::min(bestOwn, own);
-    }
-    std::printf("best: GNU diff %.1f ms, first screen %.1f ms: %.2fx\n", bestGnu, bestOwn, bestOwn / bestGnu);
+        return own / 1e3;
+    };
+    printTurns("first screen", "GNU diff", timeInTurns(runs, ours, [&] { return gnuDiffMs(left, right) / 1e3; }));
     printLoad();
     return 0;
 }

@@ -429,7 +429,9 @@ bool KeptByteCodec::encodesBack(QStringView text, QByteArrayView bytes)
             UErrorCode status = U_ZERO_ERROR;
             ucnv_fromUnicode(converter, &written, out + kEncodeChunkBytes, &in, inEnd, nullptr, last, &status);
             const qsizetype length = written - out;
-            if (length > bytes.size() - compared || std::memcmp(out, bytes.data() + compared, std::size_t(length)) != 0)
+            // Bytes of an empty input may have no data at all, which memcmp must not be handed.
+            if (length > bytes.size() - compared
+                || (length > 0 && std::memcmp(out, bytes.data() + compared, std::size_t(length)) != 0))
                 return false;
             compared += length;
             if (status == U_BUFFER_OVERFLOW_ERROR)

@@ -4,7 +4,10 @@
 #include "diff/DiffRows.h"
 #include "textview/DiffRowsPane.h"
 #include "textview/FoldRegions.h"
-#include "textview/RowSyntax.h"
+#include "textview/RowsViewFind.h"
+#include "textview/RowsViewPainter.h"
+#include "textview/RowsViewSelection.h"
+#include "textview/ShownRows.h"
 
 #include <QAbstractScrollArea>
 #include <QList>
@@ -16,7 +19,9 @@ class QTextLayout;
 // are laid out, and nothing else is kept besides the rows themselves (which read their texts
 // from the compared files' lines). It serves results too large for an editable pane, whose
 // document costs several times the text per row. Scrolling counts in rows shown: the scroll bar
-// value is the index of the top one among the rows the show mode lets through.
+// value is the index of the top one among the rows the show mode lets through. Its parts, as a
+// pane's are: which rows are shown (ShownRows), painting (RowsViewPainter), the selection and
+// copy (RowsViewSelection) and find (RowsViewFind).
 class DiffRowsView : public QAbstractScrollArea, public ThemeAware, public DiffRowsPane
 {
     Q_OBJECT
@@ -40,7 +45,7 @@ public:
     int currentLineIndex() const override { return currentLine; }
     void goToLine(int row) override;
     void showRows(ShowMode mode) override;
-    ShowMode currentShowMode() const override { return showMode; }
+    ShowMode currentShowMode() const override { return shown.mode(); }
     QPair<int, int> rowsInView() const override;
     SearchRows searchRows() override;
     void showMatches(const QList<TextMatch>& matches) override;
@@ -49,27 +54,27 @@ public:
                 const std::function<void(int)>& currentRow) override;
 
     // The rows the show mode lets through, and which of them is at the top.
-    int shownRowCount() const;
-    int rowOfShown(int index) const;
+    int shownRowCount() const { return shown.count(); }
+    int rowOfShown(int index) const { return shown.rowOf(index); }
     int topShownIndex() const;
     // Rows whose full height fits in the viewport.
     int rowsPerPage() const;
-    TextMatch foundMatch() const override { return found; }
+    TextMatch foundMatch() const override { return finder.found(); }
     // Where a point of the viewport lies: the row there, -1 below the last one.
     int rowAt(const QPoint& point) const;
 
     // Runs of identical rows fold to their first row, by a click on its marker in the gutter;
     // rows folded away are not shown, whatever the show mode.
-    const FoldRegions& foldRegions() const { return folds; }
+    const FoldRegions& foldRegions() const { return shown.folds(); }
     // Folds or unfolds the region that starts at `regionStart`, and says so (foldToggled).
     void toggleFold(int regionStart);
 
     // The selection is a run of rows, from the row it started at to the current one.
-    bool hasSelection() const { return selectionAnchor >= 0; }
-    QPair<int, int> selectedRows() const;
+    bool hasSelection() const { return selection.active(); }
+    QPair<int, int> selectedRows() const { return selection.rows(); }
     // This side's lines of the selected rows that are shown, one a line; rows without a line on
     // this side give none.
-    QString selectedText() const;
+    QString selectedText() const { return selection.text(); }
     void copy() const;
     void selectAll();
 
@@ -100,40 +105,25 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    friend class RowsViewFind;
+    friend class RowsViewPainter;
+    friend class RowsViewSelection;
+
     int rowHeight() const;
     int gutterWidth() const;
-    int shownIndexOf(int row) const;
-    // Works out which rows the show mode and the folds let through.
-    void updateShownRows();
-    // The first row at the top of the viewport, and the rows shown again after the shown set
-    // changed, with that row still at the top (or the first shown one after it).
-    int topRow() const;
+    // The rows shown again after the shown set changed, with `top` still at the top (or the first
+    // shown one after it).
     void reshowFrom(int top);
     void updateScrollBars();
-    void scrollToShown(int index);
     // Makes `row` current and keeps it on screen; `extend` grows the selection to it, else the
     // selection starts over there.
     void moveCurrentTo(int row, bool extend);
-    void layoutRow(QTextLayout& layout, int row) const;
-    QList<TextMatch> matchesIn(int row) const;
-    void revealColumn(int row, int position);
-    QString ownText(int row) const;
-    int sideLine(int row) const;
 
     DiffRows lines;
     Side paneSide = Side::Left;
-    ShowMode showMode = ShowMode::All;
-    // The rows shown, by index, while the show mode or a fold hides some; empty while all are.
-    QList<int> shownRows;
-    bool allShown = true;
-    FoldRegions folds;
+    ShownRows shown;
     int currentLine = -1;
-    int selectionAnchor = -1;
-    // The horizontal range: the most characters a row shows, widened to the widest row laid
-    // out so far (in pixels) as rows with tabs come into view.
-    int longestRow = 0;
-    int widestRow = 0;
-    TextMatch found{-1, 0, 0};
-    // Worked out as rows are painted.
-    mutable RowSyntax syntax;
+    RowsViewSelection selection{this};
+    RowsViewFind finder{this};
+    RowsViewPainter rowPainter{this};
 };

@@ -41,9 +41,11 @@ QColor gutterLineColour()
     return isDarkTheme() ? QColor(70, 70, 70) : QColor(200, 200, 200);
 }
 
+// Numbers and labels are read beside the text: both at a contrast of 4.5:1 or more on the
+// gutter and on the rows.
 QColor lineNumberColour()
 {
-    return isDarkTheme() ? QColor(165, 165, 165) : QColor(130, 130, 130);
+    return isDarkTheme() ? QColor(165, 165, 165) : QColor(105, 105, 105);
 }
 
 void paintFoldMarker(QPainter& painter, const FoldRegion& region, int centreX, int top, int height, bool hovered)
@@ -68,7 +70,7 @@ void paintFoldLabel(QPainter& painter, const QRect& rect, const QString& text)
 {
     painter.save();
     painter.setFont(PaneFolds::labelFont());
-    painter.setPen(QColor(150, 150, 150));
+    painter.setPen(isDarkTheme() ? QColor(150, 150, 150) : QColor(105, 105, 105));
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, text);
     painter.restore();
 }

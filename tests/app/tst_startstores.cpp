@@ -83,6 +83,16 @@ bool windowListens()
     return probe.waitForConnected(200) && localPeerIsCurrentAccount(probe.socketDescriptor());
 }
 
+// What a start has written to its error output by now: the pipe is read to its end, not only as
+// far as this test's event loop happened to take it before the window began to listen.
+QString saidSoFar(QProcess& start)
+{
+    start.setReadChannel(QProcess::StandardError);
+    while (start.waitForReadyRead(0)) {
+    }
+    return QString::fromUtf8(start.readAllStandardError());
+}
+
 void startWindow(QProcess& start, const QStringList& arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -189,7 +199,7 @@ private slots:
         QVERIFY(start.waitForStarted(20000));
         const auto cleanup = qScopeGuard([&start]() { endWindow(start); });
         QTRY_VERIFY_WITH_TIMEOUT(windowListens(), 60000);
-        const QString said = QString::fromUtf8(start.readAllStandardError());
+        const QString said = saidSoFar(start);
 
         const QStringList copies = keptCopiesOf(path);
         if (reason.isEmpty()) {
@@ -279,7 +289,7 @@ private slots:
         QVERIFY(start.waitForStarted(20000));
         const auto cleanup = qScopeGuard([&start]() { endWindow(start); });
         QTRY_VERIFY_WITH_TIMEOUT(windowListens(), 30000);
-        const QString said = QString::fromUtf8(start.readAllStandardError());
+        const QString said = saidSoFar(start);
 
         // The entry itself lies aside, untouched: a link still a link, a pipe still a pipe.
         const QStringList aside = keptCopiesOf(path, kAnyEntry);
@@ -324,7 +334,7 @@ private slots:
         QVERIFY(start.waitForStarted(20000));
         const auto end = qScopeGuard([&start]() { endWindow(start); });
         QTRY_VERIFY_WITH_TIMEOUT(windowListens(), 30000);
-        const QString said = QString::fromUtf8(start.readAllStandardError());
+        const QString said = saidSoFar(start);
         QCOMPARE(keptCopiesOf(lock, kAnyEntry).size(), 1);
         QVERIFY2(said.contains(lock + QStringLiteral(" is not read (it is not a regular file")), qPrintable(said));
         QCOMPARE(QSettings(storeFile(Store::Shell), QSettings::IniFormat).value(QStringLiteral("theme")).toInt(), 1);
@@ -364,15 +374,26 @@ private slots:
         const auto cleanup = qScopeGuard([&start]() { endWindow(start); });
         QTRY_VERIFY_WITH_TIMEOUT(windowListens(), 60000);
 
+        // The window writes its diagnostic log after it begins to listen: each entry is waited
+        // for until it has the mode it must have.
         const auto modeOf = [](const QString& path) {
             struct stat info;
             return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
         };
-        for (const QString& file : {storeFile(Store::Shell), storeFile(Store::Tool),
-                                    logFolder + QStringLiteral("/Ombrelayne/folder-drop.log")})
-            QVERIFY2(modeOf(file) == 0600, qPrintable(QStringLiteral("%1: %2").arg(file).arg(modeOf(file), 0, 8)));
-        for (const QString& folder : folders)
-            QVERIFY2(modeOf(folder) == 0700, qPrintable(QStringLiteral("%1: %2").arg(folder).arg(modeOf(folder), 0, 8)));
+        const auto notPrivate = [&]() {
+            QStringList wrong;
+            const auto check = [&](const QString& path, int mode) {
+                if (modeOf(path) != mode)
+                    wrong << QStringLiteral("%1: %2").arg(path).arg(modeOf(path), 0, 8);
+            };
+            for (const QString& file : {storeFile(Store::Shell), storeFile(Store::Tool),
+                                        logFolder + QStringLiteral("/Ombrelayne/folder-drop.log")})
+                check(file, 0600);
+            for (const QString& folder : folders)
+                check(folder, 0700);
+            return wrong;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(notPrivate(), QStringList(), 60000);
     }
 
     // Only the files a killed write of the program's own store left behind go, once they are older

@@ -97,34 +97,43 @@ private slots:
         window.openNewTool(toolKindOf(keyword)->keyword);
         auto* tabs = window.findChild<QTabWidget*>();
         QWidget* tool = tabs->currentWidget();
-        QTest::qWait(50);
-        const QRect page(tabs->mapTo(&window, QPoint(0, 0)), tabs->size());
-        for (QToolBar* bar : tool->findChildren<QToolBar*>()) {
-            if (!bar->isVisible())
-                continue;
-            bool overflows = false;
-            for (QAction* action : bar->actions()) {
-                QWidget* button = bar->widgetForAction(action);
-                if (!button || action->isSeparator() || !action->isVisible())
+        // Every command of the tool's bars, once its layout has settled: what lies outside the tab,
+        // and a bar whose hidden commands have no overflow arrow in the tab.
+        const auto unreachable = [&]() {
+            QStringList outside;
+            const QRect page(tabs->mapTo(&window, QPoint(0, 0)), tabs->size());
+            for (QToolBar* bar : tool->findChildren<QToolBar*>()) {
+                if (!bar->isVisible())
                     continue;
-                if (!button->isVisible()) {
-                    overflows = true;
-                    continue;
+                bool overflows = false;
+                for (QAction* action : bar->actions()) {
+                    QWidget* button = bar->widgetForAction(action);
+                    if (!button || action->isSeparator() || !action->isVisible())
+                        continue;
+                    if (!button->isVisible()) {
+                        overflows = true;
+                        continue;
+                    }
+                    const QRect shown(button->mapTo(&window, QPoint(0, 0)), button->size());
+                    if (!page.contains(shown))
+                        outside << QStringLiteral("%1 at %2..%3, the tab ends at %4")
+                                       .arg(button->property("text").toString())
+                                       .arg(shown.left())
+                                       .arg(shown.right())
+                                       .arg(page.right());
                 }
-                const QRect shown(button->mapTo(&window, QPoint(0, 0)), button->size());
-                const QString name = button->property("text").toString();
-                QVERIFY2(page.contains(shown), qPrintable(QStringLiteral("%1 at %2..%3, the tab ends at %4")
-                                                              .arg(name)
-                                                              .arg(shown.left())
-                                                              .arg(shown.right())
-                                                              .arg(page.right())));
-            }
-            if (overflows) {
                 auto* arrow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
-                QVERIFY(arrow && arrow->isVisible());
-                QVERIFY(page.contains(QRect(arrow->mapTo(&window, QPoint(0, 0)), arrow->size())));
+                if (overflows
+                    && !(arrow && arrow->isVisible()
+                         && page.contains(QRect(arrow->mapTo(&window, QPoint(0, 0)), arrow->size()))))
+                    outside << QStringLiteral("the overflow arrow of %1").arg(bar->objectName());
             }
-        }
+            return outside;
+        };
+        // The bars are laid out by the layout requests the new tab posted: handled now, not after
+        // some time that a loaded machine may not give.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTRY_COMPARE(unreachable(), QStringList());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "kit/ToolTab.h"
 #include "text/TextEditWidget.h"
 #include "text/TextLineNumberEdit.h"
+#include "diff/TextFormatChoices.h"
 #include "text/engine/TextEditController.h"
 
 #include <QAction>
@@ -145,6 +146,8 @@ private slots:
     void freshEditor();
     void roundTripsUneditedFiles_data();
     void roundTripsUneditedFiles();
+    void shortFilesRoundTripInEveryEncoding_data();
+    void shortFilesRoundTripInEveryEncoding();
     void editsKeepTheFilesForm_data();
     void editsKeepTheFilesForm();
     void modifiedMarkerFollowsEditsAndSaves();
@@ -288,6 +291,41 @@ void TextEditTest::roundTripsUneditedFiles()
     QVERIFY(probe.saveTo(other));
     QVERIFY(readTestFile(other) == bytes);
     QVERIFY(!editor.hasUnsavedChanges());
+}
+
+void TextEditTest::shortFilesRoundTripInEveryEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encoding");
+    const QList<QPair<const char*, QByteArray>> inputs{
+        {"empty", QByteArray()},          {"a letter", QByteArray("a")},
+        {"a line feed", QByteArray("\n")}, {"a zero byte", QByteArray(1, '\0')},
+        {"a Latin-1 letter", QByteArray("\xE9")}, {"a stray continuation byte", QByteArray("\x80")},
+    };
+    for (const EncodingChoice& choice : encodingChoices()) {
+        for (const auto& [name, bytes] : inputs)
+            QTest::addRow("%s, %s", qPrintable(choice.id), name) << bytes << choice.id;
+    }
+}
+
+// An empty or one-byte file opens in every encoding the chooser offers and, unedited, is saved
+// back as the same bytes.
+void TextEditTest::shortFilesRoundTripInEveryEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    const QString path = writeTestFile(dir, QStringLiteral("short.txt"), bytes);
+    QVERIFY(!path.isEmpty());
+    TextEditWidget editor;
+    TextEditWidgetTest probe(editor);
+    QVERIFY(editor.loadFile(path));
+    QTRY_VERIFY_WITH_TIMEOUT(!probe.loading(), 60000);
+    probe.chooseEncoding(encoding);
+    QTRY_VERIFY_WITH_TIMEOUT(!probe.loading(), 60000);
+    QCOMPARE(probe.encodingId(), encoding);
+    const QString other = dir.filePath(QStringLiteral("short-copy.txt"));
+    QVERIFY(probe.saveTo(other));
+    QCOMPARE(readTestFile(other).toHex(), bytes.toHex());
 }
 
 void TextEditTest::editsKeepTheFilesForm_data()

@@ -3,16 +3,21 @@
 // the rows as the panes colour them.
 
 #include "DiffViewFixtures.h"
+#include "ShownView.h"
+#include "ThemeContrast.h"
 #include "kit/Theme.h"
 #include "textview/DiffColours.h"
 #include "textview/DiffRowsView.h"
 #include "textview/DiffTextEdit.h"
+#include "textview/LineNumberArea.h"
+#include "textview/RowMarks.h"
 #include "textview/SyntaxHighlighter.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -41,6 +46,18 @@ QPoint pointOfRow(const DiffRowsView& view, int row)
     return QPoint(-1, -1);
 }
 
+// The strongest contrast any pixel of the image's columns [left, right) has with `ground`: that
+// of the ink of whatever text is drawn there.
+double inkContrast(const QImage& image, int left, int right, int top, int bottom, const QColor& ground)
+{
+    double strongest = 1;
+    for (int y = qMax(0, top); y < qMin(bottom, image.height()); ++y) {
+        for (int x = qMax(0, left); x < qMin(right, image.width()); ++x)
+            strongest = qMax(strongest, contrastRatio(image.pixelColor(x, y), ground));
+    }
+    return strongest;
+}
+
 } // namespace
 
 class TestDiffRowsView : public QObject
@@ -67,6 +84,8 @@ private slots:
     void rowsTakeTheirSidesSyntaxColours();
     void foldMarkersFoldRunsOfIdenticalRows_data();
     void foldMarkersFoldRunsOfIdenticalRows();
+    void numbersAndLabelsReadAsInTheEditablePane_data();
+    void numbersAndLabelsReadAsInTheEditablePane();
 };
 
 void TestDiffRowsView::scrollShowsTheRowsOfThatPosition_data()
@@ -486,4 +505,67 @@ void TestDiffRowsView::foldMarkersFoldRunsOfIdenticalRows()
     }
     QCOMPARE(foldedNow, folded);
     QCOMPARE(toggled.size(), toggles);
+}
+
+void TestDiffRowsView::numbersAndLabelsReadAsInTheEditablePane_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The line numbers are drawn in the theme's colour for them, beside fold markers too, as the
+// editable pane draws its own, and a folded run's label likewise: each reads at 4.5:1 or more
+// on what it stands on.
+void TestDiffRowsView::numbersAndLabelsReadAsInTheEditablePane()
+{
+    QFETCH(bool, dark);
+    // The theme as the window applies it: its palette and its colours for the views.
+    applyTheme(qApp, dark);
+    const auto lightAgain = qScopeGuard([] { applyTheme(qApp, false); });
+    // Runs of identical rows start at 0, 4 and 7; the run at 4, folded, has no text of its own
+    // beside its label.
+    QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EEEAEEMEE"));
+    rows[4].text = {{QString(), QString()}};
+    rows[5].text = {{QString(), QString()}};
+    const int digitsWidth = lineNumberDigitsWidth(diffViewFont(), int(rows.size()));
+
+    DiffRowsView view;
+    showView(view);
+    view.setRows(rows, Side::Left);
+    view.toggleFold(4);
+    view.refreshTheme();
+    const QImage image = view.viewport()->grab().toImage();
+    // The gutter ends at its line, which runs the viewport's whole height.
+    int gutterEnd = -1;
+    for (int x = 0; x < image.width() && gutterEnd < 0; ++x) {
+        bool line = true;
+        for (int y = 0; y < image.height() && line; ++y)
+            line = image.pixelColor(x, y) == gutterLineColour();
+        if (line)
+            gutterEnd = x;
+    }
+    QVERIFY(gutterEnd > digitsWidth);
+    const int h = QFontMetrics(view.font()).height();
+    const int shown = view.shownRowCount();
+    const double numbers = inkContrast(image, gutterEnd - digitsWidth - 10, gutterEnd, 0, shown * h, gutterColour());
+    QVERIFY2(numbers >= 4.5, qPrintable(QString::number(numbers)));
+
+    DiffTextEdit pane;
+    pane.setLines(rows, Side::Left);
+    showView(pane);
+    pane.refreshTheme();
+    QWidget* gutter = pane.lineNumberWidget();
+    const QImage paneImage = gutter->grab().toImage();
+    const double paneNumbers =
+        inkContrast(paneImage, paneImage.width() - digitsWidth - 10, paneImage.width(), 0, paneImage.height(), gutterColour());
+    QVERIFY2(paneNumbers >= 4.5, qPrintable(QString::number(paneNumbers)));
+    QVERIFY2(qAbs(numbers - paneNumbers) < 0.5, qPrintable(QStringLiteral("%1 against %2").arg(numbers).arg(paneNumbers)));
+
+    // The folded run's label, on its row's own ground (far right, where nothing is drawn).
+    const int labelRow = 4;
+    QCOMPARE(view.rowOfShown(labelRow), 4);
+    const QColor ground = image.pixelColor(image.width() - 2, labelRow * h + h / 2);
+    const double label = inkContrast(image, gutterEnd + 1, image.width(), labelRow * h, labelRow * h + h, ground);
+    QVERIFY2(label >= 4.5, qPrintable(QString::number(label)));
 }
