@@ -13,11 +13,11 @@ namespace {
 // and `consume` never stopped, or at once, reading nothing, when both paths lead to one file; false on a cancel, an open or read failure, or unequal lengths.
 template <typename Consume>
 bool readPairInBlocks(const QString& leftPath, const QString& rightPath,
-                      const CancelFlag* cancel, Consume consume)
+                      const CancelFlag* cancel, Consume consume, BlockReader::Kinds kinds = BlockReader::Kinds::Any)
 {
     BlockReader leftFile;
     BlockReader rightFile;
-    if (!leftFile.open(leftPath) || !rightFile.open(rightPath))
+    if (!leftFile.open(leftPath, kinds) || !rightFile.open(rightPath, kinds))
         return false;
     if (leftFile.readsSameFileAs(rightFile))
         return true;
@@ -36,6 +36,11 @@ bool readPairInBlocks(const QString& leftPath, const QString& rightPath,
         if (!consume(leftBlock, rightBlock, leftCount))
             return false;
     }
+}
+
+bool sameBlocks(const char* left, const char* right, qint64 count)
+{
+    return std::memcmp(left, right, size_t(count)) == 0;
 }
 
 } // namespace
@@ -76,10 +81,12 @@ bool filesEqualMd5(const QString& leftPath, const QString& rightPath, const Canc
 
 bool filesEqualBytes(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel)
 {
-    return readPairInBlocks(leftPath, rightPath, cancel,
-                            [](const char* left, const char* right, qint64 count) {
-                                return std::memcmp(left, right, size_t(count)) == 0;
-                            });
+    return readPairInBlocks(leftPath, rightPath, cancel, sameBlocks);
+}
+
+bool regularFilesEqualBytes(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel)
+{
+    return readPairInBlocks(leftPath, rightPath, cancel, sameBlocks, BlockReader::Kinds::RegularOnly);
 }
 
 bool compareFilePair(const ListedEntry& left, const ListedEntry& right, CompareMethod method,
