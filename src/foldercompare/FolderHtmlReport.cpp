@@ -86,8 +86,8 @@ QString FolderCompareWidget::buildHtmlReport() const
     html += QLatin1String("<style>\n") + QLatin1String(kStyleRules) + QLatin1String("</style>\n</head>\n<body>\n");
     html += QStringLiteral("<h1>%1</h1>\n").arg(trText("Ombrelayne folder diff report"));
     html += QStringLiteral("<div class=\"info\">%1<br>%2<br>%3: %4</div>\n")
-                .arg(trText("Left: %1").arg(readableFileSystemName(compareController.root(Side::Left)).toHtmlEscaped()),
-                     trText("Right: %1").arg(readableFileSystemName(compareController.root(Side::Right)).toHtmlEscaped()),
+                .arg(trText("Left: %1").arg(oneLineFileSystemName(compareController.root(Side::Left)).toHtmlEscaped()),
+                     trText("Right: %1").arg(oneLineFileSystemName(compareController.root(Side::Right)).toHtmlEscaped()),
                      trText("Generated at"),
                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     html += QLatin1String("<table>\n");
@@ -106,7 +106,7 @@ QString FolderCompareWidget::buildHtmlReport() const
                                                  "<td>%6</td><td>%7</td><td>%8</td><td>%9</td></tr>\n");
         html += pattern.arg(QLatin1String(look.rowClass),
                             entry.isDir ? QStringLiteral(" ") : QStringLiteral("\U0001F4C4 "),
-                            readableFileSystemName(entry.name).toHtmlEscaped(), QLatin1String(look.tagClass), trText(look.text),
+                            oneLineFileSystemName(entry.name).toHtmlEscaped(), QLatin1String(look.tagClass), trText(look.text),
                             sizeCell(entry.size[Side::Left]), sizeCell(entry.size[Side::Right]),
                             timeCell(localModifiedTime(entry.modifiedMs[Side::Left])),
                             timeCell(localModifiedTime(entry.modifiedMs[Side::Right])));
