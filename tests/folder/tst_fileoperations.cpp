@@ -12,6 +12,7 @@
 #include "folder/FileOperations.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QDirIterator>
 #include <QTest>
@@ -774,6 +775,50 @@ private slots:
         QVERIFY2(run.reason.contains(disk.writeFailure()), qPrintable(run.reason));
         QCOMPARE(treeState(src), before);
         QVERIFY(!onDisk(disk.filePath(QStringLiteral("moved"))).exists);
+    }
+
+    // An ordinary account moving entries of another account to another file system (a tmpfs
+    // mounted for the test) cannot give the copies their owner, as mv would not either: nothing
+    // is moved, the source stays whole and nothing of it is left at the destination.
+    void aMoveThatCannotKeepAnOwnerMovesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("entry"); // made by root in the account's folder
+        QTest::newRow("a file of another account") << QByteArray("theirs.txt");
+        QTest::newRow("a link of another account") << QByteArray("theirs-link");
+    }
+    void aMoveThatCannotKeepAnOwnerMovesNothing()
+    {
+        QFETCH(QByteArray, entry);
+        if (!OtherAccount::switchesAccount())
+            QSKIP("Only root may make entries of another account and mount a file system");
+        const OtherAccount other;
+        QVERIFY(other.isValid());
+        QTemporaryDir mountPoint;
+        QVERIFY(mountPoint.isValid());
+        const QByteArray memory = QFile::encodeName(mountPoint.path());
+        if (::mount("tmpfs", memory.constData(), "tmpfs", 0, "size=8m,mode=1777") != 0)
+            QSKIP("No tmpfs can be mounted here");
+        const auto unmount = qScopeGuard([&] { ::umount2(memory.constData(), MNT_DETACH); });
+        const QByteArray source = QFile::encodeName(other.folder()) + "/src";
+        QCOMPARE(::mkdir(source.constData(), 0755), 0);
+        QVERIFY(writeFileContent(QFile::decodeName(source + "/mine.txt"), "m"));
+        if (entry.endsWith("link"))
+            QCOMPARE(::symlink("mine.txt", (source + '/' + entry).constData()), 0);
+        else
+            QVERIFY(writeFileContent(QFile::decodeName(source + '/' + entry), "t"));
+        QCOMPARE(::lchown((source + "/mine.txt").constData(), OtherAccount::kNobody, OtherAccount::kNobody), 0);
+        QCOMPARE(::lchown(source.constData(), OtherAccount::kNobody, OtherAccount::kNobody), 0);
+        const QString seen = other.run([&] {
+            FileOperationRun run;
+            const QString target = QFile::decodeName(memory) + "/moved";
+            const bool moved = movePath(QFile::decodeName(source), target, &run);
+            return QStringLiteral("moved %1, source %2, target %3: %4")
+                .arg(moved ? "yes" : "no", byteTreeState(QFile::decodeName(source)).join(','),
+                     onDisk(target).exists ? "made" : "none", run.reason);
+        });
+        const QString kept = QStringLiteral("moved no, source %1, target none: ")
+                                 .arg(QStringList{"mine.txt=m", entry.endsWith("link") ? entry + "->mine.txt" : entry + "=t"}.join(','));
+        QVERIFY2(seen.startsWith(kept) && seen.contains(QLatin1String("cannot be kept")), qPrintable(seen));
     }
 };
 
