@@ -33,6 +33,8 @@ enum class TreeFeature {
     ExtendedAttribute,
     HardLinks,
     SpecialFile,
+    FolderAttribute,
+    OtherOwner, // made only by root, who may give a file away
 };
 
 // The features with the names of their rows.
@@ -46,7 +48,15 @@ inline const QList<QPair<const char*, TreeFeature>> kTreeFeatures{
     {"extended attribute", TreeFeature::ExtendedAttribute},
     {"hard links", TreeFeature::HardLinks},
     {"special file", TreeFeature::SpecialFile},
+    {"folder with an extended attribute", TreeFeature::FolderAttribute},
+    {"entries of another account", TreeFeature::OtherOwner},
 };
+
+// Whether this process may make the tree of `feature`.
+inline bool canBuildFeatureTree(TreeFeature feature)
+{
+    return feature != TreeFeature::OtherOwner || ::geteuid() == 0;
+}
 
 namespace treeattributes {
 
@@ -135,6 +145,24 @@ inline bool buildFeatureTree(const QString& root, TreeFeature feature)
         if (!run("mkfifo", ::mkfifo(top + "/pipe", 0600)))
             return false;
         break;
+    case TreeFeature::FolderAttribute:
+        if (!run("mkdir", ::mkdir(top + "/tagged", 0755)) || !writeBytes(top + "/tagged/f", "f")
+            || !run("setxattr", ::setxattr(top + "/tagged", "user.note", "folder", 6, 0)))
+            return false;
+        folders << top + "/tagged";
+        break;
+    case TreeFeature::OtherOwner: {
+        // The account "nobody", and a group of its own besides it.
+        constexpr uid_t kOther = 65534;
+        if (!run("mkdir", ::mkdir(top + "/theirs", 0755)) || !writeBytes(top + "/theirs/f", "f")
+            || !run("symlink", ::symlink("f", top + "/theirs/link"))
+            || !run("chown", ::lchown(top + "/theirs/link", kOther, 1))
+            || !run("chown", ::chown(top + "/theirs/f", kOther, kOther))
+            || !run("chown", ::chown(top + "/theirs", kOther, 1)))
+            return false;
+        folders << top + "/theirs";
+        break;
+    }
     }
     long nanoseconds = 123456789;
     const auto stamp = [&](const QByteArray& folder) {
@@ -166,11 +194,13 @@ inline QStringList describeTree(const QString& root)
             lines << name + QStringLiteral(" missing");
             return;
         }
-        QString line = QStringLiteral("%1 mode=%2 time=%3.%4")
+        QString line = QStringLiteral("%1 mode=%2 owner=%5:%6 time=%3.%4")
                            .arg(name)
                            .arg(info.st_mode & 0177777, 0, 8)
                            .arg(qint64(info.st_mtim.tv_sec))
-                           .arg(qint64(info.st_mtim.tv_nsec), 9, 10, QLatin1Char('0'));
+                           .arg(qint64(info.st_mtim.tv_nsec), 9, 10, QLatin1Char('0'))
+                           .arg(info.st_uid)
+                           .arg(info.st_gid);
         if (S_ISLNK(info.st_mode)) {
             char text[4096];
             const ssize_t length = ::readlink(path.constData(), text, sizeof text);

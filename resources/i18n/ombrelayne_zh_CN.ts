@@ -5994,6 +5994,12 @@ Continue?</source>
 是否继续？</translation>
     </message>
     <message>
+        <source>%1 conflict(s) found, %2 of them because a file or a folder could not be read: the conflicting files will be skipped.
+Continue?</source>
+        <translation>存在 %1 个冲突，其中 %2 个是因为文件或文件夹无法读取，冲突文件将被跳过。
+是否继续？</translation>
+    </message>
+    <message>
         <source>Choose the merge output folder</source>
         <translation>选择合并输出文件夹</translation>
     </message>
@@ -6004,6 +6010,10 @@ Continue?</source>
     <message>
         <source>Copied %1 file(s), skipped %2</source>
         <translation>已复制 %1 个文件，跳过 %2 个</translation>
+    </message>
+    <message>
+        <source>%1 conflict(s) left out, %2 of them because a file or a folder could not be read.</source>
+        <translation>有 %1 个冲突未写入，其中 %2 个是因为文件或文件夹无法读取。</translation>
     </message>
     <message>
         <source>Merge finished</source>
@@ -6020,6 +6030,34 @@ Continue?</source>
     <message>
         <source>The left version changed since the compare: it is a conflict, nothing of it is written.</source>
         <translation>左侧版本在比较之后已被更改：视为冲突，未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>The base&apos;s version cannot be read: %1</source>
+        <translation>无法读取基准版本：%1</translation>
+    </message>
+    <message>
+        <source>The left version cannot be read: %1</source>
+        <translation>无法读取左侧版本：%1</translation>
+    </message>
+    <message>
+        <source>The right version cannot be read: %1</source>
+        <translation>无法读取右侧版本：%1</translation>
+    </message>
+    <message>
+        <source>The base&apos;s folder %1 cannot be read: %2</source>
+        <translation>无法读取基准文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>The left folder %1 cannot be read: %2</source>
+        <translation>无法读取左侧文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>The right folder %1 cannot be read: %2</source>
+        <translation>无法读取右侧文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>it could not be read whole</source>
+        <translation>无法完整读取</translation>
     </message>
     <message>
         <source>The right version changed since the compare: it is a conflict, nothing of it is written.</source>
@@ -6158,6 +6196,18 @@ Continue?</source>
     <message>
         <source>The extended attribute %1 cannot be kept: %2</source>
         <translation>无法保留扩展属性 %1：%2</translation>
+    </message>
+    <message>
+        <source>The owner and group (%1:%2) cannot be kept: %3</source>
+        <translation>无法保留所有者和组 (%1:%2)：%3</translation>
+    </message>
+    <message>
+        <source>The source folder changed while it was copied: %1</source>
+        <translation>源文件夹在复制期间发生了变化：%1</translation>
+    </message>
+    <message>
+        <source>%1 is a link to a folder: nothing is written through it, and only a mirror replaces it.</source>
+        <translation>%1 是指向文件夹的链接：不会经由它写入任何内容，只有镜像会替换它。</translation>
     </message>
     <message>
         <source>%1 is a named pipe, a socket or a device, which cannot be copied; nothing was moved.</source>

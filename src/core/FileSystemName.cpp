@@ -186,11 +186,10 @@ QString readableFileSystemName(const QString& text)
 
 QString oneLineFileSystemName(const QString& text)
 {
-    // A line end in a name would split the line that shows it (a log line, a plan row): it is
-    // shown as the byte it is, like a byte that is not UTF-8.
-    return withBytesShown(text, [](QChar c) {
-        return isKeptByte(c) || c == QLatin1Char('\n') || c == QLatin1Char('\r');
-    });
+    // A line end in a name would split the line that shows it (a log line, a plan row, a report's
+    // cell), and another control character shows as nothing or is not allowed there at all: each
+    // is shown as the byte it is, like a byte that is not UTF-8.
+    return withBytesShown(text, [](QChar c) { return isKeptByte(c) || c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
 QString keptByteEscape(QChar c)

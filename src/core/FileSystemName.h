@@ -24,7 +24,8 @@ uchar keptByteOf(QChar c);
 // The text for people: each kept byte, and a carriage return (which would show as nothing),
 // shown as "\xHH".
 QString readableFileSystemName(const QString& text);
-// The same on one line, for a log line or a list row: each line end shown as "\xHH" too.
+// The same on one line, for a log line, a list row or a report: each line end and every other
+// control character (C0 and DEL) shown as "\xHH" too.
 QString oneLineFileSystemName(const QString& text);
 // How a file's content shows a kept byte: "<E9>".
 QString keptByteEscape(QChar c);

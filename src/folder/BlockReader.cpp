@@ -34,15 +34,25 @@ BlockReader::~BlockReader()
         ::close(m_fd);
 }
 
-bool BlockReader::open(const QString& path)
+bool BlockReader::open(const QString& path, Kinds kinds)
 {
-    m_fd = ::open(fileSystemBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: the open of a named pipe waits for a writer, where no cancel
+    // reaches it. The reads wait again once the file is known to be a regular one.
+    const bool regularOnly = kinds == Kinds::RegularOnly;
+    m_fd = ::open(fileSystemBytes(path).constData(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
     if (m_fd < 0)
         return false;
     struct stat info;
-    const bool statFailed = ::fstat(m_fd, &info) != 0;
-    if (statFailed || S_ISDIR(info.st_mode)) {
-        const int reason = statFailed ? errno : EISDIR;
+    int reason = 0;
+    if (::fstat(m_fd, &info) != 0)
+        reason = errno;
+    else if (S_ISDIR(info.st_mode))
+        reason = EISDIR;
+    else if (regularOnly && !S_ISREG(info.st_mode))
+        reason = EINVAL;
+    else if (regularOnly && ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        reason = errno;
+    if (reason != 0) {
         ::close(m_fd);
         m_fd = -1;
         errno = reason;
@@ -89,7 +99,7 @@ bool BlockReader::seek(qint64 position)
 
 BlockReader::~BlockReader() = default;
 
-bool BlockReader::open(const QString& path)
+bool BlockReader::open(const QString& path, Kinds)
 {
     m_file = std::make_unique<QFile>(path);
     return m_file->open(QIODevice::ReadOnly | QIODevice::Unbuffered);

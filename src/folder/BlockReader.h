@@ -17,9 +17,16 @@ public:
     BlockReader(const BlockReader&) = delete;
     BlockReader& operator=(const BlockReader&) = delete;
 
-    // False when the path names nothing, a folder, or a file that cannot be read; `errno` then
-    // tells why (EISDIR for a folder). After a failed read() it tells why too.
-    bool open(const QString& path);
+    // Which files open() takes.
+    enum class Kinds {
+        Any,         // whatever is not a folder: a pipe too, which the open waits on for a writer
+        RegularOnly, // regular files alone, proven so before anything could wait on the file
+    };
+
+    // False when the path names nothing, a folder, or a file that cannot be read, or with
+    // RegularOnly anything but a regular file; `errno` then tells why (EISDIR for a folder, EINVAL
+    // for what is not a regular file). After a failed read() it tells why too.
+    bool open(const QString& path, Kinds kinds = Kinds::Any);
     // Fills `buffer` with up to `size` bytes; fewer only at the end of the file. 0 at the end,
     // -1 on a read error.
     qint64 read(char* buffer, qint64 size);

@@ -22,15 +22,16 @@ void noteFailure(PairReadFailure* failure, Side side, int errorNumber)
 // and `consume` never stopped, or at once, reading nothing, when both paths lead to one file; false on a cancel, an open or read failure (told in `failure`), or unequal lengths.
 template <typename Consume>
 bool readPairInBlocks(const QString& leftPath, const QString& rightPath,
-                      const CancelFlag* cancel, PairReadFailure* failure, Consume consume)
+                      const CancelFlag* cancel, PairReadFailure* failure, Consume consume,
+                      BlockReader::Kinds kinds = BlockReader::Kinds::Any)
 {
     BlockReader leftFile;
     BlockReader rightFile;
-    if (!leftFile.open(leftPath)) {
+    if (!leftFile.open(leftPath, kinds)) {
         noteFailure(failure, Side::Left, errno);
         return false;
     }
-    if (!rightFile.open(rightPath)) {
+    if (!rightFile.open(rightPath, kinds)) {
         noteFailure(failure, Side::Right, errno);
         return false;
     }
@@ -56,6 +57,11 @@ bool readPairInBlocks(const QString& leftPath, const QString& rightPath,
         if (!consume(leftBlock, rightBlock, leftCount))
             return false;
     }
+}
+
+bool sameBlocks(const char* left, const char* right, qint64 count)
+{
+    return std::memcmp(left, right, size_t(count)) == 0;
 }
 
 } // namespace
@@ -98,10 +104,12 @@ bool filesEqualMd5(const QString& leftPath, const QString& rightPath, const Canc
 bool filesEqualBytes(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel,
                      PairReadFailure* failure)
 {
-    return readPairInBlocks(leftPath, rightPath, cancel, failure,
-                            [](const char* left, const char* right, qint64 count) {
-                                return std::memcmp(left, right, size_t(count)) == 0;
-                            });
+    return readPairInBlocks(leftPath, rightPath, cancel, failure, sameBlocks);
+}
+
+bool regularFilesEqualBytes(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel)
+{
+    return readPairInBlocks(leftPath, rightPath, cancel, nullptr, sameBlocks, BlockReader::Kinds::RegularOnly);
 }
 
 bool compareFilePair(const ListedEntry& left, const ListedEntry& right, CompareMethod method,

@@ -42,3 +42,6 @@ bool filesEqualMd5(const QString& leftPath, const QString& rightPath, const Canc
 // Both contents are equal byte for byte.
 bool filesEqualBytes(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel,
                      PairReadFailure* failure = nullptr);
+// The same, where both are regular files (links followed): anything else (a named pipe, a device)
+// is unequal, found so without waiting on it.
+bool regularFilesEqualBytes(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel);

@@ -12,7 +12,8 @@
 
 void walkFilesBelow(const QString& root, const CancelFlag* cancel,
                     const std::function<void(const ListedEntry& entry, const QString& relativePath)>& visit,
-                    QStringList* unreadableFolders)
+                    QStringList* unreadableFolders,
+                    const std::function<void(const QString& folder, const QString& relativePath)>& beforeListing)
 {
     struct Pending {
         QString path;
@@ -27,6 +28,8 @@ void walkFilesBelow(const QString& root, const CancelFlag* cancel,
         const Pending folder = std::move(pending.back());
         pending.pop_back();
         FolderIdentity identity;
+        if (beforeListing)
+            beforeListing(folder.path, folder.relative);
         if (!listFolder(folder.path, &entries, &identity)) {
             if (unreadableFolders)
                 *unreadableFolders << folder.path;

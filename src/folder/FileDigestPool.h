@@ -20,10 +20,12 @@
 // with the system attribute are left out; links to files and to folders are passed on as they
 // are (entry.isLink and entry.isDir tell them apart) and a linked folder is not entered, and a
 // folder reached twice (a bind mount) is walked once. Folders that cannot be listed, the root included, are added to `unreadableFolders`. The
-// flag is polled before every entry.
+// flag is polled before every entry. `beforeListing`, when given, is called with each folder
+// right before it is listed.
 void walkFilesBelow(const QString& root, const CancelFlag* cancel,
                     const std::function<void(const ListedEntry& entry, const QString& relativePath)>& visit,
-                    QStringList* unreadableFolders);
+                    QStringList* unreadableFolders,
+                    const std::function<void(const QString& folder, const QString& relativePath)>& beforeListing = {});
 
 // One file to read and, once read, its MD5: empty when it could not be opened or read whole, or
 // when the run was cancelled.

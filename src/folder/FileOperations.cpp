@@ -238,10 +238,38 @@ bool copyUserAttributes(int input, int output, bool keepAll, QString* reason)
     return true;
 }
 
-// The mode (setuid, setgid and sticky bits included) and times of `source` given to the open
-// file `output`, last, as a write after them would clear the setuid bit and move the time.
-bool takeFileAttributes(int output, const struct stat& source, QString* reason)
+// The owner and group of `source` given to an entry through `changeOwner` (a chown of its own),
+// as rsync -a gives them: root sets both; another account may give its own entries only a group
+// it belongs to, and an owner it cannot set is left to it, not a failure, unless the copy must
+// keep everything (a move), which then fails with the system's reason. `owned` tells what the
+// entry holds now.
+bool takeOwner(const std::function<int(uid_t, gid_t)>& changeOwner, const std::function<int(struct stat*)>& owned,
+               const struct stat& source, bool keepAll, QString* reason)
 {
+    struct stat now;
+    if (owned(&now) == 0 && now.st_uid == source.st_uid && now.st_gid == source.st_gid)
+        return true;
+    if (changeOwner(source.st_uid, source.st_gid) == 0)
+        return true;
+    int error = errno;
+    if (error == EPERM && changeOwner(uid_t(-1), source.st_gid) != 0)
+        error = errno;
+    if (!keepAll || (owned(&now) == 0 && now.st_uid == source.st_uid && now.st_gid == source.st_gid))
+        return true;
+    return failWith(reason, trText("The owner and group (%1:%2) cannot be kept: %3")
+                                .arg(source.st_uid)
+                                .arg(source.st_gid)
+                                .arg(systemErrorText(error)));
+}
+
+// The owner, group, mode (setuid, setgid and sticky bits included) and times of `source` given
+// to the open entry `output`, in that order: a change of owner clears the setuid bit, and a write
+// after them would clear it too and move the time.
+bool takeAttributes(int output, const struct stat& source, bool keepAll, QString* reason)
+{
+    if (!takeOwner([output](uid_t owner, gid_t group) { return ::fchown(output, owner, group); },
+                   [output](struct stat* info) { return ::fstat(output, info); }, source, keepAll, reason))
+        return false;
     if (::fchmod(output, source.st_mode & 07777) != 0)
         return failWith(reason, systemErrorText(errno));
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
@@ -277,7 +305,7 @@ std::unique_ptr<SafeFileWriter> writeCopy(const QString& source, const OnDisk& f
     if (!copyContent(input.handle, opened, *output, cancel, source, target, reason))
         return nullptr;
     if (!copyUserAttributes(input.handle, output->handle(), keepAll, &why)
-        || !takeFileAttributes(output->handle(), opened, &why))
+        || !takeAttributes(output->handle(), opened, keepAll, &why))
         return failAt(target, why);
     return output;
 }
@@ -394,6 +422,7 @@ enum class WalkKind {
     Copy,   // what a listing shows into folders that were there, everything into folders it makes
     Update, // the same, each file only where the source is newer than the target
     Move,   // everything, with all that a rename keeps; it stops at the first failure
+    Mirror, // as a copy, but a link to a folder where the source has a folder is replaced
 };
 
 // Copies one entry of a tree and, for a folder, everything below it. Links are copied as links
@@ -416,13 +445,18 @@ public:
     // folders it made their sources' modes and times. False when anything failed.
     bool copy(const QString& source, const QString& destination)
     {
-        const bool copied = copyEntry(source, destination, m_kind == WalkKind::Move);
+        const bool move = m_kind == WalkKind::Move;
+        const bool copied = copyEntry(source, destination, move);
         const bool committed = commitPending();
         // A move that failed takes its folders away again, which a folder without write access
-        // for its owner would refuse.
-        if (m_kind != WalkKind::Move || (copied && committed)) {
-            for (auto folder = m_madeFolders.crbegin(); folder != m_madeFolders.crend(); ++folder)
-                takeFolderAttributes(folder->first, folder->second);
+        // for its owner would refuse; one that cannot keep a folder's attributes fails before its
+        // source goes.
+        if (move && !(copied && committed))
+            return false;
+        QString reason;
+        for (auto folder = m_madeFolders.crbegin(); folder != m_madeFolders.crend(); ++folder) {
+            if (!takeFolderAttributes(folder->first, folder->second, move, &reason))
+                return fail(m_run, reason);
         }
         return copied && committed;
     }
@@ -447,9 +481,19 @@ private:
             return copyFile(source, from, destination);
         if (!from.isDir)
             return leaveSpecial(source);
-        const bool stood = onDisk(destination).exists;
+        const OnDisk there = onDisk(destination);
+        // What the link leads to may lie anywhere: only a mirror, which makes the destination what
+        // the source is, puts a folder in its place; nothing is written through it.
+        if (there.isLink && there.isDir && m_kind != WalkKind::Mirror)
+            return fail(m_run, trText("%1 is a link to a folder: nothing is written through it, and only a mirror "
+                                      "replaces it.")
+                                   .arg(shown(destination)));
+        const bool stood = there.exists;
         if (!ensureFolder(destination, m_run))
             return false;
+        // What a listing showed below the link was what it led to, not what comes in its place.
+        if (there.isLink)
+            m_replacedLinks << destination + QLatin1Char('/');
         if (!stood) {
             made << destination;
             m_madeFolders.append({source, destination});
@@ -498,7 +542,9 @@ private:
             return false;
         const OnDisk to = onDisk(destination);
         const bool plainTarget = to.isFile && !to.isLink;
-        if (m_kind == WalkKind::Update && to.exists && !to.isLink && !to.isDir && !(from.modifiedMs > to.modifiedMs)) {
+        // The target's time is read through a link, as the compare shows it: a link to a newer
+        // file keeps it.
+        if (m_kind == WalkKind::Update && to.isFile && !(from.modifiedMs > to.modifiedMs)) {
             fileDone(m_run);
             return true;
         }
@@ -515,7 +561,7 @@ private:
         }
         if (to.isDir && !to.isLink)
             return fail(m_run, trText("A folder is in the way of the file: %1").arg(shown(destination)));
-        const std::optional<ListedState> expected = expectedAt(destination, to, m_run);
+        const std::optional<ListedState> expected = expectedHere(destination, to);
         if (!asExpected(to, expected))
             return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), trText("The target changed since the analysis.")));
         if (isReadOnlyFile(to))
@@ -608,14 +654,14 @@ private:
         }
         QString reason;
         const OnDisk to = onDisk(destination);
-        if (!asExpected(to, expectedAt(destination, to, m_run)))
+        if (!asExpected(to, expectedHere(destination, to)))
             return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), trText("The target changed since the analysis.")));
         const OnDisk link = onDisk(source);
         const QString folder = parentOf(destination);
         if (!makeFolders(folder, nullptr, &reason))
             return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), reason));
         sweepStaleTemporaries(folder, &m_run.swept, &m_run.notes);
-        if (!copyLinkEntry(source, destination, &reason))
+        if (!copyLinkEntry(source, destination, &reason, m_kind == WalkKind::Move))
             return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), reason));
         if (!stood)
             made << destination;
@@ -624,8 +670,20 @@ private:
         return true;
     }
 
+    // What `destination` must still be before it is replaced (expectedAt); below a link this walk
+    // replaced by a folder, nothing yet.
+    std::optional<ListedState> expectedHere(const QString& destination, const OnDisk& now) const
+    {
+        for (const QString& link : m_replacedLinks) {
+            if (destination.startsWith(link))
+                return listedStateOf(now);
+        }
+        return expectedAt(destination, now, m_run);
+    }
+
     FileOperationRun& m_run;
     WalkKind m_kind;
+    QStringList m_replacedLinks; // each with a "/" at its end
     QList<QPair<QString, QString>> m_madeFolders; // source, destination; parents first
     ArrivedFiles m_arrived;
     SafeFileBatch m_batch;
@@ -835,7 +893,7 @@ bool readLinkText(const QString& path, QByteArray* text, QString* reason)
     return true;
 }
 
-bool copyLinkEntry(const QString& source, const QString& target, QString* reason)
+bool copyLinkEntry(const QString& source, const QString& target, QString* reason, bool keepAll)
 {
     QByteArray text;
     if (!readLinkText(source, &text, reason))
@@ -862,6 +920,14 @@ bool copyLinkEntry(const QString& source, const QString& target, QString* reason
     }
     if (temp.isEmpty())
         return failWith(reason, trText("No free temporary file name beside the file"));
+    const auto changeOwner = [&temp](uid_t owner, gid_t group) {
+        return ::fchownat(AT_FDCWD, temp.constData(), owner, group, AT_SYMLINK_NOFOLLOW);
+    };
+    const auto owned = [&temp](struct stat* info) { return ::lstat(temp.constData(), info); };
+    if (!takeOwner(changeOwner, owned, own, keepAll, reason)) {
+        ::unlink(temp.constData());
+        return false;
+    }
     const struct timespec times[2] = {own.st_atim, own.st_mtim};
     ::utimensat(AT_FDCWD, temp.constData(), times, AT_SYMLINK_NOFOLLOW);
     if (::rename(temp.constData(), targetBytes.constData()) != 0) {
@@ -905,15 +971,23 @@ void takeFolderModeWhileWriting(mode_t sourceMode, const QString& target)
     ::chmod(fileSystemBytes(target).constData(), (sourceMode & 0777) | S_IRWXU);
 }
 
-void takeFolderAttributes(const QString& source, const QString& target)
+bool takeFolderAttributes(const QString& source, const QString& target, bool keepAll, QString* reason)
 {
+    constexpr int kFolderOnly = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
     struct stat info;
     if (::lstat(fileSystemBytes(source).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return;
-    const QByteArray bytes = fileSystemBytes(target);
-    ::chmod(bytes.constData(), info.st_mode & 07777);
-    const struct timespec times[2] = {info.st_atim, info.st_mtim};
-    ::utimensat(AT_FDCWD, bytes.constData(), times, AT_SYMLINK_NOFOLLOW);
+        return !keepAll || failWith(reason, trText("The source folder changed while it was copied: %1").arg(shown(source)));
+    // The folder made has full access for its owner while it is written; a source folder the
+    // account may not open (mode 0000) has no attributes it could read either.
+    const OpenFile from{::open(fileSystemBytes(source).constData(), kFolderOnly)};
+    const OpenFile to{::open(fileSystemBytes(target).constData(), kFolderOnly)};
+    QString why;
+    if (to.handle < 0 || (from.handle < 0 && keepAll))
+        why = systemErrorText(errno);
+    else if ((from.handle < 0 || copyUserAttributes(from.handle, to.handle, keepAll, &why))
+             && takeAttributes(to.handle, info, keepAll, &why))
+        return true;
+    return !keepAll || failWith(reason, QStringLiteral("%1: %2").arg(shown(target), why));
 }
 
 bool startPathCopy(const QString& source, const OnDisk& from, const QString& target, const OnDisk& to,
@@ -1037,7 +1111,7 @@ bool mirrorCopy(const QString& source, const QString& destination, FileOperation
     if (refuseOverlap(source, destination, state))
         return false;
     // Every copy first: a failed one leaves the destination's extra entries where they are.
-    if (!TreeWalk(state, WalkKind::Copy).copy(source, destination))
+    if (!TreeWalk(state, WalkKind::Mirror).copy(source, destination))
         return false;
     const OnDisk from = onDisk(source);
     if (!from.isDir || from.isLink)

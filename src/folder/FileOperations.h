@@ -59,8 +59,9 @@ QString linkOnTheWay(const QString& root, const QString& path);
 bool readLinkText(const QString& path, QByteArray* text, QString* reason = nullptr);
 
 // Makes `target` a symbolic link with the same text as the link `source`, with the link's own
-// time; a file or a link at `target` is replaced in one rename, a folder there is a failure.
-bool copyLinkEntry(const QString& source, const QString& target, QString* reason);
+// time, owner and group (as a file's); a file or a link at `target` is replaced in one rename, a
+// folder there is a failure. `keepAll` (a move): an owner that cannot be kept fails it.
+bool copyLinkEntry(const QString& source, const QString& target, QString* reason, bool keepAll = false);
 
 // Copies are synced to disk together (SafeFileBatch) and put in place when copyBatchFiles() files
 // or kCopyBatchBytes bytes are pending: a flush per file costs more than the copying, and each
@@ -81,8 +82,8 @@ void sweepStaleTemporaries(const QString& folder, QSet<QString>* swept, RunNotes
 // A copy as far as it goes before its new file takes the target's place (`from` is what the
 // caller saw at the source, `to` what lies at the target): a link source is copied as a link at once; a folder source only makes sure the
 // target folder exists (the folders made are added to `created`; a link in the way is replaced);
-// a file source is written beside the target into `written`, with the source's attributes (mode
-// with its setuid, setgid and sticky bits as far as the account may set them, user.* extended
+// a file source is written beside the target into `written`, with the source's attributes (owner
+// and group, mode with its setuid, setgid and sticky bits as far as the account may set them, user.* extended
 // attributes and holes where the target's file system has them, times to the nanosecond), ready
 // for its commit() or a SafeFileBatch; the file it opens must still be the one `from` saw. A link
 // at the target is replaced, never written through. A cancel stops the copy inside a file and
@@ -104,9 +105,11 @@ private:
     QHash<QPair<quint64, quint64>, QString> m_arrivedAs;
 };
 
-// Gives the folder `target` the mode and times of the folder `source` (after everything is
-// written into it: a write moves a folder's time).
-void takeFolderAttributes(const QString& source, const QString& target);
+// Gives the folder `target` the user.* extended attributes, owner and group (as far as the
+// account may set them, as for a file), mode and times of the folder `source` (after everything
+// is written into it: a write moves a folder's time). `keepAll` (a move): what cannot be kept
+// fails it, with the reason.
+bool takeFolderAttributes(const QString& source, const QString& target, bool keepAll = false, QString* reason = nullptr);
 // Gives the folder `target`, just made, the permissions of its source folder (`sourceMode`, as
 // already read) with full access for its owner, so that what is written into it is open to nobody
 // the source keeps out, while the run may still write there; takeFolderAttributes gives it the
@@ -169,7 +172,9 @@ bool pathLiesWithin(const QString& path, const QString& folder);
 
 // Symbolic links are entries of their own in every operation below: copied as links with the
 // same text, removed as links, and replaced where they stand in the way; no operation descends
-// into one, so nothing is written or deleted in a folder reached through a link.
+// into one, so nothing is written or deleted in a folder reached through a link. A link to a
+// folder where the source has a folder is replaced by a mirror alone; a copy, update or move
+// leaves it and fails that step with the reason. Update reads a target's time through a link.
 
 // Copies a file, or a folder, onto `destination`; parent folders are made. A folder made by the
 // copy gets everything its source holds, dot-named entries and links of every kind included, and

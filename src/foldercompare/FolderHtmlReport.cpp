@@ -85,8 +85,8 @@ QString FolderCompareWidget::buildHtmlReport() const
     html += QLatin1String("<style>\n") + QLatin1String(kStyleRules) + QLatin1String("</style>\n</head>\n<body>\n");
     html += QStringLiteral("<h1>%1</h1>\n").arg(trText("Ombrelayne folder diff report"));
     html += QStringLiteral("<div class=\"info\">%1<br>%2<br>%3: %4</div>\n")
-                .arg(trText("Left: %1").arg(readableFileSystemName(compareController.root(Side::Left)).toHtmlEscaped()),
-                     trText("Right: %1").arg(readableFileSystemName(compareController.root(Side::Right)).toHtmlEscaped()),
+                .arg(trText("Left: %1").arg(oneLineFileSystemName(compareController.root(Side::Left)).toHtmlEscaped()),
+                     trText("Right: %1").arg(oneLineFileSystemName(compareController.root(Side::Right)).toHtmlEscaped()),
                      trText("Generated at"),
                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     html += QLatin1String("<table>\n");
@@ -102,7 +102,7 @@ QString FolderCompareWidget::buildHtmlReport() const
                  + QStringLiteral("%2%3</td><td><span class=\"tag %4\">%5</span>%6</td>"))
                     .arg(QLatin1String(look.reportRowClass),
                          entry.isDir ? QStringLiteral(" ") : QStringLiteral("\U0001F4C4 "),
-                         readableFileSystemName(entry.name).toHtmlEscaped(), QLatin1String(look.reportTagClass),
+                         oneLineFileSystemName(entry.name).toHtmlEscaped(), QLatin1String(look.reportTagClass),
                          trText(look.name), readErrorText(entry).toHtmlEscaped());
         html += QStringLiteral("<td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>\n")
                     .arg(sizeCell(entry.size[Side::Left]), sizeCell(entry.size[Side::Right]),

@@ -1,5 +1,6 @@
 #include "foldersync/FolderMergeTree.h"
 
+#include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "foldersync/FolderMergeWidget.h"
 
@@ -62,6 +63,8 @@ public:
             return text(entry, look, column);
         case Qt::UserRole:
             return column == FolderMergeTree::PathColumn ? QVariant(m_index) : QVariant();
+        case Qt::ToolTipRole:
+            return entry.unreadable.isEmpty() ? QVariant() : QVariant(entry.unreadable);
         case Qt::BackgroundRole:
             return look && look->background.isValid() ? QVariant(QBrush(look->background)) : QVariant();
         case Qt::ForegroundRole:
@@ -76,7 +79,7 @@ private:
     {
         switch (column) {
         case FolderMergeTree::PathColumn:
-            return entry.relativePath.mid(entry.relativePath.lastIndexOf(QLatin1Char('/')) + 1);
+            return readableFileSystemName(entry.relativePath.mid(entry.relativePath.lastIndexOf(QLatin1Char('/')) + 1));
         case FolderMergeTree::BaseSizeColumn:
             return FolderMergeWidget::mergeSizeText(entry.baseSize);
         case FolderMergeTree::LeftSizeColumn:
@@ -104,7 +107,7 @@ public:
 
     FolderNode(int folder, const QString& name, const QFont& font) : QTreeWidgetItem(Type), folder(folder)
     {
-        setText(FolderMergeTree::PathColumn, name);
+        setText(FolderMergeTree::PathColumn, readableFileSystemName(name));
         setFont(FolderMergeTree::PathColumn, font);
     }
 

@@ -23,10 +23,16 @@ QString FolderMergeWidget::chooseMergeOutput()
 {
     const int conflictCount = controller.conflictCount();
     if (conflictCount > 0) {
-        const auto answer = QMessageBox::question(
-            this, mergeTitle(),
-            trText("%1 conflict(s) found: the conflicting files will be skipped.\nContinue?").arg(conflictCount),
-            QMessageBox::Yes | QMessageBox::No);
+        // What one folder could not read is left out too: the user has to know before writing.
+        const int unreadable = controller.unreadableConflictCount();
+        const QString question =
+            unreadable > 0
+                ? trText("%1 conflict(s) found, %2 of them because a file or a folder could not be read: the "
+                         "conflicting files will be skipped.\nContinue?")
+                      .arg(conflictCount)
+                      .arg(unreadable)
+                : trText("%1 conflict(s) found: the conflicting files will be skipped.\nContinue?").arg(conflictCount);
+        const auto answer = QMessageBox::question(this, mergeTitle(), question, QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return {};
     }
@@ -68,6 +74,13 @@ void FolderMergeWidget::onMerge()
 void FolderMergeWidget::onMerged(const MergedFolderOutcome& outcome)
 {
     QString counts = trText("Copied %1 file(s), skipped %2").arg(outcome.copied).arg(outcome.skipped);
+    // Conflicts the user knows from the compare; those left out because something could not be
+    // read are told apart.
+    if (outcome.unreadable > 0)
+        counts += QLatin1Char('\n')
+                  + trText("%1 conflict(s) left out, %2 of them because a file or a folder could not be read.")
+                        .arg(outcome.conflicts)
+                        .arg(outcome.unreadable);
     // A file found changed after the compare was shown as mergeable: the user has to hear that it
     // was not written, and why.
     if (outcome.changedSinceCompare > 0)

@@ -48,6 +48,7 @@ private slots:
         QTest::newRow("plain") << QByteArray("notes.txt") << "notes.txt";
         QTest::newRow("line ends") << QByteArray("a\nb\r\n") << "a\\x0Ab\\x0D\\x0A";
         QTest::newRow("a line end beside a stray byte") << QByteArray("\n\xff") << "\\x0A\\xFF";
+        QTest::newRow("tab, bell and DEL") << QByteArray("a\tb\x07" "c\x7f") << "a\\x09b\\x07c\\x7F";
     }
     void oneLineNames()
     {

@@ -1,11 +1,20 @@
 #include "ByteNamedTree.h"
 #include "core/FileSystemName.h"
 #include "disktools/engine/DuplicateDeletion.h"
+#include "disktools/engine/DuplicateSearch.h"
 #include "folder/FileOperations.h"
 
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 
 
@@ -39,6 +48,10 @@ class DuplicateDeletionTest : public QObject
 private slots:
     void deletesOnlyTheCheckedCopy_data();
     void deletesOnlyTheCheckedCopy();
+    void aTwinThatIsNoFileAnyMoreIsNeverWaitedOn_data();
+    void aTwinThatIsNoFileAnyMoreIsNeverWaitedOn();
+    void aCopyLeftAsideByAKilledDeletionIsFoundAgain_data();
+    void aCopyLeftAsideByAKilledDeletionIsFoundAgain();
 };
 
 void DuplicateDeletionTest::deletesOnlyTheCheckedCopy_data()
@@ -124,6 +137,107 @@ void DuplicateDeletionTest::deletesOnlyTheCheckedCopy()
     QCOMPARE(outcome.failed, checked.size() - deleted);
     if (standIn == StandIn::SecondDeletion)
         QCOMPARE(second.deleted, 0);
+}
+
+// The kept twin of a found pair becomes something that is no file between the search and the
+// deletion: the deletion neither waits on it nor takes it for a twin, and the ticked copy is back
+// under its own name.
+void DuplicateDeletionTest::aTwinThatIsNoFileAnyMoreIsNeverWaitedOn_data()
+{
+    QTest::addColumn<QByteArray>("becomes"); // what stands at the twin's name: "|" a pipe, "->" a link to one
+    QTest::newRow("a named pipe") << QByteArray("|");
+    QTest::newRow("a link to a named pipe") << QByteArray("->");
+}
+
+void DuplicateDeletionTest::aTwinThatIsNoFileAnyMoreIsNeverWaitedOn()
+{
+    QFETCH(QByteArray, becomes);
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    QVERIFY(writeByteNamedEntry(root, "photos/a.jpg=picture"));
+    QVERIFY(writeByteNamedEntry(root, "backup/a.jpg=picture"));
+    const DuplicateSearchResult found = findDuplicates(dir.path(), nullptr);
+    QCOMPARE(found.groups.size(), 1);
+    const QString copy = dir.filePath("photos/a.jpg");
+    const QString twin = dir.filePath("backup/a.jpg");
+    QCOMPARE(QSet<QString>(found.groups[0].paths.cbegin(), found.groups[0].paths.cend()), (QSet<QString>{copy, twin}));
+
+    const QByteArray pipe = becomes == "|" ? QFile::encodeName(twin) : root + "/pipe";
+    QCOMPARE(::unlink(QFile::encodeName(twin).constData()), 0);
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    if (becomes == "->")
+        QCOMPARE(::symlink("../pipe", QFile::encodeName(twin).constData()), 0);
+
+    std::atomic<bool> finished{false};
+    DeletionOutcome outcome;
+    std::thread deletion([&] {
+        outcome = deleteExtraCopies({CopiesToDelete{{copy}, {twin}}}, nullptr);
+        finished = true;
+    });
+    // A deletion that waits on the pipe is let go by a writer that writes nothing, once the
+    // check below has failed.
+    const auto release = qScopeGuard([&] {
+        while (!finished) {
+            const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            std::this_thread::yield();
+        }
+        deletion.join();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
+    QCOMPARE(outcome.deleted, 0);
+    QCOMPARE(outcome.failed, 1);
+    QCOMPARE(byteNamedEntries(root, "photos/"), QByteArrayList{"photos/a.jpg=picture"});
+}
+
+// A deletion killed between moving a copy aside and removing it left the copy under a hidden name
+// ".<name>.ombrelayne-deleting-<random>": the next search finds it again, under the name it had,
+// or under the hidden one where that name has been taken since. Other hidden names stay hidden.
+void DuplicateDeletionTest::aCopyLeftAsideByAKilledDeletionIsFoundAgain_data()
+{
+    QTest::addColumn<QByteArrayList>("files");
+    QTest::addColumn<QByteArrayList>("group"); // relative paths, sorted; empty: no group
+    QTest::addColumn<QByteArrayList>("left");
+
+    const QByteArray aside = "trash/.photo.jpg.ombrelayne-deleting-5f3a9c01";
+    QTest::newRow("put back under its name")
+        << QByteArrayList{"keep/photo.jpg=picture", aside + "=picture"}
+        << QByteArrayList{"keep/photo.jpg", "trash/photo.jpg"}
+        << QByteArrayList{"keep/", "keep/photo.jpg=picture", "trash/", "trash/photo.jpg=picture"};
+    QTest::newRow("its name taken since: found under the hidden one")
+        << QByteArrayList{"keep/photo.jpg=picture", "trash/photo.jpg=another", aside + "=picture"}
+        << QByteArrayList{"keep/photo.jpg", aside}
+        << QByteArrayList{"keep/", "keep/photo.jpg=picture", "trash/", aside + "=picture", "trash/photo.jpg=another"};
+    QTest::newRow("a Latin-1 name put back")
+        << QByteArrayList{"keep/caf\xE9=picture", "trash/.caf\xE9.ombrelayne-deleting-77=picture"}
+        << QByteArrayList{"keep/caf\xE9", "trash/caf\xE9"}
+        << QByteArrayList{"keep/", "keep/caf\xE9=picture", "trash/", "trash/caf\xE9=picture"};
+    QTest::newRow("a hidden name of another form stays hidden")
+        << QByteArrayList{"keep/photo.jpg=picture", "trash/.photo.jpg.ombrelayne-deleting-notours=picture"}
+        << QByteArrayList{}
+        << QByteArrayList{"keep/", "keep/photo.jpg=picture", "trash/", "trash/.photo.jpg.ombrelayne-deleting-notours=picture"};
+}
+
+void DuplicateDeletionTest::aCopyLeftAsideByAKilledDeletionIsFoundAgain()
+{
+    QFETCH(QByteArrayList, files);
+    QFETCH(QByteArrayList, group);
+    QFETCH(QByteArrayList, left);
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    const auto removeTree = qScopeGuard([&dir] { removePath(dir.path()); });
+    for (const QByteArray& file : files)
+        QVERIFY(writeByteNamedEntry(root, file));
+    const DuplicateSearchResult found = findDuplicates(dir.path(), nullptr);
+    QByteArrayList paths;
+    for (const DuplicateFinderGroup& each : found.groups) {
+        for (const QString& path : each.paths)
+            paths << fileSystemBytes(path).mid(root.size() + 1);
+    }
+    std::sort(paths.begin(), paths.end());
+    QCOMPARE(paths, group);
+    QCOMPARE(byteNamedEntries(root), left);
 }
 
 QTEST_GUILESS_MAIN(DuplicateDeletionTest)

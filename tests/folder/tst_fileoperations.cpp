@@ -12,6 +12,7 @@
 #include "folder/FileOperations.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QDirIterator>
 #include <QTest>
@@ -371,6 +372,8 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(TreeFeature, feature);
         const bool move = operation.startsWith(QLatin1String("move"));
+        if (!canBuildFeatureTree(feature))
+            QSKIP("Only root may give a file to another account");
         // A move across file systems: from the test's folder to one in memory.
         QTemporaryDir other(QStringLiteral("/dev/shm/ombre-move-XXXXXX"));
         if (move && (!other.isValid() || onDisk(other.path()).device == onDisk(dir.path()).device))
@@ -540,7 +543,8 @@ private slots:
     }
 
     // A link inside the trees is an entry of its own for every operation: copied, moved and
-    // removed as a link with its text, replaced where it stands in the way, never entered. The
+    // removed as a link with its text, never entered. A link to a folder in the destination is
+    // replaced by a mirror alone: a copy, update or move leaves it and fails with the reason. The
     // folder it leads to, outside both trees, keeps exactly what it held.
     void aLinkIsAnEntryOfItsOwn_data()
     {
@@ -556,8 +560,8 @@ private slots:
         for (const char* operation : {"copy", "update", "move"}) {
             QTest::addRow("%s: a link in the source arrives as a link", operation)
                 << operation << linkInSource << linkCopied << true;
-            QTest::addRow("%s: a link in the destination is replaced, not written through", operation)
-                << operation << linkInDestination << folderForLink << true;
+            QTest::addRow("%s: a link to a folder in the destination stays, nothing written through it", operation)
+                << operation << linkInDestination << QStringList{"dlink->../outside"} << false;
         }
         QTest::newRow("mirror: a link in the source arrives as a link, the extra file goes")
             << "mirror" << linkInSource << QStringList{"a.txt=a", "dlink->../outside"} << true;
@@ -594,16 +598,77 @@ private slots:
         else
             done = mirrorCopy(source, destination, &run);
         QVERIFY2(done == ok, qPrintable(run.reason));
+        if (!ok && operation != "mirror")
+            QVERIFY2(run.reason.contains(QLatin1String("link to a folder")), qPrintable(run.reason));
         QCOMPARE(byteTreeState(base + "/outside"), (QStringList{"sub/", "sub/p.txt=p"}));
         if (operation == "delete") {
             QCOMPARE(byteTreeState(base), (QStringList{"dst/", "outside/", "outside/sub/", "outside/sub/p.txt=p"}));
             return;
         }
         QCOMPARE(byteTreeState(destination), after);
-        if (operation == "move")
+        if (operation == "move" && ok)
             QVERIFY(!onDisk(source).exists);
         else
             QCOMPARE(byteTreeState(source), sourceBefore);
+    }
+
+    // What the compare listed through a link to a folder in the destination (t/sub -> elsewhere)
+    // stays where it is: copy and update leave the link and say why, never "changed since the
+    // analysis"; a mirror puts the source's folder in the link's place whole. Update reads the
+    // time of a target that is a link to a file through the link: a newer file there is kept.
+    void aLinkInTheDestinationIsNotTurnedIntoAnotherEntry_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("before"); // below one base folder: src/, dst/, elsewhere/
+        QTest::addColumn<QStringList>("after");  // the destination
+        QTest::addColumn<QString>("reason");     // a part of the failure's reason; empty: none
+
+        const QStringList throughFolderLink{"src/t/sub/deep.txt=new@2000", "src/t/top.txt=top@1000",
+                                            "dst/t/sub->../../elsewhere", "dst/t/top.txt=old"};
+        const QStringList linkKept{"t/", "t/sub->../../elsewhere", "t/top.txt=top"};
+        for (const char* operation : {"copy", "update"})
+            QTest::addRow("%s: a link to a folder stays and the step says why", operation)
+                << operation << throughFolderLink << linkKept << "link to a folder";
+        QTest::newRow("mirror: the source's folder takes the link's place whole")
+            << "mirror" << throughFolderLink << QStringList{"t/", "t/sub/", "t/sub/deep.txt=new", "t/top.txt=top"}
+            << QString();
+        QTest::newRow("update: a link to a newer file is kept")
+            << "update" << QStringList{"src/t/f.txt=older", "dst/t/f.txt->../../elsewhere/deep.txt"}
+            << QStringList{"t/", "t/f.txt->../../elsewhere/deep.txt"} << QString();
+    }
+    void aLinkInTheDestinationIsNotTurnedIntoAnotherEntry()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QString, reason);
+        const QString base = dir.filePath(QString::number(++serial));
+        QVERIFY(buildTree(base, QStringList{"elsewhere/deep.txt=older@1000"} + before));
+        const QString source = base + "/src/t";
+        const QString destination = base + "/dst";
+        // As the compare lists it: through the links.
+        ListedEntries listed;
+        QDirIterator entries(destination, QDir::AllEntries | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+        while (entries.hasNext()) {
+            const QString path = entries.next();
+            listed.insert(path, *listedStateOf(onDisk(path)));
+        }
+        FileOperationRun run;
+        run.listed = &listed;
+        bool done = false;
+        if (operation == "copy")
+            done = copyPathRecursive(source, destination + "/t", &run);
+        else if (operation == "update")
+            done = updateCopyNewer(source, destination + "/t", &run);
+        else
+            done = mirrorCopy(source, destination + "/t", &run);
+        const QString failures = run.failures.join('\n');
+        QVERIFY2(done == reason.isEmpty(), qPrintable(failures));
+        QVERIFY2(run.reason.contains(reason), qPrintable(run.reason));
+        QVERIFY2(!failures.contains(QLatin1String("changed since")), qPrintable(failures));
+        QCOMPARE(byteTreeState(destination), after);
+        QCOMPARE(byteTreeState(base + "/elsewhere"), QStringList{"deep.txt=older"});
     }
 
     // Names that are not UTF-8 ("c\xE9", "only\xFF") are copied, replaced, updated, moved and
@@ -765,6 +830,50 @@ private slots:
                 .replace(why, QStringLiteral("<why>"));
         });
         QCOMPARE(seen, QStringLiteral("failed; <failing>: <why>"));
+    }
+
+    // An ordinary account moving entries of another account to another file system (a tmpfs
+    // mounted for the test) cannot give the copies their owner, as mv would not either: nothing
+    // is moved, the source stays whole and nothing of it is left at the destination.
+    void aMoveThatCannotKeepAnOwnerMovesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("entry"); // made by root in the account's folder
+        QTest::newRow("a file of another account") << QByteArray("theirs.txt");
+        QTest::newRow("a link of another account") << QByteArray("theirs-link");
+    }
+    void aMoveThatCannotKeepAnOwnerMovesNothing()
+    {
+        QFETCH(QByteArray, entry);
+        if (!OtherAccount::switchesAccount())
+            QSKIP("Only root may make entries of another account and mount a file system");
+        const OtherAccount other;
+        QVERIFY(other.isValid());
+        QTemporaryDir mountPoint;
+        QVERIFY(mountPoint.isValid());
+        const QByteArray memory = QFile::encodeName(mountPoint.path());
+        if (::mount("tmpfs", memory.constData(), "tmpfs", 0, "size=8m,mode=1777") != 0)
+            QSKIP("No tmpfs can be mounted here");
+        const auto unmount = qScopeGuard([&] { ::umount2(memory.constData(), MNT_DETACH); });
+        const QByteArray source = QFile::encodeName(other.folder()) + "/src";
+        QCOMPARE(::mkdir(source.constData(), 0755), 0);
+        QVERIFY(writeFileContent(QFile::decodeName(source + "/mine.txt"), "m"));
+        if (entry.endsWith("link"))
+            QCOMPARE(::symlink("mine.txt", (source + '/' + entry).constData()), 0);
+        else
+            QVERIFY(writeFileContent(QFile::decodeName(source + '/' + entry), "t"));
+        QCOMPARE(::lchown((source + "/mine.txt").constData(), OtherAccount::kNobody, OtherAccount::kNobody), 0);
+        QCOMPARE(::lchown(source.constData(), OtherAccount::kNobody, OtherAccount::kNobody), 0);
+        const QString seen = other.run([&] {
+            FileOperationRun run;
+            const QString target = QFile::decodeName(memory) + "/moved";
+            const bool moved = movePath(QFile::decodeName(source), target, &run);
+            return QStringLiteral("moved %1, source %2, target %3: %4")
+                .arg(moved ? "yes" : "no", byteTreeState(QFile::decodeName(source)).join(','),
+                     onDisk(target).exists ? "made" : "none", run.reason);
+        });
+        const QString kept = QStringLiteral("moved no, source %1, target none: ")
+                                 .arg(QStringList{"mine.txt=m", entry.endsWith("link") ? entry + "->mine.txt" : entry + "=t"}.join(','));
+        QVERIFY2(seen.startsWith(kept) && seen.contains(QLatin1String("cannot be kept")), qPrintable(seen));
     }
 };
 

@@ -130,6 +130,40 @@ private slots:
         QVERIFY2(html.contains(QStringLiteral("Left: %1/left\\xE9<br>").arg(base)), qPrintable(html));
     }
 
+    // Control characters in names and roots show as the bytes they are, as in a log line: a line
+    // feed would fold the cell into one with a space, others show as nothing or are not allowed
+    // in a page at all.
+    void controlCharactersInNamesShowAsEscapes_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("line feed") << QByteArray("a\nb.txt") << QStringLiteral("a\\x0Ab.txt");
+        QTest::newRow("carriage return") << QByteArray("a\rb.txt") << QStringLiteral("a\\x0Db.txt");
+        QTest::newRow("tab") << QByteArray("a\tb.txt") << QStringLiteral("a\\x09b.txt");
+        QTest::newRow("escape sequence") << QByteArray("\x1b[31mred.txt") << QStringLiteral("\\x1B[31mred.txt");
+    }
+    void controlCharactersInNamesShowAsEscapes()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shown);
+        const QString base = dir.filePath(QString::number(++serial));
+        const QString right = base + QStringLiteral("/right");
+        QVERIFY(buildTree(right, {"same.txt=s"}));
+        const QByteArray left = QFile::encodeName(base) + "/left" + name;
+        QVERIFY(::mkdir(left.constData(), 0700) == 0);
+        std::FILE* file = std::fopen((left + '/' + name).constData(), "w");
+        QVERIFY(file);
+        std::fclose(file);
+        FolderCompareWidget widget;
+        widget.pathEdit(Side::Left)->setText(fileSystemString(left));
+        widget.pathEdit(Side::Right)->setText(right);
+        QVERIFY(widget.applyPathsAndLoad());
+        QVERIFY(QTest::qWaitFor([&] { return !widget.controller().isBusy(); }, 20000));
+        const QString html = widget.buildHtmlReport();
+        QVERIFY2(reportRows(html).contains(QStringLiteral("0|%1|status-leftonly").arg(shown)), qPrintable(html));
+        QVERIFY2(html.contains(QStringLiteral("Left: %1/left%2<br>").arg(base, shown)), qPrintable(html));
+    }
+
     // Six pairs listed without reading their contents: the one whose sizes differ is Different
     // at once, the other five are not compared (four of them differ), and neither the view, its
     // filters, the status line nor the report calls them the same until a content compare has

@@ -2,7 +2,9 @@
 #include "ModalAnswers.h"
 #include "OtherAccount.h"
 #include "TestFiles.h"
+#include "core/FileSystemName.h"
 #include "core/UiLanguage.h"
+#include "folder/FileOperations.h"
 #include "foldersync/FolderMergeTree.h"
 #include "foldersync/FolderMergeWidget.h"
 #include "foldersync/engine/FolderMergeCompare.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QCryptographicHash>
@@ -28,6 +31,10 @@
 
 #include <cstdio>
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -209,6 +216,10 @@ private slots:
     void aFileAgainstAFolderOfTheSameName_data();
     void aFileAgainstAFolderOfTheSameName();
     void unreadableFileHasNoDigest();
+    void whatOneTreeCannotReadIsAConflict_data();
+    void whatOneTreeCannotReadIsAConflict();
+    void namesShowAsTheFolderCompareShowsThem_data();
+    void namesShowAsTheFolderCompareShowsThem();
     void fixtureCompare();
     void emptyFoldersStillFinish();
     void missingFolderIsReported();
@@ -268,6 +279,12 @@ void FolderMergeTest::classification_data()
     QTest::newRow("unreadable base: the change cannot win")
         << kUnreadable << QByteArray("l") << QByteArray("r") << int(FolderMergeStatus::Conflict);
     QTest::newRow("deleted left, right unreadable") << QByteArray("b") << kAbsent << kUnreadable << int(FolderMergeStatus::Conflict);
+    QTest::newRow("left unreadable, right as the base: nothing to take")
+        << QByteArray("b") << kUnreadable << QByteArray("b") << int(FolderMergeStatus::Conflict);
+    QTest::newRow("right unreadable, left as the base: nothing to take")
+        << QByteArray("b") << QByteArray("b") << kUnreadable << int(FolderMergeStatus::Conflict);
+    QTest::newRow("added left, unreadable") << kAbsent << kUnreadable << kAbsent << int(FolderMergeStatus::Conflict);
+    QTest::newRow("base only, unreadable") << kUnreadable << kAbsent << kAbsent << int(FolderMergeStatus::BothDeleted);
 }
 
 void FolderMergeTest::aFileAgainstAFolderOfTheSameName_data()
@@ -366,6 +383,98 @@ void FolderMergeTest::unreadableFileHasNoDigest()
                  QLatin1String(statusName(compareFolderTrees(roots, nullptr, nullptr).entries.value(0).status)));
     });
     QCOMPARE(seen, QStringLiteral("listed yes, digest none, %1").arg(QLatin1String(statusName(FolderMergeStatus::SameChange))));
+}
+
+// A folder or a file one tree cannot read (here: an account without the right to) is a conflict
+// with the reason, never a deletion or no change; the merge leaves it out and says so and why.
+void FolderMergeTest::whatOneTreeCannotReadIsAConflict_data()
+{
+    QTest::addColumn<QStringList>("base");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("right");
+    QTest::addColumn<QString>("locked"); // below the roots' folder: what the account may not read
+    QTest::addColumn<QStringList>("expected"); // "path status: reason" per entry, then the merge's counts
+
+    const QStringList same{"sub/a.txt=a", "top.txt=t"};
+    QTest::newRow("a folder the left cannot read: its files not taken for deleted")
+        << same << same << same << "left/sub"
+        << QStringList{"sub/a.txt Conflict: The left folder sub cannot be read: Permission denied", "top.txt Unchanged",
+                       "copied 1, skipped 1, conflicts 1, unreadable 1"};
+    QTest::newRow("a file added where the left cannot read: the folder is a conflict")
+        << QStringList{"top.txt=t"} << QStringList{"sub/new.txt=n", "top.txt=t"} << QStringList{"top.txt=t"}
+        << "left/sub"
+        << QStringList{"sub Conflict: The left folder sub cannot be read: Permission denied", "top.txt Unchanged",
+                       "copied 1, skipped 1, conflicts 1, unreadable 1"};
+    QTest::newRow("a file the right cannot read: not taken for unchanged")
+        << same << same << same << "right/top.txt"
+        << QStringList{"sub/a.txt Unchanged", "top.txt Conflict: The right version cannot be read: Permission denied",
+                       "copied 1, skipped 1, conflicts 1, unreadable 1"};
+    QTest::newRow("a folder the base cannot read: what lies below it is a conflict")
+        << same << same << same << "base/sub"
+        << QStringList{"sub/a.txt Conflict: The base's folder sub cannot be read: Permission denied",
+                       "top.txt Unchanged", "copied 1, skipped 1, conflicts 1, unreadable 1"};
+}
+
+void FolderMergeTest::whatOneTreeCannotReadIsAConflict()
+{
+    QFETCH(QStringList, base);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, right);
+    QFETCH(QString, locked);
+    QFETCH(QStringList, expected);
+    const OtherAccount other;
+    QVERIFY(other.isValid());
+    const QString seen = other.run([&, root = other.folder()] {
+        const FolderMergeRoots roots{root + "/base", root + "/left", root + "/right"};
+        if (!putEntries(roots.base, base) || !putEntries(roots.branches[Side::Left], left)
+            || !putEntries(roots.branches[Side::Right], right) || !QDir().mkpath(root + "/out"))
+            return QStringLiteral("<no trees>");
+        QFile::setPermissions(root + "/" + locked, QFileDevice::Permissions());
+        const FolderMergeResult result = compareFolderTrees(roots, nullptr, nullptr);
+        QStringList lines;
+        for (const FolderMergeEntry& entry : result.entries)
+            lines << entry.relativePath + ' ' + statusName(entry.status)
+                         + (entry.unreadable.isEmpty() ? QString() : ": " + entry.unreadable);
+        const MergedFolderOutcome outcome = writeMergedFolder(roots, result.entries, root + "/out", nullptr, nullptr);
+        lines << QStringLiteral("copied %1, skipped %2, conflicts %3, unreadable %4")
+                     .arg(outcome.copied)
+                     .arg(outcome.skipped)
+                     .arg(outcome.conflicts)
+                     .arg(outcome.unreadable);
+        return lines.join('\n');
+    });
+    QCOMPARE(seen.split('\n'), expected);
+}
+
+// Names in the tree read as the folder compare shows them: a byte that is not UTF-8 as "\xE9",
+// in a file's row and in a folder's.
+void FolderMergeTest::namesShowAsTheFolderCompareShowsThem_data()
+{
+    QTest::addColumn<QByteArray>("path"); // the same file in all three trees
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("a Latin-1 file name") << QByteArray("caf\xE9.txt") << QStringList{"caf\\xE9.txt|Unchanged"};
+    QTest::newRow("a Latin-1 folder name")
+        << QByteArray("\xE9t\xE9/a.txt") << QStringList{"\\xE9t\\xE9", "  a.txt|Unchanged"};
+}
+
+void FolderMergeTest::namesShowAsTheFolderCompareShowsThem()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QStringList, rows);
+    ThreeTrees trees;
+    // QTemporaryDir reaches no name that is not UTF-8.
+    const auto removeTrees = qScopeGuard([&trees] { removePath(trees.dir.path()); });
+    for (const QString& root : trees.roots().all()) {
+        const QByteArray file = fileSystemBytes(root) + '/' + path;
+        ::mkdir(file.left(file.lastIndexOf('/')).constData(), 0755);
+        const int handle = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(handle >= 0);
+        QCOMPARE(::write(handle, "same", 4), ssize_t(4));
+        ::close(handle);
+    }
+    FolderMergeWidget widget;
+    QVERIFY(compareNow(widget, trees.roots()));
+    QCOMPARE(treeRows(FolderMergeProbe(widget).resultTree()), rows);
 }
 
 void FolderMergeTest::fixtureCompare()

@@ -801,6 +801,8 @@ void FolderSyncTest::aNewFolderArrivesAsRsyncBringsIt()
 {
     QFETCH(SyncDirection, direction);
     QFETCH(TreeFeature, feature);
+    if (!canBuildFeatureTree(feature))
+        QSKIP("Only root may give a file to another account");
     QTemporaryDir dir;
     const QString left = dir.filePath("L");
     const QString right = dir.filePath("R");

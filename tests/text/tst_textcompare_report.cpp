@@ -94,6 +94,27 @@ private slots:
                     .hasMatch());
     }
 
+    // Control characters in the compared paths show as the bytes they are: a line feed never
+    // reaches the page raw.
+    void controlCharactersInPathsShowAsEscapes_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("line feed") << QByteArray("a\nb.txt") << QStringLiteral("a\\x0Ab.txt");
+        QTest::newRow("tab") << QByteArray("a\tb.txt") << QStringLiteral("a\\x09b.txt");
+        QTest::newRow("escape sequence") << QByteArray("\x1b[31mred.txt") << QStringLiteral("\\x1B[31mred.txt");
+    }
+    void controlCharactersInPathsShowAsEscapes()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shown);
+        TextCompareWidget w;
+        TextCompareWidgetTest probe(w);
+        probe.deliver(mixedRows(), QStringLiteral("/tmp/") + fileSystemString(name), QStringLiteral("/tmp/plain.txt"));
+        const QString html = w.buildHtmlReport();
+        QVERIFY2(html.contains(QStringLiteral("Left: /tmp/%1<br>Right: /tmp/plain.txt<br>").arg(shown)), qPrintable(html));
+    }
+
     // What the Export button asks, and what it writes.
     void exportButtonAsksAndWrites()
     {

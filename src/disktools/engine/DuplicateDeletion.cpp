@@ -7,7 +7,9 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cctype>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +32,19 @@ QString folderOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// The name a copy had before it was moved aside under `aside`; empty where `aside` is not of our
+// form, or was cut to fit and so no longer holds the whole name.
+QByteArray nameBeforeAside(const QByteArray& aside)
+{
+    const qsizetype mark = aside.lastIndexOf(kAsideMark);
+    if (!aside.startsWith('.') || mark <= 1 || aside.size() >= kLongestName)
+        return {};
+    const QByteArray random = aside.mid(mark + qsizetype(sizeof kAsideMark) - 1);
+    const bool hex = !random.isEmpty() && random.size() <= 16
+                     && std::all_of(random.cbegin(), random.cend(), [](char c) { return std::isxdigit(uchar(c)); });
+    return hex ? aside.mid(1, mark - 1) : QByteArray();
 }
 
 // A copy moved aside in its folder, put back under its name unless removed.
@@ -100,7 +115,8 @@ bool isProvenTwin(const QString& path, const CopyAside& copy, const FolderIdenti
     if (!(copyFolder == twinFolder)
         && statFileSystemPath(joinFolderPath(folderOf(twin), copy.asideName()), &info) == 0)
         return false;
-    return filesEqualBytes(copy.asidePath(), twin, cancel);
+    // A twin that has become a named pipe or a device is no copy, and reading it could wait for ever.
+    return regularFilesEqualBytes(copy.asidePath(), twin, cancel);
 }
 
 bool deleteCopy(const QString& path, const QStringList& kept, const CancelFlag* cancel, const DeletionHooks& hooks)
@@ -129,6 +145,31 @@ bool deleteCopy(const QString& path, const QStringList& kept, const CancelFlag* 
 }
 
 } // namespace
+
+QStringList putBackCopiesLeftAside(const QString& folder)
+{
+    QStringList left;
+    const int handle = openFileSystemPath(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = handle >= 0 ? ::fdopendir(handle) : nullptr;
+    if (!entries) {
+        if (handle >= 0)
+            ::close(handle);
+        return left;
+    }
+    const int folderHandle = ::dirfd(entries);
+    while (const struct dirent* item = ::readdir(entries)) {
+        const QByteArray aside(item->d_name);
+        const QByteArray name = nameBeforeAside(aside);
+        struct stat info;
+        if (name.isEmpty() || ::fstatat(folderHandle, aside.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISREG(info.st_mode))
+            continue;
+        if (renameWithoutReplacing(folderHandle, aside, folderHandle, name) != 0)
+            left << joinFolderPath(folder, fileSystemString(aside));
+    }
+    ::closedir(entries);
+    return left;
+}
 
 DeletionOutcome deleteExtraCopies(const QList<CopiesToDelete>& groups, const CancelFlag* cancel,
                                   const DeletionHooks& hooks)

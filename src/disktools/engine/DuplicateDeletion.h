@@ -44,3 +44,9 @@ struct DeletionHooks {
 // Names go to the system as their bytes.
 DeletionOutcome deleteExtraCopies(const QList<CopiesToDelete>& groups, const CancelFlag* cancel,
                                   const DeletionHooks& hooks = {});
+
+// A deletion that was killed between moving a copy aside and removing it leaves the copy under the
+// hidden name, where no search would find it. Each such copy in `folder` (known by the form of
+// its name, and a regular file) is put back under the name it had; those whose name has been
+// taken since stay, and their paths are returned.
+QStringList putBackCopiesLeftAside(const QString& folder);

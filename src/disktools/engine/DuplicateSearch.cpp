@@ -1,6 +1,7 @@
 #include "disktools/engine/DuplicateSearch.h"
 
 #include "disktools/engine/DigestsAhead.h"
+#include "disktools/engine/DuplicateDeletion.h"
 #include "disktools/engine/SameContentFiles.h"
 #include "folder/FileDigestPool.h"
 
@@ -25,22 +26,27 @@ struct WalkedFile {
 using FilesBySize = std::map<qint64, std::vector<WalkedFile>>;
 
 // Lists every file below `root` into `bySize`. Links to files are left out too: one would pair a
-// file with its own target.
+// file with its own target. A copy a killed deletion left aside goes back under its name first,
+// and is listed under its hidden one where that name has been taken since.
 void walkFiles(const QString& root, const CancelFlag* cancel, FilesBySize* bySize, DuplicateSearchResult* result)
 {
-    walkFilesBelow(
-        root, cancel,
-        [&](const ListedEntry& entry, const QString&) {
-            if (entry.isLink || entry.size <= 0)
-                return;
-            ++result->fileCount;
-            const DiskFootprint& footprint = entry.footprint;
-            (*bySize)[entry.size].push_back(
-                WalkedFile{entry.path, ListedCopy{entry.modifiedMs, footprint.hardLinked},
-                           footprint.hasIdentity() ? FolderIdentity{footprint.device, footprint.inode, {}}
-                                                   : FolderIdentity{}});
-        },
-        &result->unreadableFolders);
+    const auto add = [&](const ListedEntry& entry, const QString&) {
+        if (entry.isLink || entry.size <= 0)
+            return;
+        ++result->fileCount;
+        const DiskFootprint& footprint = entry.footprint;
+        (*bySize)[entry.size].push_back(
+            WalkedFile{entry.path, ListedCopy{entry.modifiedMs, footprint.hardLinked},
+                       footprint.hasIdentity() ? FolderIdentity{footprint.device, footprint.inode, {}} : FolderIdentity{}});
+    };
+    const auto putBack = [&](const QString& folder, const QString&) {
+        for (const QString& aside : putBackCopiesLeftAside(folder)) {
+            ListedEntry entry;
+            if (listedEntryAt(aside, &entry) && !entry.isDir)
+                add(entry, QString());
+        }
+    };
+    walkFilesBelow(root, cancel, add, &result->unreadableFolders, putBack);
 }
 
 // Keeps the first path to each file: a hard link or a second mount of it is the same bytes, and

@@ -1,5 +1,9 @@
 #include "foldersync/engine/FolderMergeCompare.h"
 
+#include "core/FileSystemName.h"
+#include "core/SystemError.h"
+#include "core/Translate.h"
+#include "folder/BlockReader.h"
 #include "folder/FileDigestPool.h"
 #include "folder/FileOperations.h"
 
@@ -7,6 +11,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cerrno>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -139,6 +144,12 @@ void markFileFolderClashes(QList<FolderMergeEntry>* entries)
 
 FolderMergeStatus classifyMergePath(const FolderHashEntry* base, const FolderHashEntry* left, const FolderHashEntry* right)
 {
+    const auto unread = [](const FolderHashEntry* version) { return version && version->md5.isEmpty(); };
+    if (unread(base) || unread(left) || unread(right)) {
+        if (!left && !right)
+            return FolderMergeStatus::BothDeleted;
+        return left && right && sameContent(*left, *right) ? FolderMergeStatus::SameChange : FolderMergeStatus::Conflict;
+    }
     if (!base) {
         if (left && right)
             return sameContent(*left, *right) ? FolderMergeStatus::SameChange : FolderMergeStatus::Conflict;
@@ -212,6 +223,93 @@ QList<FolderMergeEntry> classifyFolderTrees(const FolderHashes& base, const Fold
     return entries;
 }
 
+namespace {
+
+// The trees' names in the reasons, in the order of FolderMergeRoots::all().
+QString unreadableVersionText(int tree, const QString& reason)
+{
+    switch (tree) {
+    case 0:
+        return trText("The base's version cannot be read: %1").arg(reason);
+    case 1:
+        return trText("The left version cannot be read: %1").arg(reason);
+    default:
+        return trText("The right version cannot be read: %1").arg(reason);
+    }
+}
+
+QString unreadableFolderText(int tree, const QString& folder, const QString& reason)
+{
+    const QString shown = readableFileSystemName(folder);
+    switch (tree) {
+    case 0:
+        return trText("The base's folder %1 cannot be read: %2").arg(shown, reason);
+    case 1:
+        return trText("The left folder %1 cannot be read: %2").arg(shown, reason);
+    default:
+        return trText("The right folder %1 cannot be read: %2").arg(shown, reason);
+    }
+}
+
+// Why the file at `path` gave no digest, asked of the system again.
+QString fileReadError(const QString& path)
+{
+    BlockReader reader;
+    return reader.open(path, BlockReader::Kinds::RegularOnly) ? trText("it could not be read whole")
+                                                              : systemErrorText(errno);
+}
+
+// Gives the paths of `result` that a tree could not read their conflict and its reason: a version
+// without a digest, and whatever lies below a folder a tree could not list, that folder included.
+void markUnreadable(const QStringList& roots, const QList<FolderTreeScan>& scans, FolderMergeResult* result)
+{
+    QList<FolderMergeEntry>& entries = result->entries;
+    for (FolderMergeEntry& entry : entries) {
+        const qint64 sizes[] = {entry.baseSize, entry.size[Side::Left], entry.size[Side::Right]};
+        const QByteArray* digests[] = {&entry.baseMd5, &entry.md5[Side::Left], &entry.md5[Side::Right]};
+        for (int tree = 0; tree < 3 && entry.status == FolderMergeStatus::Conflict; ++tree) {
+            if (sizes[tree] >= 0 && digests[tree]->isEmpty()) {
+                entry.unreadable = unreadableVersionText(tree, fileReadError(joinFolderPath(roots[tree], entry.relativePath)));
+                break;
+            }
+        }
+    }
+    bool added = false;
+    for (int tree = 0; tree < scans.size(); ++tree) {
+        for (const QString& folder : scans[tree].unreadableFolders) {
+            const QString relative = folder.mid(roots[tree].size() + 1);
+            const QString why = unreadableFolderText(tree, relative, folderListingError(folder));
+            // The folder has a row of its own where nothing else tells of it.
+            bool told = false;
+            for (FolderMergeEntry& entry : entries) {
+                if (entry.relativePath != relative && !entry.relativePath.startsWith(relative + QLatin1Char('/')))
+                    continue;
+                told = true;
+                entry.status = FolderMergeStatus::Conflict;
+                if (entry.unreadable.isEmpty())
+                    entry.unreadable = why;
+            }
+            if (!told) {
+                FolderMergeEntry entry;
+                entry.relativePath = relative;
+                entry.status = FolderMergeStatus::Conflict;
+                entry.unreadable = why;
+                entries.append(std::move(entry));
+                added = true;
+            }
+        }
+    }
+    if (added)
+        std::stable_sort(entries.begin(), entries.end(), [](const FolderMergeEntry& a, const FolderMergeEntry& b) {
+            return std::forward_as_tuple(a.relativePath.toCaseFolded(), a.relativePath)
+                   < std::forward_as_tuple(b.relativePath.toCaseFolded(), b.relativePath);
+        });
+    result->unreadableConflicts = int(std::count_if(entries.cbegin(), entries.cend(),
+                                                     [](const FolderMergeEntry& entry) { return !entry.unreadable.isEmpty(); }));
+}
+
+} // namespace
+
 FolderMergeResult compareFolderTrees(const FolderMergeRoots& roots, const CancelFlag* cancel, RunProgress* progress)
 {
     FolderMergeResult result;
@@ -228,6 +326,7 @@ FolderMergeResult compareFolderTrees(const FolderMergeRoots& roots, const Cancel
     if (!result.unreadableRoot.isEmpty())
         return result;
     result.entries = classifyFolderTrees(scans[0].hashes, scans[1].hashes, scans[2].hashes);
+    markUnreadable(names, scans, &result);
     result.conflictCount = int(std::count_if(result.entries.cbegin(), result.entries.cend(),
                                              [](const FolderMergeEntry& entry) { return entry.status == FolderMergeStatus::Conflict; }));
     return result;

@@ -62,6 +62,9 @@ struct FolderMergeEntry {
     PerSide<QByteArray> md5;
     FolderFileStamp baseStamp;
     PerSide<FolderFileStamp> stamp;
+    // Why a tree's version, or a folder above it, could not be read (which tree, the system's
+    // reason): the path is then a conflict the merge leaves out. Empty where every version was read.
+    QString unreadable;
 };
 
 // The three folders of one compare, as the user gave them.
@@ -95,8 +98,9 @@ QByteArray linkedFolderDigest(const QString& path);
 FolderHashes scanFolderHashes(const QString& root, const CancelFlag* cancel = nullptr, RunProgress* progress = nullptr);
 
 // The status of one path from the trees' versions of it (null: the tree lacks it). Only digests
-// decide, and a version that could not be read equals no other: a change that cannot be seen is
-// never taken for no change.
+// decide, and a version that could not be read decides nothing: the path is a conflict unless
+// both sides agree without it (both deleted it, or both hold the same bytes), as a change that
+// cannot be seen is never taken for no change, nor a version that cannot be read for one to take.
 FolderMergeStatus classifyMergePath(const FolderHashEntry* base, const FolderHashEntry* left, const FolderHashEntry* right);
 
 // Every path of the three trees with its status, ordered without regard to case (paths that
@@ -110,8 +114,11 @@ struct FolderMergeResult {
     int conflictCount = 0;
     QString unreadableRoot;   // a compared folder that cannot be read; then there are no entries
     int unreadableFolders = 0; // folders below the roots that could not be read
+    int unreadableConflicts = 0; // of the conflicts, those with a version or folder not read
     bool cancelled = false;
 };
 
-// Scans the three trees and classifies their paths.
+// Scans the three trees and classifies their paths. A version that could not be read, and every
+// path below a folder one tree could not list (the folder itself included, as one entry, since
+// what that tree holds there is unknown), is a conflict with the reason in `unreadable`.
 FolderMergeResult compareFolderTrees(const FolderMergeRoots& roots, const CancelFlag* cancel, RunProgress* progress);

@@ -81,13 +81,14 @@ void FolderMergeController::onCompared(const FolderMergeRoots& found, FolderMerg
     }
     mergeEntries = std::move(result.entries);
     conflicts = result.conflictCount;
+    unreadableConflicts = result.unreadableConflicts;
     roots = found;
 
     const auto changed = std::count_if(mergeEntries.cbegin(), mergeEntries.cend(),
                                        [](const FolderMergeEntry& entry) { return entry.status != FolderMergeStatus::Unchanged; });
     QString summary =
         trText("%1 file(s), %2 changed, %3 conflict(s)").arg(mergeEntries.size()).arg(changed).arg(conflicts);
-    // Files in a folder that could not be read would show as deleted: the user has to know.
+    // What lies in a folder that could not be read is a conflict: the user has to know why.
     if (result.unreadableFolders > 0)
         summary += QLatin1String("; ") + trText("Folders that cannot be read: %1").arg(result.unreadableFolders);
     emit summaryChanged(summary);

@@ -40,6 +40,8 @@ public:
     // Empty while a compare goes; they change only in compare() (emptied) and when it ends.
     const QList<FolderMergeEntry>& entries() const { return mergeEntries; }
     int conflictCount() const { return conflicts; }
+    // Of the conflicts, those with a version or a folder above it that could not be read.
+    int unreadableConflictCount() const { return unreadableConflicts; }
     // The folders the entries were found in: the merge and the three-way merges read those,
     // whatever the view's fields say since.
     const FolderMergeRoots& comparedRoots() const { return roots; }
@@ -70,6 +72,7 @@ private:
 
     QList<FolderMergeEntry> mergeEntries;
     int conflicts = 0;
+    int unreadableConflicts = 0;
     FolderMergeRoots roots;
     // Cancel was asked during the current compare: a result that was already on its way when
     // the run saw the flag is dropped as well.

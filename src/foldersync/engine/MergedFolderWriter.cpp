@@ -162,6 +162,11 @@ MergedFolderOutcome writeMergedFolder(const FolderMergeRoots& roots, const QList
     for (const FolderMergeEntry& entry : entries) {
         if (entry.status == FolderMergeStatus::Conflict) {
             ++outcome.skipped;
+            ++outcome.conflicts;
+            if (!entry.unreadable.isEmpty()) {
+                ++outcome.unreadable;
+                outcome.failures << QStringLiteral("%1: %2").arg(readableFileSystemName(entry.relativePath), entry.unreadable);
+            }
             continue;
         }
         const QString source = mergeSourceFolder(roots, entry.status);

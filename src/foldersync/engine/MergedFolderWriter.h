@@ -21,10 +21,12 @@ QString mergeSourceFolder(const FolderMergeRoots& roots, FolderMergeStatus statu
 struct MergedFolderOutcome {
     int copied = 0;
     int skipped = 0; // conflicts and failed copies
+    int conflicts = 0; // of the skipped: the conflicts left for the user
+    int unreadable = 0; // of the conflicts: those with a version or a folder that could not be read
     // Of the skipped: paths found changed since the compare in one of the trees, which makes them
     // conflicts the compare did not show.
     int changedSinceCompare = 0;
-    QStringList failures; // one "path: reason" per failed copy or late change
+    QStringList failures; // one "path: reason" per failed copy, late change or unreadable version
     bool cancelled = false;
 };
 

@@ -76,8 +76,8 @@ QString textCompareHtmlReport(const DiffRows& diffRows, const QString& comparedL
     html += QLatin1String("</style>\n</head>\n<body>\n");
     html += QStringLiteral("<h1>%1</h1>\n").arg(trText("Ombrelayne diff report"));
     html += QStringLiteral("<div class=\"info\">%1<br>%2<br>%3: %4</div>\n")
-                .arg(trText("Left: %1").arg(readableFileSystemName(comparedLeftPath).toHtmlEscaped()),
-                     trText("Right: %1").arg(readableFileSystemName(comparedRightPath).toHtmlEscaped()),
+                .arg(trText("Left: %1").arg(oneLineFileSystemName(comparedLeftPath).toHtmlEscaped()),
+                     trText("Right: %1").arg(oneLineFileSystemName(comparedRightPath).toHtmlEscaped()),
                      trText("Generated at"),
                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     html += QLatin1String("<table>\n");
