@@ -460,6 +460,14 @@
         <translation>%1 无法以 %2 保存而不丢失以下字符：%3</translation>
     </message>
     <message>
+        <source>These lines would change:</source>
+        <translation>以下行将会改变：</translation>
+    </message>
+    <message>
+        <source>line %1 becomes: %2</source>
+        <translation>第 %1 行变为：%2</translation>
+    </message>
+    <message>
         <source>Cannot open left file: %1 (%2)</source>
         <translation>无法打开左侧文件：%1（%2）</translation>
     </message>
@@ -474,6 +482,10 @@
     <message>
         <source>Left: %1 [%2] | Right: %3 [%4]</source>
         <translation>左侧：%1 [%2] | 右侧：%3 [%4]</translation>
+    </message>
+    <message>
+        <source>%1 (detected, not sure)</source>
+        <translation>%1（检测结果，不确定）</translation>
     </message>
     <message>
         <source>  · Left: %1

@@ -110,6 +110,9 @@ constexpr qsizetype kZerosOnTheOtherSide = 4;
 // zero, the next at most 10), and at least this many units. No byte encoding has a zero byte in
 // every fourth place, and UTF-16 has none where its characters stand.
 constexpr qsizetype kUtf32Units = 4;
+// ... with at most one unit out of range for this many: text in a byte encoding or UTF-16 has
+// them everywhere.
+constexpr qsizetype kUnitsPerOutOfRange = 16;
 
 // UTF-16 without a mark is told from ASCII with zero bytes between its words (a list of codes
 // "USA\0GBR\0"): where every other byte is ASCII, a UTF-16 text is Latin script and has its
@@ -185,7 +188,10 @@ private:
         const bool oneCharacter =
             piece.size() == 1 || (piece.size() == 2 && piece[0].isHighSurrogate() && piece[1].isLowSurrogate());
         if (oneCharacter) {
-            record(piece, base);
+            // A kept byte is written as the byte it stands for, whatever the bytes around it read
+            // as: a form of a character kept as its bytes is saved as it was read.
+            if (!isKeptByte(piece[0]))
+                record(piece, base);
             return;
         }
         qsizetype middle = piece.size() / 2;
@@ -262,6 +268,11 @@ bool startsWithAnyMark(const QByteArray& bytes)
 
 QString detectEncoding(const QByteArray& bytes)
 {
+    return detectEncodingOf(bytes).label;
+}
+
+DetectedEncoding detectEncodingOf(const QByteArray& bytes)
+{
     if (bytes.startsWith(kUtf8Mark))
         return QStringLiteral("UTF-8 BOM");
     // The UTF-32 LE mark begins with the UTF-16 LE one.
@@ -282,17 +293,18 @@ QString detectEncoding(const QByteArray& bytes)
     if (sample.invalid && sample.sequences >= kSequencesPerBadByte * sample.invalidBytes)
         return QStringLiteral("UTF-8");
     if (sample.invalid) {
-        const QString legacy = guessLegacyEncoding(bytes, kDetectionSample);
+        const LegacyGuess legacy = guessLegacyEncoding(bytes, kDetectionSample);
         // Western, Central European and Cyrillic text forms a UTF-8 sequence only as mojibake
         // ("Ã©"): one that has as many as it has bad bytes is UTF-8 with a few bad ones. Text in
         // a CJK encoding forms one by chance for a character in a few at most, fewer than it has
         // bad bytes: twice as many is UTF-8 with a stray byte.
-        const bool singleBytes = legacy == QLatin1String("Windows-1252") || legacy == QLatin1String("KOI8-R")
-                                 || legacy == QLatin1String("Windows-1251") || legacy == QLatin1String("ISO-8859-5")
-                                 || legacy == QLatin1String("Windows-1250") || legacy == QLatin1String("ISO-8859-2");
+        const QString& label = legacy.label;
+        const bool singleBytes = label == QLatin1String("Windows-1252") || label == QLatin1String("KOI8-R")
+                                 || label == QLatin1String("Windows-1251") || label == QLatin1String("ISO-8859-5")
+                                 || label == QLatin1String("Windows-1250") || label == QLatin1String("ISO-8859-2");
         if (sample.sequences > 0 && sample.sequences >= (singleBytes ? 1 : 2) * sample.invalidBytes)
             return QStringLiteral("UTF-8");
-        return legacy;
+        return DetectedEncoding(legacy.label, legacy.sure);
     }
     if (sample.multiByte)
         return QStringLiteral("UTF-8");
@@ -302,6 +314,11 @@ QString detectEncoding(const QByteArray& bytes)
             return QStringLiteral("UTF-8");
     }
     return asciiEncodingOf(bytes);
+}
+
+QString detectedLabelText(const DetectedEncoding& detected)
+{
+    return detected.sure ? detected.label : trText("%1 (detected, not sure)").arg(detected.label);
 }
 
 QString asciiEncodingOf(const QByteArray& bytes)
@@ -358,13 +375,18 @@ QString utf32WithoutMark(const QByteArray& bytes)
     if (units < kUtf32Units)
         return QString();
     // A unit is a code point when its top byte is zero and the next one at most 10; one of zero
-    // in all is a NUL, which no text is made of.
+    // in all is a NUL, which no text is made of. A few units out of range (a damaged or foreign
+    // unit, kept as its bytes when read) leave the pattern standing.
     const auto readsAs = [&](int top, int next, int low, int lowest) {
         qsizetype characters = 0;
+        qsizetype outOfRange = 0;
         for (qsizetype u = 0; u < units; ++u) {
             const unsigned char* unit = data + 4 * u;
-            if (unit[top] != 0 || unit[next] > 0x10)
-                return false;
+            if (unit[top] != 0 || unit[next] > 0x10) {
+                if (++outOfRange * kUnitsPerOutOfRange > units)
+                    return false;
+                continue;
+            }
             characters += (unit[next] | unit[low] | unit[lowest]) != 0;
         }
         return characters * 2 > units;
@@ -404,6 +426,9 @@ QString resolveCodecName(const QString& encodingId, const QByteArray& bytes)
         return QStringLiteral("ISO-8859-1");
     if (encodingId == QLatin1String("GBK"))
         return QStringLiteral("GB18030");
+    // ICU's "CP949" is IBM's table; Microsoft's, which Korean Windows writes, is this one.
+    if (encodingId == QLatin1String("CP949"))
+        return QStringLiteral("windows-949");
     return encodingId;
 }
 
@@ -501,5 +526,23 @@ QString replacedBytesMessage(const TextDecodeReport& report, const QString& file
 QString unrepresentableMessage(const TextEncodeReport& report, const QString& fileName)
 {
     return trText("%1 cannot be saved as %2 without losing these characters: %3")
-        .arg(fileName, report.codecName, report.unrepresentable);
+        .arg(fileName, report.codecName, readableMessageText(report.unrepresentable));
+}
+
+QString readableMessageText(QStringView text)
+{
+    QString readable;
+    readable.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool paired = (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            || (c.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate());
+        if (!c.isSurrogate() || paired)
+            readable += c;
+        else if (isKeptByte(c))
+            readable += keptByteEscape(c);
+        else
+            readable += QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return readable;
 }
