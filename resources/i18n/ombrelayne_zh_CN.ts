@@ -448,6 +448,10 @@
         <translation>%1 中有些字节不是有效的 %2，读取时已被替换；保存会改变这些字节。</translation>
     </message>
     <message>
+        <source>%1 switches its character sets by other escape sequences than %2 writes (such as ESC ( J where ESC ( B is written); saving it would write them as %2 does, the text unchanged.</source>
+        <translation>%1 用与 %2 所写不同的转义序列切换字符集（例如用 ESC ( J 而写入的是 ESC ( B）；保存时将按 %2 的方式写入这些转义序列，文本不变。</translation>
+    </message>
+    <message>
         <source>The inputs of this merge are in different encodings (base: %1, left: %2, right: %3). %4 is saved as %5, the encoding of the left branch, which changed it from the base&apos;s.</source>
         <translation>此合并的输入文件编码不同（基础：%1，左：%2，右：%3）。%4 将以 %5 保存，这是左分支的编码，它改变了基础文件的编码。</translation>
     </message>

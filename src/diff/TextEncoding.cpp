@@ -258,6 +258,26 @@ QString decodeUtf8(QByteArrayView bytes, std::size_t minPieceBytes, bool* valid)
     return text;
 }
 
+// Whether every kept byte of a text read as ISO-2022-JP is part of an escape sequence kept whole:
+// ESC, then its intermediate bytes (20-2F) and its final byte (30-7E).
+bool onlyEscapesKept(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isKeptByte(text.at(i)))
+            continue;
+        if (keptByteOf(text.at(i)) != 0x1B)
+            return false;
+        while (i + 1 < text.size() && isKeptByte(text.at(i + 1)) && keptByteOf(text.at(i + 1)) >= 0x20
+               && keptByteOf(text.at(i + 1)) <= 0x2F)
+            ++i;
+        if (i + 1 >= text.size() || !isKeptByte(text.at(i + 1)) || keptByteOf(text.at(i + 1)) < 0x30
+            || keptByteOf(text.at(i + 1)) > 0x7E)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
 } // namespace
 
 bool startsWithAnyMark(const QByteArray& bytes)
@@ -328,13 +348,11 @@ QString asciiEncodingOf(const QByteArray& bytes)
         return wide;
     const QByteArrayView sample = QByteArrayView(bytes).first(std::min(bytes.size(), kDetectionSample));
     if (sample.contains('\x1B') && (sample.contains(kJisEscape) || sample.contains(kJisEscapeOld))) {
-        bool kept = false;
         KeptByteCodec codec(QStringLiteral("ISO-2022-JP"));
-        if (codec.isValid()) {
-            codec.decode(sample, &kept);
-            if (!kept)
-                return QStringLiteral("ISO-2022-JP");
-        }
+        // An escape repeated is kept as its bytes and says nothing against the encoding; any
+        // other byte kept does.
+        if (codec.isValid() && onlyEscapesKept(codec.decode(sample)))
+            return QStringLiteral("ISO-2022-JP");
     }
     return QStringLiteral("ASCII");
 }
@@ -480,8 +498,10 @@ QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecod
     // write its escapes otherwise.
     if (!codec.decodesOneToOne() && !codec.encodesBack(text, content)) {
         text = codec.decodeKeepingForms(content);
-        if (report)
+        if (report) {
             report->bytesReplaced = !codec.encodesBack(text, content);
+            report->escapesRewritten = report->bytesReplaced && codec.switchesByEscapes();
+        }
     }
     return text;
 }
@@ -518,6 +538,12 @@ QByteArray byteOrderMarkSource(bool byteOrderMark)
 
 QString replacedBytesMessage(const TextDecodeReport& report, const QString& fileName)
 {
+    if (report.escapesRewritten) {
+        return trText("%1 switches its character sets by other escape sequences than %2 writes (such as "
+                      "ESC ( J where ESC ( B is written); saving it would write them as %2 does, the text "
+                      "unchanged.")
+            .arg(fileName, report.codecName);
+    }
     return trText("Some bytes of %1 are not valid %2 and were replaced when it was read; saving it "
                   "would change them.")
         .arg(fileName, report.codecName);

@@ -28,6 +28,9 @@ struct TextDecodeReport {
     // Saving the text unchanged would not give the bytes back: a converter read two forms as one
     // character. Bytes that do not decode are kept, and are no reason.
     bool bytesReplaced = false;
+    // ... because the file switches character sets by other escape sequences than the converter
+    // writes (ESC ( J where it writes ESC ( B): the text is the same, only those bytes differ.
+    bool escapesRewritten = false;
 };
 
 // What encoding did to the text.

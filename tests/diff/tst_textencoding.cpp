@@ -46,7 +46,7 @@ class TestTextEncoding : public QObject
 {
     Q_OBJECT
 
-    enum class Check { SameAsUtf8, Differ, SaveAfterEdit };
+    enum class Check { SameAsUtf8, Differ, SaveAfterEdit, SavedWithNothingLost, SameBesideKeptBytes };
 
 private slots:
     void detection_data()
@@ -145,6 +145,8 @@ private slots:
         QTest::newRow("Polish in Windows-1250") << hex("5a61bff3b3e62067ea9c6cb9206a619ff10a") << "Windows-1250";
         QTest::newRow("ISO-2022-JP") << hex("1b2442467c4b5c386c244e2546252d253925482447243921231b28420a")
                                      << "ISO-2022-JP";
+        QTest::newRow("ISO-2022-JP with a repeated escape")
+            << hex("1b24421b2442467c4b5c386c244e2546252d253925482447243921231b28420a") << "ISO-2022-JP";
     }
 
     void detection()
@@ -649,6 +651,15 @@ private slots:
             << "Shift-JIS" << int(Check::Differ) << hex("8754") << hex("fa4a");
         QTest::newRow("Shift-JIS: a second form saves back")
             << "Shift-JIS" << int(Check::SaveAfterEdit) << hex("8790ed40fa4a203d313d0a") << hex("8790ed40fa4a203d323d0a");
+        // A form kept as its bytes is written as those bytes: nothing is lost, and no save says so.
+        QTest::newRow("Shift-JIS: second forms are no loss")
+            << "Shift-JIS" << int(Check::SavedWithNothingLost) << hex("8790ed40fa4a0a") << QByteArray();
+        QTest::newRow("ISO-2022-JP: a repeated escape is no loss")
+            << "ISO-2022-JP" << int(Check::SavedWithNothingLost) << hex("1b24421b2442467c4b5c1b28420a")
+            << QByteArray();
+        QTest::newRow("ISO-2022-JP: a repeated escape, kept as its bytes, leaves the text")
+            << "ISO-2022-JP" << int(Check::SameBesideKeptBytes) << hex("1b2442467c4b5c1b28420a")
+            << hex("1b24421b2442467c4b5c1b28420a");
     }
 
     void everyEncodingKeepsItsBytes()
@@ -662,6 +673,18 @@ private slots:
         case Check::SameAsUtf8:
             QCOMPARE(text, decodeText(other, QStringLiteral("UTF-8")));
             break;
+        case Check::SameBesideKeptBytes: {
+            QString read = decodeText(other, id);
+            read.removeIf([](QChar c) { return isKeptByte(c); });
+            QCOMPARE(text, read);
+            break;
+        }
+        case Check::SavedWithNothingLost: {
+            TextEncodeReport report;
+            QCOMPARE(encodeText(text, id, bytes, &report).toHex(), bytes.toHex());
+            QCOMPARE(report.firstUnrepresentable, -1);
+            break;
+        }
         case Check::Differ:
             QVERIFY2(text != decodeText(other, id), qPrintable(text));
             break;

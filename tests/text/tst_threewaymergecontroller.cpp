@@ -445,6 +445,16 @@ void TestThreeWayMergeController::aSaveAsksBeforeItLosesCharacters()
     QCOMPARE(lossy.questions.at(0).title, QStringLiteral("Save merge"));
     QVERIFY2(lossy.questions.at(0).text.endsWith(QLatin1String("Save anyway?")), qPrintable(lossy.questions.at(0).text));
     QCOMPARE(lossy.questions.at(0).preferred, MergeAnswer::No);
+    // The question names the lines that would change and what they become; a lone surrogate is
+    // shown by its code, not as a character no font has.
+    const QString loneSurrogate(QChar(char16_t(0xD800)));
+    const MergedSaveBytes named = merge.controller.savedBytes(
+        QStringList{QString::fromUtf8("café 中"), "B", "c" + loneSurrogate, "D", ""}, target);
+    QCOMPARE(named.questions.size(), 1);
+    const QString text = named.questions.at(0).text;
+    QVERIFY2(text.contains(QString::fromUtf8("line 1 becomes: café ?")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("line 3 becomes: c?")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("U+D800")) && !text.contains(loneSurrogate), qPrintable(text));
 }
 
 void TestThreeWayMergeController::aFailedWriteKeepsTheTextUnsaved()
