@@ -29,12 +29,12 @@ struct TextCompareJob {
 struct SourceBytesFacts {
     qint64 size = 0;               // of the bytes read; 0 for a side that is not present
     QString detectedLabel;         // what detectEncoding says of them
-    // What the header calls the encoding they were read in: the detected label, said to be a guess
-    // where detection is not sure (detectedLabelText), or the encoding the user picked.
-    QString headerLabel;
     QString lineEndings;           // summarizeLineEndings of them
     bool byteOrderMark = false;    // they begin with their encoding's byte order mark, which a save keeps
     TextDecodeReport decodeReport; // the converter the text was decoded with, and whether it replaced bytes
+    // What the header calls the encoding they were read in: the detected label, said to be a guess
+    // where detection is not sure (detectedLabelText), or the encoding the user picked.
+    QString headerLabel;
 };
 
 // What one run ends with: its rows, or else a failure text for the tool's status.
