@@ -33,7 +33,7 @@ ensure_packages() {
 
 # shellcheck disable=SC2034  # used by the scripts that source this file
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-tools-dev libqt6svg6 ccache python3 zlib1g-dev libssl-dev libicu-dev
-    libarchive-dev libxxhash-dev pkg-config)
+    libarchive-dev libxxhash-dev libuchardet-dev pkg-config)
 # The Chinese font serves the interface in Chinese, and the tests that draw it, and Qt's own
 # catalogues translate its standard buttons; the image format
 # plugins let the image compare read TIFF and WebP.

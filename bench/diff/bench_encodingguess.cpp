@@ -3,8 +3,8 @@
 // FOLDER holds LABEL.samples files as bench/diff/encoding_samples.py writes them: samples of a
 // few lines, each "<length>\n<bytes>", LABEL being the label detectEncoding should answer
 // (LABEL~stray: the same, with a stray byte in each sample). For each file: the share of samples
-// detected right (the label, or one that reads the bytes as the same text), and the wrong
-// answers, most frequent first.
+// detected right (the label, or one that reads the bytes as the same text), the share detection
+// says it is not sure of, and the wrong answers, most frequent first.
 
 #include "diff/TextEncoding.h"
 
@@ -52,7 +52,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const QFileInfoList files = QDir(args[1]).entryInfoList({QStringLiteral("*.samples")}, QDir::Files, QDir::Name);
-    std::printf("%-18s %8s %8s %8s   wrong answers\n", "written in", "samples", "right", "us each");
+    std::printf("%-18s %8s %8s %8s %8s   wrong answers\n", "written in", "samples", "right", "unsure", "us each");
     for (const QFileInfo& info : files) {
         const QString name = info.completeBaseName();
         const QString expected = name.section(QLatin1Char('~'), 0, 0);
@@ -60,10 +60,13 @@ int main(int argc, char** argv)
         const std::vector<QByteArray> samples = readSamples(info.filePath());
         QHash<QString, int> wrong;
         int right = 0;
+        int unsure = 0;
         QElapsedTimer timer;
         timer.start();
         for (const QByteArray& sample : samples) {
-            const QString label = detectEncoding(sample);
+            const DetectedEncoding detected = detectEncodingOf(sample);
+            const QString& label = detected.label;
+            unsure += detected.sure ? 0 : 1;
             if (label == expected || decodeText(sample, codecNameForLabel(label)) == decodeText(sample, expectedCodec))
                 ++right;
             else
@@ -77,8 +80,9 @@ int main(int argc, char** argv)
         QString listed;
         for (std::size_t k = 0; k < answers.size() && k < 4; ++k)
             listed += QStringLiteral("%1 %2  ").arg(answers[k].second).arg(answers[k].first);
-        std::printf("%-18s %8zu %7.1f%% %8.1f   %s\n", qPrintable(name), samples.size(),
-                    samples.empty() ? 0.0 : 100.0 * right / double(samples.size()), each, qPrintable(listed));
+        const double share = samples.empty() ? 0.0 : 100.0 / double(samples.size());
+        std::printf("%-18s %8zu %7.1f%% %7.1f%% %8.1f   %s\n", qPrintable(name), samples.size(), share * right,
+                    share * unsure, each, qPrintable(listed));
     }
     return 0;
 }

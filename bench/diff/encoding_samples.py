@@ -22,6 +22,9 @@ import sys
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MAX_LINES = 6000
+# Central European text is also written per language, each in both of its code pages: the
+# languages weigh their letters differently.
+CENTRAL_LANGUAGES = ("hu", "ro", "sl", "hr", "cs", "pl")
 
 ROFF_ESCAPES = {r"\(lq": "\u201c", r"\(rq": "\u201d", r"\(oq": "\u2018", r"\(cq": "\u2019",
                 r"\(em": "\u2014", r"\(en": "\u2013", r"\-": "-", r"\(bu": "\u2022", r"\e": "\\", r"\|": ""}
@@ -105,6 +108,10 @@ def main():
     mixed = interleave(western, chinese + japanese)
     central = sum((man_lines(lang) + catalogue_lines(lang) for lang in ("pl", "cs", "hu")), [])
     central = interleave(central[0::2], central[1::2][::-1])
+    # Romanian written in these code pages has its s and t with a cedilla: they have no comma below.
+    cedilla = str.maketrans("\u0219\u021b\u0218\u021a", "\u015f\u0163\u015e\u0162")
+    by_language = {lang: [line.translate(cedilla) for line in man_lines(lang) + catalogue_lines(lang)]
+                   for lang in CENTRAL_LANGUAGES}
     sets = {
         "Windows-1252": (western, "cp1252"),
         "ANSI": (chinese, "gb18030"),
@@ -123,6 +130,9 @@ def main():
         "ISO-2022-JP": (japanese, "iso2022_jp"),
         "UTF-8": (mixed, "utf-8"),
     }
+    for lang, lines in by_language.items():
+        sets[f"ISO-8859-2~{lang}"] = (lines, "iso8859_2")
+        sets[f"Windows-1250~{lang}"] = (lines, "cp1250")
     strays = {"ANSI", "Big5", "Shift-JIS", "EUC-JP", "EUC-KR", "UTF-8"}
     for label, (lines, codec) in sets.items():
         written = samples(lines, codec, per_sample)

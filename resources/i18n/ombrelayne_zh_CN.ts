@@ -448,6 +448,10 @@
         <translation>%1 中有些字节不是有效的 %2，读取时已被替换；保存会改变这些字节。</translation>
     </message>
     <message>
+        <source>%1 switches its character sets by other escape sequences than %2 writes (such as ESC ( J where ESC ( B is written); saving it would write them as %2 does, the text unchanged.</source>
+        <translation>%1 用与 %2 所写不同的转义序列切换字符集（例如用 ESC ( J 而写入的是 ESC ( B）；保存时将按 %2 的方式写入这些转义序列，文本不变。</translation>
+    </message>
+    <message>
         <source>The inputs of this merge are in different encodings (base: %1, left: %2, right: %3). %4 is saved as %5, the encoding of the left branch, which changed it from the base&apos;s.</source>
         <translation>此合并的输入文件编码不同（基础：%1，左：%2，右：%3）。%4 将以 %5 保存，这是左分支的编码，它改变了基础文件的编码。</translation>
     </message>
@@ -458,6 +462,14 @@
     <message>
         <source>%1 cannot be saved as %2 without losing these characters: %3</source>
         <translation>%1 无法以 %2 保存而不丢失以下字符：%3</translation>
+    </message>
+    <message>
+        <source>These lines would change:</source>
+        <translation>以下行将会改变：</translation>
+    </message>
+    <message>
+        <source>line %1 becomes: %2</source>
+        <translation>第 %1 行变为：%2</translation>
     </message>
     <message>
         <source>Cannot open left file: %1 (%2)</source>
@@ -474,6 +486,10 @@
     <message>
         <source>Left: %1 [%2] | Right: %3 [%4]</source>
         <translation>左侧：%1 [%2] | 右侧：%3 [%4]</translation>
+    </message>
+    <message>
+        <source>%1 (detected, not sure)</source>
+        <translation>%1（检测结果，不确定）</translation>
     </message>
     <message>
         <source>  · Left: %1

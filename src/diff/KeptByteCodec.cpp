@@ -141,6 +141,11 @@ KeptByteCodec::KeptByteCodec(const QString& codecName)
 
 KeptByteCodec::~KeptByteCodec() = default;
 
+bool KeptByteCodec::switchesByEscapes() const
+{
+    return ucnv_getType(m_converter.get()) == UCNV_ISO_2022;
+}
+
 char16_t KeptByteCodec::shownForm(char16_t c) const
 {
     for (const OtherForm& form : m_otherForms) {
@@ -191,15 +196,19 @@ QString KeptByteCodec::decode(QByteArrayView bytes, bool* keptAny, qsizetype* cu
         int8_t length = kMaxInvalidBytes;
         UErrorCode asked = U_ZERO_ERROR;
         ucnv_getInvalidChars(converter, invalid, &length, &asked);
-        ucnv_resetToUnicode(converter);
         if (U_FAILURE(asked) || length <= 0) {
             // Not a sequence of the input (an error of the library itself): what is left is kept.
             length = 0;
         }
         const char* const first = in - length;
+        // An escape sequence the converter refuses (one that repeats the one before it) is kept
+        // whole, and the text after it read in the state it was in: the escape changes nothing.
+        const bool refusedEscape = status == U_ILLEGAL_ESCAPE_SEQUENCE && length > 0 && first[0] == '\x1B';
+        if (!refusedEscape)
+            ucnv_resetToUnicode(converter);
         if (cutAtEnd && status == U_TRUNCATED_CHAR_FOUND && in == end && *cutAtEnd == 0)
             *cutAtEnd = length;
-        const qsizetype keep = length == 0 ? end - in : m_wideUnits ? length : 1;
+        const qsizetype keep = length == 0 ? end - in : m_wideUnits || refusedEscape ? length : 1;
         const char* const from = length == 0 ? in : first;
         makeRoom(text, used, keep);
         for (qsizetype k = 0; k < keep; ++k)

@@ -55,6 +55,9 @@ public:
     // encodesBack need not be asked: UTF-16 reads each unit as its own character or as the
     // kept-byte characters of its two bytes, never two units as one form of another.
     bool decodesOneToOne() const { return m_utf16 != Utf16::None; }
+    // Whether the encoding switches character sets by escape sequences (ISO-2022-JP), which a
+    // file may write otherwise than the converter does.
+    bool switchesByEscapes() const;
 
 private:
     enum class Utf16 { None, LittleEndian, BigEndian };

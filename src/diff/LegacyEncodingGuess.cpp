@@ -2,12 +2,15 @@
 
 #include "core/FileSystemName.h"
 #include "diff/KeptByteCodec.h"
+#include "diff/TextEncoding.h"
+#include "diff/UchardetOpinion.h"
 
 #include <unicode/ucsdet.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -163,6 +166,9 @@ struct HighBytes {
     // has no symbol inside a word.
     qsizetype centralLettersInWords = 0;
     qsizetype controlRange = 0; // 80-9F
+    qsizetype windows1250Marks = 0; // 80-9F bytes that Windows-1250 gives a character (81, 83, 88, 90, 98 it leaves free)
+    // Letters of ISO-8859-2 that are symbols in Windows-1250 (Ą Ś Š Ť Ź Ž ą ľ ś ť), inside words.
+    qsizetype isoOnlyLettersInWords = 0;
 };
 
 bool isCentralLetterWesternSymbol(unsigned char byte)
@@ -177,17 +183,27 @@ bool isLetterByte(unsigned char byte)
     return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte >= 0xC0;
 }
 
+bool isIsoOnlyLetter(unsigned char byte)
+{
+    static constexpr unsigned char kBytes[] = {0xA1, 0xA6, 0xA9, 0xAB, 0xAC, 0xAE, 0xB1, 0xB5, 0xB6, 0xBB};
+    return std::find(std::begin(kBytes), std::end(kBytes), byte) != std::end(kBytes);
+}
+
 HighBytes highBytesOf(const unsigned char* data, qsizetype size)
 {
     HighBytes high;
     for (qsizetype p = 0; p < size; ++p) {
         if (data[p] < 0x80)
             continue;
+        high.isoOnlyLettersInWords += isIsoOnlyLetter(data[p]) && p > 0 && p + 1 < size && isLetterByte(data[p - 1])
+            && isLetterByte(data[p + 1]);
         ++high.count;
         high.besideAnother += (p > 0 && data[p - 1] >= 0x80) || (p + 1 < size && data[p + 1] >= 0x80);
         high.letters += data[p] >= 0xC0;
         high.lowerHalf += data[p] >= 0xC0 && data[p] <= 0xDF;
         high.controlRange += data[p] <= 0x9F;
+        high.windows1250Marks += data[p] <= 0x9F && data[p] != 0x81 && data[p] != 0x83 && data[p] != 0x88
+            && data[p] != 0x90 && data[p] != 0x98;
         // CJK text has such bytes between others beyond ASCII everywhere: a word has an ASCII
         // letter on one side at least.
         high.centralLettersInWords += isCentralLetterWesternSymbol(data[p]) && p > 0 && p + 1 < size
@@ -250,14 +266,12 @@ QString withStrayBytes(QByteArrayView sampled)
 
 } // namespace
 
-QString guessLegacyEncoding(const QByteArray& bytes, qsizetype sample)
+namespace {
+
+// ICU's answer, with the rules its detector needs on short texts. `weighed` is where the whole
+// lines of the sample end.
+QString icuLegacyGuess(QByteArrayView sampled, qsizetype weighed, const HighBytes& high)
 {
-    const QByteArrayView sampled = QByteArrayView(bytes).first(std::min(bytes.size(), sample));
-    const qsizetype size = sampled.size();
-    // The detector gives up an encoding for one character cut off by the end of the sample or of
-    // a file cut short: it weighs the whole lines.
-    const qsizetype lastBreak = sampled.lastIndexOf('\n');
-    const qsizetype weighed = lastBreak >= size / 2 ? lastBreak + 1 : size;
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<UCharsetDetector, CloseDetector> detector(ucsdet_open(&status));
     ucsdet_setText(detector.get(), sampled.data(), int32_t(weighed), &status);
@@ -265,7 +279,6 @@ QString guessLegacyEncoding(const QByteArray& bytes, qsizetype sample)
     const UCharsetMatch** matches = ucsdet_detectAll(detector.get(), &count, &status);
     if (U_FAILURE(status))
         count = 0;
-    const HighBytes high = highBytesOf(reinterpret_cast<const unsigned char*>(sampled.data()), size);
     const bool together = double(high.besideAnother) > kWesternMostTogether * double(high.count);
     const bool cyrillicLetters =
         high.letters >= kCyrillicLetters && double(high.letters) >= kCyrillicLetterShare * double(high.count);
@@ -328,7 +341,7 @@ QString guessLegacyEncoding(const QByteArray& bytes, qsizetype sample)
     if (central && (!best || isWestern(QLatin1String(best->label))))
         label = QLatin1String(central->label);
     // Bytes 80-9F are controls in ISO-8859-2 and letters and quotes in Windows-1250.
-    if (label == QLatin1String("ISO-8859-2") && high.controlRange > 0)
+    if (label == QLatin1String("ISO-8859-2") && high.windows1250Marks > 0)
         label = QStringLiteral("Windows-1250");
     if (label == QLatin1String("ANSI") && readsAsJapanese(sampled))
         return QStringLiteral("EUC-JP");
@@ -344,7 +357,7 @@ QString guessLegacyEncoding(const QByteArray& bytes, qsizetype sample)
         return isCyrillic(label) ? cyrillicCodePage(high) : label;
     // A short text the detector finds no language in is Central European by its letters alone.
     if (high.centralLettersInWords >= kCentralLettersAlone && !cyrillicLetters)
-        return high.controlRange > 0 ? QStringLiteral("Windows-1250") : QStringLiteral("ISO-8859-2");
+        return high.windows1250Marks > 0 ? QStringLiteral("Windows-1250") : QStringLiteral("ISO-8859-2");
     if (!label.isEmpty())
         return label;
     if (together && cyrillicLetters)
@@ -352,11 +365,152 @@ QString guessLegacyEncoding(const QByteArray& bytes, qsizetype sample)
     return QStringLiteral("Windows-1252");
 }
 
+} // namespace
+
+namespace {
+
+// ICU's detector knows Central European by the letter pairs of four languages and takes short
+// Portuguese or Czech for Cyrillic or Chinese; uchardet weighs the letters of each language. Its
+// word decides between the single-byte families, and against a multi-byte answer where most
+// runs of bytes beyond ASCII sit inside Latin words.
+CharsetFamily familyOf(const QString& label)
+{
+    if (label.isEmpty() || isWestern(label))
+        return CharsetFamily::Western;
+    if (isCentralEuropean(label))
+        return CharsetFamily::CentralEuropean;
+    if (isCyrillic(label) || label == QLatin1String("ISO-8859-5"))
+        return CharsetFamily::Cyrillic;
+    return CharsetFamily::EastAsian;
+}
+
+// Of the two Central European code pages, the one the bytes tell (80-9F are controls in
+// ISO-8859-2, and ten of its letters symbols in Windows-1250), else the one uchardet or ICU
+// names, else ISO-8859-2.
+QString centralCodePage(const QString& icu, const UchardetOpinion& other, const HighBytes& high)
+{
+    if (high.windows1250Marks > 0)
+        return QStringLiteral("Windows-1250");
+    if (high.isoOnlyLettersInWords > 0)
+        return QStringLiteral("ISO-8859-2");
+    if (other.charset == "WINDOWS-1250")
+        return QStringLiteral("Windows-1250");
+    if (other.charset == "ISO-8859-2" || !isCentralEuropean(icu))
+        return QStringLiteral("ISO-8859-2");
+    return icu;
+}
+
+QString decodedIn(const QString& label, QByteArrayView sample)
+{
+    return KeptByteCodec(codecNameForLabel(label)).decode(sample);
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+// Whether most runs of characters beyond ASCII that the sample reads as in an East Asian encoding
+// sit between two Latin letters: Latin words with a letter or two beyond ASCII ("Ond鴈j" for
+// "Ondřej"), where a CJK character inside a Latin word is rare.
+bool readsAsLatinWords(const QString& label, QByteArrayView sample)
+{
+    const QString text = KeptByteCodec(codecNameForLabel(label)).decode(sample);
+    qsizetype runs = 0;
+    qsizetype insideWords = 0;
+    for (qsizetype p = 0; p < text.size();) {
+        if (text.at(p).unicode() < 0x80) {
+            ++p;
+            continue;
+        }
+        const qsizetype start = p;
+        while (p < text.size() && text.at(p).unicode() >= 0x80)
+            ++p;
+        ++runs;
+        insideWords += start > 0 && p < text.size() && isAsciiLetter(text.at(start - 1)) && isAsciiLetter(text.at(p));
+    }
+    return insideWords * 2 > runs;
+}
+
+QString settledGuess(const QString& icu, const UchardetOpinion& other, const HighBytes& high, QByteArrayView sample)
+{
+    const CharsetFamily ours = familyOf(icu);
+    if (ours == CharsetFamily::EastAsian
+        && !(other.decisive && other.family != CharsetFamily::EastAsian && readsAsLatinWords(icu, sample)))
+        return icu;
+    switch (other.family) {
+    case CharsetFamily::CentralEuropean: {
+        if (!other.decisive && ours != CharsetFamily::CentralEuropean && high.centralLettersInWords == 0)
+            return icu;
+        // Text that reads alike in Western (quotes, dashes and letters both pages share) stays it.
+        const QString central = centralCodePage(icu, other, high);
+        return ours == CharsetFamily::Western && decodedIn(central, sample) == decodedIn(icu, sample) ? icu : central;
+    }
+    case CharsetFamily::Western:
+        return ours == CharsetFamily::Cyrillic || ours == CharsetFamily::EastAsian ? QStringLiteral("Windows-1252")
+                                                                                    : icu;
+    default:
+        return icu;
+    }
+}
+
+// The label of the charset uchardet names, where the choosers offer it or one that reads alike.
+QString labelOfUchardet(const QByteArray& charset)
+{
+    static const std::pair<const char*, const char*> kLabels[] = {
+        {"ISO-8859-1", "Windows-1252"}, {"WINDOWS-1252", "Windows-1252"}, {"ISO-8859-15", "ISO-8859-15"},
+        {"ISO-8859-2", "ISO-8859-2"},   {"WINDOWS-1250", "Windows-1250"}, {"KOI8-R", "KOI8-R"},
+        {"WINDOWS-1251", "Windows-1251"}, {"ISO-8859-5", "ISO-8859-5"},   {"GB18030", "ANSI"},
+        {"BIG5", "Big5"},               {"SHIFT_JIS", "Shift-JIS"},       {"EUC-JP", "EUC-JP"},
+        {"EUC-KR", "EUC-KR"},           {"UHC", "CP949"},
+    };
+    for (const auto& [name, label] : kLabels) {
+        if (charset == name)
+            return QLatin1String(label);
+    }
+    return QString();
+}
+
+// Whether uchardet reads the sample as the answer does: the same text in the charset it names
+// (Western text that reads alike in a Central European page included), or for a Central European
+// answer where uchardet names a neighbour page, in both pages alike.
+bool agreesWith(const QString& label, const UchardetOpinion& other, QByteArrayView sample)
+{
+    const QString named = labelOfUchardet(other.charset);
+    if (!named.isEmpty())
+        return named == label || decodedIn(named, sample) == decodedIn(label, sample);
+    return other.family == CharsetFamily::CentralEuropean && isCentralEuropean(label)
+        && decodedIn(QStringLiteral("ISO-8859-2"), sample) == decodedIn(QStringLiteral("Windows-1250"), sample);
+}
+
+} // namespace
+
+LegacyGuess guessLegacyEncoding(const QByteArray& bytes, qsizetype sample)
+{
+    const QByteArrayView sampled = QByteArrayView(bytes).first(std::min(bytes.size(), sample));
+    const qsizetype size = sampled.size();
+    // The detectors give up an encoding for one character cut off by the end of the sample or of
+    // a file cut short: they weigh the whole lines.
+    const qsizetype lastBreak = sampled.lastIndexOf('\n');
+    const qsizetype weighed = lastBreak >= size / 2 ? lastBreak + 1 : size;
+    const HighBytes high = highBytesOf(reinterpret_cast<const unsigned char*>(sampled.data()), size);
+    const QString icu = icuLegacyGuess(sampled, weighed, high);
+    const UchardetOpinion other = uchardetOpinionOf(sampled.first(weighed));
+    QString label = settledGuess(icu, other, high, sampled);
+    // Korean in its Windows form has syllables beyond EUC-KR, which EUC-KR reads as a control
+    // and a stray letter.
+    if ((label == QLatin1String("EUC-KR") || other.charset == "UHC") && readingIn("EUC-KR", sampled, 0).bad > 0
+        && readingIn("windows-949", sampled, 0).bad == 0)
+        label = QStringLiteral("CP949");
+    return {label, agreesWith(label, other, sampled)};
+}
+
 const QStringList& legacyEncodingLabels()
 {
     static const QStringList labels{
         QStringLiteral("Windows-1252"), QStringLiteral("Big5"),         QStringLiteral("Shift-JIS"),
-        QStringLiteral("EUC-JP"),       QStringLiteral("EUC-KR"),       QStringLiteral("KOI8-R"),
+        QStringLiteral("EUC-JP"),       QStringLiteral("EUC-KR"),       QStringLiteral("CP949"),
+        QStringLiteral("KOI8-R"),
         QStringLiteral("Windows-1251"), QStringLiteral("ISO-8859-5"),   QStringLiteral("ISO-8859-15"),
         QStringLiteral("Windows-1250"), QStringLiteral("ISO-8859-2"),   QStringLiteral("ISO-2022-JP"),
     };

@@ -3,6 +3,7 @@
 #include "core/FileSystemName.h"
 #include "core/RegularFile.h"
 #include "core/Translate.h"
+#include "diff/KeptByteCodec.h"
 #include "diff/Utf8Lines.h"
 
 #include <QFile>
@@ -65,34 +66,46 @@ bool readMergeFileBytes(const QString& path, QByteArray* bytes, QString* error)
 
 QString mergeCodecOf(const QByteArray& bytes)
 {
-    const QString label = detectEncoding(bytes);
-    const bool plainAscii = label == QLatin1String("ASCII") && isPlainAscii(bytes);
-    return plainAscii ? QStringLiteral("UTF-8") : usableCodecName(codecNameForLabel(label));
+    return ownMergeReadingOf(bytes).codecName;
+}
+
+MergeReading ownMergeReadingOf(const QByteArray& bytes)
+{
+    const DetectedEncoding detected = detectEncodingOf(bytes);
+    const bool plainAscii = detected.label == QLatin1String("ASCII") && isPlainAscii(bytes);
+    MergeReading reading;
+    reading.codecName = plainAscii ? QStringLiteral("UTF-8") : usableCodecName(codecNameForLabel(detected.label));
+    reading.unicode = startsWithAnyMark(bytes) || isWideCodec(reading.codecName)
+        || (reading.codecName == QLatin1String("UTF-8") && !plainAscii);
+    reading.clear = reading.unicode || (!plainAscii && detected.sure);
+    return reading;
 }
 
 QStringList mergeCodecsOf(const QList<QByteArray>& inputs)
 {
+    QList<MergeReading> readings;
     QStringList codecs;
-    for (const QByteArray& bytes : inputs)
-        codecs << mergeCodecOf(bytes);
+    for (const QByteArray& bytes : inputs) {
+        readings << ownMergeReadingOf(bytes);
+        codecs << readings.constLast().codecName;
+    }
     if (codecs.count(codecs.constFirst()) == codecs.size())
         return codecs;
-    // A short branch alone may look like another encoding than it is: the versions together
-    // decide, and each takes their answer where its bytes read in it.
+    // A short branch alone may look like another encoding than it is: the versions in a legacy
+    // encoding together decide for those whose own bytes leave it open. A UTF input is no sample
+    // of a legacy one: any single-byte code page reads its bytes, as mojibake.
     QByteArray joint;
-    for (const QByteArray& bytes : inputs) {
-        if (!startsWithAnyMark(bytes))
-            joint += bytes.first(std::min(bytes.size(), kJointSample)) + '\n';
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        if (!readings[i].unicode && !isPlainAscii(inputs[i]))
+            joint += inputs[i].first(std::min(inputs[i].size(), kJointSample)) + '\n';
     }
+    if (joint.isEmpty())
+        return codecs;
     const QString common = mergeCodecOf(joint);
     if (isWideCodec(common))
         return codecs;
-    // UTF-8 with characters beyond ASCII is no guess: such an input keeps it, as one with a
-    // byte order mark keeps its encoding.
     for (qsizetype i = 0; i < inputs.size(); ++i) {
-        const bool ownForSure = startsWithAnyMark(inputs[i]) || isWideCodec(codecs[i])
-            || (codecs[i] == QLatin1String("UTF-8") && !isPlainAscii(inputs[i]));
-        if (codecs[i] != common && !ownForSure && decodesWhole(inputs[i], common))
+        if (codecs[i] != common && !readings[i].clear && decodesWhole(inputs[i], common))
             codecs[i] = common;
     }
     return codecs;
@@ -214,4 +227,17 @@ QByteArray encodeMergedText(const TextLines& text, const MergedFileFormat& forma
     // Only a byte order mark at the start of these bytes makes UTF-8 keep one; UTF-16 always has
     // one.
     return encodeText(written, format.codecName, byteOrderMarkSource(format.byteOrderMark), report);
+}
+
+QList<ChangedLine> linesChangedByEncoding(const TextLines& text, const QString& codecName, int most)
+{
+    QList<ChangedLine> changed;
+    KeptByteCodec codec(usableCodecName(codecName));
+    for (qsizetype i = 0; i < text.lines.size() && changed.size() < most; ++i) {
+        const QString& line = text.lines.at(i);
+        const QString becomes = codec.decode(codec.encode(line));
+        if (becomes != line)
+            changed.append({int(i), becomes});
+    }
+    return changed;
 }

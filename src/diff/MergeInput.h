@@ -39,9 +39,19 @@ bool readMergeFileBytes(const QString& path, QByteArray* bytes, QString* error);
 // The converter `detectEncoding` reads the bytes with; plain ASCII as UTF-8, which can also hold
 // whatever the user types into the merged text.
 QString mergeCodecOf(const QByteArray& bytes);
+// How an input's own bytes read: the converter mergeCodecOf names, whether they are UTF (a byte
+// order mark, UTF-16 or UTF-32, UTF-8 beyond ASCII), and whether they say their encoding clearly
+// (UTF, or a legacy encoding the detectors are sure of).
+struct MergeReading {
+    QString codecName;
+    bool unicode = false;
+    bool clear = false;
+};
+MergeReading ownMergeReadingOf(const QByteArray& bytes);
 // The converters the three inputs of one merge (base, left, right) are read with: the versions
-// of one file, so an input is read in the encoding the others are read in unless its bytes rule
-// it out (they do not decode in it) or it carries a byte order mark of its own.
+// of one file, so an input whose own bytes leave its encoding open (plain ASCII, a guess the
+// detectors are not sure of) is read in the one the legacy inputs read in together, unless its
+// bytes rule that out (they do not decode in it). An input that says its own keeps it.
 QStringList mergeCodecsOf(const QList<QByteArray>& inputs);
 // Decodes an input's bytes with `codecName` into `file`.
 void decodeMergeInput(const QByteArray& bytes, const QString& codecName, MergeInputFile* file);
@@ -83,3 +93,11 @@ TextLines mergedTextOfKeys(const QStringList& keys, const QList<int>& madeLines,
 // characters the encoding cannot hold are listed in `report`.
 QByteArray encodeMergedText(const TextLines& text, const MergedFileFormat& format,
                             TextEncodeReport* report = nullptr);
+
+// A line the save's encoding cannot hold whole: its number (0-based) and what it becomes.
+struct ChangedLine {
+    int line = 0;
+    QString becomes;
+};
+// The first `most` lines of `text` that `codecName` would change, for a question that names them.
+QList<ChangedLine> linesChangedByEncoding(const TextLines& text, const QString& codecName, int most);

@@ -7,6 +7,7 @@
 #include "core/Concurrently.h"
 #include "core/MemoryAdvice.h"
 #include "diff/TextEncoding.h"
+#include "diff/TextFormatChoices.h"
 #include "diff/TextPipeline.h"
 #include "diff/Utf8Lines.h"
 
@@ -179,12 +180,17 @@ DecodedSource decodeSource(QByteArray raw, const QString& encodingId, const Canc
     QString& label = side.bytes.detectedLabel;
     // Plain ASCII and valid UTF-8 are what detection would call them, without walking them again;
     // ASCII with the zero bytes of UTF-16 or UTF-32, or the escapes of ISO-2022-JP, is that.
-    if (ascii)
+    bool sure = true;
+    if (ascii) {
         label = asciiEncodingOf(raw);
-    else if (detected && utf8)
+    } else if (detected && utf8) {
         label = raw.startsWith("\xEF\xBB\xBF") ? QStringLiteral("UTF-8 BOM") : QStringLiteral("UTF-8");
-    else
-        label = detectEncoding(raw);
+    } else {
+        const DetectedEncoding detection = detectEncodingOf(raw);
+        label = detection.label;
+        sure = detection.sure;
+    }
+    side.bytes.headerLabel = detected ? detectedLabelText({label, sure}) : encodingChoiceText(encodingId);
     const QString& codecName = side.file.codecName = detected ? usableCodecName(codecNameForLabel(label)) : chosen;
     side.bytes.byteOrderMark = byteOrderMarkLength(codecName, raw) > 0;
     side.bytes.decodeReport = TextDecodeReport{codecName, false};
@@ -244,22 +250,24 @@ TextCompareInput readCompareInput(const TextCompareJob& job, const CancelFlag* c
         [&] { decodeSide(Side::Left); }, [&] { decodeSide(Side::Right); });
     if (isCancelled(cancel))
         return failedInput(trText("Compare cancelled"));
-    const QString missing = trText("Missing");
-    const QString absent = QStringLiteral("-");
-    const auto label = [&](Side side) {
-        return job.present[side] ? decoded[side].bytes.detectedLabel : missing;
-    };
-    const auto endings = [&](Side side) {
-        return job.present[side] ? decoded[side].bytes.lineEndings : absent;
-    };
     TextCompareInput input;
-    input.header = trText("Left: %1 [%2] | Right: %3 [%4]")
-                       .arg(label(Side::Left), endings(Side::Left), label(Side::Right), endings(Side::Right));
     for (const Side side : kBothSides) {
         input.bytes[side] = std::move(decoded[side].bytes);
         input.files[side] = std::move(decoded[side].file);
+        if (!job.present[side]) {
+            input.bytes[side].headerLabel = trText("Missing");
+            input.bytes[side].lineEndings = QStringLiteral("-");
+        }
     }
+    input.header = compareHeader(input.bytes);
     return input;
+}
+
+QString compareHeader(const PerSide<SourceBytesFacts>& bytes)
+{
+    return trText("Left: %1 [%2] | Right: %3 [%4]")
+        .arg(bytes[Side::Left].headerLabel, bytes[Side::Left].lineEndings, bytes[Side::Right].headerLabel,
+             bytes[Side::Right].lineEndings);
 }
 
 TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag* cancel)

@@ -32,6 +32,9 @@ struct SourceBytesFacts {
     QString lineEndings;           // summarizeLineEndings of them
     bool byteOrderMark = false;    // they begin with their encoding's byte order mark, which a save keeps
     TextDecodeReport decodeReport; // the converter the text was decoded with, and whether it replaced bytes
+    // What the header calls the encoding they were read in: the detected label, said to be a guess
+    // where detection is not sure (detectedLabelText), or the encoding the user picked.
+    QString headerLabel;
 };
 
 // What one run ends with: its rows, or else a failure text for the tool's status.
@@ -46,6 +49,9 @@ struct TextCompareOutcome {
     PerSide<SourceBytesFacts> bytes;
     PerSide<DecodedFile> files; // the lines the rows' line numbers of that side index
 };
+
+// "Left: <encoding> [<line endings>] | Right: …" for the sides' facts.
+QString compareHeader(const PerSide<SourceBytesFacts>& bytes);
 
 // Both sides of a job read and decoded: what a run compares and what its header says of them.
 struct TextCompareInput {

@@ -110,6 +110,9 @@ constexpr qsizetype kZerosOnTheOtherSide = 4;
 // zero, the next at most 10), and at least this many units. No byte encoding has a zero byte in
 // every fourth place, and UTF-16 has none where its characters stand.
 constexpr qsizetype kUtf32Units = 4;
+// ... with at most one unit out of range for this many: text in a byte encoding or UTF-16 has
+// them everywhere.
+constexpr qsizetype kUnitsPerOutOfRange = 16;
 
 // UTF-16 without a mark is told from ASCII with zero bytes between its words (a list of codes
 // "USA\0GBR\0"): where every other byte is ASCII, a UTF-16 text is Latin script and has its
@@ -185,7 +188,10 @@ private:
         const bool oneCharacter =
             piece.size() == 1 || (piece.size() == 2 && piece[0].isHighSurrogate() && piece[1].isLowSurrogate());
         if (oneCharacter) {
-            record(piece, base);
+            // A kept byte is written as the byte it stands for, whatever the bytes around it read
+            // as: a form of a character kept as its bytes is saved as it was read.
+            if (!isKeptByte(piece[0]))
+                record(piece, base);
             return;
         }
         qsizetype middle = piece.size() / 2;
@@ -252,6 +258,26 @@ QString decodeUtf8(QByteArrayView bytes, std::size_t minPieceBytes, bool* valid)
     return text;
 }
 
+// Whether every kept byte of a text read as ISO-2022-JP is part of an escape sequence kept whole:
+// ESC, then its intermediate bytes (20-2F) and its final byte (30-7E).
+bool onlyEscapesKept(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isKeptByte(text.at(i)))
+            continue;
+        if (keptByteOf(text.at(i)) != 0x1B)
+            return false;
+        while (i + 1 < text.size() && isKeptByte(text.at(i + 1)) && keptByteOf(text.at(i + 1)) >= 0x20
+               && keptByteOf(text.at(i + 1)) <= 0x2F)
+            ++i;
+        if (i + 1 >= text.size() || !isKeptByte(text.at(i + 1)) || keptByteOf(text.at(i + 1)) < 0x30
+            || keptByteOf(text.at(i + 1)) > 0x7E)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
 } // namespace
 
 bool startsWithAnyMark(const QByteArray& bytes)
@@ -261,6 +287,11 @@ bool startsWithAnyMark(const QByteArray& bytes)
 }
 
 QString detectEncoding(const QByteArray& bytes)
+{
+    return detectEncodingOf(bytes).label;
+}
+
+DetectedEncoding detectEncodingOf(const QByteArray& bytes)
 {
     if (bytes.startsWith(kUtf8Mark))
         return QStringLiteral("UTF-8 BOM");
@@ -282,17 +313,18 @@ QString detectEncoding(const QByteArray& bytes)
     if (sample.invalid && sample.sequences >= kSequencesPerBadByte * sample.invalidBytes)
         return QStringLiteral("UTF-8");
     if (sample.invalid) {
-        const QString legacy = guessLegacyEncoding(bytes, kDetectionSample);
+        const LegacyGuess legacy = guessLegacyEncoding(bytes, kDetectionSample);
         // Western, Central European and Cyrillic text forms a UTF-8 sequence only as mojibake
         // ("Ã©"): one that has as many as it has bad bytes is UTF-8 with a few bad ones. Text in
         // a CJK encoding forms one by chance for a character in a few at most, fewer than it has
         // bad bytes: twice as many is UTF-8 with a stray byte.
-        const bool singleBytes = legacy == QLatin1String("Windows-1252") || legacy == QLatin1String("KOI8-R")
-                                 || legacy == QLatin1String("Windows-1251") || legacy == QLatin1String("ISO-8859-5")
-                                 || legacy == QLatin1String("Windows-1250") || legacy == QLatin1String("ISO-8859-2");
+        const QString& label = legacy.label;
+        const bool singleBytes = label == QLatin1String("Windows-1252") || label == QLatin1String("KOI8-R")
+                                 || label == QLatin1String("Windows-1251") || label == QLatin1String("ISO-8859-5")
+                                 || label == QLatin1String("Windows-1250") || label == QLatin1String("ISO-8859-2");
         if (sample.sequences > 0 && sample.sequences >= (singleBytes ? 1 : 2) * sample.invalidBytes)
             return QStringLiteral("UTF-8");
-        return legacy;
+        return DetectedEncoding(legacy.label, legacy.sure);
     }
     if (sample.multiByte)
         return QStringLiteral("UTF-8");
@@ -304,6 +336,11 @@ QString detectEncoding(const QByteArray& bytes)
     return asciiEncodingOf(bytes);
 }
 
+QString detectedLabelText(const DetectedEncoding& detected)
+{
+    return detected.sure ? detected.label : trText("%1 (detected, not sure)").arg(detected.label);
+}
+
 QString asciiEncodingOf(const QByteArray& bytes)
 {
     const QString wide = utf16WithoutMark(bytes);
@@ -311,13 +348,11 @@ QString asciiEncodingOf(const QByteArray& bytes)
         return wide;
     const QByteArrayView sample = QByteArrayView(bytes).first(std::min(bytes.size(), kDetectionSample));
     if (sample.contains('\x1B') && (sample.contains(kJisEscape) || sample.contains(kJisEscapeOld))) {
-        bool kept = false;
         KeptByteCodec codec(QStringLiteral("ISO-2022-JP"));
-        if (codec.isValid()) {
-            codec.decode(sample, &kept);
-            if (!kept)
-                return QStringLiteral("ISO-2022-JP");
-        }
+        // An escape repeated is kept as its bytes and says nothing against the encoding; any
+        // other byte kept does.
+        if (codec.isValid() && onlyEscapesKept(codec.decode(sample)))
+            return QStringLiteral("ISO-2022-JP");
     }
     return QStringLiteral("ASCII");
 }
@@ -358,13 +393,18 @@ QString utf32WithoutMark(const QByteArray& bytes)
     if (units < kUtf32Units)
         return QString();
     // A unit is a code point when its top byte is zero and the next one at most 10; one of zero
-    // in all is a NUL, which no text is made of.
+    // in all is a NUL, which no text is made of. A few units out of range (a damaged or foreign
+    // unit, kept as its bytes when read) leave the pattern standing.
     const auto readsAs = [&](int top, int next, int low, int lowest) {
         qsizetype characters = 0;
+        qsizetype outOfRange = 0;
         for (qsizetype u = 0; u < units; ++u) {
             const unsigned char* unit = data + 4 * u;
-            if (unit[top] != 0 || unit[next] > 0x10)
-                return false;
+            if (unit[top] != 0 || unit[next] > 0x10) {
+                if (++outOfRange * kUnitsPerOutOfRange > units)
+                    return false;
+                continue;
+            }
             characters += (unit[next] | unit[low] | unit[lowest]) != 0;
         }
         return characters * 2 > units;
@@ -404,6 +444,9 @@ QString resolveCodecName(const QString& encodingId, const QByteArray& bytes)
         return QStringLiteral("ISO-8859-1");
     if (encodingId == QLatin1String("GBK"))
         return QStringLiteral("GB18030");
+    // ICU's "CP949" is IBM's table; Microsoft's, which Korean Windows writes, is this one.
+    if (encodingId == QLatin1String("CP949"))
+        return QStringLiteral("windows-949");
     return encodingId;
 }
 
@@ -455,8 +498,10 @@ QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecod
     // write its escapes otherwise.
     if (!codec.decodesOneToOne() && !codec.encodesBack(text, content)) {
         text = codec.decodeKeepingForms(content);
-        if (report)
+        if (report) {
             report->bytesReplaced = !codec.encodesBack(text, content);
+            report->escapesRewritten = report->bytesReplaced && codec.switchesByEscapes();
+        }
     }
     return text;
 }
@@ -493,6 +538,12 @@ QByteArray byteOrderMarkSource(bool byteOrderMark)
 
 QString replacedBytesMessage(const TextDecodeReport& report, const QString& fileName)
 {
+    if (report.escapesRewritten) {
+        return trText("%1 switches its character sets by other escape sequences than %2 writes (such as "
+                      "ESC ( J where ESC ( B is written); saving it would write them as %2 does, the text "
+                      "unchanged.")
+            .arg(fileName, report.codecName);
+    }
     return trText("Some bytes of %1 are not valid %2 and were replaced when it was read; saving it "
                   "would change them.")
         .arg(fileName, report.codecName);
@@ -501,5 +552,23 @@ QString replacedBytesMessage(const TextDecodeReport& report, const QString& file
 QString unrepresentableMessage(const TextEncodeReport& report, const QString& fileName)
 {
     return trText("%1 cannot be saved as %2 without losing these characters: %3")
-        .arg(fileName, report.codecName, report.unrepresentable);
+        .arg(fileName, report.codecName, readableMessageText(report.unrepresentable));
+}
+
+QString readableMessageText(QStringView text)
+{
+    QString readable;
+    readable.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool paired = (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            || (c.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate());
+        if (!c.isSurrogate() || paired)
+            readable += c;
+        else if (isKeptByte(c))
+            readable += keptByteEscape(c);
+        else
+            readable += QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return readable;
 }

@@ -6,15 +6,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // Encoding names come in three vocabularies:
 // - detected labels: "UTF-8 BOM", "UTF-16 LE", "UTF-16 BE", "UTF-32 LE", "UTF-32 BE", "UTF-8",
 //   "ANSI" (Chinese), "ASCII", and for other legacy text the encoding ids "Windows-1252", "Big5",
-//   "Shift-JIS", "EUC-JP", "ISO-2022-JP", "EUC-KR", "KOI8-R", "Windows-1251", "ISO-8859-5",
+//   "Shift-JIS", "EUC-JP", "ISO-2022-JP", "EUC-KR", "CP949", "KOI8-R", "Windows-1251", "ISO-8859-5",
 //   "Windows-1250" and "ISO-8859-2";
 // - encoding ids (chooser data): "UTF-8", "ASCII", "GBK", those legacy ones and "ISO-8859-15",
 //   "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE", and "auto" for detection;
 // - converter names given to the converters (KeptByteCodec): "UTF-8", "ISO-8859-1", "UTF-16LE",
-//   "UTF-16BE", "UTF-32LE", "UTF-32BE", "GB18030", or an id passed on unchanged.
+//   "UTF-16BE", "UTF-32LE", "UTF-32BE", "GB18030", "windows-949" (for "CP949"), or an id passed
+//   on unchanged.
 // Every encoding keeps the bytes it cannot decode as kept-byte characters (core/FileSystemName)
 // and writes them back: a text read and saved unchanged gives back its bytes.
 // All functions are reentrant.
@@ -25,6 +28,9 @@ struct TextDecodeReport {
     // Saving the text unchanged would not give the bytes back: a converter read two forms as one
     // character. Bytes that do not decode are kept, and are no reason.
     bool bytesReplaced = false;
+    // ... because the file switches character sets by other escape sequences than the converter
+    // writes (ESC ( J where it writes ESC ( B): the text is the same, only those bytes differ.
+    bool escapesRewritten = false;
 };
 
 // What encoding did to the text.
@@ -40,6 +46,19 @@ struct TextEncodeReport {
 // is valid UTF-8 further on is "UTF-8". Only bytes that are not UTF-8 are weighed as a legacy
 // encoding (guessLegacyEncoding).
 QString detectEncoding(const QByteArray& bytes);
+
+// A detected label, and whether the bytes say it clearly: a byte order mark, UTF by its
+// structure, or a legacy encoding that both detectors read the bytes in alike. A guess that is
+// not sure is shown as such (detectedLabelText).
+struct DetectedEncoding {
+    DetectedEncoding(QString detectedLabel, bool isSure = true) : label(std::move(detectedLabel)), sure(isSure) {}
+    QString label;
+    bool sure = true;
+};
+DetectedEncoding detectEncodingOf(const QByteArray& bytes);
+// The label as the text compare's header shows it: "Windows-1250 (detected, not sure)" for a
+// guess that is not sure.
+QString detectedLabelText(const DetectedEncoding& detected);
 
 // "UTF-16 LE" or "UTF-16 BE" for bytes without a byte order mark whose first 8 KiB have the zero
 // bytes of UTF-16 on one side of the units (and, where every byte is ASCII, in nearly every
@@ -104,3 +123,7 @@ QByteArray byteOrderMarkSource(bool byteOrderMark);
 // beyond the user's edits. `fileName` names the file in the message.
 QString replacedBytesMessage(const TextDecodeReport& report, const QString& fileName);
 QString unrepresentableMessage(const TextEncodeReport& report, const QString& fileName);
+
+// A text as a message shows it: a kept byte as its escape ("<E9>"), any other surrogate outside
+// a pair as its code ("U+D800"), which a dialog would show as nothing or as a box.
+QString readableMessageText(QStringView text);

@@ -30,6 +30,7 @@ QList<EncodingChoice> encodingChoices()
         {QStringLiteral("EUC-JP"), QStringLiteral("EUC-JP")},
         {QStringLiteral("ISO-2022-JP"), QStringLiteral("ISO-2022-JP")},
         {QStringLiteral("EUC-KR"), QStringLiteral("EUC-KR")},
+        {QStringLiteral("CP949 (UHC)"), QStringLiteral("CP949")},
         {QStringLiteral("KOI8-R"), QStringLiteral("KOI8-R")},
         {QStringLiteral("Windows-1251"), QStringLiteral("Windows-1251")},
         {QStringLiteral("ISO-8859-5"), QStringLiteral("ISO-8859-5")},
@@ -39,6 +40,15 @@ QList<EncodingChoice> encodingChoices()
         {QStringLiteral("UTF-32 BE"), QStringLiteral("UTF-32BE")},
         {trText("Auto detect"), QStringLiteral("auto")},
     };
+}
+
+QString encodingChoiceText(const QString& id)
+{
+    for (const EncodingChoice& choice : encodingChoices()) {
+        if (choice.id == id)
+            return choice.text;
+    }
+    return id;
 }
 
 QString canonicalFileTypeName(const QString& name)

@@ -16,6 +16,8 @@ struct EncodingChoice {
 // The encoding combo's items: every encoding detection can answer and a few more, "Auto detect"
 // (id "auto") last.
 QList<EncodingChoice> encodingChoices();
+// The text of the item whose id is `id`; the id itself for one the combo does not offer.
+QString encodingChoiceText(const QString& id);
 
 // Maps the Chinese names of file types and of automatic detection to the English ones; any
 // other name is returned as it is.

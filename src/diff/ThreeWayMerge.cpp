@@ -280,6 +280,11 @@ ThreeWayMergeResult mergeThreeWayWithRows(const QStringList& base, const QString
     if (breaks)
         merged.append(QString());
     for (ConflictBlock& block : result.conflicts) {
+        const auto unbroken = [](const QStringList& section) {
+            return !section.isEmpty() && section.constLast().endsWith(kNoBreakMark);
+        };
+        block.endsWithoutBreak = {unbroken(block.branches[Side::Left]), unbroken(block.base),
+                                  unbroken(block.branches[Side::Right])};
         dropBreakMarks(&block.base);
         for (const Side side : kBothSides)
             dropBreakMarks(&block.branches[side]);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 // One conflict in a merged text: where its marker lines stand and what each section holds.
 struct ConflictBlock {
     int startLine = 0;  // 0-based index of the "<<<<<<< LEFT" line
@@ -15,6 +17,9 @@ struct ConflictBlock {
     // 0-based index of the first base line the block stands for; -1 for a block read back from a
     // text, which does not say.
     int baseStart = -1;
+    // For each section (indexed by ConflictSide), whether its last line ends its file without a
+    // break; known for a block the merge made only.
+    std::array<bool, 3> endsWithoutBreak{};
 };
 
 enum class ConflictSide : int { TakeLeft = 0, TakeBase = 1, TakeRight = 2 };

@@ -495,6 +495,7 @@ void TextCompareWidget::connectParts()
         emit comparisonFinished(leftPath, rightPath);
         statusLabel->setText(compare.summary());
     });
+    connect(&compare, &TextCompareController::headerChanged, headerLabel, &QLabel::setText);
     connect(&compare, &TextCompareController::sideCleaned, this, [this](Side side) {
         if (QPushButton* save = saveButtons[side]) {
             // Reached from the keyboard, the button would pass the focus on along the tab chain

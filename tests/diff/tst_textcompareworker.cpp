@@ -121,7 +121,7 @@ private slots:
         // What a save needs of the bytes is kept, not the bytes.
         QTest::newRow("a byte order mark, and bytes that do not decode")
             << QByteArray("\xEF\xBB\xBF" "a\n") << int(Present) << QByteArray("\xD6\xD0\xCE\xC4\n\x94\x39") << int(Present)
-            << QStringList{"Left: UTF-8 BOM [LF] | Right: ANSI [LF]",
+            << QStringList{"Left: UTF-8 BOM [LF] | Right: ANSI (detected, not sure) [LF]",
                            QStringLiteral("2:a| 1:|\u4E2D\u6587 1:|") + QChar(char16_t(0xDC94)) + "9",
                            "left.c right.TXT", "suffixes c TXT", "bytes 5 7, marks 1 0, replaced 0 0", "cancelled 0"};
         QTest::newRow("left file cannot be opened")
@@ -321,7 +321,8 @@ private slots:
         applyReplacementRules(&leftCompared, job.find[Side::Left], job.with[Side::Left]);
         applyReplacementRules(&rightCompared, job.find[Side::Right], job.with[Side::Right]);
         TextCompareOutcome expected;
-        expected.header = QStringLiteral("Left: UTF-8 [CRLF] | Right: UTF-8 [LF]");
+        // The header names the encoding the user chose for a side.
+        expected.header = QStringLiteral("Left: UTF-8 [CRLF] | Right: ASCII [LF]");
         // Compared as rewritten, shown as read.
         QList<DiffLine> expectedRows = computeTextDiff(leftCompared, rightCompared, job.settings);
         for (DiffLine& row : expectedRows) {

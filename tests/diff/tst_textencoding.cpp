@@ -6,6 +6,7 @@
 #include "diff/TextLines.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTest>
 
 #include <limits>
@@ -18,6 +19,18 @@ static QByteArray hex(const char* digits)
 static QByteArray ascii(qsizetype count)
 {
     return QByteArray(count, 'a');
+}
+
+// The text in a legacy encoding as iconv writes it; empty where iconv cannot.
+static QByteArray iconvBytes(const QString& text, const QString& encoding)
+{
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"), {"-f", "UTF-8", "-t", encoding});
+    iconv.write(text.toUtf8());
+    iconv.closeWriteChannel();
+    if (!iconv.waitForFinished(30000) || iconv.exitStatus() != QProcess::NormalExit || iconv.exitCode() != 0)
+        return {};
+    return iconv.readAllStandardOutput();
 }
 
 // The text of bytes kept as they are: each one's kept-byte character.
@@ -33,7 +46,7 @@ class TestTextEncoding : public QObject
 {
     Q_OBJECT
 
-    enum class Check { SameAsUtf8, Differ, SaveAfterEdit };
+    enum class Check { SameAsUtf8, Differ, SaveAfterEdit, SavedWithNothingLost, SameBesideKeptBytes };
 
 private slots:
     void detection_data()
@@ -125,11 +138,15 @@ private slots:
                 utf32Be += utf32.at(k + b);
         }
         QTest::newRow("UTF-32 BE without a mark") << utf32Be << "UTF-32 BE";
+        QTest::newRow("UTF-32 BE without a mark, one unit out of range")
+            << utf32Be + hex("00110000") + utf32Be << "UTF-32 BE";
         // Central European and ISO-2022-JP text.
         QTest::newRow("Polish in ISO-8859-2") << hex("5a61bff3b3e62067eab66cb1206a61bcf10a") << "ISO-8859-2";
         QTest::newRow("Polish in Windows-1250") << hex("5a61bff3b3e62067ea9c6cb9206a619ff10a") << "Windows-1250";
         QTest::newRow("ISO-2022-JP") << hex("1b2442467c4b5c386c244e2546252d253925482447243921231b28420a")
                                      << "ISO-2022-JP";
+        QTest::newRow("ISO-2022-JP with a repeated escape")
+            << hex("1b24421b2442467c4b5c386c244e2546252d253925482447243921231b28420a") << "ISO-2022-JP";
     }
 
     void detection()
@@ -137,6 +154,64 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, label);
         QCOMPARE(detectEncoding(bytes), label);
+    }
+
+    // Central European text of each language, in both of its code pages, read back as written;
+    // short Latin texts that other encodings could read are not taken for them; Korean beyond
+    // EUC-KR is read in Korean Windows' own code page.
+    void readsTextAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("encoding"); // as iconv names it
+        const QList<std::pair<const char*, QStringList>> languages{
+            {"hu",
+             {"Az első feladat az volt, hogy a régi házat újra kell festeni.\nA szomszédok segítettek, és estére "
+              "már minden kész lett.\n",
+              "Kérjük, ellenőrizze a beállításokat, mielőtt újraindítja a gépet.\n"}},
+            {"ro",
+             {"Într-o dimineaţă frumoasă, bunica a pregătit plăcinte cu brânză.\nCopiii s-au bucurat şi au mâncat "
+              "totul până la prânz.\n",
+              "Vă rugăm să verificaţi setările înainte de a reporni calculatorul.\n"}},
+            {"sl",
+             {"Včeraj smo šli na izlet v gore, kjer je bilo zelo lepo vreme.\nNa vrhu smo pojedli sendviče in "
+              "popili čaj iz termovke.\n",
+              "Datoteke ni bilo mogoče shraniti, ker je disk že poln.\n"}},
+            {"hr",
+             {"Jučer smo išli na izlet u planine, gdje je vrijeme bilo lijepo.\nNa vrhu smo pojeli sendviče i "
+              "popili čaj iz termosice.\n",
+              "Molimo provjerite postavke prije ponovnog pokretanja računala.\n"}},
+            {"cs",
+             {"Příliš žluťoučký kůň úpěl ďábelské ódy.\nVčera jsme byli na výletě v horách a počasí bylo "
+              "krásné.\n",
+              "Soubor nelze uložit, protože disk je již plný.\n"}},
+            {"pl",
+             {"Wczoraj poszliśmy na wycieczkę w góry, gdzie pogoda była piękna.\nNa szczycie zjedliśmy kanapki i "
+              "wypiliśmy gorącą herbatę.\n",
+              "Nie można zapisać pliku, ponieważ dysk jest już pełny.\n"}},
+        };
+        for (const auto& [language, texts] : languages) {
+            for (const QString& encoding : {QStringLiteral("ISO-8859-2"), QStringLiteral("WINDOWS-1250")}) {
+                for (int k = 0; k < texts.size(); ++k)
+                    QTest::addRow("%s %d in %s", language, k + 1, qPrintable(encoding)) << texts.at(k) << encoding;
+            }
+        }
+        QTest::newRow("a 31-byte Czech line is no GB18030") << QStringLiteral("Ondřej Pavlíček napsal dopis.\n")
+                                                            << "ISO-8859-2";
+        QTest::newRow("Portuguese in Windows-1252 is no Cyrillic")
+            << QStringLiteral("A opção de configuração não está disponível.\n") << "WINDOWS-1252";
+        QTest::newRow("ISO-8859-2 with a byte Windows-1250 leaves free")
+            << QStringLiteral("Soubor nelze uložit, protože disk je již plný \u0081 šťastně.\n") << "ISO-8859-2";
+        QTest::newRow("Korean syllables beyond EUC-KR")
+            << QStringLiteral("똠방각하의 이야기를 읽었습니다. 설정을 저장했습니다.\n") << "CP949";
+    }
+
+    void readsTextAsWritten()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, encoding);
+        const QByteArray bytes = iconvBytes(text, encoding);
+        QVERIFY2(!bytes.isEmpty(), "iconv did not write the text");
+        QCOMPARE(decodeText(bytes, QStringLiteral("auto")), text);
     }
 
     void decoding_data()
@@ -576,6 +651,15 @@ private slots:
             << "Shift-JIS" << int(Check::Differ) << hex("8754") << hex("fa4a");
         QTest::newRow("Shift-JIS: a second form saves back")
             << "Shift-JIS" << int(Check::SaveAfterEdit) << hex("8790ed40fa4a203d313d0a") << hex("8790ed40fa4a203d323d0a");
+        // A form kept as its bytes is written as those bytes: nothing is lost, and no save says so.
+        QTest::newRow("Shift-JIS: second forms are no loss")
+            << "Shift-JIS" << int(Check::SavedWithNothingLost) << hex("8790ed40fa4a0a") << QByteArray();
+        QTest::newRow("ISO-2022-JP: a repeated escape is no loss")
+            << "ISO-2022-JP" << int(Check::SavedWithNothingLost) << hex("1b24421b2442467c4b5c1b28420a")
+            << QByteArray();
+        QTest::newRow("ISO-2022-JP: a repeated escape, kept as its bytes, leaves the text")
+            << "ISO-2022-JP" << int(Check::SameBesideKeptBytes) << hex("1b2442467c4b5c1b28420a")
+            << hex("1b24421b2442467c4b5c1b28420a");
     }
 
     void everyEncodingKeepsItsBytes()
@@ -589,6 +673,18 @@ private slots:
         case Check::SameAsUtf8:
             QCOMPARE(text, decodeText(other, QStringLiteral("UTF-8")));
             break;
+        case Check::SameBesideKeptBytes: {
+            QString read = decodeText(other, id);
+            read.removeIf([](QChar c) { return isKeptByte(c); });
+            QCOMPARE(text, read);
+            break;
+        }
+        case Check::SavedWithNothingLost: {
+            TextEncodeReport report;
+            QCOMPARE(encodeText(text, id, bytes, &report).toHex(), bytes.toHex());
+            QCOMPARE(report.firstUnrepresentable, -1);
+            break;
+        }
         case Check::Differ:
             QVERIFY2(text != decodeText(other, id), qPrintable(text));
             break;
@@ -728,7 +824,7 @@ private slots:
             QVERIFY2(plain.codecName == resolveCodecName(choice.id, QByteArray("x")), qPrintable(choice.id));
         }
         QCOMPARE(ids, (QStringList{"UTF-8", "ASCII", "Windows-1252", "ISO-8859-15", "Windows-1250", "ISO-8859-2", "GBK",
-                                   "Big5", "Shift-JIS", "EUC-JP", "ISO-2022-JP", "EUC-KR", "KOI8-R", "Windows-1251",
+                                   "Big5", "Shift-JIS", "EUC-JP", "ISO-2022-JP", "EUC-KR", "CP949", "KOI8-R", "Windows-1251",
                                    "ISO-8859-5", "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE", "auto"}));
         // Whatever detection answers, the user finds among the items and can correct.
         for (const QString& label : legacyEncodingLabels())

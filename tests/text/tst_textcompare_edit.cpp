@@ -1098,8 +1098,11 @@ void TestTextCompareEdit::anotherEncodingReadsTheFileAgain()
     probe.encodingCombo(Side::Left)->setCurrentText(QStringLiteral("Big5"));
     QVERIFY(firstLine() != chinese);
     QVERIFY(probe.shownText(Side::Right).contains(QStringLiteral("plain")));
+    // The header names the encoding picked at once, not the one detected.
+    QVERIFY2(probe.header().startsWith(QStringLiteral("Left: Big5 [")), qPrintable(probe.header()));
     probe.encodingCombo(Side::Left)->setCurrentText(QStringLiteral("GBK"));
     QCOMPARE(firstLine(), chinese);
+    QVERIFY2(probe.header().startsWith(QStringLiteral("Left: GBK [")), qPrintable(probe.header()));
 
     QVERIFY(QFile::remove(left));
     probe.encodingCombo(Side::Left)->setCurrentText(QStringLiteral("UTF-8"));

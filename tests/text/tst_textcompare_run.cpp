@@ -458,7 +458,7 @@ void TestTextCompareRun::ignoresStaleResults()
     outcome.rows = QList<DiffLine>{DiffLine{DiffLineKind::Added, {QString(), QStringLiteral("new")}, {-1, 1}}};
     outcome.paths = {{left, right}};
     outcome.header = QStringLiteral("stale header");
-    outcome.bytes[Side::Right] = SourceBytesFacts{4, {}, {}, false, {}};
+    outcome.bytes[Side::Right] = SourceBytesFacts{4, {}, {}, false, {}, {}};
     widget.onTextCompareFinished(stale, std::move(outcome));
     probe.deliverMessage(stale, QStringLiteral("Cannot open left file: stale"));
     QCOMPARE(probe.status(), status);

@@ -6,6 +6,7 @@
 #include "text/engine/ThreeWayMergeController.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,7 +49,7 @@ public:
     // Types `text` over line `line`, as an edit of the user's.
     void retype(int line, const QString& text)
     {
-        apply({line, line, {text}});
+        apply({line, line, {text}, {}, {}});
         controller.markEdited();
         controller.refreshConflicts();
     }
@@ -101,6 +102,19 @@ QStringList threeConflicts()
         + QStringList{"d"} + block("L3", "b3", "R3") + QStringList{"e", ""};
 }
 
+// What a reference program writes on its standard output for `input`; empty with a failure noted
+// when it does not run.
+QByteArray referenceOutput(const QString& program, const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return process.readAllStandardOutput();
+}
+
 } // namespace
 
 class TestThreeWayMergeController : public QObject
@@ -126,6 +140,8 @@ private slots:
     void takenAndTypedLinesKeepTheirBreaks();
     void inputsAreReadInOneEncoding_data();
     void inputsAreReadInOneEncoding();
+    void savesWhatGitMergeFileWrites_data();
+    void savesWhatGitMergeFileWrites();
 };
 
 void TestThreeWayMergeController::mergesFilesIntoConflicts()
@@ -429,6 +445,16 @@ void TestThreeWayMergeController::aSaveAsksBeforeItLosesCharacters()
     QCOMPARE(lossy.questions.at(0).title, QStringLiteral("Save merge"));
     QVERIFY2(lossy.questions.at(0).text.endsWith(QLatin1String("Save anyway?")), qPrintable(lossy.questions.at(0).text));
     QCOMPARE(lossy.questions.at(0).preferred, MergeAnswer::No);
+    // The question names the lines that would change and what they become; a lone surrogate is
+    // shown by its code, not as a character no font has.
+    const QString loneSurrogate(QChar(char16_t(0xD800)));
+    const MergedSaveBytes named = merge.controller.savedBytes(
+        QStringList{QString::fromUtf8("café 中"), "B", "c" + loneSurrogate, "D", ""}, target);
+    QCOMPARE(named.questions.size(), 1);
+    const QString text = named.questions.at(0).text;
+    QVERIFY2(text.contains(QString::fromUtf8("line 1 becomes: café ?")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("line 3 becomes: c?")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("U+D800")) && !text.contains(loneSurrogate), qPrintable(text));
 }
 
 void TestThreeWayMergeController::aFailedWriteKeepsTheTextUnsaved()
@@ -458,7 +484,7 @@ void TestThreeWayMergeController::takenAndTypedLinesKeepTheirBreaks()
              QByteArray("a\r\n<<<<<<< LEFT\r\nL\n||||||| BASE\r\nm\n=======\r\nR\r\n>>>>>>> RIGHT\r\nz\r\n"));
     for (const ConflictTake& take : merge.controller.takeAll(ConflictSide::TakeLeft))
         merge.shown.apply(take);
-    merge.shown.apply({0, 0, {"a", "new"}});
+    merge.shown.apply({0, 0, {"a", "new"}, {}, {}});
     merge.shown.retype(3, QStringLiteral("Z"));
     QCOMPARE(merge.shown.lines, (QStringList{"a", "new", "L", "Z", ""}));
     QCOMPARE(merge.controller.savedBytes(merge.shown.lines, target).bytes, QByteArray("a\r\nnew\r\nL\nZ\r\n"));
@@ -505,6 +531,104 @@ void TestThreeWayMergeController::inputsAreReadInOneEncoding()
         QVERIFY2(save.questions.at(0).text.startsWith(question), qPrintable(save.questions.at(0).text));
     if (!saved.isEmpty())
         QCOMPARE(save.bytes.toHex(), saved.toHex());
+}
+
+// A merge saved is what git merge-file writes for the same three versions: a clean merge where
+// the inputs are in different encodings (git merging them all as UTF-8, which the branch that
+// went to UTF-8 saves the merged text in), and a take of every conflict from one side (git's
+// --ours and --theirs) with the taken side's breaks, also where it has no final break.
+void TestThreeWayMergeController::savesWhatGitMergeFileWrites_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("legacy"); // base and right are written in it, left in UTF-8; empty: all as given
+    QTest::addColumn<int>("take");       // -1: none, else every conflict from that ConflictSide
+
+    const QStringList french{
+        "Le problème du jour",
+        "Il était une fois un garçon très curieux.",
+        "Il habitait à côté de la forêt, près de l’étang.",
+        "Chaque matin, il préparait son café et ses crêpes.",
+        "Son frère aîné lisait des œuvres complètes.",
+        "« Voilà », disait-il, « c’est déjà l’été ».",
+        "Le soir, ils mangeaient au jardin.",
+        "le problème « très » grave à côté",
+        "Fin."};
+    const QStringList korean{"표준 일치 검사를 시작합니다", "파일을 열 수 없습니다", "설정을 저장했습니다",
+                             "사용자 이름을 입력하세요", "연결이 끊어졌습니다", "다시 시도하십시오"};
+    const QStringList czech{"Nastavení uživatelských účtů", "Příliš žluťoučký kůň úpěl ďábelské ódy.",
+                            "Soubor nelze otevřít.", "Připojení bylo přerušeno.", "Zkuste to prosím znovu.",
+                            "Ondřej Pavlíček napsal dopis."};
+    // The left branch changes the second line, the right one the last but one.
+    const auto branches = [](const char* name, QStringList lines, const char* legacy) {
+        QStringList left = lines;
+        left[1] += QStringLiteral(" (L)");
+        QStringList right = lines;
+        right[right.size() - 2] += QStringLiteral(" (R)");
+        const auto text = [](const QStringList& l) { return l.join(QLatin1Char('\n')) + QLatin1Char('\n'); };
+        QTest::newRow(name) << text(lines) << text(left) << text(right) << QString::fromLatin1(legacy) << -1;
+    };
+    branches("Windows-1252 French beside a UTF-8 branch", french, "WINDOWS-1252");
+    branches("EUC-KR Korean beside a UTF-8 branch", korean, "EUC-KR");
+    branches("ISO-8859-2 Czech beside a UTF-8 branch", czech, "ISO-8859-2");
+
+    const int left = int(ConflictSide::TakeLeft);
+    const int right = int(ConflictSide::TakeRight);
+    const QString crlfBase = QStringLiteral("a\r\nb\r\nc\r\nd\n");
+    const QString noFinalBreak = QStringLiteral("a\r\nb\r\nc");
+    const QString crlfRight = QStringLiteral("a\r\nb\r\nc\r\nD\n");
+    QTest::newRow("take left: no final break") << crlfBase << noFinalBreak << crlfRight << QString() << left;
+    QTest::newRow("take right: CR LF beside no final break") << crlfBase << noFinalBreak << crlfRight << QString()
+                                                              << right;
+    QTest::newRow("take left: LF, the last line changed") << QString("a\nb\nc\n") << QString("a\nb\nL")
+                                                          << QString("a\nb\nR\n") << QString() << left;
+    QTest::newRow("take right: LF, the last line changed") << QString("a\nb\nc\n") << QString("a\nb\nL")
+                                                           << QString("a\nb\nR\n") << QString() << right;
+    QTest::newRow("take left: CR LF at the end") << QString("x\r\ny\r\n") << QString("x\r\nL\r\n")
+                                                 << QString("x\r\nR") << QString() << left;
+    QTest::newRow("take right: CR LF text, no final break") << QString("x\r\ny\r\n") << QString("x\r\nL\r\n")
+                                                            << QString("x\r\nR") << QString() << right;
+    QTest::newRow("take right: two conflicts, a lone LF in a CR LF file")
+        << QString("1\r\n2\r\n3\r\n4\r\n5\r\n") << QString("1\r\nA\r\n3\r\n4\r\nE\r\n")
+        << QString("1\r\nB\n3\r\n4\r\nF") << QString() << right;
+}
+
+void TestThreeWayMergeController::savesWhatGitMergeFileWrites()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(QString, legacy);
+    QFETCH(int, take);
+    const auto written = [&](const QString& text) {
+        return legacy.isEmpty() ? text.toUtf8()
+                                : referenceOutput(QStringLiteral("iconv"), {"-f", "UTF-8", "-t", legacy}, text.toUtf8());
+    };
+    MergeFixture merge(written(base), left.toUtf8(), written(right));
+    QVERIFY(merge.run());
+    if (take >= 0) {
+        for (const ConflictTake& each : merge.controller.takeAll(ConflictSide(take)))
+            merge.shown.apply(each);
+    }
+    const MergedSaveBytes save =
+        merge.controller.savedBytes(merge.shown.lines, merge.dir.filePath(QStringLiteral("merged.txt")));
+
+    // git merges the versions as UTF-8, as the branch that went to UTF-8 has them.
+    QTemporaryDir gitDir;
+    const QString gitBase = writeTestFile(gitDir, QStringLiteral("base"), base.toUtf8());
+    const QString gitLeft = writeTestFile(gitDir, QStringLiteral("left"), left.toUtf8());
+    const QString gitRight = writeTestFile(gitDir, QStringLiteral("right"), right.toUtf8());
+    QStringList arguments{"merge-file", "-p"};
+    if (take == int(ConflictSide::TakeLeft))
+        arguments << "--ours";
+    else if (take == int(ConflictSide::TakeRight))
+        arguments << "--theirs";
+    const QByteArray gitMerged = referenceOutput(QStringLiteral("git"), arguments << gitLeft << gitBase << gitRight);
+    QVERIFY2(!gitMerged.isEmpty(), "git merge-file did not run");
+    QCOMPARE(save.bytes, gitMerged);
+    // Nothing is lost on the way: the save asks only why it writes UTF-8 for inputs in another.
+    QCOMPARE(save.questions.size(), legacy.isEmpty() ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestThreeWayMergeController)

@@ -52,7 +52,8 @@ QList<MergeQuestion> overwriteTarget(const QString& path, const QStringList& inp
              {MergeAnswer::Yes, MergeAnswer::Cancel}, MergeAnswer::Cancel}};
 }
 
-QList<MergeQuestion> savesDespiteLosses(const TextEncodeReport& encoded, const QString& targetName,
+QList<MergeQuestion> savesDespiteLosses(const TextEncodeReport& encoded, const QList<ChangedLine>& changedLines,
+                                        const QString& targetName,
                                         const std::array<const MergeInputFile*, 3>& inputs,
                                         const QStringList& inputPaths)
 {
@@ -74,8 +75,14 @@ QList<MergeQuestion> savesDespiteLosses(const TextEncodeReport& encoded, const Q
         if (inputs[i]->decodeReport.bytesReplaced)
             losses << replacedBytesMessage(inputs[i]->decodeReport, QFileInfo(inputPaths.value(i)).fileName());
     }
-    if (encoded.firstUnrepresentable >= 0)
-        losses << unrepresentableMessage(encoded, targetName);
+    if (encoded.firstUnrepresentable >= 0) {
+        QString loss = unrepresentableMessage(encoded, targetName);
+        if (!changedLines.isEmpty())
+            loss += QLatin1Char('\n') + trText("These lines would change:");
+        for (const ChangedLine& changed : changedLines)
+            loss += QLatin1Char('\n') + trText("line %1 becomes: %2").arg(changed.line + 1).arg(readableMessageText(changed.becomes));
+        losses << loss;
+    }
     if (losses.isEmpty())
         return {};
     return {{trText("Save merge"), losses.join(QLatin1String("\n\n")) + QLatin1String("\n\n") + trText("Save anyway?"),

@@ -40,7 +40,10 @@ QList<MergeQuestion> overwriteTarget(const QString& path, const QStringList& inp
 // characters the encoding cannot hold would be replaced too: both change the file beyond the
 // merge, so the user is told and asked; so are inputs read in different encodings, of which the
 // merged text takes one. None when nothing is lost.
-QList<MergeQuestion> savesDespiteLosses(const TextEncodeReport& encoded, const QString& targetName,
+// `changedLines` are the lines the encoding would change, named in the question with what they
+// become.
+QList<MergeQuestion> savesDespiteLosses(const TextEncodeReport& encoded, const QList<ChangedLine>& changedLines,
+                                        const QString& targetName,
                                         const std::array<const MergeInputFile*, 3>& inputs,
                                         const QStringList& inputPaths);
 

@@ -516,5 +516,6 @@ QString TextCompareController::decodeAgain(const PerSide<bool>& readAgain, const
         recordFileStamp(side, state.comparedPath);
     }
     compareSidesAgain();
+    emit headerChanged(compareHeader({{m_sides[Side::Left].bytes, m_sides[Side::Right].bytes}}));
     return QString();
 }

@@ -218,6 +218,8 @@ signals:
     // of compareSidesAgain.
     void rowsReplaced();
     void compareFinished(const QString& header);
+    // A side was read again in another encoding: the header says so at once.
+    void headerChanged(const QString& header);
     // The diff block that starts at `row` is now the current one of `count`.
     void blockVisited(int row, int index, int count);
     void showModeChanged(ShowMode mode);

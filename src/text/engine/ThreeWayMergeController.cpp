@@ -14,6 +14,9 @@
 
 namespace {
 
+// A save that would change lines names this many of them: enough to see what happens.
+constexpr int kMostLinesNamed = 8;
+
 // The lines behind a pane's lines `shown`, from the lines `before` whose shown forms
 // (shownLineText) they were. A shown line that is still one of them, in order, is that line;
 // another takes the place of the next one left between its neighbours, with that line's break,
@@ -163,7 +166,18 @@ void ThreeWayMergeController::replaceLines(int first, int removed, const QString
     m_markers.replaceLines(first, removed, added);
     QStringList texts;
     QList<LineEnding> endings;
-    linesBehind(m_lineTexts.mid(first, removed), m_lineEndings.mid(first, removed), added, &texts, &endings);
+    const bool taken = !m_pendingTakes.isEmpty() && m_pendingTakes.constFirst().first == first
+        && m_pendingTakes.constFirst().last - first + 1 == removed && m_pendingTakes.constFirst().lines == added;
+    if (taken) {
+        texts = m_pendingTakes.constFirst().lineTexts;
+        endings = m_pendingTakes.constFirst().lineEndings;
+        m_pendingTakes.removeFirst();
+    } else {
+        // A take of an empty section reaches here as the removal of its block with the line after.
+        if (!m_pendingTakes.isEmpty())
+            m_pendingTakes.removeFirst();
+        linesBehind(m_lineTexts.mid(first, removed), m_lineEndings.mid(first, removed), added, &texts, &endings);
+    }
     m_lineTexts.remove(first, std::min<qsizetype>(removed, m_lineTexts.size() - first));
     m_lineEndings.remove(first, std::min<qsizetype>(removed, m_lineEndings.size() - first));
     for (qsizetype i = 0; i < texts.size(); ++i) {
@@ -242,22 +256,53 @@ int ThreeWayMergeController::madeConflictOf(int index) const
     return -1;
 }
 
-ConflictTake ThreeWayMergeController::take(int index, ConflictSide side) const
+ConflictTake ThreeWayMergeController::take(int index, ConflictSide side)
+{
+    m_pendingTakes.clear();
+    m_pendingTakes << takeOf(index, side);
+    return m_pendingTakes.constFirst();
+}
+
+// The section's lines stand in the text between its markers: the left one after the opening
+// marker, the right one before the closing one, the base one before the separator.
+ConflictTake ThreeWayMergeController::takeOf(int index, ConflictSide side) const
 {
     const ConflictBlock& block = m_conflicts.at(index);
-    return {block.startLine, block.endLine, conflictSection(block, side)};
+    const QStringList& lines = conflictSection(block, side);
+    const int rightStart = block.endLine - int(block.branches[Side::Right].size());
+    const int start = side == ConflictSide::TakeLeft ? block.startLine + 1
+        : side == ConflictSide::TakeRight            ? rightStart
+                                                     : rightStart - 1 - int(block.base.size());
+    // A section that ends its file without a break ends the text without one: the empty last
+    // line after the block, there for the inputs that end with a break, goes with the take.
+    const int made = madeConflictOf(index);
+    const bool endsText = made >= 0 && m_madeConflicts.at(made).endsWithoutBreak[std::size_t(side)]
+        && block.endLine + 2 == m_lineTexts.size() && m_lineTexts.constLast().isEmpty();
+    ConflictTake take{block.startLine, block.endLine + (endsText ? 1 : 0), lines, {}, {}};
+    bool behind = start >= 0 && start + lines.size() <= m_lineTexts.size();
+    for (qsizetype i = 0; behind && i < lines.size(); ++i)
+        behind = shownLineText(m_lineTexts.at(start + i)) == lines.at(i);
+    if (!behind) {
+        linesBehind(m_lineTexts.mid(block.startLine, block.endLine - block.startLine + 1),
+                    m_lineEndings.mid(block.startLine, block.endLine - block.startLine + 1), lines,
+                    &take.lineTexts, &take.lineEndings);
+        return take;
+    }
+    take.lineTexts = m_lineTexts.mid(start, lines.size());
+    take.lineEndings = m_lineEndings.mid(start, lines.size());
+    return take;
 }
 
 // A section never holds a marker line (the parser ends a section at each one), so taking one
 // block leaves the others exactly as they were parsed: the blocks of one parse replaced from the
 // bottom up give the text that resolving them one at a time from the top, parsing again after
 // each, would give, without a parse per block.
-QList<ConflictTake> ThreeWayMergeController::takeAll(ConflictSide side) const
+QList<ConflictTake> ThreeWayMergeController::takeAll(ConflictSide side)
 {
-    QList<ConflictTake> takes;
+    m_pendingTakes.clear();
     for (int index = int(m_conflicts.size()) - 1; index >= 0; --index)
-        takes.append(take(index, side));
-    return takes;
+        m_pendingTakes.append(takeOf(index, side));
+    return m_pendingTakes;
 }
 
 // Markers that no longer parse are not "no conflicts": the counter says that the text cannot be
@@ -345,8 +390,11 @@ MergedSaveBytes ThreeWayMergeController::savedBytes(const QStringList& paneLines
     TextEncodeReport encoded;
     MergedSaveBytes save;
     save.bytes = encodeMergedText(text, m_format, &encoded);
+    const QList<ChangedLine> changed = encoded.firstUnrepresentable < 0
+        ? QList<ChangedLine>()
+        : linesChangedByEncoding(text, m_format.codecName, kMostLinesNamed);
     save.questions = MergeSaveQuestions::savesDespiteLosses(
-        encoded, QFileInfo(path).fileName(), {&m_base, &m_branches[Side::Left], &m_branches[Side::Right]},
+        encoded, changed, QFileInfo(path).fileName(), {&m_base, &m_branches[Side::Left], &m_branches[Side::Right]},
         m_inputPaths);
     return save;
 }

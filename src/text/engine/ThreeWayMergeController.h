@@ -31,6 +31,10 @@ struct ConflictTake {
     int first = 0;
     int last = 0;
     QStringList lines;
+    // The lines behind `lines`, each with the break it is written with: the taken side's own, its
+    // last line's included, so that a take of every block writes what that side's file holds.
+    QStringList lineTexts;
+    QList<LineEnding> lineEndings;
 };
 
 // The merged text of a save in the inputs' encoding and line breaks, with what the user is asked
@@ -94,11 +98,13 @@ public:
     // changed by hand, whose place in the base is not known.
     int baseStartOf(int index) const;
 
-    // Block `index` gives way to its `side` section.
-    ConflictTake take(int index, ConflictSide side) const;
+    // Block `index` gives way to its `side` section. The take waits for the view's replaceLines
+    // of it, which then keeps the section's lines behind as they are rather than matching them by
+    // their shown text (a line of another section may show alike with another break).
+    ConflictTake take(int index, ConflictSide side);
     // Every block gives way to its section, the last first, so that each edit leaves the lines of
     // those still to come where they were parsed.
-    QList<ConflictTake> takeAll(ConflictSide side) const;
+    QList<ConflictTake> takeAll(ConflictSide side);
 
     // The counter: "Conflict N of M" inside a block, "Conflicts left: M" outside, and that the
     // markers do not parse when they do not; whether conflicts are open (for its colour), its tip,
@@ -161,6 +167,7 @@ private:
     void finishPrepared(quint64 generation, const ThreeWayMergePaths& paths, ThreeWayMergeOutcome outcome,
                         PreparedText prepared);
     int madeConflictOf(int index) const;
+    ConflictTake takeOf(int index, ConflictSide side) const;
 
     ConflictMarkerIndex m_markers;
     ConflictMarkerIndex::LineSource m_lines;
@@ -168,6 +175,8 @@ private:
     // the file's usual one), kept in step with the text as the marker index is.
     QStringList m_lineTexts;
     QList<LineEnding> m_lineEndings;
+    // Takes handed to the view whose replaceLines has not come yet, in the order they are applied.
+    QList<ConflictTake> m_pendingTakes;
     // The last merge's result until the view puts it in, and what its thread made of it.
     TextLines m_resultText;
     PreparedText m_preparedResult;
