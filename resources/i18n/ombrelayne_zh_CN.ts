@@ -548,8 +548,6 @@
         <translation>只有文本比较和文件夹比较会写出报告</translation>
     </message>
     <message>
-        <source>Compare done: %1 changed line(s) in %2 block(s) (added %3, removed %4, modified %5) | Left: %6 lines, Right: %7 lines</source>
-        <translation>比较完成：%2 个差异块中共 %1 行有变化（新增 %3，删除 %4，修改 %5）| 左侧：%6 行，右侧：%7 行</translation>
         <source>Compare done: %1 changed line(s) in %2 block(s) (added %3, removed %4, modified %5) | Left: %6, Right: %7</source>
         <translation>比较完成：%2 个差异块中共 %1 行有变化（新增 %3，删除 %4，修改 %5）| 左侧：%6，右侧：%7</translation>
     </message>
@@ -2210,14 +2208,6 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
     <message>
         <source>%1, %2, %3</source>
         <translation>%1，%2，%3</translation>
-    </message>
-    <message>
-        <source>%1 file</source>
-        <translation>%1 个文件</translation>
-    </message>
-    <message>
-        <source>%1 files</source>
-        <translation>%1 个文件</translation>
     </message>
     <message>
         <source>%1 folder</source>
@@ -6200,10 +6190,6 @@ Continue?</source>
     <message>
         <source>Nothing was extracted: %1 does not fit in the free room of the temporary folder</source>
         <translation>未解压任何内容：%1 放不进临时文件夹的剩余空间</translation>
-    </message>
-    <message>
-        <source>Archive browse</source>
-        <translation>浏览压缩包</translation>
     </message>
     <message>
         <source>Nothing was extracted: the archives do not fit in the free room of the temporary folder</source>

@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(listened.finished.first().first().toString(), without.path());
         QVERIFY(controller.groups().isEmpty());
         QVERIFY(!controller.canDelete());
-        QCOMPARE(controller.statusText(), "1 files, 0 duplicate groups (0 files involved)");
+        QCOMPARE(controller.statusText(), "1 file, 0 duplicate groups (0 files involved)");
     }
 
     void cancelledSearchEndsQuietly()

@@ -572,8 +572,7 @@ private slots:
             if ((*it)->data(0, FolderRole::IsDir).toBool())
                 QVERIFY2((*it)->isExpanded(), qPrintable(names.constLast()));
         }
-        QCOMPARE(names, QStringList({"links", "links/dirlink", "links/dirlink/up", "links/dirlink/f.txt", "links/realdir",
-                                     "links/realdir/up", "links/realdir/f.txt"}));
+        QCOMPARE(names, QStringList({"links", "links/dirlink", "links/realdir", "links/realdir/up", "links/realdir/f.txt"}));
     }
 
     // A level too wide for one slice of the window's time is placed over several turns of the

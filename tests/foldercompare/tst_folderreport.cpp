@@ -267,7 +267,7 @@ private slots:
         QVERIFY(buildTree(left, {"data/big.bin=" + QString::fromLatin1(kilobytes), "small.txt=s"}));
         QVERIFY(buildTree(right, {"small.txt=s"}));
         // Two more names of big.bin, a link to it whose own text is 12 bytes long, and a link to
-        // its folder, which the compare follows and lists again.
+        // its folder, which is an entry of its own: the compare never goes through it.
         QCOMPARE(::link(QFile::encodeName(left + "/data/big.bin").constData(),
                         QFile::encodeName(left + "/data/same.bin").constData()),
                  0);
@@ -285,8 +285,8 @@ private slots:
         // small.txt is listed, its contents not compared yet.
         QCOMPARE(FolderCompareProbe(widget).statusLabel()->text(), expected + QStringLiteral("          1 not compared"));
         QVERIFY(compareContents(widget, CompareMethod::Rules));
-        // Compared, small.txt is the one entry of nine that is the same on both sides.
-        QCOMPARE(FolderCompareProbe(widget).statusLabel()->text(), expected + QStringLiteral("          8 of 9 entries differ"));
+        // Compared, small.txt is the one entry of seven that is the same on both sides.
+        QCOMPARE(FolderCompareProbe(widget).statusLabel()->text(), expected + QStringLiteral("          6 of 7 entries differ"));
     }
 };
 
