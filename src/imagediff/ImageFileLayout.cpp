@@ -184,18 +184,20 @@ ImageFileLayout bmpLayout(QFile& file)
 {
     ImageFileLayout layout;
     layout.images = 1;
-    const QByteArray header = file.read(54);
-    if (header.size() < 26)
+    // Read into an array of its own: a field is never read from a shorter buffer.
+    char header[54];
+    const qint64 got = file.read(header, sizeof header);
+    if (got < 26)
         return layout;
-    const qint64 pixelsAt = qFromLittleEndian<quint32>(header.constData() + 10);
-    const quint32 infoBytes = qFromLittleEndian<quint32>(header.constData() + 14);
-    if (infoBytes < 40 || header.size() < 54)
+    const qint64 pixelsAt = qFromLittleEndian<quint32>(header + 10);
+    const quint32 infoBytes = qFromLittleEndian<quint32>(header + 14);
+    if (infoBytes < 40 || got < qint64(sizeof header))
         return layout;
-    const qint64 width = qFromLittleEndian<qint32>(header.constData() + 18);
-    const qint64 height = qAbs(qint64(qFromLittleEndian<qint32>(header.constData() + 22)));
-    const int bits = qFromLittleEndian<quint16>(header.constData() + 28);
-    const quint32 compression = qFromLittleEndian<quint32>(header.constData() + 30);
-    const qint64 statedBytes = qFromLittleEndian<quint32>(header.constData() + 34);
+    const qint64 width = qFromLittleEndian<qint32>(header + 18);
+    const qint64 height = qAbs(qint64(qFromLittleEndian<qint32>(header + 22)));
+    const int bits = qFromLittleEndian<quint16>(header + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(header + 30);
+    const qint64 statedBytes = qFromLittleEndian<quint32>(header + 34);
     // Uncompressed and bit-field pixels take whole rows; run-length ones the bytes stated.
     constexpr quint32 kRgb = 0;
     constexpr quint32 kBitFields = 3;

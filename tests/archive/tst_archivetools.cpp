@@ -50,6 +50,8 @@ private slots:
     void fullCompareReplacesItsFolders();
     void fullCompareDecidesByContent_data();
     void fullCompareDecidesByContent();
+    void fullCompareShowsADamagedMemberOnItsSide_data();
+    void fullCompareShowsADamagedMemberOnItsSide();
     void fullCompareAsksWhenTheRoomIsShort_data();
     void fullCompareAsksWhenTheRoomIsShort();
     void fullCompareWaitsForABusyFolderCompare();
@@ -217,6 +219,47 @@ void ArchiveToolsTest::fullCompareDecidesByContent()
     }
     QCOMPARE(different, (QStringList{"m00.txt", "m04.txt", "m08.txt", "m12.txt", "m16.txt"}));
     QCOMPARE(undecided, 0);
+}
+
+void ArchiveToolsTest::fullCompareShowsADamagedMemberOnItsSide_data()
+{
+    QTest::addColumn<int>("damagedSide");
+    QTest::newRow("left") << int(Side::Left);
+    QTest::newRow("right") << int(Side::Right);
+}
+
+// A member whose bytes do not match the CRC its archive stores is left out of its side's folder:
+// the folder view shows it there as a file that cannot be read, with the reason, never as a file
+// the other side alone holds.
+void ArchiveToolsTest::fullCompareShowsADamagedMemberOnItsSide()
+{
+    QFETCH(int, damagedSide);
+    const Side damaged = Side(damagedSide);
+    PerSide<QString> archives;
+    for (Side side : kBothSides) {
+        QByteArray bytes = craftZip({craftedFile("a.txt", "alpha"), craftedFile("b.txt", "bravo")});
+        if (side == damaged)
+            bytes[bytes.indexOf("alpha") + 4] = 'A';
+        archives[side] = dir.filePath(QStringLiteral("damaged-%1-%2.zip").arg(damagedSide).arg(int(side)));
+        QVERIFY(writeFileContent(archives[side], bytes));
+    }
+    ArchiveCompareWidget tool;
+    const ArchiveCompareProbe probe(tool);
+    QSignalSpy finished(&tool, &ArchiveCompareWidget::comparisonFinished);
+    probe.modeCombo()->setCurrentIndex(probe.modeCombo()->findData(QStringLiteral("full")));
+    for (Side side : kBothSides)
+        probe.pathEdit(side)->setText(archives[side]);
+    tool.onCompare();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+    QTRY_VERIFY(!probe.folderCompare()->controller().isBusy());
+    QStringList rows;
+    for (const FolderDiffItem& row : probe.folderCompare()->controller().rows())
+        rows << QStringLiteral("%1 %2 %3").arg(row.name).arg(int(row.status)).arg(row.hasEntry(Side::Left) && row.hasEntry(Side::Right) ? "LR" : "one side");
+    QCOMPARE(rows, (QStringList{"a.txt 5 LR", "b.txt 0 LR"}));
+    for (const FolderDiffItem& row : probe.folderCompare()->controller().rows()) {
+        if (row.name == QLatin1String("a.txt"))
+            QVERIFY2(row.error(damaged).contains(QLatin1String("CRC")), qPrintable(row.error(damaged)));
+    }
 }
 
 void ArchiveToolsTest::fullCompareAsksWhenTheRoomIsShort_data()
