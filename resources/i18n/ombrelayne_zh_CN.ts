@@ -544,6 +544,18 @@
         <translation>没有为它打开两个路径的文本或文件夹比较</translation>
     </message>
     <message>
+        <source>the compare ended without a result: its tab was closed or the window quit first</source>
+        <translation>比较未得出结果便已结束：它的标签页已关闭，或窗口先退出了</translation>
+    </message>
+    <message>
+        <source>the running window ended before it said whether the report was written</source>
+        <translation>正在运行的窗口在告知报告是否已写入之前就结束了</translation>
+    </message>
+    <message>
+        <source>the compare was cancelled</source>
+        <translation>比较已取消</translation>
+    </message>
+    <message>
         <source>only the text and folder compares write a report</source>
         <translation>只有文本比较和文件夹比较会写出报告</translation>
     </message>

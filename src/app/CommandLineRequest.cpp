@@ -4,6 +4,7 @@
 #include "app/ToolKinds.h"
 #include "core/Translate.h"
 
+#include <algorithm>
 #include <utility>
 
 CommandLineRequest commandLineRequest(const QStringList& arguments, const QDir& folder)
@@ -45,6 +46,12 @@ CommandLineRequest commandLineRequest(const QStringList& arguments, const QDir& 
     for (const QString& path : std::as_const(positional))
         request.paths << absolute(path);
     return request;
+}
+
+bool asksForReport(const CommandLineRequest& request)
+{
+    return std::any_of(request.steps.cbegin(), request.steps.cend(),
+                       [](const CommandLineRequest::Step& step) { return step.kind == CommandLineRequest::StepKind::Report; });
 }
 
 QString ignoredPathsNote(const CommandLineRequest& request)

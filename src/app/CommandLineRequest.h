@@ -35,6 +35,8 @@ struct CommandLineRequest
 // Reads a full raw argument list, the program path first; relative paths are taken against
 // `folder`.
 CommandLineRequest commandLineRequest(const QStringList& arguments, const QDir& folder);
+// Whether the command line asks for a report.
+bool asksForReport(const CommandLineRequest& request);
 // The one line a start prints on its terminal for the paths beyond the two a compare takes, which
 // are ignored; empty when there are none.
 QString ignoredPathsNote(const CommandLineRequest& request);

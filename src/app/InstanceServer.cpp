@@ -1,10 +1,13 @@
 #include "app/InstanceServer.h"
 
+#include "app/CommandLineRequest.h"
 #include "app/SingleInstance.h"
 #include "platform/LocalAccount.h"
 
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -29,6 +32,17 @@ QList<QStringList> InstanceServer::close()
 {
     server->close();
     heldCheck->stop();
+    // Kept until every line is down: an answer that goes says nothing more on a line that is.
+    const QList<Start> taken = std::exchange(waiting, {});
+    QList<QStringList> untold;
+    for (const Start& start : taken) {
+        if (!start.socket) {
+            untold << start.arguments;
+            continue;
+        }
+        start.socket->write(QByteArray(1, kInstanceStartHandedBack) + kInstanceMessageEnd);
+        start.socket->flush();
+    }
     const QList<QLocalSocket*> open = server->findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly)
                                       + findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly);
     for (QLocalSocket* socket : open) {
@@ -36,7 +50,7 @@ QList<QStringList> InstanceServer::close()
         socket->abort();
         socket->deleteLater();
     }
-    return std::exchange(waiting, {});
+    return untold;
 }
 
 void InstanceServer::setHeldWhile(std::function<bool()> held)
@@ -86,7 +100,8 @@ void InstanceServer::collect(QLocalSocket* socket)
 }
 
 // The sender is told at once, whatever dialog holds the window, so that it ends within its own
-// short wait; what it asked for is this instance's to open from then on.
+// short wait; what it asked for is this instance's to open from then on. One that asks for a report
+// stays on the line for its outcome.
 void InstanceServer::take(QLocalSocket* socket, const QByteArray& message)
 {
     socket->disconnect(this);
@@ -94,12 +109,32 @@ void InstanceServer::take(QLocalSocket* socket, const QByteArray& message)
     // A sender that gave up meanwhile (this instance was stopped or hung past its wait) has
     // opened its own window: the answer cannot reach it, and its start is not opened twice.
     const bool told = socket->flush() && socket->state() == QLocalSocket::ConnectedState;
-    socket->disconnectFromServer();
-    socket->deleteLater();
-    if (!told)
-        return;
-    waiting.append(splitInstanceMessage(message));
+    const QStringList arguments = splitInstanceMessage(message);
+    if (told && asksForReport(commandLineRequest(arguments, QDir::root()))) {
+        waiting.append({arguments, answerOver(socket), socket});
+    } else {
+        socket->disconnectFromServer();
+        socket->deleteLater();
+        if (!told)
+            return;
+        waiting.append({arguments, nullptr, nullptr});
+    }
     dispatchWaiting();
+}
+
+ReportAnswerPtr InstanceServer::answerOver(QLocalSocket* socket)
+{
+    // A start stopped on its terminal leaves; its report is made all the same.
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    const QPointer<QLocalSocket> line(socket);
+    return std::make_shared<ReportAnswer>([line](ReportAnswer::Outcome outcome, const QString& message) {
+        if (!line || line->state() != QLocalSocket::ConnectedState)
+            return;
+        const char kind = outcome == ReportAnswer::Outcome::Written ? kReportWritten : kReportNotWritten;
+        line->write(QByteArray(1, kind) + message.toUtf8() + kInstanceMessageEnd);
+        // Closes once the outcome is written; the line then goes.
+        line->disconnectFromServer();
+    });
 }
 
 // A message not known to be whole is not dispatched; the window still comes forward.
@@ -108,13 +143,15 @@ void InstanceServer::drop(QLocalSocket* socket)
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
-    emit messageReceived({});
+    emit messageReceived({}, nullptr);
 }
 
 void InstanceServer::dispatchWaiting()
 {
-    while (!waiting.isEmpty() && !(isHeld && isHeld()))
-        emit messageReceived(waiting.takeFirst());
+    while (!waiting.isEmpty() && !(isHeld && isHeld())) {
+        const Start start = waiting.takeFirst();
+        emit messageReceived(start.arguments, start.answer);
+    }
     if (waiting.isEmpty())
         heldCheck->stop();
     else if (!heldCheck->isActive())

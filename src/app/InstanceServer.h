@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ReportAnswer.h"
+
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -20,6 +22,11 @@ class QLocalSocket;
 // window is held by a modal question or dialog, the taken starts wait in order and are dispatched
 // when it closes. A sender that is not answered (the instance closed the channel to quit, or
 // dropped the message) goes on to open its own window.
+//
+// A start that asks for a report stays on the line after it was taken: the report's outcome is a
+// batch job's result and belongs to the terminal of that start, which waits for it. Its answer
+// comes with its command line; if this instance begins to quit before opening it, the start is
+// handed back and opens a window of its own, so that its outcome still reaches its terminal.
 class InstanceServer : public QObject
 {
     Q_OBJECT
@@ -34,8 +41,10 @@ public:
     // cannot be taken; the program then works on without the channel.
     bool listen(const QString& name);
     // Takes no further starts: the name is given up at once, and every start still being read is
-    // hung up on, so that its sender opens a window of its own. Returns the command lines taken
-    // but not yet dispatched, in the order they came, for the caller to open elsewhere.
+    // hung up on, so that its sender opens a window of its own; so is every start that waits for a
+    // report not yet dispatched. Returns the other command lines taken but not yet dispatched, in
+    // the order they came, for the caller to open elsewhere. A start whose report was being made
+    // is hung up on: its compare ends with this instance.
     QList<QStringList> close();
 
     // While `held` answers true, complete messages wait instead of being dispatched; they are
@@ -47,8 +56,9 @@ public:
 
 signals:
     // A second start of this account has spoken: its whole command line, the program path first,
-    // or an empty list when it sent nothing usable. The window comes forward either way.
-    void messageReceived(const QStringList& arguments);
+    // or an empty list when it sent nothing usable. The window comes forward either way. `answer`
+    // takes the outcome of the report the command line asks for; null when it asks for none.
+    void messageReceived(const QStringList& arguments, const ReportAnswerPtr& answer);
 
 private:
     // How soon a start held by a modal question follows once the question is answered.
@@ -58,9 +68,18 @@ private:
     void collect(QLocalSocket* socket);
     void take(QLocalSocket* socket, const QByteArray& message);
     void drop(QLocalSocket* socket);
+    // The outcome of the report that `socket`'s start waits for goes back over it.
+    ReportAnswerPtr answerOver(QLocalSocket* socket);
+
+    struct Start
+    {
+        QStringList arguments;
+        ReportAnswerPtr answer;
+        QLocalSocket* socket = nullptr; // the line of a start that waits for its report
+    };
 
     QLocalServer* server = nullptr;
     QTimer* heldCheck = nullptr;
     std::function<bool()> isHeld;
-    QList<QStringList> waiting;
+    QList<Start> waiting;
 };

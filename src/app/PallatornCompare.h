@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ReportAnswer.h"
 #include "app/TabSession.h"
 #include "kit/Theme.h"
 #include "kit/ToolTab.h"
@@ -31,12 +32,10 @@ public:
     PallatornCompare();
     ~PallatornCompare() override;
 
-    // Whose command line is dispatched: this process's own, started for it (a report it cannot
-    // write ends the run, with the reason on the terminal and a failure exit status, so that a
-    // script never waits on a window nobody looks at), or one a later start handed over.
-    enum class ArgumentSource { ThisStart, HandedOver };
-    // Acts on a full raw argument list, the program path first.
-    void handleArguments(const QStringList& arguments, ArgumentSource source = ArgumentSource::HandedOver);
+    // Acts on a full raw argument list, the program path first. A report it asks for is told to
+    // `answer`, the start that asked for it, when it was written or why it was not; null when no
+    // one waits for it.
+    void handleArguments(const QStringList& arguments, const ReportAnswerPtr& answer = nullptr);
     // A tool tab of that kind on the two paths, started; where the kind has no mode of its own for
     // two paths (or none is given), the tool the paths call for.
     void openCompare(const ToolKind* kind, const QString& left, const QString& right);
@@ -116,12 +115,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
-    void onInstanceMessage(const QStringList& arguments);
+    void onInstanceMessage(const QStringList& arguments, const ReportAnswerPtr& answer);
 
 private:
-    // Says that the report asked for on the command line was not written, and why; ends the run
-    // when that command line was this process's own.
-    void reportNotWritten(const QString& target, const QString& reason);
+    // Says that the report asked for on a command line was not written, and why, in the status bar
+    // and to the start that waits for it.
+    void reportNotWritten(const QString& target, const QString& reason, const ReportAnswerPtr& answer);
     // The menu bar (PallatornCompareMenus.cpp).
     void createMenus();
     void buildHomePage();
@@ -152,8 +151,8 @@ private:
     int homeTabIndex = -1;
     // The report the command line being dispatched asked for; spent on the compare it came with.
     QString reportPath;
-    // Whether that command line is this process's own: a report that cannot be written ends it.
-    bool reportFailureEndsRun = false;
+    // The start that waits for that report's outcome.
+    ReportAnswerPtr reportAnswer;
     QString pendingLeftPath;
     bool pendingLeftIsDir = false;
 };

@@ -13,11 +13,8 @@
 #include "core/Translate.h"
 #include "kit/ToolTab.h"
 
-#include <QApplication>
 #include <QScopedValueRollback>
 #include <QStatusBar>
-
-#include <cstdio>
 
 #include <optional>
 #include <utility>
@@ -26,8 +23,6 @@ namespace {
 
 // How long the status bar shows that a verb's pair was opened.
 constexpr int kCompareOpenedMessageMs = 3000;
-// The exit status of a start whose report could not be written.
-constexpr int kReportNotWrittenExitCode = 1;
 
 bool isFolder(const QString& path)
 {
@@ -37,9 +32,9 @@ bool isFolder(const QString& path)
 
 } // namespace
 
-void PallatornCompare::handleArguments(const QStringList& arguments, ArgumentSource source)
+void PallatornCompare::handleArguments(const QStringList& arguments, const ReportAnswerPtr& answer)
 {
-    reportFailureEndsRun = source == ArgumentSource::ThisStart;
+    const QScopedValueRollback<ReportAnswerPtr> waiting(reportAnswer, answer);
     const CommandLineRequest request = commandLineRequest(arguments, currentArgumentFolder());
     for (const CommandLineRequest::Step& step : request.steps) {
         switch (step.kind) {
@@ -68,22 +63,16 @@ void PallatornCompare::handleArguments(const QStringList& arguments, ArgumentSou
     }
     // A report belongs to the one compare it came with; none was opened for it here.
     if (!reportPath.isEmpty())
-        reportNotWritten(reportPath, trText("no text or folder compare of two paths was opened for it"));
-    reportPath.clear();
-    reportFailureEndsRun = false;
+        reportNotWritten(std::exchange(reportPath, QString()),
+                         trText("no text or folder compare of two paths was opened for it"), reportAnswer);
 }
 
-void PallatornCompare::reportNotWritten(const QString& target, const QString& reason)
+void PallatornCompare::reportNotWritten(const QString& target, const QString& reason, const ReportAnswerPtr& answer)
 {
-    const QString message = trText("Cannot write file: %1").arg(target) + QStringLiteral(" (%1)").arg(reason);
+    const QString message = reportNotWrittenText(target, reason);
     statusBar()->showMessage(message);
-    if (!reportFailureEndsRun)
-        return;
-    std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
-    // Queued: the dispatch may run before the event loop does, which an exit asked for now would
-    // not end.
-    QMetaObject::invokeMethod(
-        qApp, [] { QCoreApplication::exit(kReportNotWrittenExitCode); }, Qt::QueuedConnection);
+    if (answer)
+        answer->tell(ReportAnswer::Outcome::NotWritten, message);
 }
 
 void PallatornCompare::setPendingLeft(const QString& path)
@@ -123,16 +112,18 @@ void PallatornCompare::openCompare(const ToolKind* kind, const QString& left, co
         if (reportPath.isEmpty())
             return;
         const QString target = std::exchange(reportPath, QString());
-        const bool endsRun = reportFailureEndsRun;
+        const ReportAnswerPtr answer = reportAnswer;
+        if (answer)
+            answer->setTarget(target);
         const bool writes = toolTabOf(tool)->writeReportWhenDone(
-            this, target, [this, target, endsRun](bool written, const QString& reason) {
-                if (written)
-                    return;
-                const QScopedValueRollback<bool> ends(reportFailureEndsRun, endsRun);
-                reportNotWritten(target, reason);
+            this, target, [this, target, answer](bool written, const QString& reason) {
+                if (!written)
+                    reportNotWritten(target, reason, answer);
+                else if (answer)
+                    answer->tell(ReportAnswer::Outcome::Written);
             });
         if (!writes)
-            reportNotWritten(target, trText("only the text and folder compares write a report"));
+            reportNotWritten(target, trText("only the text and folder compares write a report"), answer);
     };
 
     if (!kind || !kind->pairTitle) {

@@ -42,15 +42,18 @@ void PallatornCompare::stopTakingStarts()
     }
 }
 
-void PallatornCompare::onInstanceMessage(const QStringList& arguments)
+void PallatornCompare::onInstanceMessage(const QStringList& arguments, const ReportAnswerPtr& answer)
 {
     const QString relative = relativePathArgument(arguments);
-    if (!relative.isEmpty())
-        statusBar()->showMessage(
-            trText("A start sent the relative path %1, which names no file here: it is not opened.")
-                .arg(readableFileSystemName(relative)));
-    else if (!arguments.isEmpty())
-        handleArguments(arguments);
+    if (!relative.isEmpty()) {
+        const QString refusal = trText("A start sent the relative path %1, which names no file here: it is not opened.")
+                                    .arg(readableFileSystemName(relative));
+        statusBar()->showMessage(refusal);
+        if (answer)
+            answer->tell(ReportAnswer::Outcome::NotWritten, refusal);
+    } else if (!arguments.isEmpty()) {
+        handleArguments(arguments, answer);
+    }
     const Qt::WindowStates previous = windowState();
     showNormal();
     raise();

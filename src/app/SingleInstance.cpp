@@ -217,12 +217,50 @@ QString relativePathArgument(const QStringList& arguments)
     return relative;
 }
 
-Handover forwardToRunningInstance(const QStringList& arguments)
+Handover forwardToRunningInstance(const QStringList& arguments, ReportOutcome* report)
 {
-    return forwardToInstanceAt(singleInstanceServerName(), arguments);
+    return forwardToInstanceAt(singleInstanceServerName(), arguments, kInstanceAnswerWaitMs, report);
 }
 
-Handover forwardToInstanceAt(const QString& name, const QStringList& arguments, int answerWaitMs)
+namespace {
+
+// Reads the report's outcome, which comes when the compare ends, however long that takes. Handed
+// back: false.
+bool awaitReportOutcome(QLocalSocket& socket, ReportOutcome* report)
+{
+    QByteArray bytes;
+    qsizetype end = -1;
+    do {
+        bytes += socket.readAll();
+        end = bytes.indexOf(kInstanceMessageEnd);
+    } while (end < 0 && socket.state() == QLocalSocket::ConnectedState && socket.waitForReadyRead(-1));
+    if (end < 0) {
+        // What came with the hang-up.
+        bytes += socket.readAll();
+        end = bytes.indexOf(kInstanceMessageEnd);
+    }
+    if (end < 1)
+        return true;
+    switch (bytes.at(0)) {
+    case kInstanceStartHandedBack:
+        return false;
+    case kReportWritten:
+        report->kind = ReportOutcome::Kind::Written;
+        break;
+    case kReportNotWritten:
+        report->kind = ReportOutcome::Kind::NotWritten;
+        break;
+    default:
+        return true;
+    }
+    report->message = QString::fromUtf8(bytes.sliced(1, end - 1));
+    return true;
+}
+
+} // namespace
+
+Handover forwardToInstanceAt(const QString& name, const QStringList& arguments, int answerWaitMs,
+                             ReportOutcome* report)
 {
     if (name.isEmpty())
         return Handover::NoInstance;
@@ -255,8 +293,13 @@ Handover forwardToInstanceAt(const QString& name, const QStringList& arguments, 
         socket.abort();
         return hungUp ? Handover::NoInstance : Handover::NotAnswering;
     }
+    if (answer != kInstanceStartTaken) {
+        socket.abort();
+        return Handover::NoInstance;
+    }
+    const bool kept = !report || awaitReportOutcome(socket, report);
     socket.abort();
-    return answer == kInstanceStartTaken ? Handover::Taken : Handover::NoInstance;
+    return kept ? Handover::Taken : Handover::NoInstance;
 }
 
 std::unique_ptr<QLockFile> lockInstanceChannel()

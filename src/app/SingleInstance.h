@@ -15,6 +15,13 @@ class QLockFile;
 // instance answers with one byte as soon as it has the whole message, whatever it is doing.
 inline constexpr char kInstanceMessageEnd = '\xff';
 inline constexpr char kInstanceStartTaken = '\x06';
+// A start that asks for a report waits, after that answer, for the report's outcome: one of these
+// bytes, then the message's UTF-8 bytes (empty for a report written) and the end mark. The
+// instance may instead hand the start back (it began to quit before opening it): the start then
+// opens a window of its own.
+inline constexpr char kReportWritten = '\x01';
+inline constexpr char kReportNotWritten = '\x02';
+inline constexpr char kInstanceStartHandedBack = '\x03';
 
 // How long a start waits for a running instance's first answer. A window that has not answered
 // by then is stopped or hung: the start goes on as if it were alone.
@@ -46,14 +53,25 @@ QStringList absolutePathArguments(const QStringList& arguments, const QString& w
 // argument of a message; empty when there is none.
 QString relativePathArgument(const QStringList& arguments);
 
+// What the running instance said of the report a handed-over start asked for.
+struct ReportOutcome
+{
+    // Untold: the instance hung up without saying (it ended, or it is of a build that does not).
+    enum class Kind { Written, NotWritten, Untold };
+    Kind kind = Kind::Untold;
+    QString message;
+};
+
 // Hands the whole command line to an instance already running for this user. Taken only when one
 // answered that it took it, so this start should end at once; a server of another account is told
 // nothing, and an instance that is quitting (or drops the message) hangs up: this start then opens
 // its own window. Waits `answerWaitMs` at most for an instance that says nothing at all.
-Handover forwardToRunningInstance(const QStringList& arguments);
+// With `report` given (the command line asks for a report), a start that was taken then waits,
+// as long as it takes, for the report's outcome; one handed back is NoInstance.
+Handover forwardToRunningInstance(const QStringList& arguments, ReportOutcome* report = nullptr);
 // The same on a given channel name.
 Handover forwardToInstanceAt(const QString& name, const QStringList& arguments,
-                             int answerWaitMs = kInstanceAnswerWaitMs);
+                             int answerWaitMs = kInstanceAnswerWaitMs, ReportOutcome* report = nullptr);
 
 // Starts made at the same moment (a file manager opening several items at once) would each find
 // no instance and each open a window, the later taking the channel's name from the earlier. A start

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/CommandLineRequest.h"
 #include "app/PallatornCompare.h"
+#include "app/ReportAnswer.h"
 #include "app/SingleInstance.h"
 #include "app/StoreChecks.h"
 #include "app/ToolKinds.h"
@@ -21,7 +22,6 @@
 #include <QLockFile>
 #include <QSettings>
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -104,13 +104,9 @@ int refuseWithoutDisplay(const QString& display)
 
 // Why the command line's --report cannot be met: its mode's tool writes no report, and the
 // compare would open with nothing written and nothing said. Empty when it can.
-QString reportRefusal(const QStringList& arguments)
+QString reportRefusal(const CommandLineRequest& request)
 {
-    const CommandLineRequest request = commandLineRequest(arguments, QDir::current());
-    const bool reportAsked = std::any_of(request.steps.cbegin(), request.steps.cend(), [](const auto& step) {
-        return step.kind == CommandLineRequest::StepKind::Report;
-    });
-    if (!reportAsked || !request.tool)
+    if (!asksForReport(request) || !request.tool)
         return QString();
     const ToolKind* kind = toolKindOf(QLatin1String(toolEntry(*request.tool).keyword));
     if (!kind || kind->writesReport)
@@ -130,7 +126,55 @@ struct StartPlan
     std::optional<QString> lang;
     QStringList notices;
     std::unique_ptr<QLockFile> channelLock;
+    // The command line asks for a report: its outcome is this start's to tell on its terminal.
+    bool reportAsked = false;
 };
+
+// The exit status of a start whose report was not written.
+constexpr int kReportNotWrittenExitCode = 1;
+
+// Says on the terminal what the running window told of the report this start handed it, and
+// gives the start's exit status.
+int toldReportOutcome(const ReportOutcome& outcome, const CommandLineRequest& request)
+{
+    if (outcome.kind == ReportOutcome::Kind::Written)
+        return 0;
+    QString message = outcome.message;
+    if (outcome.kind == ReportOutcome::Kind::Untold) {
+        QString target;
+        for (const CommandLineRequest::Step& step : request.steps) {
+            if (step.kind == CommandLineRequest::StepKind::Report)
+                target = step.path;
+        }
+        message = reportNotWrittenText(
+            target, trText("the running window ended before it said whether the report was written"));
+    }
+    std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
+    return kReportNotWrittenExitCode;
+}
+
+// The answer of the report this process's own command line asks for: a report not written ends the
+// run with the reason on the terminal and a failure status, so that a script never waits on a
+// window nobody looks at. One given up (its tab closed, the window quit first) is said there too,
+// and the run ends with that status when the window is closed. Null when no report is asked for.
+ReportAnswerPtr ownReportAnswer(bool reportAsked, bool* givenUp)
+{
+    if (!reportAsked)
+        return nullptr;
+    return std::make_shared<ReportAnswer>([givenUp](ReportAnswer::Outcome outcome, const QString& message) {
+        if (outcome == ReportAnswer::Outcome::Written)
+            return;
+        std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
+        if (outcome == ReportAnswer::Outcome::GivenUp) {
+            *givenUp = true;
+            return;
+        }
+        // Queued: the dispatch may run before the event loop does, which an exit asked for now
+        // would not end.
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(kReportNotWrittenExitCode); }, Qt::QueuedConnection);
+    });
+}
 
 // Everything a start does before it may open the display, on a plain application that never
 // connects to it: help, version and a wrong option answer on this terminal; then the command line
@@ -160,25 +204,32 @@ StartPlan planStart(int argc, char* argv[])
     if (parser.isSet(QStringLiteral("lang")))
         plan.lang = parser.value(QStringLiteral("lang"));
     plan.arguments = commandLineArguments(coreArgc, withoutWindowOptions.data());
-    if (const QString refusal = reportRefusal(plan.arguments); !refusal.isEmpty()) {
+    const CommandLineRequest request = commandLineRequest(plan.arguments, QDir::current());
+    if (const QString refusal = reportRefusal(request); !refusal.isEmpty()) {
         std::fputs(qPrintable(refusal + QLatin1Char('\n')), stderr);
         plan.ends = true;
-        plan.exitCode = 1;
+        plan.exitCode = kReportNotWrittenExitCode;
         return plan;
     }
     // Said on the terminal the user typed in, whichever window opens the compare.
-    if (const QString note = ignoredPathsNote(commandLineRequest(plan.arguments, QDir::current())); !note.isEmpty())
+    if (const QString note = ignoredPathsNote(request); !note.isEmpty())
         std::fputs(qPrintable(note + QLatin1Char('\n')), stderr);
 
-    Handover handover = forwardToRunningInstance(plan.arguments);
+    // A report's outcome is a batch job's result: a start that hands one over waits for it.
+    plan.reportAsked = asksForReport(request);
+    ReportOutcome outcome;
+    ReportOutcome* const reportOutcome = plan.reportAsked ? &outcome : nullptr;
+    Handover handover = forwardToRunningInstance(plan.arguments, reportOutcome);
     if (handover == Handover::NoInstance) {
         // Starts at the same moment queue here; the one ahead may have become the window.
         plan.channelLock = lockInstanceChannel();
         if (plan.channelLock)
-            handover = forwardToRunningInstance(plan.arguments);
+            handover = forwardToRunningInstance(plan.arguments, reportOutcome);
     }
     if (handover == Handover::Taken) {
         plan.ends = true;
+        if (plan.reportAsked)
+            plan.exitCode = toldReportOutcome(outcome, request);
         return plan;
     }
     if (handover == Handover::NotAnswering) {
@@ -244,15 +295,18 @@ int main(int argc, char* argv[])
     removeLeftoverTempEntries();
 
     int exitCode = 0;
+    bool reportGivenUp = false;
     {
         PallatornCompare window;
         // Listening now: the next start in line hands over to this window.
         plan.channelLock.reset();
         window.show();
         window.showStartNotices(plan.notices);
-        window.handleArguments(plan.arguments, PallatornCompare::ArgumentSource::ThisStart);
+        window.handleArguments(plan.arguments, ownReportAnswer(plan.reportAsked, &reportGivenUp));
         exitCode = QApplication::exec();
     }
+    if (reportGivenUp && exitCode == 0)
+        exitCode = kReportNotWrittenExitCode;
     // The tabs are gone and their runs ended: what a run cut off by the quit had made goes too.
     removeLeftoverTempEntries(QString(), true);
     return exitCode;

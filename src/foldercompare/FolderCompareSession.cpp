@@ -8,11 +8,13 @@
 #include "foldercompare/FolderDropRouter.h"
 
 #include "core/ComparePaths.h"
+#include "core/Translate.h"
 #include "kit/TwoPathCapture.h"
 #include "session/OptionsJson.h"
 #include "session/SessionTabEntry.h"
 #include "session/SessionTypes.h"
 
+#include <array>
 #include <memory>
 
 QString FolderCompareWidget::toolKind() const
@@ -51,19 +53,31 @@ void FolderCompareWidget::restoreSession(const SessionTabEntry& record)
 }
 
 // A listing decides nothing about contents: the report waits for the compare that the tab's own
-// method runs after it, and carries that compare's verdicts.
+// method runs after it, and carries that compare's verdicts. A run stopped first leaves nothing to
+// write.
 bool FolderCompareWidget::writeReportWhenDone(QObject* context, const QString& path, const ReportDone& done)
 {
-    auto finished = std::make_shared<QMetaObject::Connection>();
-    *finished = connect(this, &FolderCompareWidget::comparisonFinished, context, [this, path, done, finished] {
+    auto ends = std::make_shared<std::array<QMetaObject::Connection, 2>>();
+    const auto decided = [ends] {
+        for (const QMetaObject::Connection& end : std::as_const(*ends))
+            disconnect(end);
+    };
+    (*ends)[0] = connect(this, &FolderCompareWidget::comparisonFinished, context, [this, path, done, decided] {
         if (compareController.runKind() == FolderCompareController::RunKind::Listing) {
             startContentCompare(compareController.defaultCompareMethod());
             return;
         }
-        disconnect(*finished);
+        decided();
         QString reason;
         const bool written = writeHtmlReport(path, &reason);
         done(written, reason);
     });
+    (*ends)[1] = connect(&compareController, &FolderCompareController::runFinished, context,
+                         [done, decided](const FolderTreeIndex&, bool cancelled) {
+                             if (!cancelled)
+                                 return;
+                             decided();
+                             done(false, trText("the compare was cancelled"));
+                         });
     return true;
 }

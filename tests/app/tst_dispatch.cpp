@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -472,6 +473,47 @@ private slots:
         QVERIFY(!QFileInfo::exists(at(words.at(words.indexOf(QStringLiteral("--report")) + 1))));
     }
 
+    // A start handed to the running window that asks for a report ends with that report's
+    // outcome, as a start with no window running does: the reason on its terminal and a failure
+    // status when the report cannot be written, success once the file is there.
+    void aHandedOverReportEndsWithItsOutcome_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a file over the size limit")
+            << QStringList{"--report", "big.html", "big.txt", "a.txt"} << 1 << "File too large";
+        QTest::newRow("a report folder that does not exist")
+            << QStringList{"--report", "nowhere/r.html", "a.txt", "b.txt"} << 1
+            << QStringLiteral("Cannot write file: %1").arg(at(QStringLiteral("nowhere/r.html")));
+        QTest::newRow("a text report") << QStringList{"--report", "text.html", "a.txt", "b.txt"} << 0 << QString();
+        QTest::newRow("a folder report") << QStringList{"--folder", "--report", "dirs.html", "f1", "f2"} << 0
+                                         << QString();
+    }
+    void aHandedOverReportEndsWithItsOutcome()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        if (words.contains(QStringLiteral("big.txt"))) {
+            QFile big(at(QStringLiteral("big.txt")));
+            // Sparse: 51 MiB of nothing cost no disk.
+            QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(51 * 1024 * 1024));
+        }
+        const QString target = at(words.at(words.indexOf(QStringLiteral("--report")) + 1));
+        PallatornCompare window; // listens for later starts
+        QProcess start;
+        start.start(QStringLiteral(OMBRELAYNE_EXE), resolved(words).mid(1));
+        QTRY_COMPARE_WITH_TIMEOUT(start.state(), QProcess::NotRunning, 60000);
+        QCOMPARE(start.exitStatus(), QProcess::NormalExit);
+        const QString error = QString::fromUtf8(start.readAllStandardError());
+        QVERIFY2(start.exitCode() == exitCode && error.contains(said), qPrintable(error));
+        QCOMPARE(QFileInfo::exists(target), exitCode == 0);
+        // The compare was this window's.
+        QCOMPARE(toolTabs(window).size(), 1);
+        QFile::remove(target);
+    }
+
     // "--folder A B --report out.html" writes the folder report once the compare of the tab's
     // own method has followed the listing; two empty folders leave no file.
     void folderReportFromTheCommandLine()
@@ -547,7 +589,8 @@ private slots:
         PallatornCompare window;
         QVERIFY(QMetaObject::invokeMethod(&window, "onInstanceMessage",
                                           Q_ARG(QStringList, (QStringList{QStringLiteral("ombrelayne"), at(QStringLiteral("a.txt")),
-                                                                          QStringLiteral("../../../../etc/passwd")}))));
+                                                                          QStringLiteral("../../../../etc/passwd")})),
+                                          Q_ARG(ReportAnswerPtr, ReportAnswerPtr())));
         QVERIFY(toolTabs(window).isEmpty());
         QVERIFY(window.sessionHistoryEntries().isEmpty());
         QCOMPARE(statusOf(window), QStringLiteral("A start sent the relative path ../../../../etc/passwd, which names "

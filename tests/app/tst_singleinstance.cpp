@@ -302,15 +302,66 @@ private slots:
         second.setWorkingDirectory(elsewhere.path());
         second.start(QStringLiteral(OMBRELAYNE_EXE),
                      {QStringLiteral("left file é.txt"), QStringLiteral("--report"), QStringLiteral("out.html")});
-        // The start ends only once this instance has taken its command line.
+        // The start ends only once this instance has taken its command line, and told it what
+        // became of its report.
         QVERIFY(spy.wait(20000));
-        QVERIFY(second.waitForFinished(20000));
+        const ReportAnswerPtr answer = spy.first().at(1).value<ReportAnswerPtr>();
+        QVERIFY(answer);
+        answer->tell(ReportAnswer::Outcome::Written);
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 20000);
         QCOMPARE(second.exitCode(), 0);
 
         const QStringList received = receivedBy(spy);
         QCOMPARE(received.mid(1), (QStringList{elsewhere.filePath(QStringLiteral("left file é.txt")),
                                                QStringLiteral("--report"),
                                                elsewhere.filePath(QStringLiteral("out.html"))}));
+    }
+
+    // A start that asks for a report stays until the running instance tells what became of it,
+    // and ends as that outcome says: a report not written, or given up, is said on its terminal
+    // with a failure status. One handed back as the instance quits runs the compare itself.
+    void aReportStartEndsWithItsOutcome_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said"); // on the start's terminal
+        QTest::newRow("written") << "written" << 0 << QString();
+        QTest::newRow("not written") << "not written" << 1 << "Cannot write file: r.html (told by the window)";
+        QTest::newRow("given up") << "given up" << 1 << "the compare ended without a result";
+        QTest::newRow("handed back as the instance quits") << "handed back" << 1 << "Neither file exists";
+    }
+    void aReportStartEndsWithItsOutcome()
+    {
+        QFETCH(QString, outcome);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        InstanceServer server;
+        QVERIFY(server.listen(singleInstanceServerName()));
+        server.setHeldWhile([&outcome]() { return outcome == QLatin1String("handed back"); });
+        QSignalSpy spy(&server, &InstanceServer::messageReceived);
+        QTemporaryDir place;
+        QVERIFY(place.isValid());
+        QProcess start;
+        start.start(QStringLiteral(OMBRELAYNE_EXE), {QStringLiteral("--report"), place.filePath(QStringLiteral("r.html")),
+                                                     place.filePath(QStringLiteral("a.txt")),
+                                                     place.filePath(QStringLiteral("b.txt"))});
+        if (outcome == QLatin1String("handed back")) {
+            QTRY_COMPARE_WITH_TIMEOUT(server.waitingCount(), 1, 20000);
+            QCOMPARE(server.close(), QList<QStringList>());
+        } else {
+            QVERIFY(spy.wait(20000));
+            ReportAnswerPtr answer = spy.takeFirst().at(1).value<ReportAnswerPtr>();
+            QVERIFY(answer);
+            if (outcome == QLatin1String("written"))
+                answer->tell(ReportAnswer::Outcome::Written);
+            else if (outcome == QLatin1String("not written"))
+                answer->tell(ReportAnswer::Outcome::NotWritten, QStringLiteral("Cannot write file: r.html (told by the window)"));
+            answer.reset();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(start.state(), QProcess::NotRunning, 60000);
+        QCOMPARE(start.exitStatus(), QProcess::NormalExit);
+        const QString error = QString::fromUtf8(start.readAllStandardError());
+        QVERIFY2(start.exitCode() == exitCode && error.contains(said), qPrintable(error));
     }
 
     // Help, version and a wrong option answer on the start's own terminal even while an instance
