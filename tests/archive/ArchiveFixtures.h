@@ -54,21 +54,47 @@ inline bool packWithTar(const QString& folder, const QString& archive, const QSt
     return runIn(folder, QStringLiteral("tar"), QStringList{QStringLiteral("-caf"), archive, QStringLiteral("--")} + members);
 }
 
+// The files of an archive to be made, written in the folder `name` of its own below `dir`; their
+// names go to `members`. The folder, or empty when the files could not be written.
+inline QString writeArchiveTree(const QTemporaryDir& dir, const QString& name,
+                                const QList<QPair<QString, QByteArray>>& files, QStringList* members)
+{
+    const QString folder = dir.filePath(name);
+    if (!writeTree(folder, files))
+        return QString();
+    for (const auto& file : files)
+        *members << file.first;
+    return folder;
+}
+
 // Makes "<name>.<suffix>" of the given members in a folder of its own below `dir`, with tar for a
 // suffix that starts with "t" and with 7-Zip otherwise; the archive's path, or empty when it
 // could not be made.
 inline QString makeArchive(const QTemporaryDir& dir, const QString& name, const QString& suffix,
                            const QList<QPair<QString, QByteArray>>& files)
 {
-    const QString folder = dir.filePath(name);
-    if (!writeTree(folder, files))
-        return QString();
     QStringList members;
-    for (const auto& file : files)
-        members << file.first;
+    const QString folder = writeArchiveTree(dir, name, files, &members);
     const QString archive = folder + QLatin1Char('/') + name + QLatin1Char('.') + suffix;
-    const bool packed = suffix.startsWith(QLatin1String("t")) ? packWithTar(folder, archive, members)
-                                                              : packWith7Zip(folder, archive, members);
+    const bool packed = !folder.isEmpty()
+                        && (suffix.startsWith(QLatin1String("t")) ? packWithTar(folder, archive, members)
+                                                                  : packWith7Zip(folder, archive, members));
+    return packed ? archive : QString();
+}
+
+// An archive the library cannot read and 7-Zip can: a WIM image, which 7-Zip reads by its content,
+// made as makeArchive makes one and named "<name>.7z".
+inline QString makeOnlySevenZipReads(const QTemporaryDir& dir, const QString& name,
+                                     const QList<QPair<QString, QByteArray>>& files)
+{
+    QStringList members;
+    const QString folder = writeArchiveTree(dir, name, files, &members);
+    const QString archive = folder + QLatin1Char('/') + name + QStringLiteral(".7z");
+    const bool packed = !folder.isEmpty()
+                        && runIn(folder, QStringLiteral("7z"),
+                                 QStringList{QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-twim"),
+                                             QStringLiteral("--"), archive}
+                                     + members);
     return packed ? archive : QString();
 }
 

@@ -137,23 +137,33 @@ void ArchiveBrowseControllerTest::aFailedListingKeepsTheLastOne()
 
 void ArchiveBrowseControllerTest::aMemberIsOpenedOnlyWhereItFits_data()
 {
+    QTest::addColumn<QString>("kind");   // "zip", read by the library; "wim", by 7-Zip alone
     QTest::addColumn<QString>("disk");   // the size of the temporary folder's file system
     QTest::addColumn<QString>("answer"); // to the question: "no", "yes"; empty: none asked
     QTest::addColumn<QString>("told");   // what the failure or the answer says
-    QTest::newRow("larger than the disk: refused") << "64k" << QString() << "zero.bin takes 1.00 MB when extracted";
-    QTest::newRow("larger than the free room: declined")
-        << "2m" << "no" << "Nothing was extracted: zero.bin does not fit in the free room";
-    QTest::newRow("confirmed, the disk fills: the system's reason") << "2m" << "yes" << "No space left on device";
+    for (const char* kind : {"zip", "wim"}) {
+        const char* reader = QByteArrayView(kind) == "zip" ? "the library" : "7-Zip";
+        QTest::addRow("%s: larger than the disk: refused", reader)
+            << kind << "64k" << QString() << "zero.bin takes 1.00 MB when extracted";
+        QTest::addRow("%s: larger than the free room: declined", reader)
+            << kind << "2m" << "no" << "Nothing was extracted: zero.bin does not fit in the free room";
+        QTest::addRow("%s: confirmed, the disk fills: the system's reason", reader)
+            << kind << "2m" << "yes" << "Cannot write temp file: No space left on device";
+    }
 }
 
 // A member a megabyte of zeros against a temporary folder without that room is refused or asked
-// about with both figures; a write that fails says why, and nothing is left of it.
+// about with both figures; a write that fails says why, and nothing is left of it: alike whether
+// the library or 7-Zip takes it out.
 void ArchiveBrowseControllerTest::aMemberIsOpenedOnlyWhereItFits()
 {
+    QFETCH(QString, kind);
     QFETCH(QString, disk);
     QFETCH(QString, answer);
     QFETCH(QString, told);
-    const QString bomb = makeArchive(dir, "browse-room", "zip", {{"zero.bin", QByteArray(1024 * 1024, '\0')}});
+    const QString bomb = kind == "zip"
+        ? makeArchive(dir, "browse-room", "zip", {{"zero.bin", QByteArray(1024 * 1024, '\0')}})
+        : makeOnlySevenZipReads(dir, "browse-room-7", {{"zero.bin", QByteArray(1024 * 1024, '\0')}});
     QVERIFY(!bomb.isEmpty());
     SmallTemporaryDisk room(disk.toLatin1(), disk == "2m" ? 1536 * 1024 : 0);
     if (!room.mounted())

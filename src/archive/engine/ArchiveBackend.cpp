@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 
@@ -116,6 +117,27 @@ QString namesEncryptedText()
                   "Ombrelayne opens no archive that needs one");
 }
 
+// 7-Zip names a failed system call by its number ("System ERROR:" then "errno=28 : No space left
+// on device"): the write of a member failed for that reason, said in the system's words as every
+// other write says it. Empty when it names none.
+QString systemFailureText(const OutsideProgramResult& result)
+{
+    static const QRegularExpression number(QStringLiteral("\\berrno=(\\d+)"));
+    const QRegularExpressionMatch match = number.match(result.programMessage());
+    bool isNumber = false;
+    const int code = match.hasMatch() ? match.captured(1).toInt(&isNumber) : 0;
+    return isNumber && code > 0 ? trText("Cannot write temp file: %1").arg(systemErrorText(code)) : QString();
+}
+
+// Why 7-Zip could not take a member out, in the words that say the most.
+QString memberFailureText(const OutsideProgramResult& result)
+{
+    if (namesEncrypted(result))
+        return namesEncryptedText();
+    const QString system = systemFailureText(result);
+    return system.isEmpty() ? trText("7-Zip cannot extract selected file") : system;
+}
+
 QString stderrOr(const OutsideProgramResult& result, const char* fallback)
 {
     const QString text = result.errorText();
@@ -206,7 +228,7 @@ bool writeLinkMember(const QString& archivePath, const ArchiveMember& member, co
                         + sevenZipExclusions(member) + QStringList{QStringLiteral("--"), archivePath, member.storedName},
                     control.limits.extractMemberMs, control);
     const OutsideProgramResult result = runOutsideProgramIntoFile(call, targetFile);
-    return extractionSucceeded(result, trText("7-Zip cannot extract selected file"), error);
+    return extractionSucceeded(result, memberFailureText(result), error);
 }
 
 // The last step of every listing: an archive without files is not compared, and each member
@@ -363,9 +385,7 @@ bool extractMemberWith7Zip(const QString& sevenZip, const QString& archivePath, 
                                   + sevenZipExclusions(member)
                                   + QStringList{QStringLiteral("--"), archivePath, member.storedName};
     const OutsideProgramResult result = runExtraction(sevenZip, arguments, control.limits.extractMemberMs, control);
-    if (!extractionSucceeded(result,
-                             namesEncrypted(result) ? namesEncryptedText() : trText("7-Zip cannot extract selected file"),
-                             error))
+    if (!extractionSucceeded(result, memberFailureText(result), error))
         return false;
     return moveExtractedMember(folder.path(), member.storedName, targetFile, error);
 }
