@@ -224,8 +224,20 @@
         <translation>比较完成：文件相同</translation>
     </message>
     <message>
-        <source>Compare done: left %1 bytes, right %2 bytes, %3 diffs | diff rate: %4%</source>
-        <translation>比较完成：左侧 %1 字节，右侧 %2 字节，%3 处差异 | 差异率：%4%</translation>
+        <source>Compare done: left %1, right %2, %3 | diff rate: %4%</source>
+        <translation>比较完成：左侧 %1，右侧 %2，%3 | 差异率：%4%</translation>
+    </message>
+    <message>
+        <source>%1 byte</source>
+        <translation>%1 字节</translation>
+    </message>
+    <message>
+        <source>%1 diff</source>
+        <translation>%1 处差异</translation>
+    </message>
+    <message>
+        <source>%1 diffs</source>
+        <translation>%1 处差异</translation>
     </message>
     <message>
         <source>Comparing...</source>
@@ -1338,12 +1350,36 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>拖入或浏览 EXE / DLL / SYS…</translation>
     </message>
     <message>
-        <source>Compared %1 properties; &lt;span style=&apos;color:#d0392e;font-weight:600&apos;&gt;%2&lt;/span&gt; difference(s)  |  Left: &lt;b&gt;%3&lt;/b&gt;  |  Right: &lt;b&gt;%4&lt;/b&gt;</source>
-        <translation>已比较 %1 项属性；&lt;span style=&apos;color:#d0392e;font-weight:600&apos;&gt;%2&lt;/span&gt; 处差异  |  左侧：&lt;b&gt;%3&lt;/b&gt;  |  右侧：&lt;b&gt;%4&lt;/b&gt;</translation>
+        <source>Compared %1; %2  |  Left: &lt;b&gt;%3&lt;/b&gt;  |  Right: &lt;b&gt;%4&lt;/b&gt;</source>
+        <translation>已比较 %1；%2  |  左侧：&lt;b&gt;%3&lt;/b&gt;  |  右侧：&lt;b&gt;%4&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>%1 property</source>
+        <translation>%1 项属性</translation>
+    </message>
+    <message>
+        <source>%1 properties</source>
+        <translation>%1 项属性</translation>
+    </message>
+    <message>
+        <source>&lt;span style=&apos;color:#d0392e;font-weight:600&apos;&gt;%1&lt;/span&gt; difference</source>
+        <translation>&lt;span style=&apos;color:#d0392e;font-weight:600&apos;&gt;%1&lt;/span&gt; 处差异</translation>
+    </message>
+    <message>
+        <source>&lt;span style=&apos;color:#d0392e;font-weight:600&apos;&gt;%1&lt;/span&gt; differences</source>
+        <translation>&lt;span style=&apos;color:#d0392e;font-weight:600&apos;&gt;%1&lt;/span&gt; 处差异</translation>
     </message>
     <message>
         <source>%1 bytes</source>
         <translation>%1 字节</translation>
+    </message>
+    <message>
+        <source>%L1 byte</source>
+        <translation>%L1 字节</translation>
+    </message>
+    <message>
+        <source>%L1 bytes</source>
+        <translation>%L1 字节</translation>
     </message>
     <message>
         <source>(not set)</source>
@@ -2434,12 +2470,24 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>正在读取目录...</translation>
     </message>
     <message>
+        <source>%L1 of %L2 entry, %3 of %4</source>
+        <translation>%L1 / %L2 项，%3 / %4</translation>
+    </message>
+    <message>
         <source>%L1 of %L2 entries, %3 of %4</source>
         <translation>%L1 / %L2 项，%3 / %4</translation>
     </message>
     <message>
+        <source>%L1 of %L2 entry</source>
+        <translation>%L1 / %L2 项</translation>
+    </message>
+    <message>
         <source>%L1 of %L2 entries</source>
         <translation>%L1 / %L2 项</translation>
+    </message>
+    <message>
+        <source>%L1 entry</source>
+        <translation>%L1 项</translation>
     </message>
     <message>
         <source>%L1 entries</source>
@@ -3806,7 +3854,11 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>已保存 %1</translation>
     </message>
     <message>
-        <source>%1 file(s) — %2</source>
+        <source>%1 file — %2</source>
+        <translation>%1 个文件 — %2</translation>
+    </message>
+    <message>
+        <source>%1 files — %2</source>
         <translation>%1 个文件 — %2</translation>
     </message>
     <message>
@@ -3854,7 +3906,11 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>请安装 7-Zip 以读取此类压缩包。</translation>
     </message>
     <message>
-        <source>Left out %1 member(s) that are not files, folders or links, lead outside the folder, or could not be written (with the reason): %2</source>
+        <source>Left out %1 member that is not a file, a folder or a link, leads outside the folder, or could not be written (with the reason): %2</source>
+        <translation>已略过 %1 个成员：它既非文件、文件夹或链接，或会指向文件夹之外，或无法写入（附原因）：%2</translation>
+    </message>
+    <message>
+        <source>Left out %1 members that are not files, folders or links, lead outside the folder, or could not be written (with the reason): %2</source>
         <translation>已略过 %1 个成员：它们既非文件、文件夹或链接，或会指向文件夹之外，或无法写入（附原因）：%2</translation>
     </message>
     <message>
@@ -3982,8 +4038,8 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>仅左侧压缩包</translation>
     </message>
     <message>
-        <source>List compare done — left %1, right %2 entries (double-click Same or Different size to compare file contents)</source>
-        <translation>列表比较完成 — 左侧 %1 项，右侧 %2 项（双击“相同”或“大小不同”以比较文件内容）</translation>
+        <source>List compare done — left %1, right %2 (double-click Same or Different size to compare file contents)</source>
+        <translation>列表比较完成 — 左侧 %1，右侧 %2（双击“相同”或“大小不同”以比较文件内容）</translation>
     </message>
     <message>
         <source>Lists archive contents without extracting the whole package. Double-click a file to extract to a temp folder and open it.</source>
@@ -4018,7 +4074,11 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>已拒绝指向文件夹之外的成员路径：%1</translation>
     </message>
     <message>
-        <source>Removed %1 link(s) that led outside the archive: %2</source>
+        <source>Removed %1 link that led outside the archive: %2</source>
+        <translation>已移除 %1 个指向压缩包之外的链接：%2</translation>
+    </message>
+    <message>
+        <source>Removed %1 links that led outside the archive: %2</source>
         <translation>已移除 %1 个指向压缩包之外的链接：%2</translation>
     </message>
     <message>
@@ -4248,8 +4308,16 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>正在取消…</translation>
     </message>
     <message>
-        <source>%1 value(s): %2 same, %3 different, %4 left only, %5 right only</source>
-        <translation>%1 个值：%2 个相同，%3 个不同，%4 个仅左侧，%5 个仅右侧</translation>
+        <source>%1: %2 same, %3 different, %4 left only, %5 right only</source>
+        <translation>%1：%2 个相同，%3 个不同，%4 个仅左侧，%5 个仅右侧</translation>
+    </message>
+    <message>
+        <source>%1 value</source>
+        <translation>%1 个值</translation>
+    </message>
+    <message>
+        <source>%1 values</source>
+        <translation>%1 个值</translation>
     </message>
     <message>
         <source>Select registry snapshot (.hiv)</source>
@@ -4422,11 +4490,19 @@ Continue?</source>
         <translation>环境快照 (*.sqenv)</translation>
     </message>
     <message>
-        <source>Captured %1 variable(s)</source>
+        <source>Captured %1 variable</source>
         <translation>已捕获 %1 个变量</translation>
     </message>
     <message>
-        <source>Compare finished (%1 item(s))</source>
+        <source>Captured %1 variables</source>
+        <translation>已捕获 %1 个变量</translation>
+    </message>
+    <message>
+        <source>Compare finished (%1 item)</source>
+        <translation>比较完成（%1 项）</translation>
+    </message>
+    <message>
+        <source>Compare finished (%1 items)</source>
         <translation>比较完成（%1 项）</translation>
     </message>
     <message>
@@ -4470,11 +4546,19 @@ Continue?</source>
         <translation>服务快照 (*.sqsvc)</translation>
     </message>
     <message>
-        <source>Captured %1 service(s)</source>
+        <source>Captured %1 service</source>
         <translation>已捕获 %1 个服务</translation>
     </message>
     <message>
-        <source>Services compare finished (%1 item(s))</source>
+        <source>Captured %1 services</source>
+        <translation>已捕获 %1 个服务</translation>
+    </message>
+    <message>
+        <source>Services compare finished (%1 item)</source>
+        <translation>服务比较完成（%1 项）</translation>
+    </message>
+    <message>
+        <source>Services compare finished (%1 items)</source>
         <translation>服务比较完成（%1 项）</translation>
     </message>
     <message>
@@ -4498,7 +4582,11 @@ Continue?</source>
         <translation>启动项快照 (*.sqstartup)</translation>
     </message>
     <message>
-        <source>Captured %1 item(s)</source>
+        <source>Captured %1 item</source>
+        <translation>已捕获 %1 个项目</translation>
+    </message>
+    <message>
+        <source>Captured %1 items</source>
         <translation>已捕获 %1 个项目</translation>
     </message>
     <message>

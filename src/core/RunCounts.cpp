@@ -1,3 +1,4 @@
+#include "core/CountText.h"
 #include "core/RunCounts.h"
 
 #include "core/ByteSizeText.h"
@@ -16,15 +17,20 @@ int runPercent(const RunCounts::Figures& figures)
 
 QString runFiguresText(const RunCounts::Figures& figures)
 {
+    // "0 of 1 entry": the noun follows the count it names.
+    const bool oneInAll = figures.entriesTotal == 1;
     if (figures.bytesTotal > 0)
-        return trText("%L1 of %L2 entries, %3 of %4")
+        return (oneInAll ? trText("%L1 of %L2 entry, %3 of %4") : trText("%L1 of %L2 entries, %3 of %4"))
             .arg(figures.entriesDone)
             .arg(figures.entriesTotal)
             .arg(formatByteSize(figures.bytesDone, ByteSizeForm::TwoDecimals),
                  formatByteSize(figures.bytesTotal, ByteSizeForm::TwoDecimals));
     if (figures.entriesDone < figures.entriesTotal)
-        return trText("%L1 of %L2 entries").arg(figures.entriesDone).arg(figures.entriesTotal);
-    return trText("%L1 entries").arg(figures.entriesDone);
+        return (oneInAll ? trText("%L1 of %L2 entry") : trText("%L1 of %L2 entries"))
+            .arg(figures.entriesDone)
+            .arg(figures.entriesTotal);
+    return countText(figures.entriesDone, QT_TRANSLATE_NOOP("Ombrelayne", "%L1 entry"),
+                     QT_TRANSLATE_NOOP("Ombrelayne", "%L1 entries"));
 }
 
 RunCountsWatch::RunCountsWatch(QObject* context, Show show)

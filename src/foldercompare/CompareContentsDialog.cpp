@@ -1,6 +1,7 @@
 #include "foldercompare/CompareContentsDialog.h"
 #include "foldercompare/FolderTexts.h"
 
+#include "core/CountText.h"
 #include "core/Translate.h"
 #include "folder/FolderEngine.h"
 
@@ -111,8 +112,8 @@ void CompareContentsDialog::showSelectionSummary(const PerSide<QString>& paths)
     for (Side side : kBothSides) {
         const FolderCounts counts = countFolderContents(paths[side], nullptr);
         summaryLabels[side]->setText(trText("%1, %2, %3")
-                                         .arg(countedText(counts.files, trText("%1 file"), trText("%1 files")),
-                                              countedText(counts.folders, trText("%1 folder"), trText("%1 folders")),
+                                         .arg(countText(counts.files, QT_TRANSLATE_NOOP("Ombrelayne", "%1 file"), QT_TRANSLATE_NOOP("Ombrelayne", "%1 files")),
+                                              countText(counts.folders, QT_TRANSLATE_NOOP("Ombrelayne", "%1 folder"), QT_TRANSLATE_NOOP("Ombrelayne", "%1 folders")),
                                               formatSizeShort(counts.bytes)));
     }
 }

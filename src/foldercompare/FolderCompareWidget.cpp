@@ -1,6 +1,7 @@
 #include "foldercompare/FolderCompareWidget.h"
 #include "foldercompare/FolderTexts.h"
 
+#include "core/CountText.h"
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "foldercompare/FolderCompareSidePane.h"
@@ -392,14 +393,14 @@ void FolderCompareWidget::updateSideSummary()
 {
     const PerSide<FootprintTotal> totals = compareController.sideTotals();
     const auto sideText = [this](const FootprintTotal& total) {
-        return countedText(total.files(), trText("%1 file, %2"), trText("%1 files, %2")).arg(formatSizeKB(total.bytes()));
+        return countText(total.files(), QT_TRANSLATE_NOOP("Ombrelayne", "%1 file, %2"), QT_TRANSLATE_NOOP("Ombrelayne", "%1 files, %2")).arg(formatSizeKB(total.bytes()));
     };
     const QString gap(10, QLatin1Char(' '));
     QString text = sideText(totals[Side::Left]) + gap + sideText(totals[Side::Right]);
     const FolderCompareController::RowTally tally = compareController.rowTally();
     // After a content compare the line says what it found; a listing has not looked inside.
     if (statusBar->contentCompared()) {
-        const QString entries = countedText(tally.entries, trText("%1 entry"), trText("%1 entries"));
+        const QString entries = countText(tally.entries, QT_TRANSLATE_NOOP("Ombrelayne", "%1 entry"), QT_TRANSLATE_NOOP("Ombrelayne", "%1 entries"));
         text += gap + (tally.differ == 1 ? trText("%1 of %2 differs") : trText("%1 of %2 differ")).arg(tally.differ).arg(entries);
     }
     if (tally.notCompared > 0)

@@ -6,6 +6,7 @@
 #include "foldercompare/FolderTexts.h"
 #include "foldercompare/FolderTreePair.h"
 
+#include "core/CountText.h"
 #include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
 #include "kit/SaveFailed.h"
@@ -111,7 +112,7 @@ QString FolderCompareWidget::buildHtmlReport() const
     }
     html += QLatin1String("</table>\n");
     // Every status is counted, in the table's order.
-    QString summary = countedText(int(rows.size()), trText("Total: %1 item"), trText("Total: %1 items"));
+    QString summary = countText(rows.size(), QT_TRANSLATE_NOOP("Ombrelayne", "Total: %1 item"), QT_TRANSLATE_NOOP("Ombrelayne", "Total: %1 items"));
     for (const FolderStatusLook& look : folderStatusLooks())
         summary += QStringLiteral(" | ") + trText("%1: %2").arg(trText(look.name)).arg(counts.value(look.status));
     html += QStringLiteral("<div class=\"summary\">%1</div>\n").arg(summary);

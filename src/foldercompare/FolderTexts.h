@@ -25,13 +25,6 @@ inline QString folderSizeText(qint64 size)
     return size > 0 ? QLocale().toString(size) : QString();
 }
 
-// `count` in the text that fits it: `one` for 1 ("1 file"), `many` for any other count. Both
-// carry %1 for the count.
-inline QString countedText(qint64 count, const QString& one, const QString& many)
-{
-    return (count == 1 ? one : many).arg(count);
-}
-
 // A content compare's method as the status line and the log name it.
 inline QString folderMethodName(CompareMethod method)
 {

@@ -20,8 +20,10 @@ SnapshotToolTexts envTexts()
     texts.loadFilter = trText("Environment snapshot (*.sqenv);;All files (*.*)");
     texts.saveFilter = trText("Environment snapshot (*.sqenv)");
     texts.saveName = QStringLiteral("environment.sqenv");
-    texts.capturedCount = trText("Captured %1 variable(s)");
-    texts.finished = trText("Compare finished (%1 item(s))");
+    texts.capturedOne = QT_TRANSLATE_NOOP("Ombrelayne", "Captured %1 variable");
+    texts.capturedMany = QT_TRANSLATE_NOOP("Ombrelayne", "Captured %1 variables");
+    texts.finishedOne = QT_TRANSLATE_NOOP("Ombrelayne", "Compare finished (%1 item)");
+    texts.finishedMany = QT_TRANSLATE_NOOP("Ombrelayne", "Compare finished (%1 items)");
     texts.title = trText("Environment variables compare");
     texts.compareButtonInRow = true;
     texts.keyColumnFitsContents = true;

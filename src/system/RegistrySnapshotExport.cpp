@@ -1,5 +1,6 @@
 #include "system/RegistrySnapshotExport.h"
 
+#include "core/CountText.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "kit/WaitCursor.h"
@@ -17,7 +18,9 @@ namespace {
 // Whole kilobytes, or bytes below one: a small snapshot must not read "0 KB".
 QString savedSizeText(qint64 bytes)
 {
-    return bytes < 1024 ? trText("%1 bytes").arg(bytes) : QStringLiteral("%1 KB").arg(bytes / 1024);
+    return bytes < 1024
+        ? countText(bytes, QT_TRANSLATE_NOOP("Ombrelayne", "%1 byte"), QT_TRANSLATE_NOOP("Ombrelayne", "%1 bytes"))
+        : QStringLiteral("%1 KB").arg(bytes / 1024);
 }
 
 // The save writes only files that do not exist yet: a free name beside the target.

@@ -19,8 +19,10 @@ SnapshotToolTexts serviceTexts()
     texts.loadFilter = trText("Service snapshot (*.sqsvc);;All files (*.*)");
     texts.saveFilter = trText("Service snapshot (*.sqsvc)");
     texts.saveName = QStringLiteral("services.sqsvc");
-    texts.capturedCount = trText("Captured %1 service(s)");
-    texts.finished = trText("Services compare finished (%1 item(s))");
+    texts.capturedOne = QT_TRANSLATE_NOOP("Ombrelayne", "Captured %1 service");
+    texts.capturedMany = QT_TRANSLATE_NOOP("Ombrelayne", "Captured %1 services");
+    texts.finishedOne = QT_TRANSLATE_NOOP("Ombrelayne", "Services compare finished (%1 item)");
+    texts.finishedMany = QT_TRANSLATE_NOOP("Ombrelayne", "Services compare finished (%1 items)");
     texts.title = trText("Services compare");
     return texts;
 }

@@ -1,5 +1,6 @@
 #include "system/SnapshotCompareFrame.h"
 
+#include "core/CountText.h"
 #include "core/Translate.h"
 #include "kit/ClosingWidget.h"
 #include "kit/ToolBarButtons.h"
@@ -141,7 +142,7 @@ bool SnapshotCompareFrame::captureSide(Side side)
         return false;
     }
     pathEdit(side)->setText(texts.liveLabel);
-    statusLabel->setText(texts.capturedCount.arg(store->count(side)));
+    statusLabel->setText(countText(store->count(side), texts.capturedOne, texts.capturedMany));
     return true;
 }
 
@@ -185,7 +186,7 @@ void SnapshotCompareFrame::onCompare()
         }
     }
     fillList(sides[0], sides[1]);
-    statusLabel->setText(texts.finished.arg(resultTree->topLevelItemCount()));
+    statusLabel->setText(countText(resultTree->topLevelItemCount(), texts.finishedOne, texts.finishedMany));
     emit tabTitleChanged(texts.title);
     emit comparisonFinished(frame.pathEdit(Side::Left)->text(), frame.pathEdit(Side::Right)->text());
 }

@@ -27,8 +27,12 @@ struct SnapshotToolTexts
     QString loadFilter;
     QString saveFilter;
     QString saveName;
-    QString capturedCount; // "%1" is the number of entries
-    QString finished;      // "%1" is the number of rows
+    // Source texts for one entry and for any other number of them ("%1" is the number of entries).
+    const char* capturedOne = nullptr;
+    const char* capturedMany = nullptr;
+    // The same for the rows of a compare.
+    const char* finishedOne = nullptr;
+    const char* finishedMany = nullptr;
     QString title;
     bool compareButtonInRow = false;
     bool keyColumnFitsContents = false;

@@ -21,8 +21,10 @@ SnapshotToolTexts startupTexts()
     texts.loadFilter = trText("Startup snapshot (*.sqstartup)");
     texts.saveFilter = texts.loadFilter;
     texts.saveName = QStringLiteral("startup.sqstartup");
-    texts.capturedCount = trText("Captured %1 item(s)");
-    texts.finished = trText("Compare finished (%1 item(s))");
+    texts.capturedOne = QT_TRANSLATE_NOOP("Ombrelayne", "Captured %1 item");
+    texts.capturedMany = QT_TRANSLATE_NOOP("Ombrelayne", "Captured %1 items");
+    texts.finishedOne = QT_TRANSLATE_NOOP("Ombrelayne", "Compare finished (%1 item)");
+    texts.finishedMany = QT_TRANSLATE_NOOP("Ombrelayne", "Compare finished (%1 items)");
     texts.title = trText("Startup items compare");
     texts.keyColumnFitsContents = true;
     texts.secretsTitle = trText("Save startup snapshot");

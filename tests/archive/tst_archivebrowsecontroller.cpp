@@ -100,7 +100,7 @@ void ArchiveBrowseControllerTest::listsAndOpensMembersAsTextOrHex()
     QSignalSpy listed(controller.get(), &ArchiveBrowseController::listingFinished);
     QCOMPARE(controller->loadArchive(archive), "Reading file list…");
     QTRY_COMPARE(listed.size(), 1);
-    QCOMPARE(listed.first(), (QVariantList{true, "3 file(s) — browse.zip"}));
+    QCOMPARE(listed.first(), (QVariantList{true, "3 files — browse.zip"}));
     QCOMPARE(controller->archive(), archive);
     QCOMPARE(controller->memberPaths(), (QStringList{"data/config.JSON", "LICENSE", "logo.png"}));
     QCOMPARE(controller->members().value("logo.png").size, 1536);
@@ -176,6 +176,7 @@ void ArchiveBrowseControllerTest::aMemberIsOpenedOnlyWhereItFits()
         QSignalSpy listed(&controller, &ArchiveBrowseController::listingFinished);
         controller.loadArchive(bomb);
         QTRY_COMPARE_WITH_TIMEOUT(listed.size(), 1, 30000);
+        QCOMPARE(listed.first(), (QVariantList{true, "1 file — " + QFileInfo(bomb).fileName()}));
         QSignalSpy asked(&controller, &ArchiveBrowseController::memberRoomQuestion);
         QSignalSpy failed(&controller, &ArchiveBrowseController::memberFailed);
         QCOMPARE(controller.openMember("zero.bin"), "Extracting zero.bin…");

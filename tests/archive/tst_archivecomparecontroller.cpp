@@ -141,8 +141,8 @@ void ArchiveCompareControllerTest::quickListComparesAndOpensAMember()
     QTRY_COMPARE(finished.size(), 1);
     QVERIFY(!controller.isRunning());
     QCOMPARE(finished.first().value(0).toBool(), true);
-    QCOMPARE(finished.first().value(1).toString(), "List compare done — left 3, right 3 entries (double-click Same "
-                                                   "or Different size to compare file contents)");
+    QCOMPARE(finished.first().value(1).toString(), "List compare done — left 3 entries, right 3 entries (double-click "
+                                                   "Same or Different size to compare file contents)");
     QVERIFY(controller.manifest());
     QCOMPARE(manifestRows(*controller.manifest()), (QStringList{"size differs|a.txt|5|11", "left only|b.txt|5|0",
                                                                 sameStatus + "|c.txt|4|4", "right only|D.txt|0|1"}));

@@ -112,7 +112,7 @@ void ArchiveToolsTest::quickListComparesMembers()
     QCOMPARE(rowTexts(probe.manifestTree(), "|"), (QStringList{"Different size|a.txt|5|11", "Left archive only|b.txt|5|",
                                                      sameStatus + "|c.txt|4|4", "Right archive only|D.txt||5"}));
     QCOMPARE(probe.resultStack()->currentWidget(), probe.manifestTree());
-    QVERIFY(probe.statusLabel()->text().contains(QLatin1String("left 3, right 3 entries")));
+    QVERIFY(probe.statusLabel()->text().contains(QLatin1String("left 3 entries, right 3 entries")));
 
     // The double-click works on the archives compared, not on what the fields say now.
     probe.pathEdit(Side::Left)->setText(QStringLiteral("other.zip"));
@@ -504,7 +504,7 @@ void ArchiveToolsTest::browseOpensMembersAsTextOrHex()
     QCOMPARE(finished.first(), (QVariantList{archive, QString()}));
     QCOMPARE(titles.first().first().toString(), QStringLiteral("Browse: browse.zip"));
     QCOMPARE(rowTexts(probe.memberTree(), "|"), (QStringList{"data/config.JSON|2 B", "LICENSE|4 B", "logo.png|1.5 KB"}));
-    QCOMPARE(probe.statusLabel()->text(), QStringLiteral("3 file(s) — browse.zip"));
+    QCOMPARE(probe.statusLabel()->text(), QStringLiteral("3 files — browse.zip"));
 
     tool.onItemDoubleClicked(rowNamed(probe.memberTree(), 0, "data/config.JSON"), 0);
     QTRY_COMPARE(text.count(), 1);

@@ -67,44 +67,54 @@ private slots:
         QTest::addColumn<QString>("summary");
 
         const QString identical = "Compare done: files are identical";
-        const QString differ = "Compare done: left %1 bytes, right %2 bytes, %3 diffs | diff rate: %4%";
+        // Each count with its noun, singular for one.
+        const auto differ = [](qint64 left, qint64 right, qint64 diffs, int rate) {
+            const auto counted = [](qint64 count, const char* noun) {
+                return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(noun)).arg(QLatin1String(count == 1 ? "" : "s"));
+            };
+            return QStringLiteral("Compare done: left %1, right %2, %3 | diff rate: %4%")
+                .arg(counted(left, "byte"), counted(right, "byte"), counted(diffs, "diff"))
+                .arg(rate);
+        };
         const QList<qint64> none;
         QTest::newRow("two empty files") << 0LL << 0LL << none << -1LL << 0LL << none << identical;
         QTest::newRow("identical with a partial last row") << 100LL << 100LL << none << -1LL << 7LL << none << identical;
         QTest::newRow("left ends two bytes early in the only row")
-            << 10LL << 12LL << none << -1LL << 1LL << QList<qint64>{0} << differ.arg(10).arg(12).arg(1).arg(100);
+            << 10LL << 12LL << none << -1LL << 1LL << QList<qint64>{0} << differ(10, 12, 1, 100);
+        QTest::newRow("one byte against none")
+            << 1LL << 0LL << none << -1LL << 1LL << QList<qint64>{0} << differ(1, 0, 1, 100);
         QTest::newRow("left empty, right one byte past a row")
-            << 0LL << 17LL << none << -1LL << 2LL << QList<qint64>{0, 1} << differ.arg(0).arg(17).arg(2).arg(100);
+            << 0LL << 17LL << none << -1LL << 2LL << QList<qint64>{0, 1} << differ(0, 17, 2, 100);
         QTest::newRow("right runs on for five rows")
-            << 40LL << 100LL << none << -1LL << 7LL << rowRange(2, 5) << differ.arg(40).arg(100).arg(5).arg(71);
+            << 40LL << 100LL << none << -1LL << 7LL << rowRange(2, 5) << differ(40, 100, 5, 71);
         QTest::newRow("3 MiB differing in the last byte")
             << 3 * MiB << 3 * MiB << QList<qint64>{3 * MiB - 1} << -1LL << 196608LL << QList<qint64>{196607}
-            << differ.arg(3 * MiB).arg(3 * MiB).arg(1).arg(0);
+            << differ(3 * MiB, 3 * MiB, 1, 0);
         QTest::newRow("1 MiB + 5 differing in the partial last row")
             << MiB + 5 << MiB + 5 << QList<qint64>{MiB + 2} << -1LL << 65537LL << QList<qint64>{65536}
-            << differ.arg(MiB + 5).arg(MiB + 5).arg(1).arg(0);
+            << differ(MiB + 5, MiB + 5, 1, 0);
         QTest::newRow("1 MiB + 5 differing in the last whole row")
             << MiB + 5 << MiB + 5 << QList<qint64>{MiB - 1} << -1LL << 65537LL << QList<qint64>{65535}
-            << differ.arg(MiB + 5).arg(MiB + 5).arg(1).arg(0);
+            << differ(MiB + 5, MiB + 5, 1, 0);
         QTest::newRow("bytes on both sides of block and stride edges")
             << 2 * MiB + 40 << 2 * MiB + 40 << QList<qint64>{0, 65535, 65536, MiB - 1, MiB, 2 * MiB + 33} << -1LL
             << 131075LL << QList<qint64>{0, 4095, 4096, 65535, 65536, 131074}
-            << differ.arg(2 * MiB + 40).arg(2 * MiB + 40).arg(6).arg(0);
+            << differ(2 * MiB + 40, 2 * MiB + 40, 6, 0);
         // Large enough that blocks are scanned on several threads: rows at the edges of what
         // each thread and each batch of blocks covers still come out once and in order.
         QTest::newRow("edges of the blocks other threads scan")
             << 40 * MiB + 40 << 40 * MiB + 40
             << QList<qint64>{8 * MiB - 1, 8 * MiB, 32 * MiB - 1, 32 * MiB, 40 * MiB + 33} << -1LL << 2621443LL
             << QList<qint64>{524287, 524288, 2097151, 2097152, 2621442}
-            << differ.arg(40 * MiB + 40).arg(40 * MiB + 40).arg(5).arg(0);
+            << differ(40 * MiB + 40, 40 * MiB + 40, 5, 0);
         QTest::newRow("right ends inside the second batch of blocks")
             << 40 * MiB + 40 << 36 * MiB + 3 << QList<qint64>{16 * MiB} << -1LL << 2621443LL
             << QList<qint64>{1048576} + rowRange(2359296, 262147)
-            << differ.arg(40 * MiB + 40).arg(36 * MiB + 3).arg(262148).arg(10);
+            << differ(40 * MiB + 40, 36 * MiB + 3, 262148, 10);
         QTest::newRow("two changes in one row count once")
-            << 64LL << 64LL << QList<qint64>{17, 30} << -1LL << 4LL << QList<qint64>{1} << differ.arg(64).arg(64).arg(1).arg(25);
+            << 64LL << 64LL << QList<qint64>{17, 30} << -1LL << 4LL << QList<qint64>{1} << differ(64, 64, 1, 25);
         QTest::newRow("a byte inserted near the start shifts every later row")
-            << 4096LL << 4097LL << none << 5LL << 257LL << rowRange(0, 257) << differ.arg(4096).arg(4097).arg(257).arg(100);
+            << 4096LL << 4097LL << none << 5LL << 257LL << rowRange(0, 257) << differ(4096, 4097, 257, 100);
     }
 
     void rowsAndSummary()

@@ -88,27 +88,27 @@ void Mp3CompareControllerTest::comparesTwoFiles_data()
     QTest::addColumn<QStringList>("differing");
     QTest::addColumn<QString>("summaryEnd");
     QTest::newRow("the same song") << "same.mp3" << song("Song") << QStringList()
-                                   << "0</span> difference(s)  |  Left: <b>a.mp3</b>  |  Right: <b>same.mp3</b>";
+                                   << "0</span> differences  |  Left: <b>a.mp3</b>  |  Right: <b>same.mp3</b>";
     QTest::newRow("another title, a name that looks like markup")
         << "<i>x&y.mp3" << song("Other")
         << QStringList{"File / File size: 16,042 bytes | 16,043 bytes", "ID3v2 tags / Title: Song | Other"}
-        << "2</span> difference(s)  |  Left: <b>a.mp3</b>  |  Right: <b>&lt;i&gt;x&amp;y.mp3</b>";
+        << "2</span> differences  |  Left: <b>a.mp3</b>  |  Right: <b>&lt;i&gt;x&amp;y.mp3</b>";
     QTest::newRow("a file that cannot be read")
         << "gone.mp3" << QByteArray()
         << QStringList{"File / File size: 16,042 bytes | ", "ID3v2 tags / Title: Song | ", "ID3v2 tags / Artist: Artist | ",
                        "MPEG audio / Bitrate: 128 kbps | ",       "MPEG audio / Sample rate: 44100 Hz | ", "MPEG audio / Duration: 0:00:01 | ",
                        "Tag blocks / ID3v2 tag: ✔ Yes | ✖ No"}
-        << "7</span> difference(s)  |  Left: <b>a.mp3</b>  |  Right: <b>gone.mp3</b>";
+        << "7</span> differences  |  Left: <b>a.mp3</b>  |  Right: <b>gone.mp3</b>";
     QTest::newRow("sizes a few bytes apart")
         << "longer.mp3" << song("Song", {}, 16417) << QStringList{"File / File size: 16,042 bytes | 16,459 bytes"}
-        << "1</span> difference(s)  |  Left: <b>a.mp3</b>  |  Right: <b>longer.mp3</b>";
+        << "1</span> difference  |  Left: <b>a.mp3</b>  |  Right: <b>longer.mp3</b>";
     QTest::newRow("an ID3v1 comment and track, apart from the ID3v2 tag")
         << "v1.mp3" << song("Song", id3v1Tag("CHANGED!", 9, 17))
         << QStringList{"File / File size: 16,042 bytes | 16,170 bytes", "ID3v1 tags / Title:  | Song",
                        "ID3v1 tags / Artist:  | Artist", "ID3v1 tags / Genre:  | Rock",
                        "ID3v1 tags / Track number:  | 9", "ID3v1 tags / Comment:  | CHANGED!",
                        "Tag blocks / ID3v1 tag: ✖ No | ✔ Yes"}
-        << "7</span> difference(s)  |  Left: <b>a.mp3</b>  |  Right: <b>v1.mp3</b>";
+        << "7</span> differences  |  Left: <b>a.mp3</b>  |  Right: <b>v1.mp3</b>";
 }
 
 void Mp3CompareControllerTest::comparesTwoFiles()

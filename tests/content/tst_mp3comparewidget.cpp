@@ -89,7 +89,7 @@ private slots:
         QVERIFY(Mp3CompareProbe(*tool).leftTree()->topLevelItem(1)->icon(0).isNull());
         QCOMPARE(Mp3CompareProbe(*tool).summaryLabel()->text(),
                  QStringLiteral("Compared 20 properties; <span style='color:#d0392e;font-weight:600'>0</span> "
-                                "difference(s)  |  Left: <b>a.mp3</b>  |  Right: <b>a.mp3</b>"));
+                                "differences  |  Left: <b>a.mp3</b>  |  Right: <b>a.mp3</b>"));
         QCOMPARE(titles.count(), 1);
         QCOMPARE(titles.first().first().toString(), QStringLiteral("a.mp3 <-> a.mp3"));
         QCOMPARE(finished.count(), 1);

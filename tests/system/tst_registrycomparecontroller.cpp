@@ -139,7 +139,7 @@ void RegistryCompareControllerTest::countsAndListsALiveKeyAgainstASnapshot()
 
     const QList<QVariant> outcome = compareAndWait("HKCU\\Software\\App", snapshot);
     QCOMPARE(outcome.value(0).toBool(), true);
-    QCOMPARE(outcome.value(1).toString(), "6 value(s): 2 same, 1 different, 2 left only, 1 right only");
+    QCOMPARE(outcome.value(1).toString(), "6 values: 2 same, 1 different, 2 left only, 1 right only");
     QCOMPARE(outcome.value(2).toString(), QString());
     QCOMPARE(controller->countsText(), outcome.value(1).toString());
     QCOMPARE(hiveCopies().size(), 1); // the snapshot stays loaded with the result
@@ -201,7 +201,7 @@ void RegistryCompareControllerTest::aNewerRunDropsTheOlderResult()
     gate.release();
     QTRY_COMPARE(hiveCopies(), QStringList());
     QTRY_COMPARE(finished.size(), 1);
-    QCOMPARE(finished.first().value(1).toString(), "1 value(s): 1 same, 0 different, 0 left only, 0 right only");
+    QCOMPARE(finished.first().value(1).toString(), "1 value: 1 same, 0 different, 0 left only, 0 right only");
     QCOMPARE(controller->counts().same, 1);
     QCOMPARE(controller->keys().size(), 1);
 }

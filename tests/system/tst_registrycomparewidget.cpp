@@ -193,7 +193,7 @@ void RegistryCompareWidgetTest::comparesALiveKeyWithItsSnapshot()
                       {{"Sub", regKey({sz("Deep", "x")})}, {"Extra", regKey({dword("e", 1)})}}));
     QSignalSpy titles(tool.get(), &RegistryCompareWidget::tabTitleChanged);
     compareAndWait(" HKCU\\Software\\App ", saveAnswer);
-    QCOMPARE(status()->text(), "7 value(s): 3 same, 1 different, 2 left only, 1 right only");
+    QCOMPARE(status()->text(), "7 values: 3 same, 1 different, 2 left only, 1 right only");
     QCOMPARE(titles.size(), 1);
     QCOMPARE(titles.first().first().toString(), "App  <-> snap.hiv");
     QCOMPARE(hiveCopies().size(), 1); // the snapshot stays loaded with the result
@@ -274,7 +274,7 @@ void RegistryCompareWidgetTest::leftOnlyFilterKeepsBareParents()
     probe().filterCombo()->setCurrentIndex(0);
     compareAndWait("HKCU\\Software\\App\\E", "HKCU\\Software\\App\\E");
     QCOMPARE(shownRows(tree()), QStringList{"(root) |  |  |  |  | Same"});
-    QCOMPARE(status()->text(), "0 value(s): 0 same, 0 different, 0 left only, 0 right only");
+    QCOMPARE(status()->text(), "0 values: 0 same, 0 different, 0 left only, 0 right only");
     compareAndWait("HKCU\\Software\\App\\none", "HKCU\\Nothing");
     QCOMPARE(shownRows(tree()), QStringList{});
 }
@@ -328,7 +328,7 @@ void RegistryCompareWidgetTest::bigResultFillsKeysWhenOpened()
 {
     writeStore(regKey({}, {{"Group", regKey({}, numberedKeys(30, 1000, 0))}}));
     compareAndWait("HKCU\\Software\\App", "HKCU\\Software\\None");
-    QCOMPARE(status()->text(), "30000 value(s): 0 same, 0 different, 30000 left only, 0 right only");
+    QCOMPARE(status()->text(), "30000 values: 0 same, 0 different, 30000 left only, 0 right only");
     QCOMPARE(tree()->topLevelItemCount(), 2);
     QTreeWidgetItem* group = tree()->topLevelItem(1);
     QCOMPARE(group->text(0), "Group");

@@ -88,7 +88,7 @@ void SnapshotWidgetsTest::liveAgainstLiveIsAllSame()
     QCOMPARE(SnapshotCompareProbe(tool).resultTree()->topLevelItemCount(), variables);
     for (int i = 0; i < variables; ++i)
         QCOMPARE(SnapshotCompareProbe(tool).resultTree()->topLevelItem(i)->text(0), QStringLiteral("Same"));
-    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Compare finished (%1 item(s))").arg(variables));
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Compare finished (%1 items)").arg(variables));
     QCOMPARE(titles.value(0).value(0).toString(), QStringLiteral("Environment variables compare"));
     QCOMPARE(finished.value(0), (QVariantList{left, right}));
 }
@@ -172,7 +172,7 @@ void SnapshotWidgetsTest::saveCapturesFirstAndWarnsOncePerTab()
     // Declined: nothing written, but the capture made for it stays held.
     QCOMPARE(SnapshotCompareProbe(tool).pathEdit(Side::Left)->text(), QStringLiteral("[Current environment]"));
     const int variables = QProcessEnvironment::systemEnvironment().keys().size();
-    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Captured %1 variable(s)").arg(variables));
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Captured %1 variables").arg(variables));
     QVERIFY(!QFile::exists(first));
 
     click(tool, QStringLiteral("Save…"));
@@ -195,7 +195,7 @@ void SnapshotWidgetsTest::servicesCaptureAndCompare()
     ServiceSnapshotWidget tool;
     click(tool, QStringLiteral("Capture"));
     QCOMPARE(SnapshotCompareProbe(tool).pathEdit(Side::Left)->text(), QStringLiteral("[Current services]"));
-    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Captured 2 service(s)"));
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Captured 2 services"));
 
     // Only the display name changed: the same service.
     systemctl.setUnits(unitsRunning("running", "OpenSSH server, renamed"));
@@ -203,7 +203,7 @@ void SnapshotWidgetsTest::servicesCaptureAndCompare()
     tool.onCompare();
     QCOMPARE(rowTexts(SnapshotCompareProbe(tool).resultTree(), "|"), (QStringList{"Same|cron|running / |running / ",
                                                  "Same|ssh|running / enabled|running / enabled"}));
-    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Services compare finished (2 item(s))"));
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Services compare finished (2 items)"));
     QCOMPARE(titles.value(0).value(0).toString(), QStringLiteral("Services compare"));
 
     systemctl.setUnits(unitsRunning("dead", "OpenSSH"));
@@ -233,7 +233,7 @@ void SnapshotWidgetsTest::failedServiceCaptureIsNeitherHeldNorSaved()
     systemctl.setUnits(unitsRunning("running", "OpenSSH"));
     ServiceSnapshotWidget tool;
     click(tool, QStringLiteral("Capture"));
-    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Captured 2 service(s)"));
+    QCOMPARE(SnapshotCompareProbe(tool).statusLabel()->text(), QStringLiteral("Captured 2 services"));
 
     if (failure.isEmpty())
         systemctl.setUnits(units);

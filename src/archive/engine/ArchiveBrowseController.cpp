@@ -3,6 +3,7 @@
 #include "archive/engine/ArchiveBackend.h"
 #include "archive/engine/ArchiveNames.h"
 #include "archive/engine/ArchiveRoom.h"
+#include "core/CountText.h"
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "folder/KeptTempFile.h"
@@ -97,7 +98,9 @@ void ArchiveBrowseController::takeListing(ListingOutcome outcome)
     currentArchive = outcome.archive;
     currentPaths = std::move(outcome.paths);
     currentMembers = std::move(outcome.members);
-    emit listingFinished(true, trText("%1 file(s) — %2").arg(currentPaths.size()).arg(QFileInfo(currentArchive).fileName()));
+    emit listingFinished(true, countText(currentPaths.size(), QT_TRANSLATE_NOOP("Ombrelayne", "%1 file — %2"),
+                                   QT_TRANSLATE_NOOP("Ombrelayne", "%1 files — %2"))
+                             .arg(QFileInfo(currentArchive).fileName()));
 }
 
 QString ArchiveBrowseController::titleText() const

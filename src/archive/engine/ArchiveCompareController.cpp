@@ -3,6 +3,7 @@
 #include "archive/engine/ArchiveBackend.h"
 #include "archive/engine/ArchiveNames.h"
 #include "archive/engine/ArchiveRoom.h"
+#include "core/CountText.h"
 #include "core/FileStamp.h"
 #include "core/FileSystemName.h"
 #include "core/PathNames.h"
@@ -192,10 +193,12 @@ void ArchiveCompareController::takeLists(ListsOutcome outcome)
     members = std::move(outcome.members);
     listedArchives = archives;
     listedStamps = outcome.stamps;
-    emit listsFinished(true, trText("List compare done — left %1, right %2 entries (double-click Same or Different "
-                                    "size to compare file contents)")
-                                 .arg(members[Side::Left].size())
-                                 .arg(members[Side::Right].size()));
+    const auto entries = [](qsizetype count) {
+        return countText(count, QT_TRANSLATE_NOOP("Ombrelayne", "%1 entry"), QT_TRANSLATE_NOOP("Ombrelayne", "%1 entries"));
+    };
+    emit listsFinished(true, trText("List compare done — left %1, right %2 (double-click Same or Different size to "
+                                    "compare file contents)")
+                                 .arg(entries(members[Side::Left].size()), entries(members[Side::Right].size())));
 }
 
 QString ArchiveCompareController::startExtract()
@@ -294,14 +297,20 @@ void ArchiveCompareController::takeExtract(const ExtractOutcome& outcome)
     }
     QString notes = outcome.removedLinks.isEmpty()
                         ? QString()
-                        : QLatin1Char(' ') + trText("Removed %1 link(s) that led outside the archive: %2")
-                                                 .arg(outcome.removedLinks.size())
-                                                 .arg(outcome.removedLinks.join(QStringLiteral(", ")));
+                        : QLatin1Char(' ')
+                              + countText(outcome.removedLinks.size(),
+                                          QT_TRANSLATE_NOOP("Ombrelayne", "Removed %1 link that led outside the archive: %2"),
+                                          QT_TRANSLATE_NOOP("Ombrelayne", "Removed %1 links that led outside the archive: %2"))
+                                    .arg(outcome.removedLinks.join(QStringLiteral(", ")));
     if (!outcome.skipped.isEmpty())
         notes += QLatin1Char(' ')
-                 + trText("Left out %1 member(s) that are not files, folders or links, lead outside the "
-                          "folder, or could not be written (with the reason): %2")
-                       .arg(outcome.skipped.size())
+                 + countText(outcome.skipped.size(),
+                             QT_TRANSLATE_NOOP("Ombrelayne", "Left out %1 member that is not a file, a folder or a link, "
+                                                             "leads outside the folder, or could not be written (with "
+                                                             "the reason): %2"),
+                             QT_TRANSLATE_NOOP("Ombrelayne", "Left out %1 members that are not files, folders or links, "
+                                                             "lead outside the folder, or could not be written (with "
+                                                             "the reason): %2"))
                        .arg(outcome.skipped.join(QStringLiteral(", ")));
     damaged = outcome.damaged;
     // What a failed extraction wrote goes at once: it may fill the disk, and nothing shows it.

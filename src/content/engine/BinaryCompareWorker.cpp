@@ -1,5 +1,6 @@
 #include "content/engine/BinaryCompareWorker.h"
 
+#include "core/CountText.h"
 #include "core/RegularFile.h"
 #include "core/SystemError.h"
 #include "core/Translate.h"
@@ -14,10 +15,13 @@ QString summaryText(qint64 leftSize, qint64 rightSize, qint64 diffCount, bool ca
         return trText("Compare done: files are identical");
     const qint64 rowCount = binaryRowCount(leftSize, rightSize);
     const qint64 rate = rowCount > 0 ? diffCount * 100 / rowCount : 0;
-    QString text = trText("Compare done: left %1 bytes, right %2 bytes, %3 diffs | diff rate: %4%")
-                       .arg(leftSize)
-                       .arg(rightSize)
-                       .arg(diffCount)
+    const auto bytes = [](qint64 size) {
+        return countText(size, QT_TRANSLATE_NOOP("Ombrelayne", "%1 byte"), QT_TRANSLATE_NOOP("Ombrelayne", "%1 bytes"));
+    };
+    QString text = trText("Compare done: left %1, right %2, %3 | diff rate: %4%")
+                       .arg(bytes(leftSize), bytes(rightSize),
+                            countText(diffCount, QT_TRANSLATE_NOOP("Ombrelayne", "%1 diff"),
+                                      QT_TRANSLATE_NOOP("Ombrelayne", "%1 diffs")))
                        .arg(rate);
     if (capped)
         text += trText(" | diff list capped at %1 for navigation").arg(kMaxStoredDiffRows);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CountText.h"
 #include "core/Side.h"
 #include "core/Translate.h"
 
@@ -32,5 +33,5 @@ inline int differingRowCount(const QList<ComparedRow>& rows)
 // which a size rounded to a unit hides.
 inline QString exactByteCount(qint64 bytes)
 {
-    return trText("%1 bytes").arg(QLocale().toString(bytes));
+    return countText(bytes, QT_TRANSLATE_NOOP("Ombrelayne", "%L1 byte"), QT_TRANSLATE_NOOP("Ombrelayne", "%L1 bytes"));
 }

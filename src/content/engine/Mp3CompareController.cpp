@@ -1,6 +1,7 @@
 #include "content/engine/Mp3CompareController.h"
 
 #include "content/engine/Mp3CompareRows.h"
+#include "core/CountText.h"
 #include "core/PathNames.h"
 #include "core/Translate.h"
 
@@ -40,9 +41,12 @@ QString Mp3CompareController::fileName(Side side) const
 
 QString Mp3CompareController::summaryText() const
 {
-    return trText("Compared %1 properties; <span style='color:#d0392e;font-weight:600'>%2</span> "
-                  "difference(s)  |  Left: <b>%3</b>  |  Right: <b>%4</b>")
-        .arg(QString::number(shownRows.size()), QString::number(differenceCount()),
+    return trText("Compared %1; %2  |  Left: <b>%3</b>  |  Right: <b>%4</b>")
+        .arg(countText(shownRows.size(), QT_TRANSLATE_NOOP("Ombrelayne", "%1 property"),
+                       QT_TRANSLATE_NOOP("Ombrelayne", "%1 properties")),
+             countText(differenceCount(),
+                       QT_TRANSLATE_NOOP("Ombrelayne", "<span style='color:#d0392e;font-weight:600'>%1</span> difference"),
+                       QT_TRANSLATE_NOOP("Ombrelayne", "<span style='color:#d0392e;font-weight:600'>%1</span> differences")),
              fileName(Side::Left).toHtmlEscaped(), fileName(Side::Right).toHtmlEscaped());
 }
 

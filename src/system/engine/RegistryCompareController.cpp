@@ -1,5 +1,6 @@
 #include "system/engine/RegistryCompareController.h"
 
+#include "core/CountText.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
 #include "system/engine/RegistryDataText.h"
@@ -117,8 +118,9 @@ void RegistryCompareController::takeResult(RegistryCompareResult result)
 QString RegistryCompareController::countsText() const
 {
     const RegistryCounts& c = resultCounts;
-    return trText("%1 value(s): %2 same, %3 different, %4 left only, %5 right only")
-        .arg(c.different + c.same + c.leftOnly + c.rightOnly)
+    return trText("%1: %2 same, %3 different, %4 left only, %5 right only")
+        .arg(countText(c.different + c.same + c.leftOnly + c.rightOnly, QT_TRANSLATE_NOOP("Ombrelayne", "%1 value"),
+                       QT_TRANSLATE_NOOP("Ombrelayne", "%1 values")))
         .arg(c.same)
         .arg(c.different)
         .arg(c.leftOnly)
