@@ -195,6 +195,22 @@ private slots:
                     QTest::addRow("%s %d in %s", language, k + 1, qPrintable(encoding)) << texts.at(k) << encoding;
             }
         }
+        // Lines of the machine's own catalogues, with few letters to tell the page or the script by.
+        const QString slovene = QStringLiteral("\u010De so vsi navedeni ukazi najdeni in izvedljivi\n1\n\u010De je vsaj eden "
+                                               "izmed navedenih ukazov neobstoje\u010D ali neizvedljiv\n2\n\u010Ce je "
+                                               "navedena neveljavna mo\u017Enost\n");
+        const QString croatian = QStringLiteral("Stanje\nStanje\nPodnaredbe:\nUspjelo\nOdgovaraju\u0107i paketi su:\n");
+        const QString croatianD = QStringLiteral("Datoteke paketa\nPaket nije prona\u0111en\nPackageKit\n");
+        const QString sloveneWords = QStringLiteral("Prejeto\nPrejemanje\nPrejemanje podrobnosti o skladi\u0161\u010Dih "
+                                                    "programja.\nPrejemanje seznamov datotek\n");
+        const QString polish = QStringLiteral("kursywa@T{\nzast\u0105p odpowiednim argumentem.\nT}\nwszystkie "
+                                              "argumenty w [ ] s\u0105 opcjonalne.\n");
+        QTest::newRow("sl: \u017E beside \u010D is no \u013E") << slovene << "ISO-8859-2";
+        QTest::newRow("hr: \u0107 is no \u00E6, in ISO-8859-2") << croatian << "ISO-8859-2";
+        QTest::newRow("hr: \u0107 is no \u00E6, in Windows-1250") << croatian << "WINDOWS-1250";
+        QTest::newRow("hr: \u0111 is no \u00F0") << croatianD << "ISO-8859-2";
+        QTest::newRow("sl: \u0161\u010D inside words is no Shift-JIS") << sloveneWords << "ISO-8859-2";
+        QTest::newRow("pl: \u0105 alone stays Windows-1250") << polish << "WINDOWS-1250";
         QTest::newRow("a 31-byte Czech line is no GB18030") << QStringLiteral("Ondřej Pavlíček napsal dopis.\n")
                                                             << "ISO-8859-2";
         QTest::newRow("Portuguese in Windows-1252 is no Cyrillic")
