@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes samples of real text in legacy encodings, for bench_encodingguess.
 
-    encoding_samples.py OUT_FOLDER [LINES_PER_SAMPLE]
+    encoding_samples.py OUT_FOLDER [LINES_PER_SAMPLE [FIRST_LINE]]
 
 Text comes from what this machine has: translated manual pages (/usr/share/man/LANG) and message
 catalogues (/usr/share/locale/LANG/LC_MESSAGES/*.mo), and the repository's own Chinese
@@ -10,7 +10,8 @@ written in, cut into samples of a few lines (default 5), and only samples that h
 beyond ASCII are kept: plain ASCII never reaches the guess. Each OUT_FOLDER/LABEL.samples file
 holds its samples as "<length>\\n<bytes>", LABEL being the label detection should answer;
 LABEL~stray files hold the same samples with one byte that does not decode put in after their
-first line.
+first line. FIRST_LINE (default 0) skips that many of each set's lines: a set written from
+6000 on shares no line with the default one, and holds out what the default was tuned on.
 """
 
 import gettext
@@ -64,9 +65,9 @@ def ts_lines():
         return [t.replace("\n", " ") for t in re.findall(r"<translation>([^<]+)</translation>", ts.read())]
 
 
-def samples(lines, codec, per_sample):
+def samples(lines, codec, per_sample, first_line=0):
     encoded = []
-    for line in lines:
+    for line in lines[first_line:]:
         try:
             encoded.append((line + "\n").encode(codec))
         except UnicodeEncodeError:
@@ -95,6 +96,7 @@ def with_stray_byte(sample, codec):
 def main():
     out_folder = sys.argv[1]
     per_sample = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    first_line = int(sys.argv[3]) if len(sys.argv) > 3 else 0
     os.makedirs(out_folder, exist_ok=True)
     western = sum((man_lines(lang) for lang in ("de", "fr", "es", "it", "pt")), [])
     western += sum((catalogue_lines(lang) for lang in ("de", "fr", "es")), [])
@@ -135,7 +137,7 @@ def main():
         sets[f"Windows-1250~{lang}"] = (lines, "cp1250")
     strays = {"ANSI", "Big5", "Shift-JIS", "EUC-JP", "EUC-KR", "UTF-8"}
     for label, (lines, codec) in sets.items():
-        written = samples(lines, codec, per_sample)
+        written = samples(lines, codec, per_sample, first_line)
         with open(os.path.join(out_folder, label + ".samples"), "wb") as out:
             for sample in written:
                 out.write(b"%d\n" % len(sample) + sample)

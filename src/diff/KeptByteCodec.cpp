@@ -3,6 +3,7 @@
 #include "core/FileSystemName.h"
 #include "core/MemoryAdvice.h"
 
+#include <QHash>
 #include <QtEndian>
 
 #include <unicode/ucnv.h>
@@ -226,7 +227,7 @@ QString KeptByteCodec::decode(QByteArrayView bytes, bool* keptAny, qsizetype* cu
     return text;
 }
 
-QString KeptByteCodec::decodeKeepingForms(QByteArrayView bytes)
+QString KeptByteCodec::decodeKeepingForms(QByteArrayView bytes, CharacterForms* forms)
 {
     UConverter* const converter = m_converter.get();
     // A character of a stateful encoding written alone brings the escapes of its state; units
@@ -246,13 +247,13 @@ QString KeptByteCodec::decodeKeepingForms(QByteArrayView bytes)
         if (encodesBack(decoded, piece))
             text += decoded;
         else
-            appendKeepingForms(piece, text);
+            appendKeepingForms(piece, text, forms);
         start = stop;
     }
     return text;
 }
 
-void KeptByteCodec::appendKeepingForms(QByteArrayView bytes, QString& text)
+void KeptByteCodec::appendKeepingForms(QByteArrayView bytes, QString& text, CharacterForms* forms)
 {
     UConverter* const converter = m_converter.get();
     ucnv_resetToUnicode(converter);
@@ -273,9 +274,22 @@ void KeptByteCodec::appendKeepingForms(QByteArrayView bytes, QString& text)
         QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&read), 1);
         for (QChar& c : character)
             c = QChar(shownForm(c.unicode()));
-        if (encode(character) == QByteArrayView(start, in - start)) {
+        const QByteArrayView sequence(start, in - start);
+        if (encodeWithoutForms(character) == sequence) {
             text += character;
             continue;
+        }
+        if (forms) {
+            const char32_t code = character.toUcs4().constFirst();
+            const auto listed = std::find_if(forms->cbegin(), forms->cend(),
+                                             [&](const CharacterForm& form) { return form.character == code; });
+            const bool first = listed == forms->cend();
+            if (first || listed->bytes == sequence) {
+                if (first)
+                    forms->append(CharacterForm{code, sequence.toByteArray()});
+                text += character;
+                continue;
+            }
         }
         for (const char* p = start; p < in; ++p)
             text += QChar(char16_t(kKeptByteBase + uchar(*p)));
@@ -385,7 +399,36 @@ QString KeptByteCodec::decodeUtf16(QByteArrayView bytes, bool* keptAny, qsizetyp
     return text;
 }
 
-QByteArray KeptByteCodec::encode(QStringView text)
+QByteArray KeptByteCodec::encode(QStringView text, const CharacterForms& forms)
+{
+    if (forms.isEmpty())
+        return encodeWithoutForms(text);
+    // The text goes to the converter in stretches between the characters written in forms of
+    // their own; a converter of single bytes or lead bytes keeps no state between them. A file
+    // may write a few hundred characters so, each looked up for every character of a long text.
+    QHash<char32_t, const QByteArray*> formOf;
+    formOf.reserve(forms.size());
+    for (const CharacterForm& form : forms)
+        formOf.insert(form.character, &form.bytes);
+    QByteArray bytes;
+    qsizetype stretch = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype width = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const char32_t code = width == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        // Every form is of a character beyond ASCII, which most of a text is not.
+        const QByteArray* const form = code < 0x80 ? nullptr : formOf.value(code, nullptr);
+        if (form) {
+            bytes += encodeWithoutForms(text.sliced(stretch, i - stretch));
+            bytes += *form;
+            stretch = i + width;
+        }
+        i += width;
+    }
+    bytes += encodeWithoutForms(text.sliced(stretch));
+    return bytes;
+}
+
+QByteArray KeptByteCodec::encodeWithoutForms(QStringView text)
 {
     UConverter* const converter = m_converter.get();
     ucnv_resetFromUnicode(converter);

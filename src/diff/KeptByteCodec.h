@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -9,6 +10,15 @@
 #include <vector>
 
 struct UConverter;
+
+// A character that a file writes in another byte form than the converter does: a vendor's table
+// may give one character two codes (Windows' Shift-JIS has 纊 at ED40, where NEC put it, and at
+// FA5C, where IBM did, and writes FA5C). The file's form is written back for it.
+struct CharacterForm {
+    char32_t character = 0;
+    QByteArray bytes;
+};
+using CharacterForms = QList<CharacterForm>;
 
 // One encoding's converter that loses no byte. A byte that the encoding cannot decode, and each
 // byte of a character cut off by the end, becomes the kept-byte character of its value
@@ -43,12 +53,15 @@ public:
     QString decode(QByteArrayView bytes, bool* keptAny = nullptr, qsizetype* cutAtEnd = nullptr);
     // The same as decode, but a character that would not encode back to the bytes it was read
     // from (a second byte form of it in a vendor's table) is kept as those bytes, as a byte that
-    // does not decode is: two different byte strings never read as the same text. Character by
+    // does not decode is: two different byte strings never read as the same text. Given `forms`,
+    // such a character is read as itself instead and its form listed there, the first form of
+    // each character; a second one of the same character is kept as its bytes. Character by
     // character, for the few texts that need it; a stateful encoding decodes as decode does.
-    QString decodeKeepingForms(QByteArrayView bytes);
+    QString decodeKeepingForms(QByteArrayView bytes, CharacterForms* forms = nullptr);
     // Characters the encoding cannot hold become its substitute (a question mark or the like);
-    // kept-byte characters go back as their bytes.
-    QByteArray encode(QStringView text);
+    // kept-byte characters go back as their bytes. A character listed in `forms` is written in
+    // its form there (an encoding of single bytes or lead bytes: forms are only made for those).
+    QByteArray encode(QStringView text, const CharacterForms& forms = {});
     // Whether encode(text) gives `bytes`, found piece by piece without making the whole of it.
     bool encodesBack(QStringView text, QByteArrayView bytes);
     // Whether every text decode gives encodes back to its bytes by construction, so that
@@ -62,7 +75,8 @@ public:
 private:
     enum class Utf16 { None, LittleEndian, BigEndian };
     QString decodeUtf16(QByteArrayView bytes, bool* keptAny, qsizetype* cutAtEnd) const;
-    void appendKeepingForms(QByteArrayView bytes, QString& text);
+    void appendKeepingForms(QByteArrayView bytes, QString& text, CharacterForms* forms);
+    QByteArray encodeWithoutForms(QStringView text);
 
     struct Close {
         void operator()(UConverter* converter) const;

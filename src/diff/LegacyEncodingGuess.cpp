@@ -1,6 +1,7 @@
 #include "diff/LegacyEncodingGuess.h"
 
 #include "core/FileSystemName.h"
+#include "diff/CentralEuropeanLetters.h"
 #include "diff/KeptByteCodec.h"
 #include "diff/TextEncoding.h"
 #include "diff/UchardetOpinion.h"
@@ -169,6 +170,10 @@ struct HighBytes {
     qsizetype windows1250Marks = 0; // 80-9F bytes that Windows-1250 gives a character (81, 83, 88, 90, 98 it leaves free)
     // Letters of ISO-8859-2 that are symbols in Windows-1250 (Ą Ś Š Ť Ź Ž ą ľ ś ť), inside words.
     qsizetype isoOnlyLettersInWords = 0;
+    // ć and đ (E6, F0, and C6, D0 for the capitals) beside an ASCII letter: æ and ð in Western,
+    // which only the Nordic languages write, with å, ø or þ beside them.
+    qsizetype slavicLettersInWords = 0;
+    qsizetype nordicLetters = 0; // E5 F8 FE and C5 D8 DE: å ø þ Å Ø Þ in Western
 };
 
 bool isCentralLetterWesternSymbol(unsigned char byte)
@@ -189,12 +194,21 @@ bool isIsoOnlyLetter(unsigned char byte)
     return std::find(std::begin(kBytes), std::end(kBytes), byte) != std::end(kBytes);
 }
 
+bool isAsciiLetterByte(const unsigned char* data, qsizetype size, qsizetype p)
+{
+    return p >= 0 && p < size && data[p] < 0x80 && isLetterByte(data[p]);
+}
+
 HighBytes highBytesOf(const unsigned char* data, qsizetype size)
 {
     HighBytes high;
     for (qsizetype p = 0; p < size; ++p) {
         if (data[p] < 0x80)
             continue;
+        const unsigned char letterCase = data[p] & ~0x20;
+        high.slavicLettersInWords += (letterCase == 0xC6 || letterCase == 0xD0)
+            && (isAsciiLetterByte(data, size, p - 1) || isAsciiLetterByte(data, size, p + 1));
+        high.nordicLetters += letterCase == 0xC5 || letterCase == 0xD8 || letterCase == 0xDE;
         high.isoOnlyLettersInWords += isIsoOnlyLetter(data[p]) && p > 0 && p + 1 < size && isLetterByte(data[p - 1])
             && isLetterByte(data[p + 1]);
         ++high.count;
@@ -385,14 +399,18 @@ CharsetFamily familyOf(const QString& label)
 }
 
 // Of the two Central European code pages, the one the bytes tell (80-9F are controls in
-// ISO-8859-2, and ten of its letters symbols in Windows-1250), else the one uchardet or ICU
-// names, else ISO-8859-2.
-QString centralCodePage(const QString& icu, const UchardetOpinion& other, const HighBytes& high)
+// ISO-8859-2, and ten of its letters symbols in Windows-1250), else the one whose letters are
+// those of a language, else the one uchardet or ICU names, else ISO-8859-2.
+QString centralCodePage(const QString& icu, const UchardetOpinion& other, const HighBytes& high,
+                        QByteArrayView sample)
 {
     if (high.windows1250Marks > 0)
         return QStringLiteral("Windows-1250");
     if (high.isoOnlyLettersInWords > 0)
         return QStringLiteral("ISO-8859-2");
+    const QString byLanguage = codePageByLanguage(sample);
+    if (!byLanguage.isEmpty())
+        return byLanguage;
     if (other.charset == "WINDOWS-1250")
         return QStringLiteral("Windows-1250");
     if (other.charset == "ISO-8859-2" || !isCentralEuropean(icu))
@@ -435,15 +453,22 @@ bool readsAsLatinWords(const QString& label, QByteArrayView sample)
 QString settledGuess(const QString& icu, const UchardetOpinion& other, const HighBytes& high, QByteArrayView sample)
 {
     const CharsetFamily ours = familyOf(icu);
-    if (ours == CharsetFamily::EastAsian
-        && !(other.decisive && other.family != CharsetFamily::EastAsian && readsAsLatinWords(icu, sample)))
+    // Western text writes æ and ð in the Nordic languages only, with å, ø or þ beside them.
+    if (ours == CharsetFamily::Western && other.family != CharsetFamily::Cyrillic
+        && other.family != CharsetFamily::EastAsian && high.slavicLettersInWords > 0 && high.nordicLetters == 0)
+        return centralCodePage(icu, other, high, sample);
+    // Any Central European page uchardet names (a Baltic one shares š, č and ž with ISO-8859-2)
+    // is a sign against CJK characters that sit inside Latin words.
+    const bool latinWords = ours == CharsetFamily::EastAsian && other.family != CharsetFamily::EastAsian
+        && (other.decisive || other.family == CharsetFamily::CentralEuropean) && readsAsLatinWords(icu, sample);
+    if (ours == CharsetFamily::EastAsian && !latinWords)
         return icu;
     switch (other.family) {
     case CharsetFamily::CentralEuropean: {
-        if (!other.decisive && ours != CharsetFamily::CentralEuropean && high.centralLettersInWords == 0)
+        if (!other.decisive && ours != CharsetFamily::CentralEuropean && !latinWords && high.centralLettersInWords == 0)
             return icu;
         // Text that reads alike in Western (quotes, dashes and letters both pages share) stays it.
-        const QString central = centralCodePage(icu, other, high);
+        const QString central = centralCodePage(icu, other, high, sample);
         return ours == CharsetFamily::Western && decodedIn(central, sample) == decodedIn(icu, sample) ? icu : central;
     }
     case CharsetFamily::Western:

@@ -163,6 +163,7 @@ MergedFileFormat mergedFileFormat(const MergeInputFile& base, const MergeInputFi
     MergedFileFormat format;
     format.codecName = encoded.codecName.isEmpty() ? QStringLiteral("UTF-8") : encoded.codecName;
     format.byteOrderMark = encoded.byteOrderMark;
+    format.characterForms = encoded.decodeReport.characterForms;
     format.lineEnding = ending;
     return format;
 }
@@ -226,7 +227,10 @@ QByteArray encodeMergedText(const TextLines& text, const MergedFileFormat& forma
     }
     // Only a byte order mark at the start of these bytes makes UTF-8 keep one; UTF-16 always has
     // one.
-    return encodeText(written, format.codecName, byteOrderMarkSource(format.byteOrderMark), report);
+    TextDecodeReport readWith;
+    readWith.codecName = format.codecName;
+    readWith.characterForms = format.characterForms;
+    return encodeText(written, format.codecName, byteOrderMarkSource(format.byteOrderMark), report, &readWith);
 }
 
 QList<ChangedLine> linesChangedByEncoding(const TextLines& text, const QString& codecName, int most)

@@ -69,6 +69,9 @@ bool readMergeFileText(const QString& path, QString* text, QString* error);
 struct MergedFileFormat {
     QString codecName = QStringLiteral("UTF-8");
     bool byteOrderMark = false;
+    // The characters the input whose encoding it takes writes in forms of their own, which the
+    // merged text is written in as well.
+    CharacterForms characterForms;
     // None only when no input has a line break at all; the merged text then breaks with CR LF.
     LineEnding lineEnding = LineEnding::None;
 };

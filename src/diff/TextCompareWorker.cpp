@@ -6,6 +6,7 @@
 #include "core/Translate.h"
 #include "core/Concurrently.h"
 #include "core/MemoryAdvice.h"
+#include "diff/ByteFormKeys.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextFormatChoices.h"
 #include "diff/TextPipeline.h"
@@ -193,7 +194,7 @@ DecodedSource decodeSource(QByteArray raw, const QString& encodingId, const Canc
     side.bytes.headerLabel = detected ? detectedLabelText({label, sure}) : encodingChoiceText(encodingId);
     const QString& codecName = side.file.codecName = detected ? usableCodecName(codecNameForLabel(label)) : chosen;
     side.bytes.byteOrderMark = byteOrderMarkLength(codecName, raw) > 0;
-    side.bytes.decodeReport = TextDecodeReport{codecName, false};
+    side.bytes.decodeReport.codecName = codecName;
     // Bytes that are their own Latin-1 text, and valid UTF-8, become the lines without a UTF-16
     // text of the whole, in 8 bits where their characters allow.
     if (keepsBytesAsLatin1(codecName, ascii)) {
@@ -280,7 +281,8 @@ TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag
     }
     outcome.header = input.header;
     outcome.rows = compareUserLines({{input.files[Side::Left].text.lines, input.files[Side::Right].text.lines}},
-                                    job.settings, job.find, job.with, cancel);
+                                    job.settings, job.find, job.with, cancel,
+                                    {{&input.bytes[Side::Left].decodeReport, &input.bytes[Side::Right].decodeReport}});
     outcome.cancelled = isCancelled(cancel);
     outcome.paths = job.paths;
     for (const Side side : kBothSides)
@@ -292,11 +294,16 @@ TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag
 
 DiffRows compareUserLines(const PerSide<LineList>& lines, const TextSessionSettings& settings,
                           const PerSide<QStringList>& find, const PerSide<QStringList>& with,
-                          const CancelFlag* cancel)
+                          const CancelFlag* cancel, const PerSide<const TextDecodeReport*>& reports)
 {
     PerSide<LineList> compared;
     for (const Side side : kBothSides)
         compared[side] = replacedLines(lines[side], find[side], with[side], cancel);
+    if (reports[Side::Left] && reports[Side::Right] && byteFormsDiffer(*reports[Side::Left], *reports[Side::Right])) {
+        for (const Side side : kBothSides)
+            compared[side] =
+                withByteFormKeys(compared[side], lines[side], *reports[side], *reports[otherSide(side)]);
+    }
     if (isCancelled(cancel))
         return {};
     // What is shown and saved is the user's own text, not what the rules made of it.

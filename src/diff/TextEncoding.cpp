@@ -278,6 +278,49 @@ bool onlyEscapesKept(const QString& text)
     return true;
 }
 
+// The lines of a text read by a stateful converter whose bytes are not what it writes for them,
+// with the escapes of each line of their text (TextDecodeReport::lineEscapes). The lines of the
+// text and of the bytes are cut at the same breaks, as the escapes of ISO-2022 are all 7-bit and
+// none is a line feed or a carriage return; the text's lines are keyed without their breaks, as
+// a compare reads them.
+QHash<QString, QList<QByteArray>> linesWithOtherEscapes(KeptByteCodec& codec, const QString& text,
+                                                        QByteArrayView bytes)
+{
+    const char breakByte = bytes.contains('\n') ? '\n' : '\r';
+    const QList<QStringView> lines = QStringView(text).split(QLatin1Char(breakByte));
+    const QList<QByteArrayView> byteLines = [&] {
+        QList<QByteArrayView> cut;
+        qsizetype start = 0;
+        for (qsizetype end = bytes.indexOf(breakByte); end >= 0; end = bytes.indexOf(breakByte, start)) {
+            cut.append(bytes.sliced(start, end - start));
+            start = end + 1;
+        }
+        cut.append(bytes.sliced(start));
+        return cut;
+    }();
+    QHash<QString, QList<QByteArray>> escapes;
+    if (lines.size() != byteLines.size())
+        return escapes;
+    const auto keyOf = [&](qsizetype k) {
+        QStringView line = lines[k];
+        if (breakByte == '\n' && line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        return line.toString();
+    };
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        if (!codec.encodesBack(lines[k], byteLines[k]))
+            escapes.insert(keyOf(k), {});
+    }
+    // Every line of such a text, in order: a line of the same text elsewhere may be written as
+    // the converter writes it.
+    for (qsizetype k = 0; k < lines.size() && !escapes.isEmpty(); ++k) {
+        const auto listed = escapes.find(keyOf(k));
+        if (listed != escapes.end())
+            listed->append(escapeSequencesOf(byteLines[k]));
+    }
+    return escapes;
+}
+
 } // namespace
 
 bool startsWithAnyMark(const QByteArray& bytes)
@@ -473,8 +516,10 @@ QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecod
                    std::size_t minPieceBytes)
 {
     const QString codecName = usableCodecName(resolveCodecName(encodingId, bytes));
-    if (report)
-        *report = TextDecodeReport{codecName, false};
+    if (report) {
+        *report = TextDecodeReport();
+        report->codecName = codecName;
+    }
     // Latin-1 gives every byte its own character.
     if (codecName == QLatin1String("ISO-8859-1"))
         return QString::fromLatin1(bytes);
@@ -492,16 +537,25 @@ QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecod
     }
     KeptByteCodec codec(codecName);
     QString text = codec.decode(content);
+    if (codec.decodesOneToOne() || codec.encodesBack(text, content))
+        return text;
     // Every byte comes back, but a converter may read two byte forms as one character (a
-    // duplicate in a vendor's table), which a save would write in one form only and a compare
-    // would take for the other: such a form is kept as its bytes. A stateful encoding may still
-    // write its escapes otherwise.
-    if (!codec.decodesOneToOne() && !codec.encodesBack(text, content)) {
+    // duplicate in a vendor's table), which a save would write in one form only: such a
+    // character is read as itself and its form kept for the save, or, where the bytes also
+    // write it in the converter's form, kept as its bytes. A stateful encoding may still write
+    // its escapes otherwise.
+    CharacterForms forms;
+    text = codec.decodeKeepingForms(content, &forms);
+    if (!forms.isEmpty() && codec.encode(text, forms) != content) {
+        forms.clear();
         text = codec.decodeKeepingForms(content);
-        if (report) {
-            report->bytesReplaced = !codec.encodesBack(text, content);
-            report->escapesRewritten = report->bytesReplaced && codec.switchesByEscapes();
-        }
+    }
+    if (report) {
+        report->bytesReplaced = forms.isEmpty() && !codec.encodesBack(text, content);
+        report->escapesRewritten = report->bytesReplaced && codec.switchesByEscapes();
+        report->characterForms = std::move(forms);
+        if (report->escapesRewritten)
+            report->lineEscapes = linesWithOtherEscapes(codec, text, content);
     }
     return text;
 }
@@ -512,7 +566,7 @@ QStringList decodeLines(const QByteArray& bytes, const QString& encodingId, Text
 }
 
 QByteArray encodeText(const QString& text, const QString& encodingId, const QByteArray& sourceBytes,
-                      TextEncodeReport* report)
+                      TextEncodeReport* report, const TextDecodeReport* readWith)
 {
     const QString codecName = usableCodecName(resolveCodecName(encodingId, sourceBytes));
     // A file keeps a byte order mark it had, and gets none it did not have: a UTF-16 file
@@ -520,7 +574,8 @@ QByteArray encodeText(const QString& text, const QString& encodingId, const QByt
     const bool sourceMark = startsWithAnyMark(sourceBytes);
     const QByteArrayView mark = sourceMark ? byteOrderMarkOf(codecName) : QByteArrayView();
     QByteArray bytes = mark.toByteArray();
-    bytes += KeptByteCodec(codecName).encode(text);
+    const bool sameConverter = readWith && readWith->codecName == codecName;
+    bytes += KeptByteCodec(codecName).encode(text, sameConverter ? readWith->characterForms : CharacterForms());
     if (report) {
         *report = TextEncodeReport();
         report->codecName = codecName;
@@ -528,6 +583,14 @@ QByteArray encodeText(const QString& text, const QString& encodingId, const QByt
         UnrepresentableSearch(codecName, *report).run(text);
     }
     return bytes;
+}
+
+TextDecodeReport reportAfterSave(const TextDecodeReport& read)
+{
+    TextDecodeReport saved;
+    saved.codecName = read.codecName;
+    saved.characterForms = read.characterForms;
+    return saved;
 }
 
 QByteArray byteOrderMarkSource(bool byteOrderMark)
@@ -553,6 +616,19 @@ QString unrepresentableMessage(const TextEncodeReport& report, const QString& fi
 {
     return trText("%1 cannot be saved as %2 without losing these characters: %3")
         .arg(fileName, report.codecName, readableMessageText(report.unrepresentable));
+}
+
+QByteArray escapeSequencesOf(QByteArrayView bytes)
+{
+    QByteArray escapes;
+    for (qsizetype i = bytes.indexOf('\x1B'); i >= 0; i = bytes.indexOf('\x1B', i + 1)) {
+        qsizetype end = i + 1;
+        while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] <= 0x2F)
+            ++end;
+        if (end < bytes.size() && bytes[end] >= 0x30 && bytes[end] <= 0x7E)
+            escapes += bytes.sliced(i, end + 1 - i);
+    }
+    return escapes;
 }
 
 QString readableMessageText(QStringView text)

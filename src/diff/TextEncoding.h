@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/Concurrently.h"
+#include "diff/KeptByteCodec.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,14 @@ struct TextDecodeReport {
     // ... because the file switches character sets by other escape sequences than the converter
     // writes (ESC ( J where it writes ESC ( B): the text is the same, only those bytes differ.
     bool escapesRewritten = false;
+    // Characters the bytes write in another form than the converter does, read as themselves; a
+    // save given them writes each in that form again.
+    CharacterForms characterForms;
+    // With escapesRewritten: the texts of the lines (without their breaks) whose escapes the
+    // converter would write otherwise, each with the escape sequences of the bytes of every line
+    // of that text, in order, so that a compare tells them from the same text written with other
+    // escapes.
+    QHash<QString, QList<QByteArray>> lineEscapes;
 };
 
 // What encoding did to the text.
@@ -98,6 +108,9 @@ qsizetype byteOrderMarkLength(const QString& codecName, const QByteArray& bytes)
 
 // Never fails: a name without a converter decodes as UTF-8, and bytes that do not decode are
 // kept, each as the kept-byte character of its value. A byte order mark at the start is skipped.
+// A character written in a second form of the converter's table is read as itself where the
+// bytes write it in that form throughout (the form is in the report), and kept as its bytes
+// where they write it in both.
 // A large UTF-8 text is decoded in pieces of at least `minPieceBytes` on several threads, to the
 // same text.
 QString decodeText(const QByteArray& bytes, const QString& encodingId, TextDecodeReport* report = nullptr,
@@ -110,9 +123,14 @@ QStringList decodeLines(const QByteArray& bytes, const QString& encodingId, Text
 // The bytes to save `text` in; `sourceBytes` are those it was loaded from and decide what "auto"
 // means. UTF-8 and UTF-16 get their byte order mark when the source began with one. Kept-byte
 // characters are written as their bytes; characters the encoding cannot hold become its
-// replacement and are listed in `report`.
+// replacement and are listed in `report`. Given the report of reading the text, in the same
+// converter, the characters it read in forms of their own are written in those forms again.
 QByteArray encodeText(const QString& text, const QString& encodingId, const QByteArray& sourceBytes,
-                      TextEncodeReport* report = nullptr);
+                      TextEncodeReport* report = nullptr, const TextDecodeReport* readWith = nullptr);
+
+// What a report still says of a file once a text is saved to it: the converter and the forms of
+// the characters, which the save wrote; nothing is replaced or rewritten any more.
+TextDecodeReport reportAfterSave(const TextDecodeReport& read);
 
 // The `sourceBytes` for encodeText that say only whether the text was loaded from bytes that
 // began with a byte order mark (of any encoding): all that encoding in a named encoding asks of
@@ -123,6 +141,10 @@ QByteArray byteOrderMarkSource(bool byteOrderMark);
 // beyond the user's edits. `fileName` names the file in the message.
 QString replacedBytesMessage(const TextDecodeReport& report, const QString& fileName);
 QString unrepresentableMessage(const TextEncodeReport& report, const QString& fileName);
+
+// The escape sequences of some bytes, in order: each ESC with its intermediate bytes (20-2F) and
+// its final byte (30-7E).
+QByteArray escapeSequencesOf(QByteArrayView bytes);
 
 // A text as a message shows it: a kept byte as its escape ("<E9>"), any other surrogate outside
 // a pair as its code ("U+D800"), which a dialog would show as nothing or as a box.

@@ -18,7 +18,7 @@ struct KnownCharset {
 
 // The charsets uchardet 0.0.7 names that the choosers' encodings read as, or nearly as, their own.
 // ISO-8859-16 is Romanian's own code page; written in the two Central European ones, Romanian
-// reads alike in both. The Baltic and Latin-3 pages it names for some Croatian and Polish texts;
+// reads alike in both. The Baltic and Latin-3 pages it names for some Croatian, Slovene and Polish texts;
 // VISCII and the Nordic page it names for a few Western ones are left to ICU.
 constexpr KnownCharset kKnownCharsets[] = {
     {"ISO-8859-1", CharsetFamily::Western, true},
@@ -30,6 +30,7 @@ constexpr KnownCharset kKnownCharsets[] = {
     {"MAC-CENTRALEUROPE", CharsetFamily::CentralEuropean, false},
     {"ISO-8859-16", CharsetFamily::CentralEuropean, true},
     {"ISO-8859-13", CharsetFamily::CentralEuropean, false},
+    {"ISO-8859-4", CharsetFamily::CentralEuropean, false},
     {"ISO-8859-3", CharsetFamily::CentralEuropean, false},
     {"KOI8-R", CharsetFamily::Cyrillic, true},
     {"WINDOWS-1251", CharsetFamily::Cyrillic, true},

@@ -38,7 +38,8 @@ PaneRecompareResult recomparePanes(const PaneRecompareJob& job, const CancelFlag
     if (isCancelled(cancel))
         return result;
     result.rows = compareWithinRuleBudget(result.lines[Side::Left].lines, result.lines[Side::Right].lines,
-                                          job.settings, cancel, &result.rulesLeftOut);
+                                          job.settings, cancel, &result.rulesLeftOut,
+                                          {{&job.decodeReports[Side::Left], &job.decodeReports[Side::Right]}});
     if (isCancelled(cancel))
         return result;
     const QList<DiffLine> paneRows = result.rows.toList();

@@ -28,6 +28,7 @@ struct PaneRecompareJob {
     PerSide<EditedPane> panes;
     DiffRows rows; // what both panes were last brought to
     TextSessionSettings settings;
+    PerSide<TextDecodeReport> decodeReports; // of the bytes each side was read from
 };
 
 struct PaneRecompareResult {

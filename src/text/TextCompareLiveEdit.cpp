@@ -72,8 +72,10 @@ TextLines TextCompareLiveEdit::sideLines(Side side) const
 PaneRecompareJob TextCompareLiveEdit::job() const
 {
     PaneRecompareJob job;
-    for (const Side side : kBothSides)
+    for (const Side side : kBothSides) {
         job.panes[side] = {m_panes.pane(side)->snapshot(), m_controller.side(side).file.text};
+        job.decodeReports[side] = m_controller.side(side).bytes.decodeReport;
+    }
     job.rows = m_controller.rows();
     job.settings = m_controller.settings();
     return job;

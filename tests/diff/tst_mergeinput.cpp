@@ -16,6 +16,8 @@ private slots:
     void savedFormFollowsTheBranchThatChangedIt();
     void encodesInTheSavedForm_data();
     void encodesInTheSavedForm();
+    void aCharacterIsSavedInTheFormItsInputWroteIt_data();
+    void aCharacterIsSavedInTheFormItsInputWroteIt();
 
 private:
     QTemporaryDir dir;
@@ -192,6 +194,37 @@ void MergeInputTest::encodesInTheSavedForm()
     for (const int own : endings)
         text.endings.append(LineEnding(own));
     QCOMPARE(encodeMergedText(text, format), bytes);
+}
+
+// Windows' Shift-JIS has some characters twice (髙 at EEE0, where NEC put it, and at FBFC, which
+// Windows writes): the inputs read them as the characters, and the merged text is written in the
+// form of the branch whose encoding it takes.
+void MergeInputTest::aCharacterIsSavedInTheFormItsInputWroteIt_data()
+{
+    QTest::addColumn<QByteArray>("base");
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("right");
+    const QByteArray taka = QByteArray::fromHex("8e8482cdeee08bb40a"); // 私は髙橋 with NEC's 髙
+    const QByteArray windows = QByteArray::fromHex("8e8482cdfbfc8bb40a"); // ... with Windows' own
+    QTest::newRow("NEC's form in every input") << "one\n" + taka << "two\n" + taka << "one\n" + taka;
+    QTest::newRow("Windows' form in every input") << "one\n" + windows << "two\n" + windows << "one\n" + windows;
+}
+
+void MergeInputTest::aCharacterIsSavedInTheFormItsInputWroteIt()
+{
+    QFETCH(QByteArray, base);
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, right);
+    const QString codec = QStringLiteral("Shift-JIS");
+    MergeInputFile inputs[3];
+    decodeMergeInput(base, codec, &inputs[0]);
+    decodeMergeInput(left, codec, &inputs[1]);
+    decodeMergeInput(right, codec, &inputs[2]);
+    QCOMPARE(inputs[1].lines.value(1), QStringLiteral("\u79C1\u306F\u9AD9\u6A4B"));
+    const MergedFileFormat format = mergedFileFormat(inputs[0], inputs[1], inputs[2]);
+    // Left's lines are what a merge of these inputs gives: only left changed a line.
+    const TextLines merged = mergedTextOfKeys(inputs[1].lines, {}, true, format);
+    QCOMPARE(encodeMergedText(merged, format).toHex(), left.toHex());
 }
 
 QTEST_GUILESS_MAIN(MergeInputTest)

@@ -132,6 +132,62 @@ private slots:
             << QStringList{"failed: Cannot open right file: RIGHT (No such file or directory)"};
     }
 
+    // Two files whose bytes differ are never shown equal, though they read as the same text: a
+    // character in another form of the converter's table, or escapes that switch character sets
+    // otherwise, mark their line changed. Read in different encodings, the sides compare by text.
+    void bytesThatDifferNeverCompareEqual_data()
+    {
+        QTest::addColumn<QByteArray>("left");
+        QTest::addColumn<QByteArray>("right");
+        QTest::addColumn<QString>("leftEncoding");
+        QTest::addColumn<QString>("rightEncoding");
+        QTest::addColumn<QString>("kinds"); // of the rows, in order
+        const auto tail = QByteArray("one\ntwo\n");
+        // 私は髙橋, 髙 written where NEC put it (EEE0) and where IBM did (FBFC), which Windows writes.
+        QTest::newRow("Shift-JIS: NEC's form of a character beside the converter's")
+            << tail + QByteArray::fromHex("8e8482cdeee08bb40a") << tail + QByteArray::fromHex("8e8482cdfbfc8bb40a")
+            << "Shift-JIS" << "Shift-JIS" << "0 0 3";
+        QTest::newRow("Shift-JIS: NEC's form on both sides")
+            << tail + QByteArray::fromHex("8e8482cdeee08bb40a") << tail + QByteArray::fromHex("8e8482cdeee08bb40a")
+            << "Shift-JIS" << "Shift-JIS" << "0 0 0";
+        QTest::newRow("Shift-JIS beside UTF-8, by text")
+            << tail + QByteArray::fromHex("eee00a") << tail + QStringLiteral("\u9AD9\n").toUtf8() << "Shift-JIS"
+            << "UTF-8" << "0 0 0";
+        // ESC ( J switches to JIS X 0201 Roman, where these letters are the same as in ASCII.
+        QTest::newRow("ISO-2022-JP: ESC ( J beside ESC ( B")
+            << QByteArray("\x1B$BF|\x1B(Jabc\none\n") << QByteArray("\x1B$BF|\x1B(Babc\none\n") << "ISO-2022-JP"
+            << "ISO-2022-JP" << "3 0";
+        QTest::newRow("ISO-2022-JP: ESC ( J on both sides")
+            << QByteArray("\x1B$BF|\x1B(Jabc\none\n") << QByteArray("\x1B$BF|\x1B(Jabc\none\n") << "ISO-2022-JP"
+            << "ISO-2022-JP" << "0 0";
+        QTest::newRow("ISO-2022-JP detected: ESC ( J on the second line")
+            << QByteArray("\x1B$BF|\x1B(Babc\n\x1B$BF|\x1B(Jabc\n")
+            << QByteArray("\x1B$BF|\x1B(Babc\n\x1B$BF|\x1B(Babc\n") << "auto" << "auto" << "0 3";
+    }
+
+    void bytesThatDifferNeverCompareEqual()
+    {
+        QFETCH(QByteArray, left);
+        QFETCH(QByteArray, right);
+        QFETCH(QString, leftEncoding);
+        QFETCH(QString, rightEncoding);
+        QFETCH(QString, kinds);
+        TextCompareJob job = jobOn(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')),
+                                   left, right);
+        job.encodingIds = {{leftEncoding, rightEncoding}};
+        const TextCompareOutcome outcome = textCompareWorker(job, nullptr);
+        QVERIFY2(outcome.failure.isEmpty(), qPrintable(outcome.failure));
+        QStringList seen;
+        for (const DiffLine& row : outcome.rows)
+            seen << QString::number(int(row.kind));
+        QCOMPARE(seen.join(QLatin1Char(' ')), kinds);
+        // The rows hold the texts as read: alike where only the bytes differ.
+        for (const DiffLine& row : outcome.rows) {
+            if (row.kind == DiffLineKind::Modified)
+                QCOMPARE(row.text[Side::Left], row.text[Side::Right]);
+        }
+    }
+
     // A file the account may not read is named with the side and the system's reason.
     void anUnreadableFileNamesTheSystemsReason()
     {

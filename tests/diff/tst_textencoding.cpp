@@ -46,7 +46,7 @@ class TestTextEncoding : public QObject
 {
     Q_OBJECT
 
-    enum class Check { SameAsUtf8, Differ, SaveAfterEdit, SavedWithNothingLost, SameBesideKeptBytes };
+    enum class Check { SameAsUtf8, Differ, SaveAfterEdit, SavedWithNothingLost, SameBesideKeptBytes, SameTextSavedApart };
 
 private slots:
     void detection_data()
@@ -195,6 +195,22 @@ private slots:
                     QTest::addRow("%s %d in %s", language, k + 1, qPrintable(encoding)) << texts.at(k) << encoding;
             }
         }
+        // Lines of the machine's own catalogues, with few letters to tell the page or the script by.
+        const QString slovene = QStringLiteral("\u010De so vsi navedeni ukazi najdeni in izvedljivi\n1\n\u010De je vsaj eden "
+                                               "izmed navedenih ukazov neobstoje\u010D ali neizvedljiv\n2\n\u010Ce je "
+                                               "navedena neveljavna mo\u017Enost\n");
+        const QString croatian = QStringLiteral("Stanje\nStanje\nPodnaredbe:\nUspjelo\nOdgovaraju\u0107i paketi su:\n");
+        const QString croatianD = QStringLiteral("Datoteke paketa\nPaket nije prona\u0111en\nPackageKit\n");
+        const QString sloveneWords = QStringLiteral("Prejeto\nPrejemanje\nPrejemanje podrobnosti o skladi\u0161\u010Dih "
+                                                    "programja.\nPrejemanje seznamov datotek\n");
+        const QString polish = QStringLiteral("kursywa@T{\nzast\u0105p odpowiednim argumentem.\nT}\nwszystkie "
+                                              "argumenty w [ ] s\u0105 opcjonalne.\n");
+        QTest::newRow("sl: \u017E beside \u010D is no \u013E") << slovene << "ISO-8859-2";
+        QTest::newRow("hr: \u0107 is no \u00E6, in ISO-8859-2") << croatian << "ISO-8859-2";
+        QTest::newRow("hr: \u0107 is no \u00E6, in Windows-1250") << croatian << "WINDOWS-1250";
+        QTest::newRow("hr: \u0111 is no \u00F0") << croatianD << "ISO-8859-2";
+        QTest::newRow("sl: \u0161\u010D inside words is no Shift-JIS") << sloveneWords << "ISO-8859-2";
+        QTest::newRow("pl: \u0105 alone stays Windows-1250") << polish << "WINDOWS-1250";
         QTest::newRow("a 31-byte Czech line is no GB18030") << QStringLiteral("Ondřej Pavlíček napsal dopis.\n")
                                                             << "ISO-8859-2";
         QTest::newRow("Portuguese in Windows-1252 is no Cyrillic")
@@ -295,11 +311,13 @@ private slots:
                                                << "UTF-16LE" << false;
         // IBM's Shift-JIS has NEC's and IBM's copies of some kanji and writes IBM's: NEC's is kept
         // as its bytes, so that it neither reads as IBM's nor is saved as it.
-        QTest::newRow("Shift-JIS kanji of two forms") << hex("ed40") << "Shift-JIS" << keptBytes(hex("ed40"))
+        QTest::newRow("Shift-JIS kanji of two forms") << hex("ed40") << "Shift-JIS" << QStringLiteral("\u7E8A")
                                                       << "Shift-JIS" << false;
         QTest::newRow("Shift-JIS kanji of two forms after a long text")
-            << ascii(100000) + hex("ed40") << "Shift-JIS" << QString::fromLatin1(ascii(100000)) + keptBytes(hex("ed40"))
+            << ascii(100000) + hex("ed40") << "Shift-JIS" << QString::fromLatin1(ascii(100000)) + QStringLiteral("\u7E8A")
             << "Shift-JIS" << false;
+        QTest::newRow("Shift-JIS kanji written in both forms")
+            << hex("ed40fa5c") << "Shift-JIS" << keptBytes(hex("ed40")) + QStringLiteral("\u7E8A") << "Shift-JIS" << false;
         QTest::newRow("Shift-JIS kanji in the form the table writes") << hex("fa5c") << "Shift-JIS"
                                                                       << QStringLiteral("\u7E8A") << "Shift-JIS" << false;
         // The JIS symbols read as iconv and Python read them.
@@ -642,13 +660,19 @@ private slots:
             const QByteArray two = encodeText(QStringLiteral("=2="), id, QByteArray());
             row("save after an edit elsewhere", Check::SaveAfterEdit, edited, QByteArray(edited).replace(one, two));
         }
-        // A table that reads two byte forms as one character keeps the second form as its bytes.
-        QTest::newRow("Shift-JIS: the two forms of U+2252 read apart")
-            << "Shift-JIS" << int(Check::Differ) << hex("81e0") << hex("8790");
-        QTest::newRow("Shift-JIS: NEC's and IBM's forms of U+7E8A read apart")
-            << "Shift-JIS" << int(Check::Differ) << hex("ed40") << hex("fa5c");
-        QTest::newRow("Shift-JIS: the two forms of U+2160 read apart")
-            << "Shift-JIS" << int(Check::Differ) << hex("8754") << hex("fa4a");
+        // A table that reads two byte forms as one character reads both as it, and each file saves
+        // back in its own form (a compare tells them apart: tst_textcompareworker).
+        QTest::newRow("Shift-JIS: the two forms of U+2252 read alike, saved apart")
+            << "Shift-JIS" << int(Check::SameTextSavedApart) << hex("81e00a") << hex("87900a");
+        QTest::newRow("Shift-JIS: NEC's and IBM's forms of U+7E8A read alike, saved apart")
+            << "Shift-JIS" << int(Check::SameTextSavedApart) << hex("ed400a") << hex("fa5c0a");
+        QTest::newRow("Shift-JIS: the two forms of U+2160 read alike, saved apart")
+            << "Shift-JIS" << int(Check::SameTextSavedApart) << hex("87540a") << hex("fa4a0a");
+        // Where a file writes one character in both forms, the second form is kept as its bytes.
+        QTest::newRow("Shift-JIS: both forms of U+7E8A in one file read apart")
+            << "Shift-JIS" << int(Check::Differ) << hex("ed40fa5c") << hex("fa5cfa5c");
+        QTest::newRow("Shift-JIS: both forms of U+7E8A in one file are no loss")
+            << "Shift-JIS" << int(Check::SavedWithNothingLost) << hex("ed40fa5c0a") << QByteArray();
         QTest::newRow("Shift-JIS: a second form saves back")
             << "Shift-JIS" << int(Check::SaveAfterEdit) << hex("8790ed40fa4a203d313d0a") << hex("8790ed40fa4a203d323d0a");
         // A form kept as its bytes is written as those bytes: nothing is lost, and no save says so.
@@ -668,7 +692,8 @@ private slots:
         QFETCH(int, check);
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, other);
-        const QString text = decodeText(bytes, id);
+        TextDecodeReport read;
+        const QString text = decodeText(bytes, id, &read);
         switch (Check(check)) {
         case Check::SameAsUtf8:
             QCOMPARE(text, decodeText(other, QStringLiteral("UTF-8")));
@@ -681,8 +706,15 @@ private slots:
         }
         case Check::SavedWithNothingLost: {
             TextEncodeReport report;
-            QCOMPARE(encodeText(text, id, bytes, &report).toHex(), bytes.toHex());
+            QCOMPARE(encodeText(text, id, bytes, &report, &read).toHex(), bytes.toHex());
             QCOMPARE(report.firstUnrepresentable, -1);
+            break;
+        }
+        case Check::SameTextSavedApart: {
+            TextDecodeReport otherRead;
+            QCOMPARE(decodeText(other, id, &otherRead), text);
+            QCOMPARE(encodeText(text, id, bytes, nullptr, &read).toHex(), bytes.toHex());
+            QCOMPARE(encodeText(text, id, other, nullptr, &otherRead).toHex(), other.toHex());
             break;
         }
         case Check::Differ:
@@ -692,10 +724,126 @@ private slots:
             QString edited = text;
             edited.replace(QLatin1String("=1="), QLatin1String("=2="));
             QVERIFY(edited != text);
-            QCOMPARE(encodeText(edited, id, bytes).toHex(), other.toHex());
+            QCOMPARE(encodeText(edited, id, bytes, nullptr, &read).toHex(), other.toHex());
             break;
         }
         }
+    }
+
+    // Windows' Shift-JIS (cp932) holds IBM's extensions twice, at NEC's codes (ED40-EEFC) and at
+    // IBM's (FA40-FC4B), and writes each character at one of them: a file that holds the other
+    // reads as the characters Windows reads there and saves back as it was. Each row is every
+    // code of one lead byte, and its text what Python's cp932 codec reads (U+F929 and the other
+    // compatibility ideographs as escapes), but for the JIS form of the not sign that Shift-JIS
+    // is read with here (U+00AC for Windows' U+FFE2).
+    void windowsShiftJisReadsBothForms_data()
+    {
+        QTest::addColumn<int>("lead");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("lead byte ED")
+            << 0xED << QString::fromUtf16(u"纊褜鍈銈蓜俉炻昱棈鋹曻彅丨仡仼伀伃伹佖侒侊侚侔俍偀倢俿倞偆偰偂傔"
+                                       u"僴僘兊兤冝冾凬刕劜劦勀勛匀匇匤卲厓厲叝\uFA0E咜咊咩哿喆坙坥垬埈埇\uFA0F\uFA10"
+                                       u"增墲夋奓奛奝奣妤妺孖寀甯寘寬尞岦岺峵崧嵓\uFA11嵂嵭嶸嶹巐弡弴彧德忞恝"
+                                       u"悅悊惞惕愠惲愑愷愰憘戓抦揵摠撝擎敎昀昕昻昉昮昞昤晥晗晙\uFA12晳暙暠暲"
+                                       u"暿曺朎\uF929杦枻桒柀栁桄棏\uFA13楨\uFA14榘槢樰橫橆橳橾櫢櫤毖氿汜沆汯泚洄涇浯"
+                                       u"涖涬淏淸淲淼渹湜渧渼溿澈澵濵瀅瀇瀨炅炫焏焄煜煆煇\uFA15燁燾犱");
+        QTest::newRow("lead byte EE")
+            << 0xEE << QString::fromUtf16(u"犾猤\uFA16獷玽珉珖珣珒琇珵琦琪琩琮瑢璉璟甁畯皂皜皞皛皦\uFA17睆劯砡硎硤硺"
+                                       u"礰\uFA18\uFA19\uFA1A禔\uFA1B禛竑竧\uFA1C竫箞\uFA1D絈絜綷綠緖繒罇羡\uFA1E茁荢荿菇菶葈蒴蕓蕙蕫"
+                                       u"\uFA1F薰\uFA20\uFA21蠇裵訒訷詹誧誾諟\uFA22諶譓譿賰賴贒赶\uFA23軏\uFA24\uFA25遧郞\uFA26鄕鄧釚釗釞"
+                                       u"釭釮釤釥鈆鈐鈊鈺鉀鈼鉎鉙鉑鈹鉧銧鉷鉸鋧鋗鋙鋐\uFA27鋕鋠鋓錥錡鋻\uFA28錞鋿"
+                                       u"錝錂鍰鍗鎤鏆鏞鏸鐱鑅鑈閒\uF9DC\uFA29隝隯霳霻靃靍靏靑靕顗顥\uFA2A\uFA2B餧\uFA2C馞驎髙"
+                                       u"髜魵魲鮏鮱鮻鰀鵰鵫\uFA2D鸙黑ⅰⅱⅲⅳⅴⅵⅶⅷⅸⅹ¬￤＇＂");
+        QTest::newRow("lead byte FA")
+            << 0xFA << QString::fromUtf16(u"ⅰⅱⅲⅳⅴⅵⅶⅷⅸⅹⅠⅡⅢⅣⅤⅥⅦⅧⅨⅩ¬￤＇＂㈱№℡∵纊褜鍈銈"
+                                       u"蓜俉炻昱棈鋹曻彅丨仡仼伀伃伹佖侒侊侚侔俍偀倢俿倞偆偰偂傔僴僘兊兤"
+                                       u"冝冾凬刕劜劦勀勛匀匇匤卲厓厲叝\uFA0E咜咊咩哿喆坙坥垬埈埇\uFA0F\uFA10增墲夋奓"
+                                       u"奛奝奣妤妺孖寀甯寘寬尞岦岺峵崧嵓\uFA11嵂嵭嶸嶹巐弡弴彧德忞恝悅悊惞惕"
+                                       u"愠惲愑愷愰憘戓抦揵摠撝擎敎昀昕昻昉昮昞昤晥晗晙\uFA12晳暙暠暲暿曺朎\uF929"
+                                       u"杦枻桒柀栁桄棏\uFA13楨\uFA14榘槢樰橫橆橳橾櫢櫤毖氿汜沆汯泚洄涇浯");
+        QTest::newRow("lead byte FB")
+            << 0xFB << QString::fromUtf16(u"涖涬淏淸淲淼渹湜渧渼溿澈澵濵瀅瀇瀨炅炫焏焄煜煆煇\uFA15燁燾犱犾猤\uFA16獷"
+                                       u"玽珉珖珣珒琇珵琦琪琩琮瑢璉璟甁畯皂皜皞皛皦\uFA17睆劯砡硎硤硺礰\uFA18\uFA19\uFA1A"
+                                       u"禔\uFA1B禛竑竧\uFA1C竫箞\uFA1D絈絜綷綠緖繒罇羡\uFA1E茁荢荿菇菶葈蒴蕓蕙蕫\uFA1F薰\uFA20\uFA21"
+                                       u"蠇裵訒訷詹誧誾諟\uFA22諶譓譿賰賴贒赶\uFA23軏\uFA24\uFA25遧郞\uFA26鄕鄧釚釗釞釭釮釤釥"
+                                       u"鈆鈐鈊鈺鉀鈼鉎鉙鉑鈹鉧銧鉷鉸鋧鋗鋙鋐\uFA27鋕鋠鋓錥錡鋻\uFA28錞鋿錝錂鍰鍗"
+                                       u"鎤鏆鏞鏸鐱鑅鑈閒\uF9DC\uFA29隝隯霳霻靃靍靏靑靕顗顥\uFA2A\uFA2B餧\uFA2C馞驎髙");
+        QTest::newRow("lead byte FC")
+            << 0xFC << QString::fromUtf16(u"髜魵魲鮏鮱鮻鰀鵰鵫\uFA2D鸙黑");
+    }
+
+    void windowsShiftJisReadsBothForms()
+    {
+        QFETCH(int, lead);
+        QFETCH(QString, text);
+        QByteArray bytes;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const bool unused = trail == 0x7F || (lead == 0xEE && (trail == 0xED || trail == 0xEE))
+                || (lead == 0xFC && trail > 0x4B);
+            if (!unused) {
+                bytes += char(lead);
+                bytes += char(trail);
+            }
+        }
+        bytes += '\n';
+        const QString id = QStringLiteral("Shift-JIS");
+        TextDecodeReport read;
+        const QString decoded = decodeText(bytes, id, &read);
+        QCOMPARE(decoded, text + QLatin1Char('\n'));
+        QVERIFY(!read.bytesReplaced);
+        TextEncodeReport written;
+        QCOMPARE(encodeText(decoded, id, bytes, &written, &read).toHex(), bytes.toHex());
+        QCOMPARE(written.firstUnrepresentable, -1);
+        // Each code alone, as the one character of a file, reads and saves back the same.
+        for (qsizetype k = 0; k + 1 < bytes.size(); k += 2) {
+            const QByteArray code = bytes.sliced(k, 2);
+            TextDecodeReport alone;
+            const QString character = decodeText(code, id, &alone);
+            QCOMPARE(character, text.at(k / 2));
+            QCOMPARE(encodeText(character, id, code, nullptr, &alone).toHex(), code.toHex());
+        }
+    }
+
+    // ISO-2022-JP written with escapes the converter writes otherwise (ESC ( J, JIS X 0201 Roman,
+    // where it writes ESC ( B for ASCII) reads as its text; the save says that it rewrites the
+    // escapes and keeps the text, and it does. A repeated escape is kept as its bytes and no loss.
+    void iso2022JpEscapesAreSavedAsSaid_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("ESC ( J before ASCII letters")
+            << QByteArray("\x1B$BF|\x1B(Jabc\n") << QStringLiteral("\u65E5abc\n") << true;
+        QTest::newRow("ESC ( J with a yen sign and an overline")
+            << QByteArray("\x1B$BF|\x1B(Ja\\~\x1B(B\n") << QStringLiteral("\u65E5a\u00A5\u203E\n") << true;
+        QTest::newRow("a repeated ESC $ B")
+            << QByteArray("\x1B$B\x1B$BF|\x1B(B\n") << keptBytes("\x1B$B") + QStringLiteral("\u65E5\n") << false;
+    }
+
+    void iso2022JpEscapesAreSavedAsSaid()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(bool, rewritten);
+        const QString id = QStringLiteral("ISO-2022-JP");
+        QCOMPARE(detectEncoding(bytes), id);
+        TextDecodeReport read;
+        QCOMPARE(decodeText(bytes, id, &read), text);
+        QCOMPARE(read.escapesRewritten, rewritten);
+        QCOMPARE(read.bytesReplaced, rewritten);
+        TextEncodeReport written;
+        const QByteArray saved = encodeText(text, id, bytes, &written, &read);
+        QCOMPARE(written.firstUnrepresentable, -1);
+        QCOMPARE(decodeText(saved, id), text);
+        if (!rewritten) {
+            QCOMPARE(saved.toHex(), bytes.toHex());
+            return;
+        }
+        QVERIFY(saved != bytes);
+        QCOMPARE(replacedBytesMessage(read, QStringLiteral("a.txt")),
+                 QStringLiteral("a.txt switches its character sets by other escape sequences than ISO-2022-JP "
+                                "writes (such as ESC ( J where ESC ( B is written); saving it would write them as "
+                                "ISO-2022-JP does, the text unchanged."));
     }
 
     // What the program saves, it reads back as the same text in the same encoding.

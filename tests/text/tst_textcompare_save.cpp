@@ -180,6 +180,16 @@ void TestTextCompareSave::savesExactlyWhatTheUserLeft_data()
         << plain << japanese << QString() << QStringLiteral("retype") << false
         << utf8(u"caf\u00E9 \u65E5\u672C!\n");
 
+    // 私は髙橋です。 with 髙 where NEC put it (EEE0), not where Windows writes it (FBFC).
+    const QByteArray taka = QByteArray::fromHex("8e8482cdeee08bb482c582b781420a");
+    const QByteArray weather = QByteArray::fromHex("8da193fa82cd97c782a293568b4382c582b782cb81420a");
+    QTest::newRow("Shift-JIS, a second form of a character, edit elsewhere")
+        << weather + taka << weather << QString() << QStringLiteral("type 0 -1 !") << false
+        << QByteArray::fromHex("8da193fa82cd97c782a293568b4382c582b782cb8142210a") + taka;
+    QTest::newRow("Shift-JIS, a second form of a character, edit on its line")
+        << weather + taka << weather << QString() << QStringLiteral("type 1 0 !") << false
+        << weather + "!" + taka;
+
     QTest::newRow("replacement rule stays out of the file")
         << QByteArray("one two\nthree\n") << QByteArray("one 2\nthree\n") << QStringLiteral("replace")
         << QStringLiteral("type 1 -1 !") << false << QByteArray("one two\nthree!\n");

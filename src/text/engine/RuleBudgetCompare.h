@@ -4,6 +4,7 @@
 #include "core/Side.h"
 #include "diff/DiffRows.h"
 #include "diff/LineList.h"
+#include "diff/TextEncoding.h"
 #include "diff/TextLines.h"
 #include "diff/TextSessionSettings.h"
 
@@ -19,8 +20,10 @@ QList<LineEnding> rowLineEndings(const DiffRows& rows, Side side, const TextLine
 // rules come from anywhere and are tried on every line, and one that backtracks badly can take a
 // long while on each: past kRuleBudgetMs they are given up, `rulesLeftOut` is raised and the rows
 // are made without them, so that an edit is never left waiting on them. A raised `cancel` ends
-// the work with no rows. The rows read their texts from the lists given.
+// the work with no rows. The rows read their texts from the lists given. The sides' decode
+// reports, where given, tell lines of one text in different bytes apart (compareUserLines).
 DiffRows compareWithinRuleBudget(const LineList& leftLines, const LineList& rightLines,
-                                 const TextSessionSettings& settings, const CancelFlag* cancel, bool* rulesLeftOut);
+                                 const TextSessionSettings& settings, const CancelFlag* cancel, bool* rulesLeftOut,
+                                 const PerSide<const TextDecodeReport*>& reports = {});
 // Long enough for any sensible rule on a large file, short enough not to pass for a hang.
 constexpr int kRuleBudgetMs = 1500;

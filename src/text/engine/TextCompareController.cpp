@@ -255,7 +255,8 @@ void TextCompareController::adoptRecompare(PerSide<TextLines> lines, DiffRows ro
 void TextCompareController::compareSidesAgain()
 {
     m_rows = compareWithinRuleBudget(m_sides[Side::Left].file.text.lines, m_sides[Side::Right].file.text.lines,
-                                     m_settings, nullptr, &m_rulesLeftOut);
+                                     m_settings, nullptr, &m_rulesLeftOut,
+                                     {{&m_sides[Side::Left].bytes.decodeReport, &m_sides[Side::Right].bytes.decodeReport}});
     m_showMode = ShowMode::All;
     m_liveRun.cancel();
     rebuildBlockIndex(-1);
@@ -455,7 +456,8 @@ SideSaveBytes sideSaveBytes(const TextCompareSide& state, TextLines lines, LineE
     if (state.bytes.decodeReport.bytesReplaced)
         save.losses << replacedBytesMessage(state.bytes.decodeReport, fileName);
     TextEncodeReport encoding;
-    save.bytes = encodeText(text, file.codecName, byteOrderMarkSource(state.bytes.byteOrderMark), &encoding);
+    save.bytes = encodeText(text, file.codecName, byteOrderMarkSource(state.bytes.byteOrderMark), &encoding,
+                            &state.bytes.decodeReport);
     if (!encoding.unrepresentable.isEmpty())
         save.losses << unrepresentableMessage(encoding, fileName);
     if (state.hiddenLines)
@@ -471,7 +473,7 @@ void TextCompareController::noteSaved(Side side, const QString& path)
     markClean(side);
     TextCompareSide& state = m_sides[side];
     // The file now holds what the pane holds: nothing of it is lost by the next save.
-    state.bytes.decodeReport = TextDecodeReport();
+    state.bytes.decodeReport = reportAfterSave(state.bytes.decodeReport);
     state.hiddenLines = 0;
     state.comparedPath = path;
     recordFileStamp(side, path);

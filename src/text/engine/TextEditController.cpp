@@ -220,7 +220,7 @@ TextEditSave TextEditController::prepareSave(const QString& path, const QString&
     save.path = path;
     save.text = editedText(m_fileLines, paneText, LineEnding::Lf);
     TextEncodeReport encoded;
-    save.bytes = encodeText(save.text, m_encodingId, m_fileBytes, &encoded);
+    save.bytes = encodeText(save.text, m_encodingId, m_fileBytes, &encoded, &m_decodeReport);
     // Bytes that did not decode and characters the chosen encoding cannot hold would be lost for
     // good by the save; the user decides.
     QStringList losses;
@@ -254,7 +254,7 @@ bool TextEditController::writeSave(const TextEditSave& save, QString* reason)
     m_fileBytes = save.bytes;
     m_fileLines = splitTextLines(save.text);
     // What was replaced in decoding is in the file now; saving again loses nothing more.
-    m_decodeReport = TextDecodeReport();
+    m_decodeReport = reportAfterSave(m_decodeReport);
     // A new name may bring a new suffix: the colouring follows it unless a syntax was chosen.
     emit fileRenamed();
     if (m_modified) {
