@@ -24,6 +24,8 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -161,8 +163,9 @@ TabMerge mergeInNewTab(const SessionTabEntry& files, std::unique_ptr<ThreeWayMer
     merge.peakKiB = statusKiB("VmHWM");
     turns.stop();
     std::printf("  merge in a new tab: first lines %.2f s, merged text whole %.2f s, branch panes whole %.2f s; "
-                "stalls over 150 ms: %s\n",
-                merge.firstShown, merge.mergedWhole, merge.panesWhole, qPrintable(stalls.join(QStringLiteral(", "))));
+                "longest stall %.0f ms, peak resident %lld MiB; stalls over 150 ms: %s\n",
+                merge.firstShown, merge.mergedWhole, merge.panesWhole, merge.longestStallMs, merge.peakKiB / 1024,
+                qPrintable(stalls.join(QStringLiteral(", "))));
     *kept = std::move(tab);
     return merge;
 }
@@ -182,6 +185,18 @@ int main(int argc, char** argv)
     QStringList arguments = QCoreApplication::arguments();
     const int runs = takeRunsOption(&arguments, kLeastTurns);
     std::printf("load average before: %s\n", qPrintable(loadAverage()));
+    // git's peak first, while this process is small: a child's peak counts what it shared with
+    // its parent before it started git.
+    {
+        const qint64 ownKiB = statusKiB("VmRSS");
+        gitMergeSeconds(dir);
+        rusage children{};
+        getrusage(RUSAGE_CHILDREN, &children);
+        std::printf("git merge-file -p: peak resident %ld MiB (at most; this process had %lld MiB when it started "
+                    "it); the first tab's peak below is the one to set beside it, later tabs' count what the "
+                    "earlier ones left in the heap\n",
+                    children.ru_maxrss / 1024, ownKiB / 1024);
+    }
 
     SessionTabEntry files;
     files.paths.base = dir + QStringLiteral("/base.txt");

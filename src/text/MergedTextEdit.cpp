@@ -28,6 +28,9 @@ void MergedTextEdit::setLines(QStringList lines)
     filledLines = first;
     pendingLines = first < lines.size() ? std::move(lines) : QStringList();
     knownBlockCount = document()->blockCount();
+    // The pieces are no edit: nothing to undo. Undo stays off until the last is in rather than
+    // going off for each piece, which clears the stacks and tells every listener each time.
+    document()->setUndoRedoEnabled(!isFilling());
     // Typing while the rest is going in would be typed into a text that is not all there.
     setReadOnly(isFilling());
     if (isFilling())
@@ -42,18 +45,16 @@ void MergedTextEdit::appendLines(int count)
     QTextDocument* text = document();
     {
         const QScopedValueRollback<bool> quiet(puttingIn, true);
-        // Not an edit: nothing to undo.
-        text->setUndoRedoEnabled(false);
         QTextCursor cursor(text);
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(QLatin1Char('\n') + pendingLines.mid(filledLines, end - filledLines).join(QLatin1Char('\n')));
-        text->setUndoRedoEnabled(true);
     }
     filledLines = end;
     knownBlockCount = text->blockCount();
     if (filledLines < pendingLines.size())
         return;
     pendingLines.clear();
+    text->setUndoRedoEnabled(true);
     setReadOnly(false);
     emit filled();
 }

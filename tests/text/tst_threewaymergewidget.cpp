@@ -1210,6 +1210,12 @@ void ThreeWayMergeWidgetTests::aLargeMergeIsShownAndEditedWhole()
     expected.erase(expected.begin() + 50001, expected.begin() + 50008);
     expected.insert(50001, right[50000]);
     QCOMPARE(probe.merged(), lines(expected));
+    // The pieces went in without undo; the user's edits after them are undone as ever.
+    const QStringList taken = expected;
+    probe.mergedEdit()->undo();
+    QCOMPARE(probe.conflictCount(), 1);
+    probe.mergedEdit()->redo();
+    QCOMPARE(probe.merged(), lines(taken));
 }
 
 void ThreeWayMergeWidgetTests::branchRowsAreSelectedAndCopied_data()
