@@ -478,10 +478,17 @@ void FolderTreePair::onCollapseAll()
     // Expand all going stops where it is.
     pendingTopLevel = views[Side::Left]->topLevelItemCount();
     stopExpansion();
-    syncGuard = true;
-    for (TreeLineTreeWidget* view : views)
-        view->collapseAll();
-    syncGuard = false;
+    // Collapsing lays out every row shown at once, tens of milliseconds a tree for a level of many
+    // thousand files: a tree with no folder open is left as it is.
+    const auto open = [](const FolderTreeEntry& entry) {
+        return entry.isDir && (entry.items[Side::Left]->isExpanded() || entry.items[Side::Right]->isExpanded());
+    };
+    if (std::any_of(pairs.cbegin(), pairs.cend(), open)) {
+        syncGuard = true;
+        for (TreeLineTreeWidget* view : views)
+            view->collapseAll();
+        syncGuard = false;
+    }
     statusBar->update();
 }
 
