@@ -5,7 +5,10 @@
 // 100,000 files in 5,000 folders, for a listing and for a content compare by rules: the time from
 // the start to the first rows in the left tree, and the longest time the event loop went without
 // a turn from the start until the tab is idle again, the rows' placing included. Best and median
-// of N runs each (3 by default), with the load average.
+// of N runs each (3 by default), with the load average. Then on the same tab: the Diff and All
+// views, a name filter typed and cleared, Expand all, Collapse, a column widened and Refresh.
+// With --steps, each figure is followed by the slowest event deliveries of its last run (the
+// receiver's class and the event's type), which names the step that held the window.
 
 #include "foldercompare/FolderCompareWidget.h"
 
@@ -15,20 +18,24 @@
 #include "ProcessStatus.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kFlatFiles = 50000;
-// The tab counts as idle once the event loop has had nothing to do for this long.
+// The tab counts as idle once it has had no event to handle for this long.
 constexpr qint64 kIdleMs = 500;
+constexpr long long kGiveUpMs = 300000;
 
 void makeFlatPair(const QString& root)
 {
@@ -47,9 +54,66 @@ void makeFlatPair(const QString& root)
     writeFile(root + "/done", "", time);
 }
 
+// One event handed to its receiver, and how long the receiver held the loop with it.
+struct Delivery {
+    double ms = 0;
+    std::string receiver;
+    int eventType = 0;
+};
+
+// Times every event delivery of the outermost level, keeping the slowest ones.
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool recording = false;
+    std::vector<Delivery> slowest;
+    // Deliveries to it are the watch's own, not the tab's work.
+    QObject* watchTimer = nullptr;
+    // When the tab last had an event to handle.
+    QElapsedTimer sinceWork;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (receiver != watchTimer)
+            sinceWork.start();
+        if (!recording || depth > 0)
+            return QApplication::notify(receiver, event);
+        ++depth;
+        QElapsedTimer clock;
+        clock.start();
+        const int type = int(event->type());
+        const std::string name = receiver->metaObject()->className();
+        const bool result = QApplication::notify(receiver, event);
+        --depth;
+        keep({clock.nsecsElapsed() / 1e6, name, type});
+        return result;
+    }
+
+private:
+    static constexpr size_t kKept = 4;
+    int depth = 0;
+    void keep(const Delivery& delivery)
+    {
+        if (slowest.size() == kKept && delivery.ms <= slowest.back().ms)
+            return;
+        slowest.push_back(delivery);
+        std::sort(slowest.begin(), slowest.end(), [](const Delivery& a, const Delivery& b) { return a.ms > b.ms; });
+        if (slowest.size() > kKept)
+            slowest.pop_back();
+    }
+};
+
+TimedApplication* timedApp()
+{
+    return static_cast<TimedApplication*>(QCoreApplication::instance());
+}
+
 struct Figures {
     double toRowsMs = 0;
+    double doneMs = 0; // to the tab's last event of the step
     double longestStallMs = 0;
+    std::vector<Delivery> slowest;
 };
 
 // One run of the tab, from `start` until the tab has been idle for kIdleMs.
@@ -58,25 +122,27 @@ Figures measure(FolderCompareWidget& widget, QTreeView* leftView, const std::fun
     LoopWatch watch;
     QElapsedTimer clock;
     Figures figures;
+    timedApp()->slowest.clear();
+    timedApp()->watchTimer = &watch.timer;
+    timedApp()->sinceWork.start();
     watch.start();
     clock.start();
     start();
-    QElapsedTimer idle;
     for (;;) {
         const bool busy = widget.controller().isBusy();
         if (figures.toRowsMs == 0 && !busy && leftView->model()->rowCount() > 0)
             figures.toRowsMs = clock.nsecsElapsed() / 1e6;
-        if (busy || figures.toRowsMs == 0) {
-            idle.invalidate();
-        } else {
-            if (!idle.isValid())
-                idle.start();
-            if (idle.elapsed() >= kIdleMs)
-                break;
+        if (!busy && figures.toRowsMs > 0 && timedApp()->sinceWork.elapsed() >= kIdleMs)
+            break;
+        if (clock.elapsed() > kGiveUpMs) {
+            std::printf("the tab was still at work after %lld ms\n", kGiveUpMs);
+            break;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
+    figures.doneMs = (clock.nsecsElapsed() - timedApp()->sinceWork.nsecsElapsed()) / 1e6;
     figures.longestStallMs = watch.longestMs();
+    figures.slowest = timedApp()->slowest;
     watch.timer.stop();
     return figures;
 }
@@ -90,61 +156,77 @@ double median(std::vector<double> values)
 void report(const char* what, const std::vector<Figures>& runs)
 {
     std::vector<double> rows;
+    std::vector<double> done;
     std::vector<double> stalls;
     for (const Figures& run : runs) {
         rows.push_back(run.toRowsMs);
+        done.push_back(run.doneMs);
         stalls.push_back(run.longestStallMs);
     }
-    std::printf("%-34s to rows best %8.1f ms, median %8.1f ms; longest stall best %7.1f ms, median %7.1f ms"
-                " (load %s)\n",
-                what, *std::min_element(rows.begin(), rows.end()), median(rows),
-                *std::min_element(stalls.begin(), stalls.end()), median(stalls), qPrintable(loadAverage()));
+    const auto best = [](const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); };
+    std::printf("%-48s to rows %7.1f/%7.1f ms, all done %7.1f/%7.1f ms, longest stall %6.1f/%6.1f ms (best/median;"
+                " load %s)\n",
+                what, best(rows), median(rows), best(done), median(done), best(stalls), median(stalls),
+                qPrintable(loadAverage()));
+    if (!timedApp()->recording)
+        return;
+    for (const Delivery& delivery : runs.back().slowest)
+        std::printf("    %7.1f ms  %s, event %d\n", delivery.ms, delivery.receiver.c_str(), delivery.eventType);
 }
 
 void benchPair(const char* name, const QString& left, const QString& right, int runs)
 {
-    std::vector<Figures> listings;
-    std::vector<Figures> compares;
-    std::vector<Figures> diffs;
-    std::vector<Figures> alls;
+    // Every step on the same tab, in this order, run after run.
+    const QStringList steps{"listing", "content compare", "to Diff", "back to All", "name filter typed",
+                            "name filter cleared", "Expand all", "Collapse", "column widened", "Refresh"};
+    std::vector<std::vector<Figures>> figures(steps.size());
     for (int run = 0; run < runs; ++run) {
         // A new tab each time, as a user opens one.
         FolderCompareWidget widget;
         widget.resize(1200, 800);
         widget.show();
+        // The tab's first paint is its own, before any folder is read.
+        while (timedApp()->sinceWork.elapsed() < kIdleMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QTreeView* leftView = widget.findChildren<QTreeView*>().value(0);
         widget.pathEdit(Side::Left)->setText(left);
         widget.pathEdit(Side::Right)->setText(right);
-        listings.push_back(measure(widget, leftView, [&] { widget.applyPathsAndLoad(); }));
-        compares.push_back(measure(widget, leftView, [&] { widget.startContentCompare(CompareMethod::Rules); }));
         const QList<QToolButton*> buttons = widget.findChildren<QToolButton*>();
-        const auto button = [&](const QString& text) {
+        const auto click = [&](const QString& text) {
             const auto found = std::find_if(buttons.cbegin(), buttons.cend(),
                                             [&](const QToolButton* b) { return b->text() == text; });
-            return found == buttons.cend() ? nullptr : *found;
+            if (found != buttons.cend())
+                (*found)->click();
         };
-        QToolButton* diff = button(QStringLiteral("Diff"));
-        QToolButton* all = button(QStringLiteral("All"));
-        if (diff && all) {
-            diffs.push_back(measure(widget, leftView, [&] { diff->click(); }));
-            alls.push_back(measure(widget, leftView, [&] { all->click(); }));
-        }
+        QComboBox* nameFilter = widget.findChild<QComboBox*>();
+        const std::vector<std::function<void()>> starts{
+            [&] { widget.applyPathsAndLoad(); },
+            [&] { widget.startContentCompare(CompareMethod::Rules); },
+            [&] { click(QStringLiteral("Diff")); },
+            [&] { click(QStringLiteral("All")); },
+            [&] { nameFilter->setEditText(QStringLiteral("*1.txt")); },
+            [&] { nameFilter->setEditText(QStringLiteral("*.*")); },
+            [&] { click(QStringLiteral("Expand")); },
+            [&] { click(QStringLiteral("Collapse")); },
+            [&] { leftView->header()->resizeSection(0, leftView->header()->sectionSize(0) + 40); },
+            [&] { click(QStringLiteral("Refresh")); },
+        };
+        for (size_t step = 0; step < starts.size(); ++step)
+            figures[step].push_back(measure(widget, leftView, starts[step]));
     }
-    report(qPrintable(QStringLiteral("%1, listing:").arg(QLatin1String(name))), listings);
-    report(qPrintable(QStringLiteral("%1, content compare:").arg(QLatin1String(name))), compares);
-    if (!diffs.empty()) {
-        report(qPrintable(QStringLiteral("%1, to Diff:").arg(QLatin1String(name))), diffs);
-        report(qPrintable(QStringLiteral("%1, back to All:").arg(QLatin1String(name))), alls);
-    }
+    for (int step = 0; step < steps.size(); ++step)
+        report(qPrintable(QStringLiteral("%1, %2:").arg(QLatin1String(name), steps.at(step))), figures[step]);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
+    app.sinceWork.start();
     QStringList args = app.arguments();
     const int runs = takeRunsOption(&args, 3);
+    app.recording = args.removeAll(QStringLiteral("--steps")) > 0;
     const QString work = args.value(1, QDir::tempPath());
 
     const QString flat = work + "/ombre-bench-flat50k";

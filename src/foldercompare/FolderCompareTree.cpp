@@ -27,12 +27,7 @@ void FolderCompareWidget::onSwapSides()
 
 void FolderCompareWidget::onExpandAll()
 {
-    waitCursor.show();
-    trees->expandSubtree(sideTrees[Side::Left]->invisibleRootItem());
-    waitCursor.hide();
-    trees->applyViewFilter();
-    statusBar->update();
-    updateSideSummary();
     appendLog(QStringLiteral("%1 expand all subfolders recursively").arg(folderLogTime()));
+    trees->expandSubtree(sideTrees[Side::Left]->invisibleRootItem());
 }
 

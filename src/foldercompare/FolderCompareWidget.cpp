@@ -205,6 +205,7 @@ void FolderCompareWidget::setupUI()
 
     trees = new FolderTreePair(compareController, sideTrees, statusBar, waitCursor, this);
     connect(trees, &FolderTreePair::rowsChanged, this, &FolderCompareWidget::updateSideSummary);
+    connect(trees, &FolderTreePair::subtreeExpanded, this, &FolderCompareWidget::updateSideSummary);
     connect(trees, &FolderTreePair::logged, this, &FolderCompareWidget::appendLog);
     connect(trees, &FolderTreePair::levelListed, this, [this](const QString& relative, int count) {
         updateSideSummary();

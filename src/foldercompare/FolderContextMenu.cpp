@@ -138,8 +138,6 @@ QMenu* FolderCompareWidget::buildTreeContextMenu(QTreeWidget* tree, QTreeWidgetI
                 trees->expandFolderLazily(live, true);
             live->setExpanded(true);
             trees->expandSubtree(live);
-            waitCursor.hide();
-            trees->applyViewFilter();
         }, t.isFolder),
         E::action(trText("Close subfolders"), [liveItem] {
             if (QTreeWidgetItem* live = liveItem()) {

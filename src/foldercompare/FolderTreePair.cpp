@@ -40,6 +40,31 @@ QString lastComponent(const QString& relative)
     return relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+// Folders opened by the program open without the animation meant for a user's click: each
+// would draw the trees into a picture first.
+class TreeAnimationPause
+{
+public:
+    explicit TreeAnimationPause(const PerSide<TreeLineTreeWidget*>& views_) : views(views_)
+    {
+        for (Side side : kBothSides) {
+            animated[side] = views[side]->isAnimated();
+            views[side]->setAnimated(false);
+        }
+    }
+    ~TreeAnimationPause()
+    {
+        for (Side side : kBothSides)
+            views[side]->setAnimated(animated[side]);
+    }
+    TreeAnimationPause(const TreeAnimationPause&) = delete;
+    TreeAnimationPause& operator=(const TreeAnimationPause&) = delete;
+
+private:
+    PerSide<TreeLineTreeWidget*> views;
+    PerSide<bool> animated{};
+};
+
 // The entry of a row that has no items (yet): its name as the view would show it.
 FolderTreeEntry entryOfRow(const FolderDiffItem& row)
 {
@@ -97,6 +122,8 @@ void FolderTreePair::clear()
         retiredItems += view->invisibleRootItem()->takeChildren();
     pendingTopLevel = 0;
     pendingBatches.clear();
+    stopExpansion();
+    filterNext = -1;
     scheduleTreeWork();
     pairs.clear();
     pendingChildren.clear();
@@ -209,16 +236,6 @@ void FolderTreePair::placePendingSlice()
     scheduleTreeWork();
 }
 
-void FolderTreePair::finishBatch(const QString& folder)
-{
-    const auto batch = pendingBatches.find(folder);
-    if (batch == pendingBatches.end())
-        return;
-    PendingBatch rest = *batch;
-    pendingBatches.erase(batch);
-    placePairs(rest.parents, rest.rows.mid(rest.next));
-}
-
 void FolderTreePair::placePairs(const PerSide<QTreeWidgetItem*>& parents, const QVector<int>& rowIndexes)
 {
     // The items go in with one insertion per tree, so the view lays out once, not per row.
@@ -280,11 +297,12 @@ bool FolderTreePair::openingTopLevel() const
 
 bool FolderTreePair::placingRows() const
 {
-    return openingTopLevel() || !pendingBatches.isEmpty();
+    return openingTopLevel() || !pendingBatches.isEmpty() || !expansion.isEmpty() || filterNext >= 0;
 }
 
 void FolderTreePair::openTopLevelSlice()
 {
+    const TreeAnimationPause pause(views);
     QElapsedTimer slice;
     slice.start();
     syncGuard = true;
@@ -304,8 +322,17 @@ void FolderTreePair::deleteRetiredSlice()
 {
     QElapsedTimer slice;
     slice.start();
-    while (!retiredItems.isEmpty() && slice.elapsed() < kTreeSliceMs)
-        delete retiredItems.takeLast();
+    while (!retiredItems.isEmpty() && slice.elapsed() < kTreeSliceMs) {
+        QTreeWidgetItem* item = retiredItems.takeLast();
+        // A folder's items go before it: deleting one with thousands below would take them all
+        // at once.
+        if (item->childCount() > 0) {
+            retiredItems.append(item);
+            retiredItems += item->takeChildren();
+        } else {
+            delete item;
+        }
+    }
     scheduleTreeWork();
 }
 
@@ -316,14 +343,18 @@ void FolderTreePair::scheduleTreeWork()
     if (!placingRows() && retiredItems.isEmpty())
         return;
     treeWorkQueued = true;
-    // What the user sees first: a level's items, then the top-level folders opened, then the
-    // items of the trees replaced freed.
+    // What the user sees first: a level's items, then the top-level folders opened, an Expand
+    // all's folders and the filters applied, then the items of the trees replaced freed.
     QTimer::singleShot(0, this, [this] {
         treeWorkQueued = false;
         if (!pendingBatches.isEmpty())
             placePendingSlice();
         else if (openingTopLevel())
             openTopLevelSlice();
+        else if (!expansion.isEmpty())
+            expandSlice();
+        else if (filterNext >= 0)
+            filterSlice();
         else
             deleteRetiredSlice();
     });
@@ -398,8 +429,9 @@ QList<FolderTreeEntry> FolderTreePair::everyEntryInOrder() const
 
 void FolderTreePair::showAncestors(QTreeWidgetItem* item)
 {
-    for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) {
-        // A folder the filters hide keeps what it holds out of sight.
+    for (QTreeWidgetItem* up = item->parent(); up && up->isHidden(); up = up->parent()) {
+        // A folder the filters hide keeps what it holds out of sight. A folder shown already has
+        // had its own folders shown.
         const int row = rowOfItem.value(up, -1);
         if (row >= 0 && !controller.passesFilters(controller.rows().at(row)))
             return;
@@ -411,26 +443,52 @@ void FolderTreePair::showAncestors(QTreeWidgetItem* item)
 
 void FolderTreePair::applyViewFilter()
 {
-    for (const FolderTreeEntry& entry : std::as_const(pairs)) {
-        const bool visible = controller.rowVisible(rowOfItem.value(entry.items[Side::Left]));
-        for (QTreeWidgetItem* item : entry.items)
-            item->setHidden(!visible);
-    }
-    for (const FolderTreeEntry& entry : std::as_const(pairs)) {
-        if (!entry.items[Side::Left]->isHidden())
-            showAncestors(entry.items[Side::Left]);
-    }
+    filterNext = 0;
+    filterSlice();
+}
+
+void FolderTreePair::filterSlice()
+{
+    // A folder's pair is made before what it holds, so a pass in the order of the pairs has set
+    // a folder's own state before a row below it shows it.
+    QElapsedTimer slice;
+    slice.start();
+    do {
+        const int end = std::min(int(pairs.size()), filterNext + kFilterPairsPerStep);
+        for (; filterNext < end; ++filterNext) {
+            const FolderTreeEntry& entry = pairs.at(filterNext);
+            const bool hidden = !controller.rowVisible(rowOfItem.value(entry.items[Side::Left]));
+            for (QTreeWidgetItem* item : entry.items) {
+                if (item->isHidden() != hidden)
+                    item->setHidden(hidden);
+            }
+            if (!hidden)
+                showAncestors(entry.items[Side::Left]);
+        }
+    } while (filterNext < pairs.size() && slice.elapsed() < kTreeSliceMs);
+    if (filterNext >= pairs.size())
+        filterNext = -1;
     statusBar->update();
+    scheduleTreeWork();
 }
 
 void FolderTreePair::onCollapseAll()
 {
-    // Top-level folders not opened yet stay closed too; their items are made when they open.
+    // Top-level folders not opened yet stay closed too; their items are made when they open. An
+    // Expand all going stops where it is.
     pendingTopLevel = views[Side::Left]->topLevelItemCount();
-    syncGuard = true;
-    for (TreeLineTreeWidget* view : views)
-        view->collapseAll();
-    syncGuard = false;
+    stopExpansion();
+    // Collapsing lays out every row shown at once, tens of milliseconds a tree for a level of many
+    // thousand files: a tree with no folder open is left as it is.
+    const auto open = [](const FolderTreeEntry& entry) {
+        return entry.isDir && (entry.items[Side::Left]->isExpanded() || entry.items[Side::Right]->isExpanded());
+    };
+    if (std::any_of(pairs.cbegin(), pairs.cend(), open)) {
+        syncGuard = true;
+        for (TreeLineTreeWidget* view : views)
+            view->collapseAll();
+        syncGuard = false;
+    }
     statusBar->update();
 }
 
@@ -501,31 +559,84 @@ void FolderTreePair::expandFolderLazily(QTreeWidgetItem* item, bool quiet)
 
 void FolderTreePair::expandSubtree(QTreeWidgetItem* item)
 {
-    QSet<QString> listed;
-    expandSubtree(item, listed);
+    waitCursor.show();
+    expansion = {ExpandStep{item, 0}};
+    expansionListed.clear();
+    expandSlice();
 }
 
-void FolderTreePair::expandSubtree(QTreeWidgetItem* item, QSet<QString>& listed)
+void FolderTreePair::expandSlice()
 {
-    if (item != views[Side::Left]->invisibleRootItem() && item != views[Side::Right]->invisibleRootItem())
-        finishBatch(item->data(0, FolderRole::RelativeName).toString());
-    else
-        finishBatch(QString());
-    for (int i = 0; i < item->childCount(); ++i) {
-        QTreeWidgetItem* child = item->child(i);
+    // The folders are opened in the order a walk down the tree meets them, as the user would open
+    // them one by one, so the first path to a real folder is the one that lists it.
+    const TreeAnimationPause pause(views);
+    QElapsedTimer slice;
+    slice.start();
+    do {
+        ExpandStep& step = expansion.last();
+        QTreeWidgetItem* folder = step.folder;
+        if (step.next == 0) {
+            const bool root = folder == views[Side::Left]->invisibleRootItem()
+                              || folder == views[Side::Right]->invisibleRootItem();
+            const auto batch = pendingBatches.find(root ? QString() : folder->data(0, FolderRole::RelativeName).toString());
+            if (batch != pendingBatches.end()) {
+                // The folder's rows still waiting are placed first, in this slice's time.
+                placeBatchSlice(*batch, slice);
+                if (batch->next >= batch->rows.size())
+                    pendingBatches.erase(batch);
+                continue;
+            }
+        }
+        if (step.next >= folder->childCount()) {
+            expansion.removeLast();
+            continue;
+        }
+        QTreeWidgetItem* child = folder->child(step.next++);
         if (!child->data(0, FolderRole::IsDir).toBool())
             continue;
-        materializeChildren(child);
-        // A folder reached through a link is an entry of its own: listing it on disk would follow
-        // the link, and one leading back up would make the tree endless. Every other folder is
-        // listed at most once, whatever path leads to it.
-        const bool unlisted = !child->data(0, FolderRole::Loaded).toBool() && child->childCount() == 0
-                              && !child->data(0, FolderRole::Unreadable).toBool();
-        if (unlisted && !reachedThroughLink(child) && !listedBefore(child, listed))
-            expandFolderLazily(child, true);
-        else
-            child->setExpanded(true);
-        expandSubtree(child, listed);
+        openForExpansion(child);
+        expansion.append(ExpandStep{child, 0});
+    } while (!expansion.isEmpty() && slice.elapsed() < kTreeSliceMs);
+    if (!expansion.isEmpty()) {
+        scheduleTreeWork();
+        return;
+    }
+    expansionListed.clear();
+    waitCursor.hide();
+    applyViewFilter();
+    emit subtreeExpanded();
+}
+
+void FolderTreePair::stopExpansion()
+{
+    if (expansion.isEmpty())
+        return;
+    expansion.clear();
+    expansionListed.clear();
+    waitCursor.hide();
+}
+
+void FolderTreePair::openForExpansion(QTreeWidgetItem* folder)
+{
+    materializeChildren(folder);
+    // A folder reached through a link is an entry of its own: listing it on disk would follow the
+    // link, and one leading back up would make the tree endless. Every other folder is listed at
+    // most once, whatever path leads to it.
+    const bool unlisted = !folder->data(0, FolderRole::Loaded).toBool() && folder->childCount() == 0
+                          && !folder->data(0, FolderRole::Unreadable).toBool();
+    if (unlisted && !reachedThroughLink(folder) && !listedBefore(folder, expansionListed))
+        expandFolderLazily(folder, true);
+    else
+        folder->setExpanded(true);
+}
+
+void FolderTreePair::dropExpansionBelow(const QSet<const QTreeWidgetItem*>& gone)
+{
+    for (int at = 0; at < expansion.size(); ++at) {
+        if (gone.contains(expansion.at(at).folder)) {
+            expansion.resize(at);
+            break;
+        }
     }
 }
 
@@ -686,6 +797,9 @@ void FolderTreePair::removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidgetItem
     };
     collect(leftItem);
     collect(rightItem);
+    dropExpansionBelow(gone);
+    if (filterNext >= 0)
+        filterNext = 0; // the pairs after the gone ones move up
     const auto isGone = [&gone](const FolderTreeEntry& entry) { return gone.contains(entry.items[Side::Left]); };
     pairs.erase(std::remove_if(pairs.begin(), pairs.end(), isGone), pairs.end());
     for (const QTreeWidgetItem* item : std::as_const(gone))
@@ -734,6 +848,9 @@ QTreeWidgetItem* FolderTreePair::mergePairs(int first, int second, const FolderD
     merged.name = a.items[Side::Left]->text(0);
 
     pairs.removeAt(entryIndexOf(b.items[Side::Left]));
+    dropExpansionBelow({b.items[Side::Left], b.items[Side::Right]});
+    if (filterNext >= 0)
+        filterNext = 0;
     for (QTreeWidgetItem* gone : b.items) {
         rowOfItem.remove(gone);
         QTreeWidget* tree = gone->treeWidget();

@@ -49,8 +49,9 @@ public:
 
     // Drops every item; they are freed a slice at a time.
     void clear();
-    // Whether rows of a level, or top-level folders of the last populate, still wait for their
-    // items: a large level is placed a slice at a time, in later turns of the event loop.
+    // Whether rows of a level, top-level folders of the last populate, an Expand all or the
+    // filters still wait to be shown: large trees are worked on a slice at a time, in later turns
+    // of the event loop.
     bool placingRows() const;
     // Shows the rows of a run, `layout` saying how they stand in the tree; `contentCompared`
     // when the run compared contents.
@@ -65,9 +66,11 @@ public:
     // it; a quiet listing shows no wait cursor and leaves the filters and the log to the caller.
     void expandFolderLazily(QTreeWidgetItem* item, bool quiet);
     // Opens every folder below `item`, listing those never listed, except through a link to a
-    // folder, and each real folder once.
+    // folder, and each real folder once; then applies the filters and says subtreeExpanded. A
+    // large tree is opened a slice at a time; a new call replaces an expansion going.
     void expandSubtree(QTreeWidgetItem* item);
-    // Hides and shows every made pair as the controller's filters say.
+    // Hides and shows every made pair as the controller's filters say, many thousand pairs a
+    // slice at a time.
     void applyViewFilter();
     void setPairStatus(QTreeWidgetItem* item, FolderItemStatus status, const PairReadFailure& failure = {});
     // Shows the pair of `item` as `status` found on disk, its paths, sizes and times read again;
@@ -92,6 +95,8 @@ signals:
     void levelListed(const QString& relative, int count);
     // Rows changed their sizes or sides: totals shown elsewhere are stale.
     void rowsChanged();
+    // An expandSubtree has opened every folder below its item.
+    void subtreeExpanded();
     void logged(const QString& line);
 
 public slots:
@@ -106,6 +111,8 @@ private:
     // Rows placed with one insertion into each tree: few enough to check the clock often, many
     // enough that the view lays out seldom.
     static constexpr int kRowsPerStep = 64;
+    // Pairs the filters look at between two looks at the clock.
+    static constexpr int kFilterPairsPerStep = 1024;
 
     // Rows of one level still to be placed below their parents.
     struct PendingBatch {
@@ -122,13 +129,17 @@ private:
     void openTopLevelSlice();
     void placeBatchSlice(PendingBatch& batch, const QElapsedTimer& slice);
     void placePendingSlice();
-    // Places at once what still waits of the level below `folder`.
-    void finishBatch(const QString& folder);
     void placePairs(const PerSide<QTreeWidgetItem*>& parents, const QVector<int>& rowIndexes);
     void deleteRetiredSlice();
     void scheduleTreeWork();
     void showAncestors(QTreeWidgetItem* item);
-    void expandSubtree(QTreeWidgetItem* item, QSet<QString>& listed);
+    void expandSlice();
+    void stopExpansion();
+    // Opens one folder on Expand all's way down: its pending rows, listing it if never listed.
+    void openForExpansion(QTreeWidgetItem* folder);
+    // Stops an Expand all going at the first folder on its way that is among `gone`.
+    void dropExpansionBelow(const QSet<const QTreeWidgetItem*>& gone);
+    void filterSlice();
     // Whether the item's folder, or one above it, is a link on either side.
     bool reachedThroughLink(const QTreeWidgetItem* item) const;
     // Whether the folders of the item were listed already in this expansion; notes them if not.
@@ -155,6 +166,16 @@ private:
     int pendingTopLevel = 0;              // top-level items from here on are not opened yet
     QList<QTreeWidgetItem*> retiredItems; // items of a replaced tree, out of the views
     bool treeWorkQueued = false;
+    // An Expand all going: the folders from where it started down to the one it opens, each with
+    // the index of its next child to look at, and the real folders listed so far.
+    struct ExpandStep {
+        QTreeWidgetItem* folder = nullptr;
+        int next = 0;
+    };
+    QVector<ExpandStep> expansion;
+    QSet<QString> expansionListed;
+    // The filters' pass over the pairs: the next pair to look at; -1 when none is going.
+    int filterNext = -1;
     bool syncGuard = false;
     int rowHeight = 0; // of every item, from the tree's font when the trees are rebuilt
     mutable QHash<int, QIcon> statusIconCache;

@@ -201,6 +201,7 @@ private slots:
         widget.applySessionJson(options);
         QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
         widget.onExpandAll();
+        QTRY_VERIFY(!FolderCompareProbe(widget).trees()->placingRows());
         QTreeWidgetItem* leftItem = findItem(FolderCompareProbe(widget).leftTree(), "docs/old.txt");
         QVERIFY(leftItem);
         QTreeWidgetItem* rightItem = partnerItem(leftItem);
@@ -284,6 +285,7 @@ private slots:
         QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false),
                  QStringList({"top:3", "top/mid:3", "top/mid/inner:3", "top/g.txt:4"}));
         widget.onExpandAll();
+        QTRY_VERIFY(!FolderCompareProbe(widget).trees()->placingRows());
         QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false),
                  QStringList({"top:3", "top/mid:3", "top/mid/inner:3", "top/mid/inner/f1.txt:4",
                               "top/mid/inner/f2.txt:1", "top/g.txt:4"}));
@@ -462,6 +464,7 @@ private slots:
         FolderCompareWidget widget;
         loadPair(widget, chains.left, chains.right);
         widget.onExpandAll();
+        QTRY_VERIFY(!FolderCompareProbe(widget).trees()->placingRows());
         QTreeWidgetItem* folder = findItem(FolderCompareProbe(widget).rightTree(), chains.deepest);
         QVERIFY(folder);
         QCOMPARE(folder->data(0, FolderRole::Status).toInt(), int(FolderItemStatus::Different));
@@ -612,6 +615,67 @@ private slots:
             }
             QCOMPARE(shown, kFiles / 10);
         }
+    }
+
+    // Expand all on a tree too large for one slice hands the window back at once and opens the
+    // rest in later turns; a view mode chosen meanwhile holds for every row, those made after it
+    // too; a new listing started meanwhile drops the expansion with the old items.
+    void expandAllOfALargeTreeGoesOnBesideTheWindow()
+    {
+        constexpr int kFolders = 800;
+        constexpr int kFilesEach = 3;
+        QTemporaryDir temp;
+        QStringList leftFiles;
+        QStringList rightFiles;
+        for (int folder = 0; folder < kFolders; ++folder) {
+            for (int file = 0; file < kFilesEach; ++file) {
+                const QString name = QStringLiteral("top/d%1/f%2.txt").arg(folder).arg(file);
+                leftFiles << name + QStringLiteral("=");
+                // One pair of every seven differs in size.
+                rightFiles << name + ((folder * kFilesEach + file) % 7 == 0 ? QStringLiteral("=y") : QStringLiteral("="));
+            }
+        }
+        QVERIFY(buildTree(temp.filePath("a"), leftFiles));
+        QVERIFY(buildTree(temp.filePath("b"), rightFiles));
+        FolderCompareWidget widget;
+        FolderCompareProbe probe(widget);
+        loadPair(widget, temp.filePath("a"), temp.filePath("b"));
+        QSignalSpy expanded(probe.trees(), &FolderTreePair::subtreeExpanded);
+
+        widget.onExpandAll();
+        QVERIFY(probe.trees()->placingRows());
+        QCOMPARE(expanded.size(), 0);
+        widget.showViewMode(ShowMode::Differences);
+        QTRY_VERIFY_WITH_TIMEOUT(!probe.trees()->placingRows(), kRunShownMs);
+        QCOMPARE(expanded.size(), 1);
+        const int rows = 1 + kFolders * (1 + kFilesEach);
+        QCOMPARE(probe.entries().size(), rows);
+        int shownFiles = 0;
+        for (QTreeWidget* tree : {static_cast<QTreeWidget*>(probe.leftTree()), static_cast<QTreeWidget*>(probe.rightTree())}) {
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                QTreeWidgetItem* item = *it;
+                const bool differs = FolderItemStatus(item->data(0, FolderRole::Status).toInt()) != FolderItemStatus::Same;
+                // The Diff view keeps every folder.
+                QCOMPARE(item->isHidden(), !differs && !item->data(0, FolderRole::IsDir).toBool());
+                if (item->data(0, FolderRole::IsDir).toBool()) {
+                    QVERIFY2(item->isExpanded(), qPrintable(item->data(0, FolderRole::RelativeName).toString()));
+                    QCOMPARE(item->childCount(), item->data(0, FolderRole::RelativeName).toString() == "top" ? kFolders : kFilesEach);
+                } else if (differs) {
+                    ++shownFiles;
+                }
+            }
+        }
+        QCOMPARE(shownFiles, 2 * ((kFolders * kFilesEach + 6) / 7));
+
+        widget.showViewMode(ShowMode::All);
+        probe.trees()->onCollapseAll();
+        widget.onExpandAll();
+        QVERIFY(probe.trees()->placingRows());
+        widget.loadCurrentLevel();
+        QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
+        QCOMPARE(expanded.size(), 1);
+        QCOMPARE(probe.entries().size(), 1 + kFolders);
+        QVERIFY(probe.leftTree()->topLevelItem(0)->isExpanded());
     }
 
     void logEscapesNamesAndTellsTheAccount()

@@ -119,6 +119,7 @@ class FolderContextMenuTest : public QObject
         QVERIFY(widget.applyPathsAndLoad());
         QTRY_VERIFY(!widget.controller().isBusy());
         widget.onExpandAll();
+        QTRY_VERIFY(!FolderCompareProbe(widget).trees()->placingRows());
     }
 
     // The menu of the row of `relative` in the left or the right tree.

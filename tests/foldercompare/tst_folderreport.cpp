@@ -91,6 +91,7 @@ private slots:
             widget.showViewMode(ShowMode::Differences);
         else if (view == QLatin1String("identical"))
             widget.showViewMode(ShowMode::Identical);
+        QTRY_VERIFY(!FolderCompareProbe(widget).trees()->placingRows());
 
         const QStringList expected{
             "0|a|status-modified",          "1|b|status-modified",        "2|c|status-modified",

@@ -119,6 +119,7 @@ class FolderSessionSettingsTest : public QObject
         QVERIFY(widget.applyPathsAndLoad());
         QTRY_VERIFY(!widget.controller().isBusy());
         widget.onExpandAll();
+        QTRY_VERIFY(!FolderCompareProbe(widget).trees()->placingRows());
     }
 
 private slots:
