@@ -7,6 +7,10 @@
 //   bench_foldercompare pair LEFT RIGHT
 // On two trees of your own, byte for byte: the engine's time and peak memory, the tab's from the
 // start of its content compare until it is done, and diff -rq's time beside them.
+//   bench_foldercompare close [LEFT RIGHT]
+// Closes the tab at several moments of a running listing and of a running content compare (byte
+// for byte) of the generated pair, or of two trees of your own (/proc beside a copy of it lists
+// without end): how long closing held the window, and how long after it the walk's threads ended.
 
 #include "foldercompare/FolderCompareSidePane.h"
 #include "foldercompare/FolderCompareWidget.h"
@@ -121,6 +125,67 @@ int comparePair(const QString& left, const QString& right)
     return 0;
 }
 
+// Closes a tab `delayMs` into a run of `kind` on the pair: how long the deletion took, and how
+// long after it the process was back to `baseline` threads (-1: not within 30 s).
+struct Closing {
+    bool running = false;
+    double closeMs = 0;
+    double endMs = 0;
+};
+Closing closeDuringRun(const QString& left, const QString& right, FolderCompareController::RunKind kind,
+                       int delayMs, int baseline)
+{
+    auto* widget = new FolderCompareWidget;
+    widget->pathEdit(Side::Left)->setText(left);
+    widget->pathEdit(Side::Right)->setText(right);
+    widget->applyPathsAndLoad();
+    if (kind == FolderCompareController::RunKind::ContentCompare) {
+        while (widget->controller().isBusy())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        widget->startContentCompare(CompareMethod::Binary);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < delayMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    Closing closing;
+    closing.running = widget->controller().isBusy();
+    QElapsedTimer closed;
+    closed.start();
+    delete widget;
+    closing.closeMs = closed.nsecsElapsed() / 1e6;
+    while (threadCount() > baseline && closed.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    closing.endMs = threadCount() > baseline ? -1 : closed.nsecsElapsed() / 1e6;
+    QCoreApplication::processEvents();
+    return closing;
+}
+
+int measureClose(const QString& left, const QString& right)
+{
+    std::printf("load average before: %s\n", qPrintable(loadAverage()));
+    const int baseline = threadCount();
+    double worstClose = 0;
+    double worstEnd = 0;
+    for (const auto kind : {FolderCompareController::RunKind::Listing, FolderCompareController::RunKind::ContentCompare}) {
+        const char* name = kind == FolderCompareController::RunKind::Listing ? "listing" : "content compare";
+        for (const int delayMs : {0, 20, 100, 300, 1000, 2000}) {
+            const Closing closing = closeDuringRun(left, right, kind, delayMs, baseline);
+            std::printf("%-15s closed %4d ms in (%s): closing took %7.2f ms, its threads ended %7.1f ms after\n",
+                        name, delayMs, closing.running ? "running" : "done", closing.closeMs, closing.endMs);
+            if (closing.running) {
+                worstClose = std::max(worstClose, closing.closeMs);
+                worstEnd = closing.endMs < 0 || worstEnd < 0 ? -1 : std::max(worstEnd, closing.endMs);
+            }
+        }
+    }
+    std::printf("longest close of a running walk %.2f ms; its threads ended at most %.1f ms after "
+                "(-1: one never ended within 30 s)\n",
+                worstClose, worstEnd);
+    std::printf("load average after: %s\n", qPrintable(loadAverage()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -128,11 +193,16 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (app.arguments().value(1) == QLatin1String("pair") && app.arguments().size() >= 4)
         return comparePair(app.arguments().at(2), app.arguments().at(3));
-    const QString work = app.arguments().value(1, QDir::tempPath());
+    const bool close = app.arguments().value(1) == QLatin1String("close");
+    if (close && app.arguments().size() >= 4)
+        return measureClose(app.arguments().at(2), app.arguments().at(3));
+    const QString work = close ? QDir::tempPath() : app.arguments().value(1, QDir::tempPath());
     const QString root = work + "/ombre-bench-trees2";
     makeTrees(root);
     const QString left = root + "/left";
     const QString right = root + "/right";
+    if (close)
+        return measureClose(left, right);
 
     compareFolderTree(left, right, "", CompareMethod::Rules, nullptr, 0, {}); // warms the cache
     QElapsedTimer timer;

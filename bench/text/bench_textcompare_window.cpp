@@ -88,11 +88,6 @@ int paintEveryPage(TextCompareWidget& widget)
     return pages;
 }
 
-int threadCount()
-{
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-}
-
 int measureWindow(const QString& left, const QString& right, int runs, bool firstScreenOnly)
 {
     printLoad();

@@ -5,7 +5,6 @@
 #include "core/SafeFileWriter.h"
 #include "core/SystemError.h"
 #include "core/Translate.h"
-#include "folder/FileCompare.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -445,6 +444,7 @@ public:
     // folders it made their sources' modes and times. False when anything failed.
     bool copy(const QString& source, const QString& destination)
     {
+        m_named = source;
         const bool move = m_kind == WalkKind::Move;
         const bool copied = copyEntry(source, destination, move);
         const bool committed = commitPending();
@@ -548,12 +548,13 @@ private:
             fileDone(m_run);
             return true;
         }
-        // A target of the source's size, time and bytes is not written again (reading both costs
-        // far less than a write that must reach the disk); its mode still follows the source's. The
-        // bytes are read too, as a copy asked for where the compare saw a difference must happen.
-        // A move never skips: its source goes afterwards.
-        if (m_kind != WalkKind::Move && plainTarget && to.size == from.size && to.modifiedNs == from.modifiedNs
-            && filesEqualBytes(source, destination, m_run.cancel)) {
+        // A target of the source's size and time is the same file by the rule of the sync's
+        // compare (and rsync's quick check): it is not written again, and its mode still follows
+        // the source's. Written all the same: a file the operation was asked for by its own name,
+        // one whose pair the compare found different (it read their bytes), and every file of a
+        // move, whose source goes afterwards.
+        if (m_kind != WalkKind::Move && plainTarget && source != m_named && to.size == from.size
+            && to.modifiedNs == from.modifiedNs && !listedAsDiffering(destination)) {
             if ((to.mode ^ from.mode) & 07777)
                 ::chmod(fileSystemBytes(destination).constData(), from.mode & 07777);
             fileDone(m_run);
@@ -670,6 +671,15 @@ private:
         return true;
     }
 
+    // Whether the run's listing shows the file at `destination` as not the same as its pair.
+    bool listedAsDiffering(const QString& destination) const
+    {
+        if (!m_run.listed)
+            return false;
+        const auto listed = m_run.listed->constFind(destination);
+        return listed != m_run.listed->cend() && listed->has_value() && (*listed)->differs;
+    }
+
     // What `destination` must still be before it is replaced (expectedAt); below a link this walk
     // replaced by a folder, nothing yet.
     std::optional<ListedState> expectedHere(const QString& destination, const OnDisk& now) const
@@ -683,6 +693,7 @@ private:
 
     FileOperationRun& m_run;
     WalkKind m_kind;
+    QString m_named; // the entry the walk was asked to copy
     QStringList m_replacedLinks; // each with a "/" at its end
     QList<QPair<QString, QString>> m_madeFolders; // source, destination; parents first
     ArrivedFiles m_arrived;

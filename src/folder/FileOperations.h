@@ -181,7 +181,8 @@ bool pathLiesWithin(const QString& path, const QString& folder);
 // the source folder's mode and times; into a folder that was there already go the entries a listing
 // shows, and its source's dot-named entries are left as they are and counted in the run's notes.
 // Pipes, sockets and devices are never copied and are named in the notes. Files and links already
-// there are replaced, but a file of the source's size and time is not written again; other entries
+// there are replaced, but a file of the source's size and time is not written again (unless the
+// copy names that file itself, or the run's listing shows it different from its pair); other entries
 // stay. Files of one source that are hard links of each other arrive as hard links where they are
 // new. A file in the way of a folder (or a folder in the way of a file or a link) is a failure,
 // never removed; the copy goes on past a failure and every failure is in the run's `failures`.

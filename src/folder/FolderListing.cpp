@@ -120,7 +120,8 @@ DiskFootprint linkFootprint(int folderFd, const char* name)
 
 } // namespace
 
-bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity* identity, OtherLinks otherLinks)
+bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity* identity, OtherLinks otherLinks,
+                const CancelFlag* cancel)
 {
     entries->clear();
     if (path.isEmpty())
@@ -137,6 +138,10 @@ bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity
     }
     const QString prefix = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
     while (const struct dirent* item = readdir(folder.handle)) {
+        if (isCancelled(cancel)) {
+            entries->clear();
+            return false;
+        }
         // Hidden entries, "." and ".." all start with a dot: they cost no metadata call.
         if (item->d_name[0] == '.')
             continue;
@@ -168,7 +173,8 @@ bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity
 
 #else
 
-bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity* identity, OtherLinks)
+bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity* identity, OtherLinks,
+                const CancelFlag* cancel)
 {
     entries->clear();
     const QFileInfo own(path);
@@ -181,6 +187,10 @@ bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity
     // delivers each entry's metadata with its name.
     QDirIterator it(path, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
+        if (isCancelled(cancel)) {
+            entries->clear();
+            return false;
+        }
         it.next();
         entries->append(ListedEntry(it.fileInfo()));
     }

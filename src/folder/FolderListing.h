@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CancelFlag.h"
 #include "folder/DiskFootprint.h"
 #include "folder/ModifiedTime.h"
 
@@ -60,8 +61,10 @@ enum class OtherLinks {
 // and "..", other links unless asked for, and every other kind of entry are left out. Each entry
 // costs one metadata call, a link two. False, with nothing listed, when `path` is empty or is not
 // a folder that can be read; otherwise `identity` (when given) receives the folder's identity.
+// `cancel` is read before every entry, as a folder may hold hundreds of thousands: once it is
+// raised the listing stops and gives nothing, as for a folder that cannot be read.
 bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity* identity,
-                OtherLinks otherLinks = OtherLinks::Skip);
+                OtherLinks otherLinks = OtherLinks::Skip, const CancelFlag* cancel = nullptr);
 
 // The entry at `path` (links followed) as a listing would give it; false when there is none or
 // it is neither a file nor a folder. Unlike QFileInfo, it reaches names that are not UTF-8.

@@ -12,11 +12,13 @@
 namespace {
 
 std::optional<ListedState> listedEntry(const QString& path, bool rowIsDir, bool isLink, qint64 size,
-                                       const QDateTime& modified, const DiskFootprint& own)
+                                       const QDateTime& modified, const DiskFootprint& own, FolderItemStatus status)
 {
     if (path.isEmpty())
         return std::nullopt;
-    return ListedState{rowIsDir && !own.hasIdentity(), isLink, size, modified, own.device, own.inode};
+    const bool differs = !rowIsDir
+                         && (status == FolderItemStatus::Different || status == FolderItemStatus::CannotRead);
+    return ListedState{rowIsDir && !own.hasIdentity(), isLink, size, modified, own.device, own.inode, differs};
 }
 
 enum class Fate { Removed, Changed, Refused };
@@ -152,11 +154,11 @@ bool removeAsListed(const QString& path, const ListedEntries& listed,
 std::optional<ListedState> listedOnSide(const FolderDiffItem& row, Side side)
 {
     return listedEntry(row.path(side), row.isDir, row.isLink[side], row.size[side], row.modified(side),
-                       row.footprint(side));
+                       row.footprint(side), row.status);
 }
 
 std::optional<ListedState> listedOnSide(const SyncPlanItem& item, Side side)
 {
     return listedEntry(item.path[side], item.isDir, item.isLink[side], item.size[side], item.modified[side],
-                       item.footprint[side]);
+                       item.footprint[side], item.status);
 }

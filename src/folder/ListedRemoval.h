@@ -23,6 +23,9 @@ struct ListedState {
     // A file written anew under the same name, or another file renamed over it, has another.
     quint64 device = 0;
     quint64 inode = 0;
+    // The compare found the file and its pair not the same (other bytes, or a side it could not
+    // read): a copy over it is written even where its size and time are the source's.
+    bool differs = false;
 };
 
 // What the analysis listed of a row's entry (a FolderDiffItem's or a SyncPlanItem's) on one side:

@@ -2,11 +2,11 @@
 
 namespace {
 
-SyncAction plannedAction(const FolderDiffItem& item, SyncDirection direction)
+SyncAction plannedAction(const FolderDiffItem& item, FolderItemStatus status, SyncDirection direction)
 {
     if (direction < SyncDirection::LeftToRight || direction > SyncDirection::UpdateNewer)
         return SyncAction::Skip;
-    switch (item.status) {
+    switch (status) {
     case FolderItemStatus::LeftOnly:
         return direction == SyncDirection::RightToLeft ? SyncAction::DeleteLeft : SyncAction::CopyToRight;
     case FolderItemStatus::RightOnly:
@@ -32,6 +32,8 @@ SyncAction plannedAction(const FolderDiffItem& item, SyncDirection direction)
 QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, SyncDirection direction)
 {
     QList<SyncPlanItem> plan;
+    // A step is too large to be moved cheaply as the list grows: room for every row at once.
+    plan.reserve(items.size());
     // The row of the link to a folder whose rows are being passed, if any; rows come in tree
     // order, so its rows follow it directly.
     QString link;
@@ -55,10 +57,8 @@ QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, SyncDirect
         // A link meeting a folder or another link is an entry of another kind whatever lies behind
         // it: one side's entry replaces the other's, as for a file meeting a folder.
         const bool bothSides = item.hasEntry(Side::Left) && item.hasEntry(Side::Right);
-        FolderDiffItem planned = item;
-        if (bothSides && (item.isLink[Side::Left] || item.isLink[Side::Right]))
-            planned.status = FolderItemStatus::Different;
-        step.action = plannedAction(planned, direction);
+        const bool linkMeetsEntry = bothSides && (item.isLink[Side::Left] || item.isLink[Side::Right]);
+        step.action = plannedAction(item, linkMeetsEntry ? FolderItemStatus::Different : item.status, direction);
         // A folder on both sides whose listed contents are all one-sided may still hold hidden
         // or system entries; deleting it whole would take them and the folder with it.
         if (bothSides && (step.action == SyncAction::DeleteLeft || step.action == SyncAction::DeleteRight))
@@ -71,7 +71,7 @@ QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, SyncDirect
             step.insideLink = link;
             step.action = SyncAction::Skip;
         }
-        plan.append(step);
+        plan.append(std::move(step));
     }
     return plan;
 }

@@ -53,14 +53,14 @@ class FileOperationsTest : public QObject
     QString dst;
 
     // A fresh source and destination for each case:
-    //   src: a.txt, .hidden, sub/b.txt, sub/.h2, sub/deep/c.txt, link-to-sub -> sub
-    //   dst: a.txt (old), extra.txt, .keep
+    //   src: a.txt (newer), .hidden, sub/b.txt, sub/.h2, sub/deep/c.txt, link-to-sub -> sub
+    //   dst: a.txt (old, of the same size), extra.txt, .keep
     void makePair()
     {
         const QString base = dir.filePath(QString::number(++serial));
         src = base + QStringLiteral("/src");
         dst = base + QStringLiteral("/dst");
-        QVERIFY(buildTree(src, {"a.txt=new", ".hidden=h", "sub/b.txt=b", "sub/.h2=h2", "sub/deep/c.txt=c",
+        QVERIFY(buildTree(src, {"a.txt=new@5000", ".hidden=h", "sub/b.txt=b", "sub/.h2=h2", "sub/deep/c.txt=c",
                                 "link-to-sub->sub"}));
         QVERIFY(buildTree(dst, {"a.txt=old", "extra.txt=e", ".keep=k"}));
     }
@@ -453,7 +453,7 @@ private slots:
     {
         makePair();
         QVERIFY(buildTree(dst, {"b.txt/", "sub/deep/c.txt/", "z.txt=old"}));
-        QVERIFY(buildTree(src, {"b.txt=b", "z.txt=new"}));
+        QVERIFY(buildTree(src, {"b.txt=b", "z.txt=new@5000"}));
         FileOperationRun run;
         QVERIFY(!copyPathRecursive(src, dst, &run));
         QCOMPARE(run.failures.size(), 2);
@@ -477,6 +477,59 @@ private slots:
         const OnDisk after = onDisk(dst + "/a.txt");
         QCOMPARE(after.inode, before.inode);
         QCOMPARE(after.mode & 07777, mode_t(04755));
+    }
+
+    // A target of the source's size and time is the same file by the quick check (the sync's rule)
+    // and stays as it is, other bytes and all; it is written where the operation names that file
+    // itself, or where the run's listing shows the pair different (a compare read their bytes).
+    void aFileOfTheSourcesSizeAndTimeIsWrittenOnlyWhereAskedFor_data()
+    {
+        QTest::addColumn<bool>("mirror");
+        QTest::addColumn<bool>("named");  // the operation is given the file itself, not its folder
+        QTest::addColumn<QString>("listed"); // the pair's status in the run's listing; empty: no listing
+        QTest::addColumn<QByteArray>("expected");
+        for (const bool mirror : {false, true}) {
+            const char* operation = mirror ? "mirror" : "copy";
+            QTest::addRow("%s of the folder, no listing", operation) << mirror << false << QString() << QByteArray("old");
+            QTest::addRow("%s of the folder, listed not compared", operation)
+                << mirror << false << QStringLiteral("not compared") << QByteArray("old");
+            QTest::addRow("%s of the folder, listed different", operation)
+                << mirror << false << QStringLiteral("different") << QByteArray("new");
+            QTest::addRow("%s of the folder, listed unreadable", operation)
+                << mirror << false << QStringLiteral("cannot read") << QByteArray("new");
+            QTest::addRow("%s of the file itself", operation) << mirror << true << QString() << QByteArray("new");
+        }
+    }
+    void aFileOfTheSourcesSizeAndTimeIsWrittenOnlyWhereAskedFor()
+    {
+        QFETCH(bool, mirror);
+        QFETCH(bool, named);
+        QFETCH(QString, listed);
+        QFETCH(QByteArray, expected);
+        const QString base = dir.filePath(QString::number(++serial));
+        src = base + QStringLiteral("/src");
+        dst = base + QStringLiteral("/dst");
+        QVERIFY(buildTree(src, {"d/f.txt=new@700", "d/g.txt=g@700"}));
+        QVERIFY(buildTree(dst, {"d/f.txt=old@700", "d/g.txt=g@700"}));
+        FolderDiffItem row;
+        row.name = QStringLiteral("d/f.txt");
+        row.setPath(Side::Left, src + "/d/f.txt");
+        row.setPath(Side::Right, dst + "/d/f.txt");
+        row.size[Side::Right] = 3;
+        row.setModified(Side::Right, QDateTime::fromMSecsSinceEpoch(onDisk(dst + "/d/f.txt").modifiedMs, Qt::UTC));
+        row.status = listed == "different"     ? FolderItemStatus::Different
+                     : listed == "cannot read" ? FolderItemStatus::CannotRead
+                                               : FolderItemStatus::NotCompared;
+        ListedEntries listing = listedAsNow(dst);
+        listing.insert(dst + "/d/f.txt", listedOnSide(row, Side::Right));
+        FileOperationRun run;
+        if (!listed.isEmpty())
+            run.listed = &listing;
+        const QString from = named ? src + "/d/f.txt" : src;
+        const QString to = named ? dst + "/d/f.txt" : dst;
+        QVERIFY(mirror ? mirrorCopy(from, to, &run) : copyPathRecursive(from, to, &run));
+        QCOMPARE(readTestFile(dst + "/d/f.txt"), expected);
+        QCOMPARE(onDisk(dst + "/d/f.txt").modifiedNs, onDisk(src + "/d/f.txt").modifiedNs);
     }
 
     // A cancel inside a large file stops that file's copy: the old target stays, no temporary

@@ -66,6 +66,22 @@ class TestFolderEngine : public QObject
     }
 
 private slots:
+    // A folder may hold hundreds of thousands of entries: a raised cancel stops its listing before
+    // the next entry, so a walk that is told to stop never finishes a large folder first, and a
+    // cancelled listing gives nothing, as a folder that cannot be read.
+    void aCancelStopsAListingWithinTheFolder()
+    {
+        const QString folder = makeRoots({"a.txt=a", "b.txt=b", "sub/c.txt=c"}, kNoRoot).first;
+        QList<ListedEntry> entries;
+        QVERIFY(listFolder(folder, &entries, nullptr));
+        QCOMPARE(entries.size(), 3);
+        const CancelFlag cancel(true);
+        QVERIFY(!listFolder(folder, &entries, nullptr, OtherLinks::Skip, &cancel));
+        QVERIFY(entries.isEmpty());
+        // A listing walk told to stop before it starts lists nothing at all.
+        QCOMPARE(scanFolderPair(folder, folder + "-missing", &cancel, {}).size(), 0);
+    }
+
     // Names that are not UTF-8 reach the file system as the bytes the listing gave: identical
     // files compare equal, a folder of such a name is walked, and two different bytes are two
     // names, even beside a file named after the replacement character.

@@ -14,10 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 #include <QToolButton>
 #include <QUrl>
 
@@ -129,6 +131,45 @@ private slots:
     {
         QVERIFY(dir.isValid());
         makeTrees();
+    }
+
+    // Closing the tab while a walk goes on stops the walk: its thread, and every thread it
+    // started, ends without the tab waiting for the walk to finish. The content compare reads two
+    // files of a terabyte of holes, which it would take many minutes to finish: only the stop
+    // ends it.
+    void closingDuringAWalkStopsIt_data()
+    {
+        QTest::addColumn<bool>("contentCompare");
+        QTest::newRow("listing a large folder") << false;
+        QTest::newRow("reading files without end") << true;
+    }
+    void closingDuringAWalkStopsIt()
+    {
+        QFETCH(bool, contentCompare);
+        const QString base = dir.filePath(contentCompare ? QStringLiteral("endless") : QStringLiteral("large"));
+        for (const QString& side : {base + "/l", base + "/r"}) {
+            QVERIFY(QDir().mkpath(side));
+            if (contentCompare) {
+                QFile huge(side + "/huge.bin");
+                QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(1) << 40));
+                continue;
+            }
+            for (int i = 0; i < 10000; ++i)
+                QVERIFY(writeFileContent(side + QStringLiteral("/e%1.txt").arg(i), ""));
+        }
+        auto* widget = new FolderCompareWidget;
+        widget->pathEdit(Side::Left)->setText(base + "/l");
+        widget->pathEdit(Side::Right)->setText(base + "/r");
+        QVERIFY(widget->applyPathsAndLoad());
+        if (contentCompare) {
+            QTRY_VERIFY(!widget->controller().isBusy());
+            widget->startContentCompare(CompareMethod::Binary);
+        }
+        QVERIFY(widget->controller().isBusy());
+        const QPointer<QThread> walk = widget->controller().runThread();
+        QVERIFY(walk);
+        delete widget;
+        QTRY_VERIFY_WITH_TIMEOUT(!walk, 20000);
     }
 
     void listingShowsPairsInTreeOrder()

@@ -421,6 +421,51 @@ private slots:
         QVERIFY(logOf(widget).contains(QStringLiteral(" mirror: %1/docs -> %2/docs").arg(left, right)));
     }
 
+    // Two files of one size and time are the same file by the quick check, which a folder's
+    // mirror or copy keeps; where a content compare read them and found them different, the
+    // operation writes the file all the same.
+    void aPairOfOneSizeAndTimeIsWrittenWhereTheCompareFoundItDifferent_data()
+    {
+        QTest::addColumn<bool>("contentCompare");
+        QTest::addColumn<bool>("mirror");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("listed, mirror") << false << true << QByteArray("old");
+        QTest::newRow("listed, copy") << false << false << QByteArray("old");
+        QTest::newRow("compared, mirror") << true << true << QByteArray("new");
+        QTest::newRow("compared, copy") << true << false << QByteArray("new");
+    }
+    void aPairOfOneSizeAndTimeIsWrittenWhereTheCompareFoundItDifferent()
+    {
+        QFETCH(bool, contentCompare);
+        QFETCH(bool, mirror);
+        QFETCH(QByteArray, expected);
+        const QString base = dir.filePath(QString::number(++serial));
+        left = base + QStringLiteral("/left");
+        right = base + QStringLiteral("/right");
+        QVERIFY(buildTree(left, {"docs/f.txt=new@700", "docs/g.txt=g@700"}));
+        QVERIFY(buildTree(right, {"docs/f.txt=old@700", "docs/g.txt=g@700"}));
+        FolderCompareWidget widget;
+        widget.pathEdit(Side::Left)->setText(left);
+        widget.pathEdit(Side::Right)->setText(right);
+        QVERIFY(widget.applyPathsAndLoad());
+        settle(widget);
+        if (contentCompare) {
+            widget.startContentCompare(CompareMethod::Binary);
+            settle(widget);
+        }
+        QTreeWidgetItem* docs = findItem(FolderCompareProbe(widget).leftTree(), "docs");
+        QVERIFY(docs);
+        if (mirror) {
+            ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
+            FolderCompareProbe(widget).fileCommands()->mirrorToSide(left + "/docs", right + "/docs", Side::Right);
+        } else {
+            FolderCompareProbe(widget).fileCommands()->copyToOtherSide(left + "/docs", right + "/docs", docs);
+        }
+        settle(widget);
+        QCOMPARE(readTestFile(right + "/docs/f.txt"), expected);
+        QCOMPARE(readTestFile(right + "/docs/g.txt"), QByteArray("g"));
+    }
+
     void newFolderAndUpdate()
     {
         FolderCompareWidget widget;

@@ -107,6 +107,9 @@ public:
     void requestCancel();
     // Ends every run and every recheck before the tab goes.
     void stopAll();
+    // The thread of the latest listing or content compare while it exists: every thread a walk
+    // starts ends before it does. For a caller that must see the walk end after the tab has gone.
+    QThread* runThread() const { return runner.latestThread(); }
 
     // The rows of the last run with those of later listings of one folder, by index.
     const QList<FolderDiffItem>& rows() const { return shownRows; }
