@@ -7,6 +7,7 @@
 #include "app/StoreChecks.h"
 #include "app/ToolKinds.h"
 #include "core/AppVersion.h"
+#include "core/MemoryAdvice.h"
 #include "core/SettingsStores.h"
 #include "core/SettingsWrite.h"
 #include "core/Translate.h"
@@ -251,6 +252,7 @@ StartPlan planStart(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    keepLargeBlocksMapped();
     StartPlan plan = planStart(argc, argv);
     if (plan.ends)
         return plan.exitCode;

@@ -29,3 +29,11 @@ void returnFreedMemory()
     malloc_trim(0);
 #endif
 }
+
+void keepLargeBlocksMapped()
+{
+#if defined(Q_OS_LINUX) && defined(__GLIBC__)
+    // A fixed threshold also stops the allocator from raising it after each large free.
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+#endif
+}

@@ -16,3 +16,15 @@ void adviseHugePages(const void* data, qsizetype bytes);
 // before the next one allocates the result hands them back here, so they do not count twice
 // towards the peak.
 void returnFreedMemory();
+
+// Gives every block of a megabyte or more a mapping of its own, for the rest of the process's
+// life: growing such a block then moves its pages (mremap) instead of copying them into pages
+// faulted in afresh, and freeing it hands it back to the system at once. Qt's text document keeps
+// its text and its block and fragment tables in buffers that double as they grow; left to itself
+// the allocator kept them in its heap (after large frees it maps apart only blocks over up to
+// 32 MiB, and keeps a large heap top), where at a million lines each doubling was one copy that
+// held the window 100-230 ms in a single event.
+void keepLargeBlocksMapped();
+// The size from which a block has its own mapping then: far above the small allocations that
+// come and go by the million, which a mapping each would slow.
+constexpr int kLargeBlockBytes = 1 << 20;
