@@ -16,6 +16,7 @@
 #include "BestOf.h"
 #include "LoopWatch.h"
 #include "ProcessStatus.h"
+#include "TimedApplication.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -54,59 +55,9 @@ void makeFlatPair(const QString& root)
     writeFile(root + "/done", "", time);
 }
 
-// One event handed to its receiver, and how long the receiver held the loop with it.
-struct Delivery {
-    double ms = 0;
-    std::string receiver;
-    int eventType = 0;
-};
-
-// Times every event delivery of the outermost level, keeping the slowest ones.
-class TimedApplication : public QApplication
-{
-public:
-    using QApplication::QApplication;
-    bool recording = false;
-    std::vector<Delivery> slowest;
-    // Deliveries to it are the watch's own, not the tab's work.
-    QObject* watchTimer = nullptr;
-    // When the tab last had an event to handle.
-    QElapsedTimer sinceWork;
-
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        if (receiver != watchTimer)
-            sinceWork.start();
-        if (!recording || depth > 0)
-            return QApplication::notify(receiver, event);
-        ++depth;
-        QElapsedTimer clock;
-        clock.start();
-        const int type = int(event->type());
-        const std::string name = receiver->metaObject()->className();
-        const bool result = QApplication::notify(receiver, event);
-        --depth;
-        keep({clock.nsecsElapsed() / 1e6, name, type});
-        return result;
-    }
-
-private:
-    static constexpr size_t kKept = 4;
-    int depth = 0;
-    void keep(const Delivery& delivery)
-    {
-        if (slowest.size() == kKept && delivery.ms <= slowest.back().ms)
-            return;
-        slowest.push_back(delivery);
-        std::sort(slowest.begin(), slowest.end(), [](const Delivery& a, const Delivery& b) { return a.ms > b.ms; });
-        if (slowest.size() > kKept)
-            slowest.pop_back();
-    }
-};
-
 TimedApplication* timedApp()
 {
-    return static_cast<TimedApplication*>(QCoreApplication::instance());
+    return TimedApplication::instance();
 }
 
 struct Figures {

@@ -5,7 +5,12 @@
 // turns, as many times each (--runs N, default and least 3), best and median. Run offscreen on
 // the files that bench_threewaymerge writes:
 //   build/bench/diff/bench_threewaymerge 1000000 5000 /tmp/mergebench
-//   QT_QPA_PLATFORM=offscreen build/bench/text/bench_mergetab /tmp/mergebench [--runs N]
+//   QT_QPA_PLATFORM=offscreen build/bench/text/bench_mergetab /tmp/mergebench [--runs N] [--steps]
+// With --steps, every turn of the event loop over 40 ms during a merge is printed with what ran in
+// it: each event delivery of 2 ms or more (receiver's class, event type, depth) and the pieces of
+// the merged text put in meanwhile, which names the step that held the window.
+// With --default-allocator, the allocator keeps the policy it starts with instead of the one the
+// program sets (keepLargeBlocksMapped), to see what that policy gives.
 // With --floor after the folder it measures instead what the editable pane itself costs: git's
 // merged text put into a bare QPlainTextEdit in the tab's font, in one call and in slices of
 // lines as the tab fills it, with the time and the memory each takes. Run it apart: a process
@@ -13,18 +18,22 @@
 #include "BestOf.h"
 #include "LoopWatch.h"
 #include "ProcessStatus.h"
+#include "TimedApplication.h"
+#include "core/MemoryAdvice.h"
 #include "session/SessionTabEntry.h"
 #include "text/ThreeWayMergeWidget.h"
 #include "textview/DiffRowsView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMetaEnum>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTextBlock>
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -115,6 +124,44 @@ double waitUntil(const QElapsedTimer& timer, const std::function<bool()>& done)
     return timer.nsecsElapsed() / 1e9;
 }
 
+// A turn longer than this is listed as a stall; with --steps every turn longer than kStepTurnMs
+// is told with what ran in it.
+constexpr qint64 kStallNoteMs = 150;
+constexpr qint64 kStepTurnMs = 40;
+
+// One long turn: its length, when it ended, the deliveries that ran in it (each after those sent
+// inside it), and the merged text's pieces put in meanwhile (ms into the turn, lines after each).
+void printTurn(double turnMs, double atSeconds, const std::vector<Delivery>& deliveries,
+               const QList<std::pair<double, int>>& pieces)
+{
+    // The system's monotonic clock too, to find the turn in `perf record -k CLOCK_MONOTONIC`.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const double monotonic = double(now.tv_sec) + now.tv_nsec / 1e9;
+    std::printf("    turn of %.1f ms ending at %.2f s (monotonic %.3f to %.3f s)\n", turnMs, atSeconds,
+                monotonic - turnMs / 1e3, monotonic);
+    const QMetaEnum types = QMetaEnum::fromType<QEvent::Type>();
+    for (const Delivery& delivery : deliveries) {
+        const char* type = types.valueToKey(delivery.eventType);
+        std::printf("      %*s%7.1f ms  %s, %s\n", 2 * delivery.depth, "", delivery.ms, delivery.receiver.c_str(),
+                    type ? type : qPrintable(QString::number(delivery.eventType)));
+    }
+    if (pieces.isEmpty())
+        return;
+    double longest = pieces.first().first;
+    int longestAt = 0;
+    for (int k = 1; k < pieces.size(); ++k) {
+        if (pieces.at(k).first - pieces.at(k - 1).first > longest) {
+            longest = pieces.at(k).first - pieces.at(k - 1).first;
+            longestAt = k;
+        }
+    }
+    std::printf("      %lld pieces of the merged text, to %d lines; the longest %.1f ms (to %d lines), the last "
+                "ended %.1f ms into the turn\n",
+                qint64(pieces.size()), pieces.last().second, longest, pieces.at(longestAt).second,
+                pieces.last().first);
+}
+
 // What one merge in a fresh tab took: seconds until its first lines, its whole merged text and
 // both branch panes showed, the longest the window stalled meanwhile, and the peak resident size.
 struct TabMerge {
@@ -139,15 +186,29 @@ TabMerge mergeInNewTab(const SessionTabEntry& files, std::unique_ptr<ThreeWayMer
     watch.start();
     QElapsedTimer timer;
     timer.start();
-    // When the window stalled, to tell which step held it.
+    // When the window stalled, to tell which step held it; with --steps, what ran in each long turn.
+    const bool steps = TimedApplication::instance()->recording;
     QStringList stalls;
     QElapsedTimer sinceTurn;
     sinceTurn.start();
+    // Where each piece of the merged text went in during this turn: ms into the turn, lines then.
+    QList<std::pair<double, int>> pieces;
+    const QMetaObject::Connection pieceWatch =
+        QObject::connect(merged->document(), &QTextDocument::contentsChange, merged, [&] {
+            pieces.append({sinceTurn.nsecsElapsed() / 1e6, merged->document()->blockCount()});
+        });
     QTimer turns;
     turns.setInterval(0);
+    TimedApplication::instance()->watchTimer = &turns;
+    TimedApplication::instance()->takeNoted();
     QObject::connect(&turns, &QTimer::timeout, [&] {
-        if (sinceTurn.elapsed() > 150)
-            stalls << QStringLiteral("%1 ms at %2 s").arg(sinceTurn.elapsed()).arg(timer.nsecsElapsed() / 1e9, 0, 'f', 2);
+        const double turnMs = sinceTurn.nsecsElapsed() / 1e6;
+        if (turnMs > kStallNoteMs)
+            stalls << QStringLiteral("%1 ms at %2 s").arg(turnMs, 0, 'f', 0).arg(timer.nsecsElapsed() / 1e9, 0, 'f', 2);
+        if (steps && turnMs > kStepTurnMs)
+            printTurn(turnMs, timer.nsecsElapsed() / 1e9, TimedApplication::instance()->takeNoted(), pieces);
+        TimedApplication::instance()->takeNoted();
+        pieces.clear();
         sinceTurn.restart();
     });
     turns.start();
@@ -162,10 +223,12 @@ TabMerge mergeInNewTab(const SessionTabEntry& files, std::unique_ptr<ThreeWayMer
     merge.longestStallMs = watch.longestMs();
     merge.peakKiB = statusKiB("VmHWM");
     turns.stop();
+    QObject::disconnect(pieceWatch);
+    TimedApplication::instance()->watchTimer = nullptr;
     std::printf("  merge in a new tab: first lines %.2f s, merged text whole %.2f s, branch panes whole %.2f s; "
-                "longest stall %.0f ms, peak resident %lld MiB; stalls over 150 ms: %s\n",
+                "longest stall %.0f ms, peak resident %lld MiB; stalls over %lld ms: %s\n",
                 merge.firstShown, merge.mergedWhole, merge.panesWhole, merge.longestStallMs, merge.peakKiB / 1024,
-                qPrintable(stalls.join(QStringLiteral(", "))));
+                kStallNoteMs, qPrintable(stalls.join(QStringLiteral(", "))));
     *kept = std::move(tab);
     return merge;
 }
@@ -174,7 +237,14 @@ TabMerge mergeInNewTab(const SessionTabEntry& files, std::unique_ptr<ThreeWayMer
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // The allocator's policy the program sets at its start, unless the bench is to show what the
+    // merge costs without it.
+    const bool defaultAllocator = std::find_if(argv + 1, argv + argc, [](const char* argument) {
+                                      return QByteArray(argument) == "--default-allocator";
+                                  }) != argv + argc;
+    if (!defaultAllocator)
+        keepLargeBlocksMapped();
+    TimedApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_mergetab DIR (holding base.txt, left.txt and right.txt)\n");
         return 2;
@@ -184,7 +254,12 @@ int main(int argc, char** argv)
         return measureFloor(dir);
     QStringList arguments = QCoreApplication::arguments();
     const int runs = takeRunsOption(&arguments, kLeastTurns);
-    std::printf("load average before: %s\n", qPrintable(loadAverage()));
+    if (arguments.removeAll(QStringLiteral("--steps")) > 0) {
+        app.recording = true;
+        app.noteMs = 2;
+    }
+    std::printf("load average before: %s; allocator: %s\n", qPrintable(loadAverage()),
+                defaultAllocator ? "as it starts" : "large blocks mapped apart, as the program sets it");
     // git's peak first, while this process is small: a child's peak counts what it shared with
     // its parent before it started git.
     {
