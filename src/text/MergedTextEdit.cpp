@@ -2,6 +2,7 @@
 
 #include "textview/KeptByteEscapes.h"
 #include "textview/RowMarks.h"
+#include "textview/UnwrappedResize.h"
 
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -14,6 +15,9 @@
 MergedTextEdit::MergedTextEdit(QWidget* parent)
     : PlainTextPane(parent)
 {
+    // Wrapped, a million lines were all laid out again at every change of the pane's width (a
+    // window or splitter resized): 2.4 s and a third of a gigabyte of text layouts.
+    setLineWrapMode(QPlainTextEdit::NoWrap);
     connect(document(), &QTextDocument::contentsChange, this, &MergedTextEdit::onContentsChange);
 }
 
@@ -128,6 +132,12 @@ void MergedTextEdit::setFramedLines(int first, int last)
     frameFirst = first;
     frameLast = last;
     viewport()->update();
+}
+
+void MergedTextEdit::resizeEvent(QResizeEvent* event)
+{
+    QResizeEvent passed = resizeForLayout(*this, *event);
+    PlainTextPane::resizeEvent(&passed);
 }
 
 void MergedTextEdit::paintEvent(QPaintEvent* event)

@@ -8,7 +8,8 @@
 
 // The merge tab's merged text: a plain text editor that takes a long text slice by slice, hands
 // every change of it on as the lines it replaced, and frames the conflict block the takes act
-// on, as the diff views frame the block the user is at.
+// on, as the diff views frame the block the user is at. Its lines are not wrapped: each stays one
+// row, as in the branch panes beside it.
 class MergedTextEdit : public PlainTextPane
 {
     Q_OBJECT
@@ -46,6 +47,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The text goes in this many lines at once, the rest in pieces of kPieceLines: a million

@@ -6,6 +6,7 @@
 #include "kit/Theme.h"
 #include "textview/DiffRowsView.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -87,6 +88,7 @@ private slots:
     void takingAnEmptySectionLeavesNoLine();
     void aLargeMergeIsShownAndEditedWhole();
     void mergedPaneUsesTheComparePanesFont();
+    void aLongMergedLineStaysOneRow();
     void branchRowsAreSelectedAndCopied_data();
     void branchRowsAreSelectedAndCopied();
     void counterBadgeIsReadableInBothThemes_data();
@@ -1271,6 +1273,34 @@ void ThreeWayMergeWidgetTests::mergedPaneUsesTheComparePanesFont()
     ThreeWayMergeProbe probe(w);
     QCOMPARE(probe.mergedEdit()->font(), probe.leftPane()->font());
     QCOMPARE(probe.mergedEdit()->font().styleHint(), QFont::Monospace);
+}
+
+// Each merged line stays one row, as in the branch panes beside it, whatever the pane's width: a
+// wrapped pane is laid out whole again at every change of its width, seconds at a million lines.
+void ThreeWayMergeWidgetTests::aLongMergedLineStaysOneRow()
+{
+    const QString longLine = QStringLiteral("a long line of the left branch ").repeated(20);
+    QTemporaryDir inputs;
+    QVERIFY(!writeTestFile(inputs, "base.txt", "one\ntwo\nthree\n").isEmpty());
+    QVERIFY(!writeTestFile(inputs, "left.txt", ("one\n" + longLine + "\nthree\n").toUtf8()).isEmpty());
+    QVERIFY(!writeTestFile(inputs, "right.txt", "one\ntwo\nthree\n").isEmpty());
+    ThreeWayMergeWidget w;
+    w.resize(900, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    ThreeWayMergeProbe probe(w);
+    mergeIn(w, inputs);
+    QPlainTextEdit* pane = probe.mergedEdit();
+    const QTextBlock block = pane->document()->findBlockByNumber(1);
+    QCOMPARE(block.text(), longLine);
+    for (const int width : {900, 1400, 700}) {
+        w.resize(width, 600);
+        QTRY_COMPARE(w.width(), width);
+        // Lays the line out at the pane's width, as a paint would.
+        pane->document()->documentLayout()->blockBoundingRect(block);
+        QCOMPARE(block.layout()->lineCount(), 1);
+        QTRY_VERIFY(pane->horizontalScrollBar()->maximum() > 0);
+    }
 }
 
 namespace {
