@@ -326,6 +326,19 @@ int main(int argc, char** argv)
     std::printf("%d merged lines; keystroke with refresh: %.1f ms on average, %.1f ms at most; longest stall %.0f ms\n",
                 lines, total / keys, longest, watch.longestMs());
 
+    // The window made wider, as a user does with the whole text in: the merged pane's width
+    // changes, which Qt's plain-text layout answers by clearing every line's layout.
+    {
+        const qint64 heldKiB = statusKiB("VmRSS");
+        watch.start();
+        tab->resize(tab->width() + 40, tab->height());
+        timer.restart();
+        while (timer.elapsed() < 500)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        std::printf("the window made 40 px wider: longest stall %.0f ms, %+lld MiB held\n", watch.longestMs(),
+                    (statusKiB("VmRSS") - heldKiB) / 1024);
+    }
+
     // Closing a tab 0.3 s into a merge, as a window closed right after Merge: how long the tab
     // takes to go, its merge thread with it.
     {
