@@ -260,6 +260,10 @@
         <translation>保存已编辑的一侧</translation>
     </message>
     <message>
+        <source>Nothing to go to: the compare shows no rows</source>
+        <translation>无处可跳转：比较结果没有任何行</translation>
+    </message>
+    <message>
         <source>Nothing to save: neither side has been edited</source>
         <translation>无需保存：两侧都未编辑</translation>
     </message>

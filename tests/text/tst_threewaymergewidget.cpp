@@ -1,4 +1,5 @@
 #include "text/ThreeWayMergeProbe.h"
+#include "ContextMenus.h"
 #include "ModalAnswers.h"
 #include "ReadOnlyTarget.h"
 #include "TestFiles.h"
@@ -1039,6 +1040,14 @@ void ThreeWayMergeWidgetTests::dropsFillThePaths()
         QCOMPARE(ThreeWayMergeProbe::branchTexts(probe.leftPane()).value(1), QStringLiteral("bravo line two (left)"));
     if (!paths.at(0).isEmpty() && !merged)
         QVERIFY(probe.merged().startsWith(QStringLiteral("[Base file preview: base.txt]\n\n")));
+    // A branch pane offers Go to line only where it shows rows: an empty one has no range to offer.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const Side side : kBothSides) {
+        const bool shown = merged || !paths.at(side == Side::Left ? 1 : 2).isEmpty();
+        QCOMPARE(contextMenuOffers(probe.branchPane(side)->viewport(), QPoint(20, 5), QStringLiteral("Go to line...")),
+                 shown);
+    }
 }
 
 void ThreeWayMergeWidgetTests::browseButtonsFillTheirOwnPath_data()
