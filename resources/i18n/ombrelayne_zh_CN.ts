@@ -264,6 +264,10 @@
         <translation>无处可跳转：比较结果没有任何行</translation>
     </message>
     <message>
+        <source>Nothing to reload: no file at %1</source>
+        <translation>无可重新加载：%1 处没有文件</translation>
+    </message>
+    <message>
         <source>Nothing to save: neither side has been edited</source>
         <translation>无需保存：两侧都未编辑</translation>
     </message>

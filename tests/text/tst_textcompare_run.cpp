@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -49,6 +50,8 @@ private slots:
     void aMissingSideLeavesItsFormatBlank();
     void aFailedCompareLeavesTheFormatBarsAsTheyWere_data();
     void aFailedCompareLeavesTheFormatBarsAsTheyWere();
+    void reloadOfAFileThatIsGoneSaysSo_data();
+    void reloadOfAFileThatIsGoneSaysSo();
     void firstCompareDecodesEachSide();
     void refusesWhatItCannotCompare_data();
     void refusesWhatItCannotCompare();
@@ -348,6 +351,38 @@ void TestTextCompareRun::aFailedCompareLeavesTheFormatBarsAsTheyWere()
     }
     probe.compare(paths[Side::Left], paths[Side::Right]);
     QCOMPARE(shown(), before);
+}
+
+void TestTextCompareRun::reloadOfAFileThatIsGoneSaysSo_data()
+{
+    QTest::addColumn<bool>("left");
+    QTest::newRow("Reload left") << true;
+    QTest::newRow("Reload right") << false;
+}
+
+// Reloading a side whose file was deleted keeps what the tab shows, and says why nothing was read.
+void TestTextCompareRun::reloadOfAFileThatIsGoneSaysSo()
+{
+    QFETCH(bool, left);
+    QTemporaryDir own;
+    const PerSide<QString> paths{writeTestFile(own, QStringLiteral("one.txt"), "one\n"),
+                                 writeTestFile(own, QStringLiteral("two.txt"), "two\n")};
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(paths[Side::Left], paths[Side::Right]));
+    const Side gone = left ? Side::Left : Side::Right;
+    const QString shown = probe.shownText(gone);
+    QVERIFY(shown.contains(left ? QLatin1String("one") : QLatin1String("two")));
+    QVERIFY(QFile::remove(paths[gone]));
+    const auto* reload = widget.findChild<QToolButton*>(QStringLiteral("textReloadMenuBtn"));
+    QVERIFY(reload && reload->menu());
+    for (QAction* action : reload->menu()->actions()) {
+        if (action->text() == (left ? QLatin1String("Reload left") : QLatin1String("Reload right")))
+            action->trigger();
+    }
+    QVERIFY(probe.waitIdle());
+    QCOMPARE(probe.status(), QStringLiteral("Nothing to reload: no file at %1").arg(paths[gone]));
+    QCOMPARE(probe.shownText(gone), shown);
 }
 
 // The first compare of a new tab reads each side in the encoding found for it, not as UTF-8.
