@@ -1,19 +1,28 @@
 #pragma once
 
-// Drives the context menu a widget opens from its customContextMenuRequested signal.
+// Drives the context menu a widget opens.
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 
-// Asks the view for its context menu at `position` (in viewport coordinates) and, when a menu
-// opens, chooses the action named `choice` (or closes the menu when no action has that name).
-// Returns the names of the menu's actions, separators left out; empty when no menu opened.
-inline QStringList chooseFromContextMenu(QAbstractItemView* view, const QPoint& position, const QString& choice)
+#include <functional>
+
+// A menu action as the user sees it.
+struct ShownAction {
+    QString text;
+    bool enabled = false;
+};
+
+// Runs `open`, which opens a context menu, and when the menu shows, chooses the action named
+// `choice` (or closes the menu when no action has that name). Returns the menu's actions,
+// separators left out; empty when no menu opened.
+inline QList<ShownAction> driveContextMenu(const std::function<void()>& open, const QString& choice)
 {
-    QStringList names;
+    QList<ShownAction> shown;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -25,7 +34,7 @@ inline QStringList chooseFromContextMenu(QAbstractItemView* view, const QPoint& 
         for (QAction* action : menu->actions()) {
             if (action->isSeparator())
                 continue;
-            names << action->text();
+            shown.append({action->text(), action->isEnabled()});
             if (action->text() == choice)
                 chosen = action;
         }
@@ -37,6 +46,42 @@ inline QStringList chooseFromContextMenu(QAbstractItemView* view, const QPoint& 
         }
     });
     poll.start();
-    emit view->customContextMenuRequested(position);
+    open();
+    return shown;
+}
+
+// Asks the view for its context menu at `position` (in viewport coordinates) and, when a menu
+// opens, chooses the action named `choice` (or closes the menu when no action has that name).
+// Returns the names of the menu's actions, separators left out; empty when no menu opened.
+inline QStringList chooseFromContextMenu(QAbstractItemView* view, const QPoint& position, const QString& choice)
+{
+    QStringList names;
+    const QList<ShownAction> shown =
+        driveContextMenu([&] { emit view->customContextMenuRequested(position); }, choice);
+    for (const ShownAction& action : shown)
+        names << action.text;
     return names;
+}
+
+// The actions of the context menu a right click at `position` of `widget` opens; the menu is
+// closed again.
+inline QList<ShownAction> contextMenuActions(QWidget* widget, const QPoint& position)
+{
+    return driveContextMenu(
+        [&] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, position, widget->mapToGlobal(position));
+            QApplication::sendEvent(widget, &event);
+        },
+        QString());
+}
+
+// Whether the context menu at `position` of `widget` offers `text` enabled; false when it has no
+// such action.
+inline bool contextMenuOffers(QWidget* widget, const QPoint& position, const QString& text)
+{
+    for (const ShownAction& action : contextMenuActions(widget, position)) {
+        if (action.text == text)
+            return action.enabled;
+    }
+    return false;
 }

@@ -260,6 +260,14 @@
         <translation>保存已编辑的一侧</translation>
     </message>
     <message>
+        <source>Nothing to go to: the compare shows no rows</source>
+        <translation>无处可跳转：比较结果没有任何行</translation>
+    </message>
+    <message>
+        <source>Nothing to reload: no file at %1</source>
+        <translation>无可重新加载：%1 处没有文件</translation>
+    </message>
+    <message>
         <source>Nothing to save: neither side has been edited</source>
         <translation>无需保存：两侧都未编辑</translation>
     </message>
@@ -928,6 +936,10 @@ Reload from disk before comparing?</source>
 比较前要从磁盘重新加载吗？</translation>
     </message>
     <message>
+        <source>%1 blank line of %2 is not shown while blank lines are ignored; the saved file would lose it.</source>
+        <translation>%2 中有 %1 个空行因忽略空行而未显示；保存的文件将丢失这个空行。</translation>
+    </message>
+    <message>
         <source>%1 blank lines of %2 are not shown while blank lines are ignored; the saved file would lose them.</source>
         <translation>%2 中有 %1 个空行因忽略空行而未显示；保存的文件将丢失这些空行。</translation>
     </message>
@@ -1230,8 +1242,16 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>确认删除</translation>
     </message>
     <message>
-        <source>Permanently delete %1 file(s)?</source>
+        <source>Permanently delete %1 file?</source>
         <translation>永久删除 %1 个文件？</translation>
+    </message>
+    <message>
+        <source>Permanently delete %1 files?</source>
+        <translation>永久删除 %1 个文件？</translation>
+    </message>
+    <message>
+        <source>%1 of them has other hard-linked names: deleting it frees no space.</source>
+        <translation>其中 %1 个文件还有其他硬链接名称：删除它不会释放空间。</translation>
     </message>
     <message>
         <source>%1 of them have other hard-linked names: deleting those frees no space.</source>
@@ -2886,8 +2906,16 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>Ombrelayne 工作区 (*.sqworkspace)</translation>
     </message>
     <message>
-        <source>Workspace saved: %1 (%2 open tabs)</source>
-        <translation>工作区已保存：%1（%2 个打开的标签页）</translation>
+        <source>Workspace saved: %1 (%2)</source>
+        <translation>工作区已保存：%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1 open tab</source>
+        <translation>%1 个打开的标签页</translation>
+    </message>
+    <message>
+        <source>%1 open tabs</source>
+        <translation>%1 个打开的标签页</translation>
     </message>
     <message>
         <source>Open workspace</source>
@@ -2906,15 +2934,27 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>此工作区没有已保存的会话。</translation>
     </message>
     <message>
-        <source>Replace current session history with %1 session(s) from the workspace?</source>
+        <source>Replace current session history with %1 session from the workspace?</source>
         <translation>要用工作区中的 %1 个会话替换当前会话历史吗？</translation>
     </message>
     <message>
-        <source>Open %1 session(s) from the workspace as tabs?</source>
+        <source>Replace current session history with %1 sessions from the workspace?</source>
+        <translation>要用工作区中的 %1 个会话替换当前会话历史吗？</translation>
+    </message>
+    <message>
+        <source>Open %1 session from the workspace as a tab?</source>
         <translation>要将工作区中的 %1 个会话作为标签页打开吗？</translation>
     </message>
     <message>
-        <source>Restore %1 saved open tab(s)?</source>
+        <source>Open %1 sessions from the workspace as tabs?</source>
+        <translation>要将工作区中的 %1 个会话作为标签页打开吗？</translation>
+    </message>
+    <message>
+        <source>Restore %1 saved open tab?</source>
+        <translation>要恢复 %1 个已保存的打开标签页吗？</translation>
+    </message>
+    <message>
+        <source>Restore %1 saved open tabs?</source>
         <translation>要恢复 %1 个已保存的打开标签页吗？</translation>
     </message>
     <message>
@@ -3114,7 +3154,11 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>分析已取消。</translation>
     </message>
     <message>
-        <source>Scan complete. %1 item(s) to sync.</source>
+        <source>Scan complete. %1 item to sync.</source>
+        <translation>扫描完成。%1 项需要同步。</translation>
+    </message>
+    <message>
+        <source>Scan complete. %1 items to sync.</source>
         <translation>扫描完成。%1 项需要同步。</translation>
     </message>
     <message>
@@ -3130,11 +3174,19 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>确认同步</translation>
     </message>
     <message>
-        <source>About to run %1 sync action(s). Continue?</source>
+        <source>About to run %1 sync action. Continue?</source>
         <translation>即将执行 %1 个同步操作。是否继续？</translation>
     </message>
     <message>
-        <source>%1 action(s) hidden by the name filter are left out.</source>
+        <source>About to run %1 sync actions. Continue?</source>
+        <translation>即将执行 %1 个同步操作。是否继续？</translation>
+    </message>
+    <message>
+        <source>%1 action hidden by the name filter is left out.</source>
+        <translation>被名称过滤隐藏的 %1 个操作不会执行。</translation>
+    </message>
+    <message>
+        <source>%1 actions hidden by the name filter are left out.</source>
         <translation>被名称过滤隐藏的 %1 个操作不会执行。</translation>
     </message>
     <message>
@@ -3926,8 +3978,12 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>  仓库：</translation>
     </message>
     <message>
-        <source>%1  ·  %2 change(s)</source>
-        <translation>%1  ·  %2 处更改</translation>
+        <source>%1 change</source>
+        <translation>%1 处更改</translation>
+    </message>
+    <message>
+        <source>%1 changes</source>
+        <translation>%1 处更改</translation>
     </message>
     <message>
         <source>%1 failed</source>
@@ -3990,8 +4046,24 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>无法写入临时文件：%1</translation>
     </message>
     <message>
-        <source>Compare finished — %1 local file(s), %2 remote file(s). Double-click a "Different size" row to fetch remote file and compare content.</source>
-        <translation>比较完成 — 本地 %1 个文件，远程 %2 个文件。双击“大小不同”的行可获取远程文件并比较内容。</translation>
+        <source>Compare finished — %1, %2. Double-click a "Different size" row to fetch remote file and compare content.</source>
+        <translation>比较完成 — %1，%2。双击“大小不同”的行可获取远程文件并比较内容。</translation>
+    </message>
+    <message>
+        <source>%1 local file</source>
+        <translation>本地 %1 个文件</translation>
+    </message>
+    <message>
+        <source>%1 local files</source>
+        <translation>本地 %1 个文件</translation>
+    </message>
+    <message>
+        <source>%1 remote file</source>
+        <translation>远程 %1 个文件</translation>
+    </message>
+    <message>
+        <source>%1 remote files</source>
+        <translation>远程 %1 个文件</translation>
     </message>
     <message>
         <source>Copied</source>
@@ -4802,8 +4874,8 @@ Continue?</source>
         <translation>正在创建快照…</translation>
     </message>
     <message>
-        <source>Snapshot saved: %1 (%2 file(s))</source>
-        <translation>快照已保存：%1（%2 个文件）</translation>
+        <source>Snapshot saved: %1 (%2)</source>
+        <translation>快照已保存：%1（%2）</translation>
     </message>
     <message>
         <source>Enter left and right paths</source>
@@ -4846,7 +4918,11 @@ Continue?</source>
         <translation>剩余冲突：%1</translation>
     </message>
     <message>
-        <source>Editing — %1 conflict(s) left</source>
+        <source>Editing — %1 conflict left</source>
+        <translation>编辑中 — 剩余 %1 处冲突</translation>
+    </message>
+    <message>
+        <source>Editing — %1 conflicts left</source>
         <translation>编辑中 — 剩余 %1 处冲突</translation>
     </message>
     <message>
@@ -5018,7 +5094,11 @@ Write them into the file as they are?</source>
         <translation>选择右分支文件</translation>
     </message>
     <message>
-        <source>Dropped %1 file(s); need base, left, and right to merge.</source>
+        <source>Dropped %1 file; need base, left, and right to merge.</source>
+        <translation>已拖放 %1 个文件；合并需要基准、左侧和右侧文件。</translation>
+    </message>
+    <message>
+        <source>Dropped %1 files; need base, left, and right to merge.</source>
         <translation>已拖放 %1 个文件；合并需要基准、左侧和右侧文件。</translation>
     </message>
     <message>
@@ -5078,8 +5158,16 @@ Write them into the file as they are?</source>
         <translation>请输入全部三个文件夹的路径</translation>
     </message>
     <message>
-        <source>%1 file(s), %2 changed, %3 conflict(s)</source>
-        <translation>%1 个文件，%2 个变更，%3 个冲突</translation>
+        <source>%1, %2 changed, %3</source>
+        <translation>%1，%2 个变更，%3</translation>
+    </message>
+    <message>
+        <source>%1 conflict</source>
+        <translation>%1 个冲突</translation>
+    </message>
+    <message>
+        <source>%1 conflicts</source>
+        <translation>%1 个冲突</translation>
     </message>
     <message>
         <source>Three-way merge: %1</source>
@@ -5614,16 +5702,32 @@ Write the merged files into it anyway?</source>
         <translation>其主题值（%1）既不是 0 也不是 1</translation>
     </message>
     <message>
+        <source>the count of its session history is missing; %1 entry was read</source>
+        <translation>其会话历史缺少条目数；已读取 %1 个条目</translation>
+    </message>
+    <message>
         <source>the count of its session history is missing; %1 entries were read</source>
         <translation>其会话历史缺少条目数；已读取 %1 个条目</translation>
     </message>
     <message>
-        <source>the count of its session history (%1) is not a number of entries; %2 entries were read</source>
-        <translation>其会话历史的条目数（%1）不是有效的条目数；已读取 %2 个条目</translation>
+        <source>the count of its session history (%2) is not a number of entries; %1 entry was read</source>
+        <translation>其会话历史的条目数（%2）不是有效的条目数；已读取 %1 个条目</translation>
     </message>
     <message>
-        <source>its session history counts %1 entries where %2 are there; those %2 were read</source>
-        <translation>其会话历史记为 %1 个条目，实际有 %2 个；已读取这 %2 个</translation>
+        <source>the count of its session history (%2) is not a number of entries; %1 entries were read</source>
+        <translation>其会话历史的条目数（%2）不是有效的条目数；已读取 %1 个条目</translation>
+    </message>
+    <message>
+        <source>its session history counts %1 where %2</source>
+        <translation>其会话历史记为 %1，%2</translation>
+    </message>
+    <message>
+        <source>%1 is there; that one was read</source>
+        <translation>实际有 %1 个；已读取这一个</translation>
+    </message>
+    <message>
+        <source>%1 are there; those %1 were read</source>
+        <translation>实际有 %1 个；已读取这 %1 个</translation>
     </message>
     <message>
         <source>The running window does not answer; this start opens a window of its own.</source>
@@ -5662,8 +5766,12 @@ Write the merged files into it anyway?</source>
         <translation>缺少基准路径</translation>
     </message>
     <message>
-        <source>%1 of %2 saved tab(s) could not be restored:</source>
-        <translation>%2 个保存的标签页中有 %1 个无法恢复：</translation>
+        <source>%2 of %1 saved tab could not be restored:</source>
+        <translation>%1 个保存的标签页中有 %2 个无法恢复：</translation>
+    </message>
+    <message>
+        <source>%2 of %1 saved tabs could not be restored:</source>
+        <translation>%1 个保存的标签页中有 %2 个无法恢复：</translation>
     </message>
     <message>
         <source>Filled in from the session file, not started. Press %1 to run it.</source>
@@ -5754,7 +5862,11 @@ Write the merged files into it anyway?</source>
         <translation>仍有未解决的冲突</translation>
     </message>
     <message>
-        <source>%1 conflict block(s) will be written into the file with their markers. Overwrite anyway?</source>
+        <source>%1 conflict block will be written into the file with its markers. Overwrite anyway?</source>
+        <translation>还有 %1 处冲突标记会被写入文件，确认覆盖保存？</translation>
+    </message>
+    <message>
+        <source>%1 conflict blocks will be written into the file with their markers. Overwrite anyway?</source>
         <translation>还有 %1 处冲突标记会被写入文件，确认覆盖保存？</translation>
     </message>
     <message>
@@ -5770,17 +5882,31 @@ Write the merged files into it anyway?</source>
         <translation>所有文件 (*)</translation>
     </message>
     <message>
-        <source>%1 unresolved conflict(s)</source>
+        <source>%1 unresolved conflict</source>
         <translation>仍有 %1 处未解决的冲突</translation>
     </message>
     <message>
-        <source>%1 conflict(s) are unresolved (their &lt;&lt;&lt;&lt;&lt;&lt;&lt; / ======= / &gt;&gt;&gt;&gt;&gt;&gt;&gt; markers are written too).
+        <source>%1 unresolved conflicts</source>
+        <translation>仍有 %1 处未解决的冲突</translation>
+    </message>
+    <message>
+        <source>%1 conflict is unresolved (its &lt;&lt;&lt;&lt;&lt;&lt;&lt; / ======= / &gt;&gt;&gt;&gt;&gt;&gt;&gt; markers are written too).
 Save anyway?</source>
         <translation>还有 %1 处冲突未解决（&lt;&lt;&lt;&lt;&lt;&lt;&lt; / ======= / &gt;&gt;&gt;&gt;&gt;&gt;&gt; 标记会一起写入）。
 确认强制保存？</translation>
     </message>
     <message>
-        <source>%1 conflict(s) still unresolved</source>
+        <source>%1 conflicts are unresolved (their &lt;&lt;&lt;&lt;&lt;&lt;&lt; / ======= / &gt;&gt;&gt;&gt;&gt;&gt;&gt; markers are written too).
+Save anyway?</source>
+        <translation>还有 %1 处冲突未解决（&lt;&lt;&lt;&lt;&lt;&lt;&lt; / ======= / &gt;&gt;&gt;&gt;&gt;&gt;&gt; 标记会一起写入）。
+确认强制保存？</translation>
+    </message>
+    <message>
+        <source>%1 conflict still unresolved</source>
+        <translation>还有 %1 处冲突未解决</translation>
+    </message>
+    <message>
+        <source>%1 conflicts still unresolved</source>
         <translation>还有 %1 处冲突未解决</translation>
     </message>
     <message>
@@ -6094,13 +6220,25 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>- 两侧删除</translation>
     </message>
     <message>
-        <source>%1 conflict(s) found: the conflicting files will be skipped.
+        <source>%1 conflict found: the conflicting file will be skipped.
 Continue?</source>
         <translation>存在 %1 个冲突，冲突文件将被跳过。
 是否继续？</translation>
     </message>
     <message>
-        <source>%1 conflict(s) found, %2 of them because a file or a folder could not be read: the conflicting files will be skipped.
+        <source>%1 conflicts found: the conflicting files will be skipped.
+Continue?</source>
+        <translation>存在 %1 个冲突，冲突文件将被跳过。
+是否继续？</translation>
+    </message>
+    <message>
+        <source>%1 conflict found, %2 because a file or a folder could not be read: the conflicting file will be skipped.
+Continue?</source>
+        <translation>存在 %1 个冲突，其中 %2 个是因为文件或文件夹无法读取，冲突文件将被跳过。
+是否继续？</translation>
+    </message>
+    <message>
+        <source>%1 conflicts found, %2 of them because a file or a folder could not be read: the conflicting files will be skipped.
 Continue?</source>
         <translation>存在 %1 个冲突，其中 %2 个是因为文件或文件夹无法读取，冲突文件将被跳过。
 是否继续？</translation>
@@ -6114,11 +6252,19 @@ Continue?</source>
         <translation>请先执行比较</translation>
     </message>
     <message>
-        <source>Copied %1 file(s), skipped %2</source>
+        <source>Copied %1 file, skipped %2</source>
         <translation>已复制 %1 个文件，跳过 %2 个</translation>
     </message>
     <message>
-        <source>%1 conflict(s) left out, %2 of them because a file or a folder could not be read.</source>
+        <source>Copied %1 files, skipped %2</source>
+        <translation>已复制 %1 个文件，跳过 %2 个</translation>
+    </message>
+    <message>
+        <source>%1 conflict left out, %2 because a file or a folder could not be read.</source>
+        <translation>有 %1 个冲突未写入，其中 %2 个是因为文件或文件夹无法读取。</translation>
+    </message>
+    <message>
+        <source>%1 conflicts left out, %2 of them because a file or a folder could not be read.</source>
         <translation>有 %1 个冲突未写入，其中 %2 个是因为文件或文件夹无法读取。</translation>
     </message>
     <message>
@@ -6126,7 +6272,11 @@ Continue?</source>
         <translation>合并完成</translation>
     </message>
     <message>
-        <source>%1 file(s) changed since the compare: conflicts now, not written. Compare again to see them.</source>
+        <source>%1 file changed since the compare: a conflict now, not written. Compare again to see it.</source>
+        <translation>%1 个文件在比较之后已被更改：现为冲突，未写入。请重新比较以查看。</translation>
+    </message>
+    <message>
+        <source>%1 files changed since the compare: conflicts now, not written. Compare again to see them.</source>
         <translation>%1 个文件在比较之后已被更改：现为冲突，未写入。请重新比较以查看。</translation>
     </message>
     <message>
@@ -6316,16 +6466,32 @@ Continue?</source>
         <translation>%1 是命名管道、套接字或设备，无法复制；未移动任何内容。</translation>
     </message>
     <message>
+        <source>%1 hidden entry was left as it is in %2</source>
+        <translation>%2 中的 %1 个隐藏项目保持原样</translation>
+    </message>
+    <message>
         <source>%1 hidden entries were left as they are in %2</source>
         <translation>%2 中的 %1 个隐藏项目保持原样</translation>
+    </message>
+    <message>
+        <source>%1 link that leads nowhere was left as it is in %2</source>
+        <translation>%2 中的 %1 个无处可指的链接保持原样</translation>
     </message>
     <message>
         <source>%1 links that lead nowhere were left as they are in %2</source>
         <translation>%2 中的 %1 个无处可指的链接保持原样</translation>
     </message>
     <message>
+        <source>%1 special file (a pipe, a socket or a device) was not copied from %2, as no copy can carry it: %3</source>
+        <translation>%2 中的 %1 个特殊文件（管道、套接字、设备）无法复制，未被复制：%3</translation>
+    </message>
+    <message>
         <source>%1 special files (pipes, sockets, devices) were not copied from %2, as no copy can carry them: %3</source>
         <translation>%2 中的 %1 个特殊文件（管道、套接字、设备）无法复制，未被复制：%3</translation>
+    </message>
+    <message>
+        <source>%1 temporary file left by a run that was stopped was removed from %2</source>
+        <translation>已从 %2 删除 %1 个由被中止的运行留下的临时文件</translation>
     </message>
     <message>
         <source>%1 temporary files left by a run that was stopped were removed from %2</source>
@@ -6396,8 +6562,12 @@ Continue?</source>
         <translation>正在恢复保存的标签页：%2 个中的第 %1 个</translation>
     </message>
     <message>
-        <source>Workspace restore stopped: %1 of %2 saved tab(s) opened.</source>
-        <translation>工作区恢复已停止：已打开 %2 个保存的标签页中的 %1 个。</translation>
+        <source>Workspace restore stopped: %2 of %1 saved tab opened.</source>
+        <translation>工作区恢复已停止：已打开 %1 个保存的标签页中的 %2 个。</translation>
+    </message>
+    <message>
+        <source>Workspace restore stopped: %2 of %1 saved tabs opened.</source>
+        <translation>工作区恢复已停止：已打开 %1 个保存的标签页中的 %2 个。</translation>
     </message>
     <message>
         <source>Cannot read file: %1 (%2)</source>

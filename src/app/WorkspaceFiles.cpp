@@ -8,6 +8,7 @@
 #include "app/ShellDialogs.h"
 #include "app/TabSession.h"
 #include "app/ToolKinds.h"
+#include "core/CountText.h"
 #include "core/DamagedStore.h"
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
@@ -154,7 +155,9 @@ void WorkspaceFiles::save()
     if (path.isEmpty())
         return;
     window->sessionHistory().save();
-    window->statusBar()->showMessage(trText("Workspace saved: %1 (%2 open tabs)").arg(path).arg(openTabs.size()),
+    window->statusBar()->showMessage(trText("Workspace saved: %1 (%2)")
+                                         .arg(path, countText(openTabs.size(), QT_TRANSLATE_NOOP("Ombrelayne", "%1 open tab"),
+                                                              QT_TRANSLATE_NOOP("Ombrelayne", "%1 open tabs"))),
                              kDoneMessageMs);
 }
 
@@ -216,8 +219,11 @@ bool WorkspaceFiles::openFile(const QString& path)
     }
     if (!history.isEmpty() && !window->sessionHistoryEntries().isEmpty()
         && QMessageBox::question(window, trText("Open workspace"),
-                                 trText("Replace current session history with %1 session(s) from the workspace?")
-                                     .arg(history.size()),
+                                 countText(history.size(),
+                                           QT_TRANSLATE_NOOP("Ombrelayne", "Replace current session history with %1 "
+                                                                           "session from the workspace?"),
+                                           QT_TRANSLATE_NOOP("Ombrelayne", "Replace current session history with %1 "
+                                                                           "sessions from the workspace?")),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             != QMessageBox::Yes)
         return false;
@@ -226,8 +232,11 @@ bool WorkspaceFiles::openFile(const QString& path)
         window->sessionHistory().replace(history);
 
     const QString question = openTabs.isEmpty()
-        ? trText("Open %1 session(s) from the workspace as tabs?").arg(window->sessionHistoryEntries().size())
-        : trText("Restore %1 saved open tab(s)?").arg(openTabs.size());
+        ? countText(window->sessionHistoryEntries().size(),
+                    QT_TRANSLATE_NOOP("Ombrelayne", "Open %1 session from the workspace as a tab?"),
+                    QT_TRANSLATE_NOOP("Ombrelayne", "Open %1 sessions from the workspace as tabs?"))
+        : countText(openTabs.size(), QT_TRANSLATE_NOOP("Ombrelayne", "Restore %1 saved open tab?"),
+                    QT_TRANSLATE_NOOP("Ombrelayne", "Restore %1 saved open tabs?"));
     if (QMessageBox::question(window, trText("Open workspace"), question, QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No)
         == QMessageBox::Yes) {
@@ -299,12 +308,15 @@ bool WorkspaceFiles::restoreTabs(const QJsonArray& openTabs, int activeTabIndex)
     const bool stopped = done < total;
     // Stays until the next message: the user stopped it and may look away while it ends.
     if (stopped)
-        window->statusBar()->showMessage(trText("Workspace restore stopped: %1 of %2 saved tab(s) opened.")
-                                             .arg(done - skipped.size())
-                                             .arg(total));
+        window->statusBar()->showMessage(
+            countText(total, QT_TRANSLATE_NOOP("Ombrelayne", "Workspace restore stopped: %2 of %1 saved tab opened."),
+                      QT_TRANSLATE_NOOP("Ombrelayne", "Workspace restore stopped: %2 of %1 saved tabs opened."))
+                .arg(done - skipped.size()));
     if (!skipped.isEmpty()) {
         const QString lead =
-            trText("%1 of %2 saved tab(s) could not be restored:").arg(skipped.size()).arg(total);
+            countText(total, QT_TRANSLATE_NOOP("Ombrelayne", "%2 of %1 saved tab could not be restored:"),
+                      QT_TRANSLATE_NOOP("Ombrelayne", "%2 of %1 saved tabs could not be restored:"))
+                .arg(skipped.size());
         QMessageBox::warning(window, trText("Open workspace"),
                              lead + QLatin1Char('\n') + skipped.join(QLatin1Char('\n')));
     }

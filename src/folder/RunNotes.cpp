@@ -1,5 +1,6 @@
 #include "folder/RunNotes.h"
 
+#include "core/CountText.h"
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 
@@ -19,25 +20,30 @@ QStringList RunNotes::lines() const
 {
     QStringList lines;
     for (auto it = hiddenLeft.cbegin(); it != hiddenLeft.cend(); ++it)
-        lines << trText("%1 hidden entries were left as they are in %2")
-                     .arg(it.value())
+        lines << countText(it.value(), QT_TRANSLATE_NOOP("Ombrelayne", "%1 hidden entry was left as it is in %2"),
+                           QT_TRANSLATE_NOOP("Ombrelayne", "%1 hidden entries were left as they are in %2"))
                      .arg(oneLineFileSystemName(it.key()));
     for (auto it = linksLeft.cbegin(); it != linksLeft.cend(); ++it)
-        lines << trText("%1 links that lead nowhere were left as they are in %2")
-                     .arg(it.value())
+        lines << countText(it.value(), QT_TRANSLATE_NOOP("Ombrelayne", "%1 link that leads nowhere was left as it is in %2"),
+                           QT_TRANSLATE_NOOP("Ombrelayne", "%1 links that lead nowhere were left as they are in %2"))
                      .arg(oneLineFileSystemName(it.key()));
     for (auto it = specialLeft.cbegin(); it != specialLeft.cend(); ++it) {
         QStringList names;
         for (const QString& name : it.value())
             names << oneLineFileSystemName(name);
-        lines << trText("%1 special files (pipes, sockets, devices) were not copied from %2, as no copy can carry "
-                        "them: %3")
-                     .arg(it.value().size())
+        lines << countText(it.value().size(),
+                           QT_TRANSLATE_NOOP("Ombrelayne", "%1 special file (a pipe, a socket or a device) was not "
+                                                           "copied from %2, as no copy can carry it: %3"),
+                           QT_TRANSLATE_NOOP("Ombrelayne", "%1 special files (pipes, sockets, devices) were not copied "
+                                                           "from %2, as no copy can carry them: %3"))
                      .arg(oneLineFileSystemName(it.key()), names.join(QStringLiteral(", ")));
     }
     for (auto it = staleRemoved.cbegin(); it != staleRemoved.cend(); ++it)
-        lines << trText("%1 temporary files left by a run that was stopped were removed from %2")
-                     .arg(it.value())
+        lines << countText(it.value(),
+                           QT_TRANSLATE_NOOP("Ombrelayne", "%1 temporary file left by a run that was stopped was "
+                                                           "removed from %2"),
+                           QT_TRANSLATE_NOOP("Ombrelayne", "%1 temporary files left by a run that was stopped were "
+                                                           "removed from %2"))
                      .arg(oneLineFileSystemName(it.key()));
     return lines;
 }

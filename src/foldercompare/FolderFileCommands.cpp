@@ -4,6 +4,7 @@
 #include "foldercompare/FolderFileCommands.h"
 #include "foldercompare/FolderTexts.h"
 
+#include "core/CountText.h"
 #include "core/FileSystemName.h"
 #include "core/RunProgress.h"
 #include "core/Translate.h"
@@ -376,7 +377,10 @@ void FolderFileCommands::showProperties(const QString& path)
     const QStringList lines{
         trText("Path: %1").arg(readableFileSystemName(absoluteFileSystemPath(path))),
         trText("Type: %2").arg(folder ? trText("Folder") : trText("File")),
-        trText("Size: %3").arg(folder ? trText("<folder>") : trText("%1 bytes").arg(entry.size)),
+        trText("Size: %3")
+            .arg(folder ? trText("<folder>")
+                        : countText(entry.size, QT_TRANSLATE_NOOP("Ombrelayne", "%1 byte"),
+                                    QT_TRANSLATE_NOOP("Ombrelayne", "%1 bytes"))),
         trText("Modified: %4").arg(modified.toString(QStringLiteral("yyyy/M/d h:mm:ss"))),
         trText("Read-only: %5").arg(writable ? trText("No") : trText("Yes")),
     };

@@ -2,6 +2,7 @@
 
 #include "foldersync/FolderMergeWidget.h"
 
+#include "core/CountText.h"
 #include "core/Translate.h"
 
 #include <QDir>
@@ -27,11 +28,18 @@ QString FolderMergeWidget::chooseMergeOutput()
         const int unreadable = controller.unreadableConflictCount();
         const QString question =
             unreadable > 0
-                ? trText("%1 conflict(s) found, %2 of them because a file or a folder could not be read: the "
-                         "conflicting files will be skipped.\nContinue?")
-                      .arg(conflictCount)
+                ? countText(conflictCount,
+                            QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflict found, %2 because a file or a folder could not "
+                                                            "be read: the conflicting file will be skipped.\nContinue?"),
+                            QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflicts found, %2 of them because a file or a folder "
+                                                            "could not be read: the conflicting files will be "
+                                                            "skipped.\nContinue?"))
                       .arg(unreadable)
-                : trText("%1 conflict(s) found: the conflicting files will be skipped.\nContinue?").arg(conflictCount);
+                : countText(conflictCount,
+                            QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflict found: the conflicting file will be "
+                                                            "skipped.\nContinue?"),
+                            QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflicts found: the conflicting files will be "
+                                                            "skipped.\nContinue?"));
         const auto answer = QMessageBox::question(this, mergeTitle(), question, QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return {};
@@ -73,20 +81,28 @@ void FolderMergeWidget::onMerge()
 
 void FolderMergeWidget::onMerged(const MergedFolderOutcome& outcome)
 {
-    QString counts = trText("Copied %1 file(s), skipped %2").arg(outcome.copied).arg(outcome.skipped);
+    QString counts = countText(outcome.copied, QT_TRANSLATE_NOOP("Ombrelayne", "Copied %1 file, skipped %2"),
+                               QT_TRANSLATE_NOOP("Ombrelayne", "Copied %1 files, skipped %2"))
+                         .arg(outcome.skipped);
     // Conflicts the user knows from the compare; those left out because something could not be
     // read are told apart.
     if (outcome.unreadable > 0)
         counts += QLatin1Char('\n')
-                  + trText("%1 conflict(s) left out, %2 of them because a file or a folder could not be read.")
-                        .arg(outcome.conflicts)
+                  + countText(outcome.conflicts,
+                              QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflict left out, %2 because a file or a folder "
+                                                              "could not be read."),
+                              QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflicts left out, %2 of them because a file or a "
+                                                              "folder could not be read."))
                         .arg(outcome.unreadable);
     // A file found changed after the compare was shown as mergeable: the user has to hear that it
     // was not written, and why.
     if (outcome.changedSinceCompare > 0)
         counts += QLatin1Char('\n')
-                  + trText("%1 file(s) changed since the compare: conflicts now, not written. Compare again to see them.")
-                        .arg(outcome.changedSinceCompare);
+                  + countText(outcome.changedSinceCompare,
+                              QT_TRANSLATE_NOOP("Ombrelayne", "%1 file changed since the compare: a conflict now, not "
+                                                              "written. Compare again to see it."),
+                              QT_TRANSLATE_NOOP("Ombrelayne", "%1 files changed since the compare: conflicts now, not "
+                                                              "written. Compare again to see them."));
     if (outcome.cancelled) {
         summaryLabel->setText(trText("Merge cancelled: %1").arg(counts));
         return;

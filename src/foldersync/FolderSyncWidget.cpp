@@ -1,5 +1,6 @@
 #include "foldersync/FolderSyncWidget.h"
 
+#include "core/CountText.h"
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "kit/ClosingWidget.h"
@@ -404,11 +405,11 @@ void FolderSyncWidget::onSyncNow()
         return;
     }
     QMessageBox box(QMessageBox::Question, trText("Confirm sync"),
-                    trText("About to run %1 sync action(s). Continue?").arg(question.steps.size()),
+                    countText(question.steps.size(), QT_TRANSLATE_NOOP("Ombrelayne", "About to run %1 sync action. Continue?"),
+                              QT_TRANSLATE_NOOP("Ombrelayne", "About to run %1 sync actions. Continue?")),
                     QMessageBox::Yes | QMessageBox::No, this);
     if (question.hiddenByFilter > 0)
-        box.setInformativeText(
-            trText("%1 action(s) hidden by the name filter are left out.").arg(question.hiddenByFilter));
+        box.setInformativeText(question.hiddenText());
     box.setDefaultButton(static_cast<QPushButton*>(nullptr));
     if (box.exec() != QMessageBox::Yes)
         return;

@@ -1,5 +1,6 @@
 #include "session/SessionHistory.h"
 
+#include "core/CountText.h"
 #include "core/FileSystemName.h"
 #include "core/SettingsStores.h"
 #include "core/DamagedStore.h"
@@ -186,15 +187,23 @@ QString sessionHistoryDamage(QSettings& store)
     const StoredShape shape = storedShape(store);
     if (!shape.hasCount)
         return shape.numbers.empty() ? QString()
-                                     : trText("the count of its session history is missing; %1 entries were read")
-                                           .arg(shape.numbers.size());
+                                     : countText(shape.numbers.size(),
+                                                 QT_TRANSLATE_NOOP("Ombrelayne", "the count of its session history is "
+                                                                                 "missing; %1 entry was read"),
+                                                 QT_TRANSLATE_NOOP("Ombrelayne", "the count of its session history is "
+                                                                                 "missing; %1 entries were read"));
     if (!shape.countReads)
-        return trText("the count of its session history (%1) is not a number of entries; %2 entries were read")
-            .arg(shape.countText)
-            .arg(shape.numbers.size());
+        return countText(shape.numbers.size(),
+                         QT_TRANSLATE_NOOP("Ombrelayne", "the count of its session history (%2) is not a number of "
+                                                         "entries; %1 entry was read"),
+                         QT_TRANSLATE_NOOP("Ombrelayne", "the count of its session history (%2) is not a number of "
+                                                         "entries; %1 entries were read"))
+            .arg(shape.countText);
     if (!shape.countHolds())
-        return trText("its session history counts %1 entries where %2 are there; those %2 were read")
-            .arg(shape.count)
-            .arg(shape.numbers.size());
+        return trText("its session history counts %1 where %2")
+            .arg(countText(shape.count, QT_TRANSLATE_NOOP("Ombrelayne", "%1 entry"),
+                           QT_TRANSLATE_NOOP("Ombrelayne", "%1 entries")),
+                 countText(shape.numbers.size(), QT_TRANSLATE_NOOP("Ombrelayne", "%1 is there; that one was read"),
+                           QT_TRANSLATE_NOOP("Ombrelayne", "%1 are there; those %1 were read")));
     return QString();
 }

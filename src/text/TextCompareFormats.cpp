@@ -206,6 +206,17 @@ LineEnding TextCompareFormats::chosenEnding(Side side) const
 
 void TextCompareFormats::showRead()
 {
+    // A side that was missing was not read, so it has no format of its own: its boxes stay as
+    // they were (blank before any read) rather than show the other side's encoding and a type
+    // guessed from a name. A compare against a file that is gone or mistyped reads as a failed
+    // one, and leaves them alone as a failed compare does.
+    PerSide<QList<int>> unreadShown;
+    for (const Side side : kBothSides) {
+        if (m_controller.side(side).read)
+            continue;
+        for (const QComboBox* combo : {m_bars[side].type, m_bars[side].encoding, m_bars[side].eol})
+            unreadShown[side] << combo->currentIndex();
+    }
     for (const Side side : kBothSides) {
         const TextCompareSide& state = m_controller.side(side);
         const TextCompareSide& other = m_controller.side(otherSide(side));
@@ -226,14 +237,13 @@ void TextCompareFormats::showRead()
         applyDetected();
     else
         applyChosen(m_syntaxId);
-    // A side that was missing has no format: its boxes stay blank rather than show the other
-    // side's encoding and a type guessed from a name.
     for (const Side side : kBothSides) {
-        if (m_controller.side(side).read)
+        if (unreadShown[side].isEmpty())
             continue;
-        for (QComboBox* combo : {m_bars[side].type, m_bars[side].encoding, m_bars[side].eol}) {
-            const QSignalBlocker blocker(combo);
-            combo->setCurrentIndex(-1);
+        const QList<QComboBox*> combos{m_bars[side].type, m_bars[side].encoding, m_bars[side].eol};
+        for (int i = 0; i < combos.size(); ++i) {
+            const QSignalBlocker blocker(combos[i]);
+            combos[i]->setCurrentIndex(unreadShown[side][i]);
         }
     }
     noteEncodingChoices();

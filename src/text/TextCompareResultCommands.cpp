@@ -11,6 +11,7 @@
 #include "textview/DiffTextEdit.h"
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -76,6 +77,12 @@ void TextCompareWidget::onGotoLine()
 {
     DiffRowsPane* pane = panes->shown(panes->shown(Side::Right)->paneWidget()->hasFocus() ? Side::Right : Side::Left);
     const int rows = pane->rowCount();
+    // A result of no rows (two empty files, or only blank lines while they are ignored) has no
+    // row to go to: "1 - 0" would be no range at all.
+    if (rows == 0) {
+        statusLabel->setText(trText("Nothing to go to: the compare shows no rows"));
+        return;
+    }
     bool accepted = false;
     int value = 0;
     {

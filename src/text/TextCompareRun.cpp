@@ -7,6 +7,7 @@
 #include "text/TextCompareFormats.h"
 #include "text/TextComparePanes.h"
 #include "core/FileStamp.h"
+#include "core/FileSystemName.h"
 #include "core/RegularFile.h"
 #include "core/Translate.h"
 #include "diff/BinarySniff.h"
@@ -168,9 +169,14 @@ void TextCompareWidget::reloadSide(Side side)
 {
     const bool left = side == Side::Left;
     const QString path = frame.pathEdit(side)->text().trimmed();
-    if (path.isEmpty() || isClipboardPlaceholder(path)
-        || !isExistingFile(path))
+    if (path.isEmpty() || isClipboardPlaceholder(path))
         return;
+    // A file that is gone has nothing to reload: the tab keeps what it shows and says why, rather
+    // than leave the command without an answer.
+    if (!isExistingFile(path)) {
+        statusLabel->setText(trText("Nothing to reload: no file at %1").arg(readableFileSystemName(path)));
+        return;
+    }
     if (compare.side(side).dirty) {
         if (questions.ask(trText("Reload"),
                     left ? trText("The left side has unsaved changes. Reload from disk?")

@@ -1,6 +1,7 @@
 // Construction of the three-way merge tab, its drops, browsing and swapping of the branches.
 #include "text/ThreeWayMergeWidget.h"
 
+#include "core/CountText.h"
 #include "core/Translate.h"
 #include "kit/ClosingWidget.h"
 #include "kit/CommandKeys.h"
@@ -322,6 +323,7 @@ void ThreeWayMergeWidget::dropEvent(QDropEvent* event)
         onMerge();
     else
         frame.statusLabel()->setText(
-            trText("Dropped %1 file(s); need base, left, and right to merge.").arg(files.size()));
+            countText(files.size(), QT_TRANSLATE_NOOP("Ombrelayne", "Dropped %1 file; need base, left, and right to merge."),
+                      QT_TRANSLATE_NOOP("Ombrelayne", "Dropped %1 files; need base, left, and right to merge.")));
     event->acceptProposedAction();
 }

@@ -79,7 +79,7 @@ void showRowToolTip(const QHelpEvent* help, const QString& tip, QWidget* over)
 
 void addGoToLineAction(QMenu* menu, DiffRowsPane* pane, int current)
 {
-    menu->addAction(trText("Go to line..."), [pane, current] {
+    QAction* action = menu->addAction(trText("Go to line..."), [pane, current] {
         const int count = pane->rowCount();
         bool ok = false;
         const int line = QInputDialog::getInt(pane->paneWidget(), trText("Go to line"),
@@ -87,4 +87,5 @@ void addGoToLineAction(QMenu* menu, DiffRowsPane* pane, int current)
         if (ok)
             pane->goToLine(line - 1);
     });
+    action->setEnabled(pane->rowCount() > 0);
 }

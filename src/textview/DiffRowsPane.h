@@ -93,7 +93,7 @@ int zoomFontByWheel(QWidget* view, const QWheelEvent* event);
 // empty.
 void showRowToolTip(const QHelpEvent* help, const QString& tip, QWidget* over);
 // "Go to line..." in a view's context menu: asks for a row of `pane` (starting at `current`) and
-// goes there.
+// goes there. Disabled while the view has no rows, where no range could be offered.
 void addGoToLineAction(QMenu* menu, DiffRowsPane* pane, int current);
 // Copy (enabled when `canCopy`) and Select all, as every diff view's context menu offers them.
 void addClipboardActions(QMenu* menu, bool canCopy, const std::function<void()>& copy,

@@ -496,7 +496,7 @@ private slots:
         ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
         window.workspaceFiles().open();
-        QCOMPARE(answers.texts, QStringList{QStringLiteral("Restore 2 saved open tab(s)?")});
+        QCOMPARE(answers.texts, QStringList{QStringLiteral("Restore 2 saved open tabs?")});
         QTabWidget* tabs = tabsOf(window);
         QCOMPARE(tabs->count(), 3);
         QVERIFY(qobject_cast<FolderCompareWidget*>(tabs->currentWidget()));
@@ -539,9 +539,8 @@ private slots:
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), ModalAnswers::click(QMessageBox::Yes)});
         window.workspaceFiles().open();
         QCOMPARE(answers.texts,
-                 (QStringList{QStringLiteral("Replace current session history with %1 session(s) from the workspace?")
-                                  .arg(sessions.size()),
-                              QStringLiteral("Restore 2 saved open tab(s)?")}));
+                 (QStringList{QStringLiteral("Replace current session history with 1 session from the workspace?"),
+                              QStringLiteral("Restore 2 saved open tabs?")}));
         QCOMPARE(int(window.sessionHistoryEntries().size()), int(sessions.size()));
         QCOMPARE(window.sessionHistoryEntries().first().name, QStringLiteral("folders"));
         QTabWidget* tabs = tabsOf(window);
@@ -617,13 +616,13 @@ private slots:
             ChooserAnswers chooser(path);
             window.workspaceFiles().save();
             QCOMPARE(window.statusBar()->currentMessage(),
-                     QStringLiteral("Workspace saved: %1 (1 open tabs)").arg(path));
+                     QStringLiteral("Workspace saved: %1 (1 open tab)").arg(path));
         }
         PallatornCompare window;
         ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), ModalAnswers::click(QMessageBox::Ok)});
         window.workspaceFiles().open();
-        QCOMPARE(answers.texts, QStringList{QStringLiteral("Restore 1 saved open tab(s)?")});
+        QCOMPARE(answers.texts, QStringList{QStringLiteral("Restore 1 saved open tab?")});
         QTabWidget* tabs = tabsOf(window);
         QCOMPARE(tabs->count(), 2);
         QCOMPARE(tabs->tabText(1), title);
@@ -665,8 +664,8 @@ private slots:
         // A record without a type or that is no record at all is damage, said before the rest.
         QCOMPARE(answers.texts.value(0), damageNotice(path, {"open tab 2: Session file is missing the type field.",
                                                              "open tab 4 is not a record"}));
-        QCOMPARE(answers.texts.value(1), QStringLiteral("Restore 6 saved open tab(s)?"));
-        QCOMPARE(answers.texts.value(2), QStringLiteral("5 of 6 saved tab(s) could not be restored:\n"
+        QCOMPARE(answers.texts.value(1), QStringLiteral("Restore 6 saved open tabs?"));
+        QCOMPARE(answers.texts.value(2), QStringLiteral("5 of 6 saved tabs could not be restored:\n"
                                                          "typeless: Session file is missing the type field.\n"
                                                          "future: unknown session type \"hologram\"\n"
                                                          "(no name): not a saved tab\n"
@@ -758,7 +757,7 @@ private slots:
         const int opened = tabsOf(window)->count() - 1;
         QVERIFY(opened > 2 && opened < kTabs);
         QCOMPARE(window.statusBar()->currentMessage(),
-                 QStringLiteral("Workspace restore stopped: %1 of %2 saved tab(s) opened.").arg(opened).arg(kTabs));
+                 QStringLiteral("Workspace restore stopped: %1 of %2 saved tabs opened.").arg(opened).arg(kTabs));
     }
 
     // What is no session or workspace of ours is refused before anything reads it, with its

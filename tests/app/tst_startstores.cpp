@@ -166,6 +166,9 @@ private slots:
                                                         << "counts 1000 entries where 3 are there";
         QTest::newRow("history count beyond any file") << Store::Shell << kHistory + "size=2000000000\n"
                                                        << "counts 2000000000 entries where 3 are there";
+        QTest::newRow("history of one entry counting two")
+            << Store::Shell << kHistory.left(kHistory.indexOf("2\\")) + "size=2\n"
+            << "counts 2 entries where 1 is there; that one was read";
         QTest::newRow("history count cut off") << Store::Shell << kHistory << "count of its session history is missing";
         QTest::newRow("history cut inside an entry") << Store::Shell << kHistory + "4\\leftPath=/l/d\n4\\rig"
                                                      << "line 12 is not a setting";

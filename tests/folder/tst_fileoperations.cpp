@@ -444,7 +444,7 @@ private slots:
         QVERIFY(!onDisk(dst + "/.hidden").exists);
         // The folder "sub" was made by the copy: all of it came, ".h2" too.
         QVERIFY(onDisk(dst + "/sub/.h2").exists);
-        QVERIFY2(run.notes.lines().join('\n').contains(QLatin1String("1 hidden entries were left as they are")),
+        QVERIFY2(run.notes.lines().join('\n').contains(QLatin1String("1 hidden entry was left as it is")),
                  qPrintable(run.notes.lines().join('\n')));
     }
 

@@ -124,7 +124,7 @@ private slots:
         FolderCompareProbe(widget).fileCommands()->copyToOtherSide(left + "/docs", right + "/docs", docs);
         settle(widget);
         QVERIFY(!QFileInfo::exists(right + "/docs/.secret"));
-        const QString told = QStringLiteral("1 hidden entries were left as they are in %1/docs").arg(left);
+        const QString told = QStringLiteral("1 hidden entry was left as it is in %1/docs").arg(left);
         QVERIFY2(logOf(widget).contains(told), qPrintable(logOf(widget)));
     }
 

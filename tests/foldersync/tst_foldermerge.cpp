@@ -490,7 +490,7 @@ void FolderMergeTest::fixtureCompare()
     QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
     QVERIFY(compareNow(widget, trees.roots()));
 
-    QCOMPARE(probe.summary(), QStringLiteral("8 file(s), 7 changed, 1 conflict(s)"));
+    QCOMPARE(probe.summary(), QStringLiteral("8 files, 7 changed, 1 conflict"));
     QCOMPARE(titles.count(), 1);
     QCOMPARE(titles.first().first().toString(), QStringLiteral("Three-way merge: base"));
     QCOMPARE(finished.count(), 1);
@@ -516,7 +516,7 @@ void FolderMergeTest::emptyFoldersStillFinish()
     FolderMergeProbe probe(widget);
     QSignalSpy titles(&widget, &FolderMergeWidget::tabTitleChanged);
     QVERIFY(compareNow(widget, trees.roots()));
-    QCOMPARE(probe.summary(), QStringLiteral("0 file(s), 0 changed, 0 conflict(s)"));
+    QCOMPARE(probe.summary(), QStringLiteral("0 files, 0 changed, 0 conflicts"));
     QCOMPARE(titles.count(), 1);
 
     // An empty field: a prompt, the old result gone, no signal.
@@ -639,9 +639,9 @@ void FolderMergeTest::mergeIntoEmptyFolder()
                           ModalAnswers::click(QMessageBox::Ok)});
     probe.merge();
     QTRY_VERIFY(answers.allAnswered());
-    QCOMPARE(answers.texts.value(0), QStringLiteral("1 conflict(s) found: the conflicting files will be skipped.\nContinue?"));
+    QCOMPARE(answers.texts.value(0), QStringLiteral("1 conflict found: the conflicting file will be skipped.\nContinue?"));
     QCOMPARE(answers.titles.value(2), QStringLiteral("Merge finished"));
-    QCOMPARE(answers.texts.value(2), QStringLiteral("Copied 4 file(s), skipped 1"));
+    QCOMPARE(answers.texts.value(2), QStringLiteral("Copied 4 files, skipped 1"));
     QCOMPARE(filesBelow(output.path()), (QStringList{"B.txt", "a.txt", "docs/guide.md", "docs/new.md"}));
     QCOMPARE(readTestFile(output.filePath("B.txt")), QByteArray("b2"));
     QCOMPARE(readTestFile(output.filePath("docs/guide.md")), QByteArray("g2"));
@@ -1010,7 +1010,7 @@ void FolderMergeTest::cancelDropsTheCompare()
 
     QVERIFY(QFile::remove(QDir(trees.base).filePath("huge.bin")));
     QVERIFY(compareNow(widget, trees.roots()));
-    QCOMPARE(probe.summary(), QStringLiteral("7 file(s), 6 changed, 1 conflict(s)"));
+    QCOMPARE(probe.summary(), QStringLiteral("7 files, 6 changed, 1 conflict"));
     QCOMPARE(finished.count(), 1);
 }
 
@@ -1064,7 +1064,7 @@ void FolderMergeTest::newCompareReplacesARunningOne()
     QVERIFY(!probe.isBusy());
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first(), (QList<QVariant>{quick.base, quick.left, quick.right}));
-    QCOMPARE(probe.summary(), QStringLiteral("7 file(s), 6 changed, 1 conflict(s)"));
+    QCOMPARE(probe.summary(), QStringLiteral("7 files, 6 changed, 1 conflict"));
     QVERIFY(!findRow(probe.resultTree(), "slow.txt"));
 }
 

@@ -273,7 +273,7 @@ void FolderSyncTest::syncLeavesExactlyWhatThePlanSays()
         QCOMPARE(tool.tree()->topLevelItemCount(), 0);
         QVERIFY(!tool.probe.syncButton()->isEnabled());
     } else {
-        QVERIFY(tool.log().contains(QLatin1String("2 action(s) hidden by the name filter are left out.")));
+        QVERIFY(tool.log().contains(QLatin1String("2 actions hidden by the name filter are left out.")));
     }
 }
 
@@ -919,7 +919,7 @@ void FolderSyncTest::aDifferentLinkThatLeadsNowhereIsLeftAndCounted()
     QCOMPARE(QFile::symLinkTarget(right + "/docs/broken"), dir.filePath("R/docs/elsewhere"));
     QCOMPARE(QFileInfo(right + "/docs/loop").isSymLink(), true);
     QCOMPARE(outcome.notes.linksLeft, (QMap<QString, int>{{right + "/docs", 1}}));
-    QVERIFY2(outcome.notes.lines().join('\n').contains(QLatin1String("1 links that lead nowhere were left as they are")),
+    QVERIFY2(outcome.notes.lines().join('\n').contains(QLatin1String("1 link that leads nowhere was left as it is")),
              qPrintable(outcome.notes.lines().join('\n')));
 }
 

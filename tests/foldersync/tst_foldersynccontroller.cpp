@@ -138,9 +138,9 @@ void FolderSyncControllerTest::whatWasLeftAloneIsToldBeforeTheClosingLine()
                  && log.lines.at(closing).endsWith(QLatin1String(", failed: 0")),
              qPrintable(log.lines.join('\n')));
     QCOMPARE(log.lines.mid(closing - 2, 2),
-             QStringList({QStringLiteral("1 hidden entries were left as they are in %1/docs").arg(left),
-                          QStringLiteral("1 special files (pipes, sockets, devices) were not copied from %1/docs, as no "
-                                         "copy can carry them: fifo")
+             QStringList({QStringLiteral("1 hidden entry was left as it is in %1/docs").arg(left),
+                          QStringLiteral("1 special file (a pipe, a socket or a device) was not copied from %1/docs, as "
+                                         "no copy can carry it: fifo")
                               .arg(left)}));
 }
 

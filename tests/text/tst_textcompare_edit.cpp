@@ -953,7 +953,7 @@ void TestTextCompareEdit::asksBeforeSavingWhatItCannotWriteFaithfully_data()
     // Minor ignores blank lines, so the rows leave them out and a save could not write them.
     QTest::newRow("blank lines hidden by Minor, kept")
         << QByteArray("one\n\ntwo\n") << QByteArray("one\ntwo\nthree\n") << true
-        << QStringLiteral("1 blank lines of lossy-left.txt are not shown") << false;
+        << QStringLiteral("1 blank line of lossy-left.txt is not shown") << false;
 }
 
 void TestTextCompareEdit::asksBeforeSavingWhatItCannotWriteFaithfully()

@@ -4,12 +4,14 @@
 // every row; Edit gives the editable panes with every row. The limit is lowered here, so the
 // fixtures stay small.
 
+#include "ContextMenus.h"
 #include "TextCompareProbe.h"
 #include "textview/DiffRowsView.h"
 #include "textview/DiffViewFixtures.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputDialog>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -78,6 +80,8 @@ private slots:
     void editGivesTheEditablePanesWithEveryRow();
     void swapAndRecompareKeepTheReadOnlyFormAndTheZoom();
     void aFoldInOneViewFoldsTheOther();
+    void goToLineOffersOnlyRowsThereAre_data();
+    void goToLineOffersOnlyRowsThereAre();
 
 private:
     std::unique_ptr<UnexpectedDialogs> unexpected;
@@ -358,6 +362,57 @@ void TestTextCompareReadOnly::aFoldInOneViewFoldsTheOther()
     right->toggleFold(3);
     QVERIFY(!left->foldRegions().startingAt(3)->folded);
     QCOMPARE(left->shownRowCount(), 805);
+}
+
+void TestTextCompareReadOnly::goToLineOffersOnlyRowsThereAre_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("blankLinesIgnored");
+    QTest::addColumn<int>("rows");
+
+    const QByteArray letters(3 * 1024 * 1024, 'a');
+    // What `printf '%3000000s'` writes: a blank line, which the compare leaves out while blank
+    // lines are ignored.
+    const QByteArray spaces(3 * 1024 * 1024, ' ');
+    QTest::newRow("a single 3 MB line") << letters << false << 1;
+    QTest::newRow("a single 3 MB line, blank lines ignored") << letters << true << 1;
+    QTest::newRow("a 3 MB line of spaces") << spaces << false << 1;
+    QTest::newRow("a 3 MB line of spaces, blank lines ignored") << spaces << true << 0;
+    QTest::newRow("two empty files") << QByteArray() << false << 0;
+}
+
+// Go to line asks for a row only where there is one: a result without rows says so instead of
+// offering the range "1 - 0", from the key and from the view's context menu alike.
+void TestTextCompareReadOnly::goToLineOffersOnlyRowsThereAre()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, blankLinesIgnored);
+    QFETCH(int, rows);
+    QTemporaryDir dir;
+    const QString left = writeTestFile(dir, QStringLiteral("left.txt"), line.isEmpty() ? line : line + '\n');
+    const QString right = writeTestFile(dir, QStringLiteral("right.txt"), line);
+    probe->settings().ignoreBlankLines = blankLinesIgnored;
+    QVERIFY(probe->compare(left, right));
+    QVERIFY(probe->rowsReadOnly());
+    QCOMPARE(probe->rows().size(), rows);
+
+    QStringList labels;
+    ModalAnswers answers({[&labels](QDialog* dialog) {
+        if (auto* input = qobject_cast<QInputDialog*>(dialog))
+            labels << input->labelText();
+        dialog->reject();
+    }});
+    widget->onGotoLine();
+    if (rows > 0) {
+        QCOMPARE(labels, QStringList{QStringLiteral("Line number (1 - %1):").arg(rows)});
+    } else {
+        QCOMPARE(answers.titles, QStringList());
+        QCOMPARE(probe->status(), QStringLiteral("Nothing to go to: the compare shows no rows"));
+    }
+    for (const Side side : kBothSides) {
+        QWidget* viewport = probe->rowsView(side)->viewport();
+        QCOMPARE(contextMenuOffers(viewport, QPoint(20, 5), QStringLiteral("Go to line...")), rows > 0);
+    }
 }
 
 QTEST_MAIN(TestTextCompareReadOnly)

@@ -8,7 +8,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -45,6 +48,10 @@ private slots:
     void formatBarsShowOnlyWhatWasRead();
     void aMissingSideLeavesItsFormatBlank_data();
     void aMissingSideLeavesItsFormatBlank();
+    void aFailedCompareLeavesTheFormatBarsAsTheyWere_data();
+    void aFailedCompareLeavesTheFormatBarsAsTheyWere();
+    void reloadOfAFileThatIsGoneSaysSo_data();
+    void reloadOfAFileThatIsGoneSaysSo();
     void firstCompareDecodesEachSide();
     void refusesWhatItCannotCompare_data();
     void refusesWhatItCannotCompare();
@@ -284,6 +291,98 @@ void TestTextCompareRun::aMissingSideLeavesItsFormatBlank()
         QCOMPARE(probe.encodingCombo(side)->currentText(), QStringLiteral("ASCII"));
         QCOMPARE(probe.typeCombo(side)->currentData().toString(), QStringLiteral("py"));
     }
+}
+
+void TestTextCompareRun::aFailedCompareLeavesTheFormatBarsAsTheyWere_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("the right file deleted") << QStringLiteral("delete right");
+    QTest::newRow("the left file deleted") << QStringLiteral("delete left");
+    QTest::newRow("a right path that names no file") << QStringLiteral("mistype right");
+    QTest::newRow("neither path names a file") << QStringLiteral("mistype both");
+    QTest::newRow("a folder on the right") << QStringLiteral("folder");
+    QTest::newRow("a named pipe on the right") << QStringLiteral("pipe");
+    QTest::newRow("a file over the size limit on the right") << QStringLiteral("too large");
+    QTest::newRow("a binary file on the right") << QStringLiteral("binary");
+}
+
+// After a compare has filled the format bars, a compare that fails, or that finds a side gone and
+// compares against nothing there (which the user takes for a failed compare), leaves every box as
+// it was: nothing was read to show instead.
+void TestTextCompareRun::aFailedCompareLeavesTheFormatBarsAsTheyWere()
+{
+    QFETCH(QString, change);
+    QTemporaryDir own;
+    const QString left = writeTestFile(own, QStringLiteral("kept.py"), "x = 1\n");
+    const QString right =
+        writeTestFile(own, QStringLiteral("kept.txt"), QByteArray("\xff\xfe" "a\0\r\0\n\0", 8));
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(left, right));
+    const auto shown = [&probe] {
+        QStringList texts;
+        for (const Side side : kBothSides)
+            texts << probe.typeCombo(side)->currentText() << probe.encodingCombo(side)->currentText()
+                  << probe.eolCombo(side)->currentText();
+        return texts;
+    };
+    const QStringList before = shown();
+    QCOMPARE(before, (QStringList{"Python script", "ASCII", "Unix", "Everything else", "UTF-16 LE", "PC"}));
+
+    PerSide<QString> paths{left, right};
+    if (change == QLatin1String("delete right")) {
+        QVERIFY(QFile::remove(right));
+    } else if (change == QLatin1String("delete left")) {
+        QVERIFY(QFile::remove(left));
+    } else if (change == QLatin1String("mistype right")) {
+        paths[Side::Right] = own.filePath(QStringLiteral("kept.tx"));
+    } else if (change == QLatin1String("mistype both")) {
+        paths = {own.filePath(QStringLiteral("kept.p")), own.filePath(QStringLiteral("kept.tx"))};
+    } else if (change == QLatin1String("folder")) {
+        paths[Side::Right] = own.path();
+    } else if (change == QLatin1String("pipe")) {
+        paths[Side::Right] = own.filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(paths[Side::Right]).constData(), 0600), 0);
+    } else if (change == QLatin1String("too large")) {
+        paths[Side::Right] = sparseTestFile(own, QStringLiteral("large.txt"), kMaxCompareFileBytes + 1);
+        QVERIFY(!paths[Side::Right].isEmpty());
+    } else {
+        paths[Side::Right] = writeTestFile(own, QStringLiteral("data.bin"), QByteArray("\x01\x02\0\0\xff\0bin", 9));
+    }
+    probe.compare(paths[Side::Left], paths[Side::Right]);
+    QCOMPARE(shown(), before);
+}
+
+void TestTextCompareRun::reloadOfAFileThatIsGoneSaysSo_data()
+{
+    QTest::addColumn<bool>("left");
+    QTest::newRow("Reload left") << true;
+    QTest::newRow("Reload right") << false;
+}
+
+// Reloading a side whose file was deleted keeps what the tab shows, and says why nothing was read.
+void TestTextCompareRun::reloadOfAFileThatIsGoneSaysSo()
+{
+    QFETCH(bool, left);
+    QTemporaryDir own;
+    const PerSide<QString> paths{writeTestFile(own, QStringLiteral("one.txt"), "one\n"),
+                                 writeTestFile(own, QStringLiteral("two.txt"), "two\n")};
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(paths[Side::Left], paths[Side::Right]));
+    const Side gone = left ? Side::Left : Side::Right;
+    const QString shown = probe.shownText(gone);
+    QVERIFY(shown.contains(left ? QLatin1String("one") : QLatin1String("two")));
+    QVERIFY(QFile::remove(paths[gone]));
+    const auto* reload = widget.findChild<QToolButton*>(QStringLiteral("textReloadMenuBtn"));
+    QVERIFY(reload && reload->menu());
+    for (QAction* action : reload->menu()->actions()) {
+        if (action->text() == (left ? QLatin1String("Reload left") : QLatin1String("Reload right")))
+            action->trigger();
+    }
+    QVERIFY(probe.waitIdle());
+    QCOMPARE(probe.status(), QStringLiteral("Nothing to reload: no file at %1").arg(paths[gone]));
+    QCOMPARE(probe.shownText(gone), shown);
 }
 
 // The first compare of a new tab reads each side in the encoding found for it, not as UTF-8.

@@ -300,13 +300,13 @@ void TestThreeWayMergeController::theCounterNamesTheState_data()
     QTest::addColumn<bool>("open");
     QTest::addColumn<QString>("status");
     QTest::newRow("inside a block") << 9 << QStringList() << false << "Conflict 2 of 3"
-                                    << "3 conflict(s) still unresolved" << true << "Editing — 3 conflict(s) left";
+                                    << "3 conflicts still unresolved" << true << "Editing — 3 conflicts left";
     QTest::newRow("outside every block") << 0 << QStringList() << false << "Conflicts left: 3"
-                                         << "3 conflict(s) still unresolved" << true
-                                         << "Editing — 3 conflict(s) left";
+                                         << "3 conflicts still unresolved" << true
+                                         << "Editing — 3 conflicts left";
     QTest::newRow("all resolved") << 0 << QStringList() << true << "Conflicts left: 0"
                                   << "All conflicts resolved; ready to save" << false
-                                  << "Editing — 0 conflict(s) left";
+                                  << "Editing — 0 conflicts left";
     const QString unclosed = QStringLiteral("Conflict markers not closed (>>>>>>> RIGHT is missing)");
     QTest::newRow("markers that do not parse") << 0 << QStringList{"23", "x"} << false
                                                << "Conflict markers unreadable" << unclosed << true << unclosed;
@@ -352,11 +352,11 @@ void TestThreeWayMergeController::aSaveAsksFirst_data()
 
     QTest::newRow("save with open conflicts") << false << QStringList() << false << "right.txt"
                                               << QStringList{"Unresolved conflicts"}
-                                              << "3 conflict block(s) will be written into the file with their "
+                                              << "3 conflict blocks will be written into the file with their "
                                                  "markers. Overwrite anyway?";
     QTest::newRow("save as over the base, with open conflicts")
         << false << QStringList() << true << "base.txt"
-        << QStringList{"3 unresolved conflict(s)", "Confirm overwrite"}
+        << QStringList{"3 unresolved conflicts", "Confirm overwrite"}
         << "%1 is the base file of this merge. Overwrite it with the merged text?";
     QTest::newRow("save as over the left branch, resolved")
         << true << QStringList() << true << "left.txt" << QStringList{"Confirm overwrite"}

@@ -83,10 +83,15 @@ DeletionPrompt DuplicateFinderController::deletionPrompt(const QList<CopiesToDel
     }
     if (checkedCount == 0)
         return {DeletionPrompt::Kind::Hint, trText("Delete"), trText("Check copies to delete (keep one per group).")};
-    QString text = trText("Permanently delete %1 file(s)?").arg(checkedCount);
+    QString text = countText(checkedCount, QT_TRANSLATE_NOOP("Ombrelayne", "Permanently delete %1 file?"),
+                             QT_TRANSLATE_NOOP("Ombrelayne", "Permanently delete %1 files?"));
     if (hardLinked > 0)
         text += QStringLiteral("\n\n")
-                + trText("%1 of them have other hard-linked names: deleting those frees no space.").arg(hardLinked);
+                + countText(hardLinked,
+                            QT_TRANSLATE_NOOP("Ombrelayne", "%1 of them has other hard-linked names: deleting it frees "
+                                                            "no space."),
+                            QT_TRANSLATE_NOOP("Ombrelayne", "%1 of them have other hard-linked names: deleting those "
+                                                            "frees no space."));
     return {DeletionPrompt::Kind::Confirmation, trText("Confirm delete"), text};
 }
 

@@ -1,5 +1,6 @@
 #include "foldersync/engine/FolderSyncController.h"
 
+#include "core/CountText.h"
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "folder/FileOperations.h"
@@ -127,7 +128,8 @@ void FolderSyncController::onAnalysed(const Analysis& analysis)
     emit planChanged();
     emit busyChanged();
     emit analysed(roots[Side::Left], roots[Side::Right]);
-    log(trText("Scan complete. %1 item(s) to sync.").arg(syncPlan.size()));
+    log(countText(syncPlan.size(), QT_TRANSLATE_NOOP("Ombrelayne", "Scan complete. %1 item to sync."),
+                  QT_TRANSLATE_NOOP("Ombrelayne", "Scan complete. %1 items to sync.")));
 }
 
 bool FolderSyncController::isLocked(const SyncPlanItem& item)
@@ -192,6 +194,12 @@ FolderSyncController::ActionCounts FolderSyncController::counts(bool wholePlan) 
     return counts;
 }
 
+QString FolderSyncController::RunQuestion::hiddenText() const
+{
+    return countText(hiddenByFilter, QT_TRANSLATE_NOOP("Ombrelayne", "%1 action hidden by the name filter is left out."),
+                     QT_TRANSLATE_NOOP("Ombrelayne", "%1 actions hidden by the name filter are left out."));
+}
+
 FolderSyncController::RunQuestion FolderSyncController::runQuestion() const
 {
     RunQuestion question;
@@ -223,7 +231,7 @@ bool FolderSyncController::startSync(const RunQuestion& question)
     emit busyChanged();
     log(trText("Starting sync…"));
     if (question.hiddenByFilter > 0)
-        log(trText("%1 action(s) hidden by the name filter are left out.").arg(question.hiddenByFilter));
+        log(question.hiddenText());
     // The steps are logged as they settle, in batches, through queued calls to the application
     // object like the progress and the result, so they arrive in order and before the result;
     // none arrives once the controller is gone.

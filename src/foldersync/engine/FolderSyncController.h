@@ -39,6 +39,8 @@ public:
         // The shown rows of folders that could not be read: nothing runs there, but a run counts
         // each as a failed step with its reason, so that it never says it did everything.
         QList<int> unreadable;
+        // "N actions hidden by the name filter are left out."
+        QString hiddenText() const;
     };
 
     explicit FolderSyncController(QObject* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "sources/engine/GitCompareController.h"
 
+#include "core/CountText.h"
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "sources/engine/GitWorkTree.h"
@@ -183,7 +184,9 @@ void GitCompareController::refresh()
                 isWorktreeRef(listing.refs[Side::Right])
                     ? trText("Working tree ↔ HEAD")
                     : QStringLiteral("%1 ↔ %2").arg(listing.refs[Side::Left], listing.refs[Side::Right]);
-            showStatus(trText("%1  ·  %2 change(s)").arg(description).arg(listing.changes.size()));
+            showStatus(QStringLiteral("%1  ·  %2")
+                           .arg(description, countText(listing.changes.size(), QT_TRANSLATE_NOOP("Ombrelayne", "%1 change"),
+                                                       QT_TRANSLATE_NOOP("Ombrelayne", "%1 changes"))));
             emit tabTitleChanged(
                 QStringLiteral("Git: %1").arg(readableFileSystemName(QDir(listing.repoPath).dirName())));
             emit comparisonFinished(listing.repoPath,

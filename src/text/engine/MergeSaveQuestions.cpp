@@ -1,5 +1,6 @@
 #include "text/engine/MergeSaveQuestions.h"
 
+#include "core/CountText.h"
 #include "core/Translate.h"
 
 #include <QDir>
@@ -18,14 +19,20 @@ MergeQuestion openConflicts(int count, bool saveAs)
 {
     if (!saveAs) {
         return {trText("Unresolved conflicts"),
-                trText("%1 conflict block(s) will be written into the file with their markers. Overwrite anyway?")
-                    .arg(count),
+                countText(count,
+                          QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflict block will be written into the file with its "
+                                                          "markers. Overwrite anyway?"),
+                          QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflict blocks will be written into the file with their "
+                                                          "markers. Overwrite anyway?")),
                 {MergeAnswer::Yes, MergeAnswer::Cancel}, MergeAnswer::Cancel};
     }
-    return {trText("%1 unresolved conflict(s)").arg(count),
-            trText("%1 conflict(s) are unresolved (their <<<<<<< / ======= / >>>>>>> markers are written "
-                   "too).\nSave anyway?")
-                .arg(count),
+    return {countText(count, QT_TRANSLATE_NOOP("Ombrelayne", "%1 unresolved conflict"),
+                      QT_TRANSLATE_NOOP("Ombrelayne", "%1 unresolved conflicts")),
+            countText(count,
+                      QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflict is unresolved (its <<<<<<< / ======= / >>>>>>> "
+                                                      "markers are written too).\nSave anyway?"),
+                      QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflicts are unresolved (their <<<<<<< / ======= / "
+                                                      ">>>>>>> markers are written too).\nSave anyway?")),
             {MergeAnswer::Yes, MergeAnswer::Cancel}, MergeAnswer::Cancel};
 }
 

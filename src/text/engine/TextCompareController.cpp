@@ -461,9 +461,11 @@ SideSaveBytes sideSaveBytes(const TextCompareSide& state, TextLines lines, LineE
     if (!encoding.unrepresentable.isEmpty())
         save.losses << unrepresentableMessage(encoding, fileName);
     if (state.hiddenLines)
-        save.losses << trText("%1 blank lines of %2 are not shown while blank lines are ignored; the "
-                              "saved file would lose them.")
-                           .arg(state.hiddenLines)
+        save.losses << countText(state.hiddenLines,
+                                 QT_TRANSLATE_NOOP("Ombrelayne", "%1 blank line of %2 is not shown while blank lines "
+                                                                 "are ignored; the saved file would lose it."),
+                                 QT_TRANSLATE_NOOP("Ombrelayne", "%1 blank lines of %2 are not shown while blank lines "
+                                                                 "are ignored; the saved file would lose them."))
                            .arg(fileName);
     return save;
 }

@@ -1,5 +1,6 @@
 #include "text/engine/ThreeWayMergeController.h"
 
+#include "core/CountText.h"
 #include "core/DifferenceSteps.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
@@ -325,7 +326,8 @@ QString ThreeWayMergeController::counterToolTip() const
     if (m_conflicts.isEmpty() && !hasMerged())
         return trText("No merge has run yet");
     return m_conflicts.isEmpty() ? trText("All conflicts resolved; ready to save")
-                                 : trText("%1 conflict(s) still unresolved").arg(m_conflicts.size());
+                                 : countText(m_conflicts.size(), QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflict still unresolved"),
+                                             QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflicts still unresolved"));
 }
 
 // As wide as the widest count it can show for as many conflicts as the merge has. Markers that no
@@ -343,7 +345,9 @@ QStringList ThreeWayMergeController::counterTexts() const
 
 QString ThreeWayMergeController::editingStatus() const
 {
-    return m_parseError.isEmpty() ? trText("Editing — %1 conflict(s) left").arg(m_conflicts.size()) : m_parseError;
+    return m_parseError.isEmpty() ? countText(m_conflicts.size(), QT_TRANSLATE_NOOP("Ombrelayne", "Editing — %1 conflict left"),
+                                              QT_TRANSLATE_NOOP("Ombrelayne", "Editing — %1 conflicts left"))
+                                  : m_parseError;
 }
 
 QList<MergeQuestion> ThreeWayMergeController::questionsBeforeReplace() const
