@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstdlib>
 #endif
 
 void adviseHugePages(const void* data, qsizetype bytes)
@@ -27,5 +28,17 @@ void returnFreedMemory()
 {
 #if defined(Q_OS_LINUX) && defined(__GLIBC__)
     malloc_trim(0);
+#endif
+}
+
+void mergeFreedBlocks()
+{
+#if defined(Q_OS_LINUX) && defined(__GLIBC__)
+    // A request above the small sizes (1 KiB), served neither from the per-thread cache nor by
+    // mmap, is where glibc merges the blocks set aside. The volatile keeps the pair from being
+    // optimised away.
+    constexpr size_t kAboveSmallSizes = 4096;
+    void* volatile block = std::malloc(kAboveSmallSizes);
+    std::free(block);
 #endif
 }

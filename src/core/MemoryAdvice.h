@@ -16,3 +16,10 @@ void adviseHugePages(const void* data, qsizetype bytes);
 // before the next one allocates the result hands them back here, so they do not count twice
 // towards the peak.
 void returnFreedMemory();
+
+// Has the allocator merge the small blocks freed so far into its free lists now. glibc keeps
+// small freed blocks aside and merges them all at once only when a larger block is asked for or
+// freed: after hundreds of thousands of frees spread over many turns of the event loop, that one
+// merge holds the window for a tenth of a second or more. Called after each batch of frees, it
+// merges one batch at a time.
+void mergeFreedBlocks();
