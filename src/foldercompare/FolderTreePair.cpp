@@ -172,6 +172,12 @@ void FolderTreePair::fillItemPair(const PerSide<QTreeWidgetItem*>& items, const 
         item->setSizeHint(0, hint);
         if (row.isDir)
             item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        // A file said to have no children is passed over at once by each layout of the view,
+        // where it would be looked up among the open and the hidden ones.
+        const Qt::ItemFlags flags = row.isDir ? item->flags() & ~Qt::ItemNeverHasChildren
+                                              : item->flags() | Qt::ItemNeverHasChildren;
+        if (flags != item->flags())
+            item->setFlags(flags);
     }
 }
 
