@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstdlib>
 #endif
 
 void adviseHugePages(const void* data, qsizetype bytes)
@@ -35,5 +36,17 @@ void keepLargeBlocksMapped()
 #if defined(Q_OS_LINUX) && defined(__GLIBC__)
     // A fixed threshold also stops the allocator from raising it after each large free.
     mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+#endif
+}
+
+void mergeFreedBlocks()
+{
+#if defined(Q_OS_LINUX) && defined(__GLIBC__)
+    // A request above the small sizes (1 KiB), served neither from the per-thread cache nor by
+    // mmap, is where glibc merges the blocks set aside. The volatile keeps the pair from being
+    // optimised away.
+    constexpr size_t kAboveSmallSizes = 4096;
+    void* volatile block = std::malloc(kAboveSmallSizes);
+    std::free(block);
 #endif
 }

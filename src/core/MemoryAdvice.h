@@ -28,3 +28,10 @@ void keepLargeBlocksMapped();
 // The size from which a block has its own mapping then: far above the small allocations that
 // come and go by the million, which a mapping each would slow.
 constexpr int kLargeBlockBytes = 1 << 20;
+
+// Has the allocator merge the small blocks freed so far into its free lists now. glibc keeps
+// small freed blocks aside and merges them all at once only when a larger block is asked for or
+// freed: after hundreds of thousands of frees spread over many turns of the event loop, that one
+// merge holds the window for a tenth of a second or more. Called after each batch of frees, it
+// merges one batch at a time.
+void mergeFreedBlocks();

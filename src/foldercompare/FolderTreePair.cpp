@@ -3,6 +3,7 @@
 #include "foldercompare/FolderTreePair.h"
 
 #include "core/FileSystemName.h"
+#include "core/MemoryAdvice.h"
 #include "core/Translate.h"
 #include "foldercompare/FolderItemColors.h"
 #include "foldercompare/FolderStatusBar.h"
@@ -171,6 +172,12 @@ void FolderTreePair::fillItemPair(const PerSide<QTreeWidgetItem*>& items, const 
         item->setSizeHint(0, hint);
         if (row.isDir)
             item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        // A file said to have no children is passed over at once by each layout of the view,
+        // where it would be looked up among the open and the hidden ones.
+        const Qt::ItemFlags flags = row.isDir ? item->flags() & ~Qt::ItemNeverHasChildren
+                                              : item->flags() | Qt::ItemNeverHasChildren;
+        if (flags != item->flags())
+            item->setFlags(flags);
     }
 }
 
@@ -254,12 +261,8 @@ void FolderTreePair::placePairs(const PerSide<QTreeWidgetItem*>& parents, const 
         fillItemPair(entry.items, row, entry.name);
         pairs.append(entry);
     }
-    for (Side side : kBothSides) {
-        if (parents[side])
-            parents[side]->addChildren(made[side]);
-        else
-            views[side]->addTopLevelItems(made[side]);
-    }
+    for (Side side : kBothSides)
+        views[side]->appendItems(parents[side], made[side]);
     for (int i = firstEntry; i < pairs.size(); ++i) {
         const FolderTreeEntry& entry = pairs.at(i);
         const bool visible = controller.rowVisible(rowOfItem.value(entry.items[Side::Left]));
@@ -308,9 +311,13 @@ void FolderTreePair::openTopLevelSlice()
     syncGuard = true;
     while (openingTopLevel() && slice.elapsed() < kTreeSliceMs) {
         QTreeWidgetItem* left = views[Side::Left]->topLevelItem(pendingTopLevel);
-        materializeChildren(left);
-        left->setExpanded(true);
-        views[Side::Right]->topLevelItem(pendingTopLevel)->setExpanded(true);
+        // A file opened would still be kept as an open index by each view, weighing on every
+        // later layout and removal of rows.
+        if (left->data(0, FolderRole::IsDir).toBool()) {
+            materializeChildren(left);
+            left->setExpanded(true);
+            views[Side::Right]->topLevelItem(pendingTopLevel)->setExpanded(true);
+        }
         ++pendingTopLevel;
     }
     syncGuard = false;
@@ -333,6 +340,9 @@ void FolderTreePair::deleteRetiredSlice()
             delete item;
         }
     }
+    // Left alone, the allocator would merge the blocks of every slice at once, later, in a
+    // single turn: a tenth of a second and more for a tree of 100,000 files.
+    mergeFreedBlocks();
     scheduleTreeWork();
 }
 

@@ -15,6 +15,20 @@ void TreeLineTreeWidget::setLineColor(const QColor& colour)
     viewport()->update();
 }
 
+void TreeLineTreeWidget::appendItems(QTreeWidgetItem* parent, const QList<QTreeWidgetItem*>& items)
+{
+    if (parent)
+        parent->addChildren(items);
+    else
+        addTopLevelItems(items);
+    // Qt finds an item's row by searching its parent's children from the last one back, unless
+    // the item's row was asked once and has not moved since. Asked now, while the items are the
+    // last ones, each search is short, and every later look-up (hiding, expanding, painting) is
+    // direct: otherwise hiding rows of a level of 50,000 files searches half the level for each.
+    for (const QTreeWidgetItem* item : items)
+        indexFromItem(item);
+}
+
 int TreeLineTreeWidget::iconLeftEdge(const QModelIndex& index) const
 {
     const QVariant decoration = index.data(Qt::DecorationRole);

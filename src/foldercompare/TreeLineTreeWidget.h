@@ -19,6 +19,9 @@ public:
     // The colour of the connector lines, which follows the theme.
     void setLineColor(const QColor& colour);
 
+    // Puts `items` after the last child of `parent` (the top level for null) with one insertion.
+    void appendItems(QTreeWidgetItem* parent, const QList<QTreeWidgetItem*>& items);
+
     // The first column of the row's icon with a visible pixel; 0 without an icon.
     int iconLeftEdge(const QModelIndex& index) const;
 

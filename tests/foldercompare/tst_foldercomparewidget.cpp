@@ -362,6 +362,23 @@ private slots:
         }
     }
 
+    // The top level opens its folders and nothing else: a file taken for open is kept by its
+    // view as an open index, which every later layout and removal of rows has to go through.
+    void onlyTheTopLevelsFoldersOpen()
+    {
+        FolderCompareWidget widget;
+        load(widget);
+        for (QTreeWidget* tree : {static_cast<QTreeWidget*>(FolderCompareProbe(widget).leftTree()),
+                                  static_cast<QTreeWidget*>(FolderCompareProbe(widget).rightTree())}) {
+            QStringList open;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                if ((*it)->isExpanded())
+                    open << (*it)->data(0, FolderRole::RelativeName).toString();
+            }
+            QCOMPARE(open, QStringList({"docs", "only-left"}));
+        }
+    }
+
     void listingAFolderAgainReplacesItsChildren()
     {
         QTemporaryDir temp;
