@@ -420,31 +420,41 @@ bool SafeFileBatch::add(std::unique_ptr<SafeFileWriter> writer, QString* error)
     return true;
 }
 
+SafeFileBatch::~SafeFileBatch()
+{
+    handedOverReasons();
+}
+
+QStringList SafeFileBatch::handedOverReasons()
+{
+    return m_handedOver.valid() ? m_handedOver.get() : QStringList();
+}
+
 QStringList SafeFileBatch::discard(const QString& reason)
 {
-    const QStringList reasons(qsizetype(m_pending.size()), reason);
+    QStringList reasons = handedOverReasons();
+    reasons << QStringList(qsizetype(m_pending.size()), reason);
     m_pending.clear(); // each writer removes its new file
     return reasons;
 }
 
-QStringList SafeFileBatch::commit()
+QStringList SafeFileBatch::putInPlace(const Writers& files)
 {
-    QStringList reasons;
-    std::vector<std::unique_ptr<SafeFileWriter>> pending;
-    pending.swap(m_pending);
 #ifdef Q_OS_LINUX
     // One flush of each file system the batch writes to, as "sync" does, instead of one per file:
     // a journal commit per file costs far more than the copying. Where a flush reports a failure,
     // each file of that file system is synced alone, so the one that failed is known.
     QHash<quint64, bool> flushed; // by device: a new file lies on its folder's
-    for (const auto& writer : pending) {
+    for (const auto& writer : files) {
         const quint64 device = writer->m_folderDevice;
         if (!flushed.contains(device))
             flushed.insert(device, ::syncfs(writer->m_temp.handle()) == 0);
         writer->m_flushed = flushed.value(device);
     }
 #endif
-    for (const auto& writer : pending) {
+    QStringList reasons;
+    reasons.reserve(qsizetype(files.size()));
+    for (const auto& writer : files) {
 #ifdef Q_OS_WIN
         const bool synced = ::_commit(writer->m_temp.handle()) == 0;
         if (!synced)
@@ -456,5 +466,26 @@ QStringList SafeFileBatch::commit()
 #endif
         reasons << (synced && writer->replaceTarget() ? QString() : writer->errorString());
     }
+    return reasons;
+}
+
+QStringList SafeFileBatch::handOver()
+{
+    QStringList reasons = handedOverReasons();
+    if (!m_pending.empty()) {
+        // A thread that cannot be started leaves the work to the wait for it. The files go with
+        // the work and are gone with it: a new file that did not take its place is removed there.
+        m_handedOver = std::async(std::launch::async | std::launch::deferred,
+                                  [files = std::move(m_pending)] { return putInPlace(files); });
+        m_pending.clear();
+    }
+    return reasons;
+}
+
+QStringList SafeFileBatch::commit()
+{
+    QStringList reasons = handedOverReasons();
+    reasons << putInPlace(m_pending);
+    m_pending.clear();
     return reasons;
 }
