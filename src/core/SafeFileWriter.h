@@ -67,7 +67,7 @@ public:
     bool write(QByteArrayView bytes);
     // The new file's descriptor while it is open, else -1: another process (an outside program's
     // standard output) may write the content into it instead of write(); commit works the same.
-    int handle() const { return m_temp.isOpen() ? m_temp.handle() : -1; }
+    int handle() const;
     // Asked right before the new file takes the target's place, after everything else: a
     // non-empty answer is why it does not, the target stays as it is and the new file goes. For
     // a copy that may only replace what a listing showed, checked at the last moment.
@@ -89,7 +89,13 @@ private:
     QString m_path;   // as given
     QString m_target; // the file that is replaced: the path, or the file a link points to
     QString m_tempPath;
+#ifdef Q_OS_WIN
     QFile m_temp;
+#else
+    // The new file, written through its descriptor alone: wrapping it in a QFile costs a status
+    // call and a seek per file, and a copy of many small files is mostly system calls.
+    int m_tempHandle = -1;
+#endif
     std::function<QString()> m_check;
 #ifndef Q_OS_WIN
     // The folder the new file was made in, held open: when that folder is moved or renamed while
