@@ -198,6 +198,12 @@ bool copyContent(int input, const struct stat& source, SafeFileWriter& output, c
             if (!output.write(QByteArrayView(block.constData(), read)))
                 return failAt(targetPath, output.errorString());
             position += read;
+            // Fewer bytes than asked for, and all the size the file had: its end, without one
+            // more read to be told so.
+            if (!sparse && size_t(read) < want && position >= source.st_size) {
+                atEnd = true;
+                break;
+            }
         }
         if (atEnd || !sparse)
             break;
