@@ -1,7 +1,7 @@
 // Copy figures of the folder compare's file operations and of the sync, run by hand, each beside
 // rsync on the same data, in turns (ours, rsync, ours, rsync...), so that a change in the
 // machine's load weighs on both alike:
-//   bench_filecopies [workdir] [--runs N]
+//   bench_filecopies [workdir] [--runs N] [--only copy|mirror|sync]
 //   - Copy of a folder of 5,000 small files to where it does not exist, against "rsync -a";
 //   - Mirror onto 20,000 identical files in 1,000 folders, against "rsync -a --delete";
 //   - the sync of those 20,000 files to an empty folder, against "rsync -a".
@@ -127,6 +127,13 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const int runs = takeRunsOption(&args, kDefaultRuns);
+    // One part alone, when only its figure is wanted.
+    QString only;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--only")); at >= 0 && at + 1 < args.size()) {
+        only = args.at(at + 1);
+        args.remove(at, 2);
+    }
+    const auto wanted = [&only](const char* part) { return only.isEmpty() || only == QLatin1String(part); };
     const QString work = (args.isEmpty() ? QDir::tempPath() : args.first()) + "/ombre-bench-copies";
     const QString small = work + "/small";
     const QString many = work + "/many";
@@ -138,30 +145,34 @@ int main(int argc, char** argv)
 
     const auto fresh = [&] { removeAll(target); };
     bool ok = true;
-    line("copy of 5,000 small files",
-         inTurns(
-             runs, work, fresh,
-             [&] {
-                 FileOperationRun run;
-                 ok = copyPathRecursive(small, target, &run) && ok;
-             },
-             [&] { rsync({"-a"}, small, target); }),
-         "rsync -a");
+    if (wanted("copy")) {
+        line("copy of 5,000 small files",
+             inTurns(
+                 runs, work, fresh,
+                 [&] {
+                     FileOperationRun run;
+                     ok = copyPathRecursive(small, target, &run) && ok;
+                 },
+                 [&] { rsync({"-a"}, small, target); }),
+             "rsync -a");
+    }
 
     const auto identical = [&] {
         removeAll(target);
         rsync({"-a"}, many, target);
         ::sync();
     };
-    line("mirror onto 20,000 identical files",
-         inTurns(
-             runs, work, identical,
-             [&] {
-                 FileOperationRun run;
-                 ok = mirrorCopy(many, target, &run) && ok;
-             },
-             [&] { rsync({"-a", "--delete"}, many, target); }),
-         "rsync -a --delete");
+    if (wanted("mirror")) {
+        line("mirror onto 20,000 identical files",
+             inTurns(
+                 runs, work, identical,
+                 [&] {
+                     FileOperationRun run;
+                     ok = mirrorCopy(many, target, &run) && ok;
+                 },
+                 [&] { rsync({"-a", "--delete"}, many, target); }),
+             "rsync -a --delete");
+    }
 
     const auto empty = [&] {
         removeAll(target);
@@ -169,22 +180,25 @@ int main(int argc, char** argv)
         ::sync();
     };
     int failed = 0;
-    line("sync of 20,000 files to an empty folder",
-         inTurns(
-             runs, work, empty,
-             [&] {
-                 const QList<SyncPlanItem> plan =
-                     buildSyncPlan(compareFolderTree(many, target, QString(), CompareMethod::Rules, nullptr, 0, {}),
-                                   SyncDirection::LeftToRight);
-                 QList<int> steps;
-                 for (int i = 0; i < plan.size(); ++i) {
-                     if (plan.at(i).action != SyncAction::Skip)
-                         steps << i;
-                 }
-                 failed += runSyncPlan(plan, SyncDirection::LeftToRight, steps, many, target, nullptr, nullptr).failed;
-             },
-             [&] { rsync({"-a"}, many, target); }),
-         "rsync -a");
+    if (wanted("sync")) {
+        line("sync of 20,000 files to an empty folder",
+             inTurns(
+                 runs, work, empty,
+                 [&] {
+                     const QList<SyncPlanItem> plan =
+                         buildSyncPlan(compareFolderTree(many, target, QString(), CompareMethod::Rules, nullptr, 0, {}),
+                                       SyncDirection::LeftToRight);
+                     QList<int> steps;
+                     for (int i = 0; i < plan.size(); ++i) {
+                         if (plan.at(i).action != SyncAction::Skip)
+                             steps << i;
+                     }
+                     failed += runSyncPlan(plan, SyncDirection::LeftToRight, steps, many, target, nullptr, nullptr)
+                                   .failed;
+                 },
+                 [&] { rsync({"-a"}, many, target); }),
+             "rsync -a");
+    }
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     removeAll(target);
     if (!ok || failed > 0)

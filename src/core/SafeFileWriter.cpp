@@ -212,13 +212,25 @@ bool SafeFileWriter::fail(const QString& reason)
     return false;
 }
 
+int SafeFileWriter::handle() const
+{
+#ifdef Q_OS_WIN
+    return m_temp.isOpen() ? m_temp.handle() : -1;
+#else
+    return m_tempHandle;
+#endif
+}
+
 void SafeFileWriter::discard()
 {
     if (!m_tempPath.isEmpty()) {
-        m_temp.close();
 #ifdef Q_OS_WIN
+        m_temp.close();
         QFile::remove(m_tempPath);
 #else
+        if (m_tempHandle >= 0)
+            ::close(m_tempHandle);
+        m_tempHandle = -1;
         ::unlinkat(m_folderHandle, m_tempName.constData(), 0);
 #endif
         m_tempPath.clear();
@@ -282,41 +294,40 @@ bool SafeFileWriter::open()
     m_folderDevice = quint64(folder.st_dev);
     m_folderInode = quint64(folder.st_ino);
     // A new name, created only if it is free, so nothing else's file is ever touched.
-    int handle = -1;
-    for (int attempt = 0; attempt < kTempNameTries && handle < 0; ++attempt) {
+    for (int attempt = 0; attempt < kTempNameTries && m_tempHandle < 0; ++attempt) {
         const QString name = temporaryPathBeside(m_target);
         const QByteArray bytes = fileSystemBytes(name);
         const QByteArray own = bytes.mid(bytes.lastIndexOf('/') + 1);
-        handle = ::openat(m_folderHandle, own.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (handle >= 0) {
+        m_tempHandle = ::openat(m_folderHandle, own.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_tempHandle >= 0) {
             m_tempPath = name;
             m_tempName = own;
         } else if (errno != EEXIST) {
             return fail(systemErrorText(errno));
         }
     }
-    if (handle < 0)
+    if (m_tempHandle < 0)
         return fail(trText("No free temporary file name beside the file"));
-    if (!m_temp.open(handle, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(handle);
-        return fail(m_temp.errorString());
-    }
     if (exists && S_ISREG(old.st_mode)) {
-        if (::fchmod(handle, old.st_mode & 07777) != 0)
+        if (::fchmod(m_tempHandle, old.st_mode & 07777) != 0)
             return fail(systemErrorText(errno));
         // Only a privileged writer can give the file back to its owner; anyone else writes their
         // own files, whose owner stays the same anyway.
-        [[maybe_unused]] const int owned = ::fchown(handle, old.st_uid, old.st_gid);
+        [[maybe_unused]] const int owned = ::fchown(m_tempHandle, old.st_uid, old.st_gid);
     }
+    if (m_ownerOnly && ::fchmod(m_tempHandle, S_IRUSR | S_IWUSR) != 0)
+        return fail(systemErrorText(errno));
 #endif
+#ifdef Q_OS_WIN
     if (m_ownerOnly && !m_temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return fail(m_temp.errorString());
+#endif
     return true;
 }
 
 bool SafeFileWriter::write(QByteArrayView bytes)
 {
-    if (m_failed || !m_temp.isOpen())
+    if (m_failed || handle() < 0)
         return fail(trText("The file is not open for writing"));
 #ifdef Q_OS_WIN
     if (m_temp.write(bytes.data(), bytes.size()) != bytes.size())
@@ -327,7 +338,7 @@ bool SafeFileWriter::write(QByteArrayView bytes)
     const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t written = ::write(m_temp.handle(), data, size_t(left));
+        const ssize_t written = ::write(m_tempHandle, data, size_t(left));
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
@@ -351,7 +362,7 @@ bool SafeFileWriter::commit()
     if (::_commit(m_temp.handle()) != 0)
         return fail(trText("Cannot write the file to disk"));
 #else
-    if (::fsync(m_temp.handle()) != 0)
+    if (::fsync(m_tempHandle) != 0)
         return fail(systemErrorText(errno));
 #endif
     if (!replaceTarget())
@@ -366,20 +377,29 @@ bool SafeFileWriter::commit()
 
 bool SafeFileWriter::finishWriting()
 {
-    if (m_failed || !m_temp.isOpen())
+    if (m_failed || handle() < 0)
         return fail(trText("The file is not open for writing"));
+#ifdef Q_OS_WIN
     // A buffered file can take all bytes and fail only when they are flushed; nothing takes the
     // target's place before the flush and the sync have succeeded.
     if (!m_temp.flush())
         return fail(m_temp.errorString());
+#endif
     return true;
 }
 
 bool SafeFileWriter::replaceTarget()
 {
+#ifdef Q_OS_WIN
     m_temp.close();
     if (m_temp.error() != QFileDevice::NoError)
         return fail(m_temp.errorString());
+#else
+    const int closed = ::close(m_tempHandle);
+    m_tempHandle = -1;
+    if (closed != 0 && errno != EINTR)
+        return fail(systemErrorText(errno));
+#endif
     if (m_check) {
         const QString why = m_check();
         if (!why.isEmpty())
@@ -420,41 +440,72 @@ bool SafeFileBatch::add(std::unique_ptr<SafeFileWriter> writer, QString* error)
     return true;
 }
 
+SafeFileBatch::~SafeFileBatch()
+{
+    handedOverReasons();
+}
+
+QStringList SafeFileBatch::handedOverReasons()
+{
+    return m_handedOver.valid() ? m_handedOver.get() : QStringList();
+}
+
 QStringList SafeFileBatch::discard(const QString& reason)
 {
-    const QStringList reasons(qsizetype(m_pending.size()), reason);
+    QStringList reasons = handedOverReasons();
+    reasons << QStringList(qsizetype(m_pending.size()), reason);
     m_pending.clear(); // each writer removes its new file
     return reasons;
 }
 
-QStringList SafeFileBatch::commit()
+QStringList SafeFileBatch::putInPlace(const Writers& files)
 {
-    QStringList reasons;
-    std::vector<std::unique_ptr<SafeFileWriter>> pending;
-    pending.swap(m_pending);
 #ifdef Q_OS_LINUX
     // One flush of each file system the batch writes to, as "sync" does, instead of one per file:
     // a journal commit per file costs far more than the copying. Where a flush reports a failure,
     // each file of that file system is synced alone, so the one that failed is known.
     QHash<quint64, bool> flushed; // by device: a new file lies on its folder's
-    for (const auto& writer : pending) {
+    for (const auto& writer : files) {
         const quint64 device = writer->m_folderDevice;
         if (!flushed.contains(device))
-            flushed.insert(device, ::syncfs(writer->m_temp.handle()) == 0);
+            flushed.insert(device, ::syncfs(writer->handle()) == 0);
         writer->m_flushed = flushed.value(device);
     }
 #endif
-    for (const auto& writer : pending) {
+    QStringList reasons;
+    reasons.reserve(qsizetype(files.size()));
+    for (const auto& writer : files) {
 #ifdef Q_OS_WIN
-        const bool synced = ::_commit(writer->m_temp.handle()) == 0;
+        const bool synced = ::_commit(writer->handle()) == 0;
         if (!synced)
             writer->fail(trText("Cannot write the file to disk"));
 #else
-        const bool synced = writer->m_flushed || ::fdatasync(writer->m_temp.handle()) == 0;
+        const bool synced = writer->m_flushed || ::fdatasync(writer->handle()) == 0;
         if (!synced)
             writer->fail(systemErrorText(errno));
 #endif
         reasons << (synced && writer->replaceTarget() ? QString() : writer->errorString());
     }
+    return reasons;
+}
+
+QStringList SafeFileBatch::handOver()
+{
+    QStringList reasons = handedOverReasons();
+    if (!m_pending.empty()) {
+        // A thread that cannot be started leaves the work to the wait for it. The files go with
+        // the work and are gone with it: a new file that did not take its place is removed there.
+        m_handedOver = std::async(std::launch::async | std::launch::deferred,
+                                  [files = std::move(m_pending)] { return putInPlace(files); });
+        m_pending.clear();
+    }
+    return reasons;
+}
+
+QStringList SafeFileBatch::commit()
+{
+    QStringList reasons = handedOverReasons();
+    reasons << putInPlace(m_pending);
+    m_pending.clear();
     return reasons;
 }

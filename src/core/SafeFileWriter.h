@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -66,7 +67,7 @@ public:
     bool write(QByteArrayView bytes);
     // The new file's descriptor while it is open, else -1: another process (an outside program's
     // standard output) may write the content into it instead of write(); commit works the same.
-    int handle() const { return m_temp.isOpen() ? m_temp.handle() : -1; }
+    int handle() const;
     // Asked right before the new file takes the target's place, after everything else: a
     // non-empty answer is why it does not, the target stays as it is and the new file goes. For
     // a copy that may only replace what a listing showed, checked at the last moment.
@@ -88,7 +89,13 @@ private:
     QString m_path;   // as given
     QString m_target; // the file that is replaced: the path, or the file a link points to
     QString m_tempPath;
+#ifdef Q_OS_WIN
     QFile m_temp;
+#else
+    // The new file, written through its descriptor alone: wrapping it in a QFile costs a status
+    // call and a seek per file, and a copy of many small files is mostly system calls.
+    int m_tempHandle = -1;
+#endif
     std::function<QString()> m_check;
 #ifndef Q_OS_WIN
     // The folder the new file was made in, held open: when that folder is moved or renamed while
@@ -117,24 +124,47 @@ private:
 // under a hidden temporary name. The batch is written out with one flush of each file system it
 // writes to (all that is pending there, as "sync" does). Used by the folder sync and the file
 // operations, where a sync per file costs more than the copying.
+//
+// A batch may be handed over instead of committed: its flush, then its renames, run on a thread
+// of their own while the caller writes the next batch, and its outcome comes with the next
+// hand-over or commit. The caller's copying no longer stops while the disk takes the previous
+// batch, as a copy that leaves its writes to the system never does. The check each writer was
+// given (checkBeforeReplacing) then runs on that thread.
 class SafeFileBatch
 {
 public:
     SafeFileBatch() = default;
+    // Waits for a batch handed over; every file not put in place goes, its target left as it was.
+    ~SafeFileBatch();
     SafeFileBatch(const SafeFileBatch&) = delete;
     SafeFileBatch& operator=(const SafeFileBatch&) = delete;
 
-    // Takes a writer whose content is all written; it is put in place by the next commit(). False,
-    // with the writer's reason, when its content cannot be finished (the writer is then dropped).
+    // Takes a writer whose content is all written; it is put in place by the next commit() or
+    // hand-over. False, with the writer's reason, when its content cannot be finished (the writer
+    // is then dropped).
     bool add(std::unique_ptr<SafeFileWriter> writer, QString* error);
+    // The files added since the last hand-over or commit.
     int size() const { return int(m_pending.size()); }
-    // Syncs and puts every pending file in place, in the order they were added. Returns one
-    // reason per file (empty for a file now in place) and starts a new batch.
+    // Waits for the batch handed over before, if any, and starts syncing and putting in place the
+    // files added since on another thread; a new batch starts. One reason per file of the batch
+    // handed over before (empty for a file now in place), in the order they were added.
+    QStringList handOver();
+    // Syncs and puts every file not yet in place in its place, once a batch handed over is done.
+    // One reason per file (the handed-over batch's first), in the order they were added; a new
+    // batch starts.
     QStringList commit();
-    // Drops every pending file, each target left as it was: one `reason` per file, as commit()
-    // gives them, and a new batch starts.
+    // Drops every file added since the last hand-over, each target left as it was, once a batch
+    // handed over is done: the handed-over batch's reasons, then one `reason` per dropped file; a
+    // new batch starts.
     QStringList discard(const QString& reason);
 
 private:
-    std::vector<std::unique_ptr<SafeFileWriter>> m_pending;
+    using Writers = std::vector<std::unique_ptr<SafeFileWriter>>;
+    // Syncs `files` to disk and puts each in place; one reason per file.
+    static QStringList putInPlace(const Writers& files);
+    // The reasons of the batch handed over, once it is done; none when there is none.
+    QStringList handedOverReasons();
+
+    Writers m_pending;
+    std::future<QStringList> m_handedOver;
 };

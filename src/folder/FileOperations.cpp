@@ -198,6 +198,12 @@ bool copyContent(int input, const struct stat& source, SafeFileWriter& output, c
             if (!output.write(QByteArrayView(block.constData(), read)))
                 return failAt(targetPath, output.errorString());
             position += read;
+            // Fewer bytes than asked for, and all the size the file had: its end, without one
+            // more read to be told so.
+            if (!sparse && size_t(read) < want && position >= source.st_size) {
+                atEnd = true;
+                break;
+            }
         }
         if (atEnd || !sparse)
             break;
@@ -593,7 +599,7 @@ private:
         m_pending.append({source, destination, from, !to.exists});
         m_pendingBytes += from.size;
         if (m_batch.size() >= m_batchFiles || m_pendingBytes >= kCopyBatchBytes)
-            return commitPending();
+            return commitPending(false);
         return true;
     }
 
@@ -620,22 +626,26 @@ private:
         fileDone(m_run);
     }
 
-    bool commitPending()
+    // Puts every pending file in place (`whole`), or hands the batch written so far over to be
+    // synced and put in place while the walk goes on, and settles the one handed over before.
+    bool commitPending(bool whole = true)
     {
         if (m_pending.isEmpty())
             return true;
         // After a cancel nothing more takes a target's place, a copy already finished included.
         const bool cancelled = isCancelled(m_run.cancel);
         m_run.cancelled = m_run.cancelled || cancelled;
-        const QStringList reasons = cancelled ? m_batch.discard(trText("Cancelled")) : m_batch.commit();
+        const QStringList reasons = cancelled ? m_batch.discard(trText("Cancelled"))
+                                    : whole   ? m_batch.commit()
+                                              : m_batch.handOver();
         bool committed = true;
-        for (int i = 0; i < m_pending.size(); ++i) {
+        for (int i = 0; i < reasons.size(); ++i) {
             if (reasons.at(i).isEmpty())
                 arrive(m_pending.at(i));
             else
                 committed = fail(m_run, QStringLiteral("%1: %2").arg(shown(m_pending.at(i).destination), reasons.at(i)));
         }
-        m_pending.clear();
+        m_pending.remove(0, reasons.size());
         m_pendingBytes = 0;
         return committed;
     }
@@ -951,10 +961,21 @@ bool copyLinkEntry(const QString& source, const QString& target, QString* reason
 
 int copyBatchFiles()
 {
-    struct rlimit limit;
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    static const rlim_t openable = [] {
+        struct rlimit limit;
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return rlim_t(0);
+        if (limit.rlim_cur < limit.rlim_max) {
+            struct rlimit raised = limit;
+            raised.rlim_cur = limit.rlim_max;
+            if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+                return raised.rlim_cur;
+        }
+        return limit.rlim_cur;
+    }();
+    if (openable == RLIM_INFINITY)
         return kMaxCopyBatchFiles;
-    return int(qBound(rlim_t(kMinCopyBatchFiles), limit.rlim_cur / 4, rlim_t(kMaxCopyBatchFiles)));
+    return int(qBound(rlim_t(kMinCopyBatchFiles), openable / 8, rlim_t(kMaxCopyBatchFiles)));
 }
 
 void sweepStaleTemporaries(const QString& folder, QSet<QString>* swept, RunNotes* notes)

@@ -68,9 +68,12 @@ bool copyLinkEntry(const QString& source, const QString& target, QString* reason
 // flush stops the copying while it waits for the disk (20 of them took a third of a 20,000-file
 // sync), while a bounded batch keeps little unplaced work when a run stops.
 constexpr qint64 kCopyBatchBytes = qint64(256) << 20;
-// Each pending file holds two descriptors (its new file and its folder): a batch takes at most a
-// quarter of what the process may open, and never fewer than kMinCopyBatchFiles nor more than
-// kMaxCopyBatchFiles files.
+// Each pending file holds two descriptors (its new file and its folder), and two batches are
+// pending at a time (one flushed while the next is written): a batch takes at most an eighth of
+// what the process may open, and never fewer than kMinCopyBatchFiles nor more than
+// kMaxCopyBatchFiles files. The first call raises the process's soft limit on open files to its
+// hard limit, as the system allows any program to, so that batches are not kept small by a low
+// default.
 constexpr int kMinCopyBatchFiles = 100;
 constexpr int kMaxCopyBatchFiles = 4000;
 int copyBatchFiles();
@@ -135,7 +138,8 @@ using BeforeCommit = std::function<void(const QString& target)>;
 // The check a copy's new file makes right before it takes the place of `target`
 // (SafeFileWriter::checkBeforeReplacing), the same for the file operations and the sync: the target
 // is still as `listed` showed it (none: still nothing there) and is no read-only file. Gives the
-// reason when it is not. `beforeCommit`, when set, is called first.
+// reason when it is not. `beforeCommit`, when set, is called first. For a batch handed over to be
+// put in place while the copying goes on, both run on the batch's own thread.
 std::function<QString()> listedTargetCheck(const QString& target, const std::optional<ListedState>& listed,
                                            const BeforeCommit& beforeCommit);
 

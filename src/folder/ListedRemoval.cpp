@@ -159,6 +159,6 @@ std::optional<ListedState> listedOnSide(const FolderDiffItem& row, Side side)
 
 std::optional<ListedState> listedOnSide(const SyncPlanItem& item, Side side)
 {
-    return listedEntry(item.path[side], item.isDir, item.isLink[side], item.size[side], item.modified[side],
+    return listedEntry(item.path[side], item.isDir, item.isLink[side], item.size[side], item.modified(side),
                        item.footprint[side], item.status);
 }

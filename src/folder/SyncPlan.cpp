@@ -48,7 +48,7 @@ QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, SyncDirect
         step.name = item.name;
         for (Side side : kBothSides) {
             step.path[side] = item.path(side);
-            step.modified[side] = item.modified(side);
+            step.modifiedMs[side] = item.modifiedMs[side];
             step.footprint[side] = item.footprint(side);
         }
         step.isDir = item.isDir;

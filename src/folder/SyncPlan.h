@@ -30,7 +30,10 @@ struct SyncPlanItem {
     SyncAction action = SyncAction::Skip;
     bool isDir = false;
     PerSide<qint64> size{};
-    PerSide<QDateTime> modified;
+    // Since the epoch, kNoModifiedTime where the side has no entry: a plan of many files turns
+    // only the shown ones into local time.
+    PerSide<qint64> modifiedMs{kNoModifiedTime, kNoModifiedTime};
+    QDateTime modified(Side side) const { return localModifiedTime(modifiedMs[side]); }
     FolderItemStatus status = FolderItemStatus::Same; // the row's own
     // Why a folder of this row could not be listed; empty when both could. Its contents are
     // unknown, so the step is Skip and nothing below it is planned.

@@ -333,9 +333,9 @@ void FolderSyncWidget::refreshPlanTree()
         row->setText(NameColumn, oneLineFileSystemName(item.name));
         row->setData(NameColumn, Qt::UserRole, index);
         row->setText(LeftSizeColumn, sizeText(item.size[Side::Left]));
-        row->setText(LeftTimeColumn, timeText(item.modified[Side::Left]));
+        row->setText(LeftTimeColumn, timeText(item.modified(Side::Left)));
         row->setText(RightSizeColumn, sizeText(item.size[Side::Right]));
-        row->setText(RightTimeColumn, timeText(item.modified[Side::Right]));
+        row->setText(RightTimeColumn, timeText(item.modified(Side::Right)));
         paintRow(row, item);
         rows << row;
     }

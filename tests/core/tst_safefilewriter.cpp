@@ -47,6 +47,8 @@ private slots:
     void streamsPieceByPiece();
     void writesANameThatIsNotUtf8();
     void aBatchPlacesItsFilesOnlyAtItsCommit();
+    void aHandedOverBatchTakesItsPlacesWhileTheNextIsWritten_data();
+    void aHandedOverBatchTakesItsPlacesWhileTheNextIsWritten();
     void failureKeepsTheOldFile_data();
     void failureKeepsTheOldFile();
     void namesUpToTheLimitAreWritten_data();
@@ -215,6 +217,77 @@ void TestSafeFileWriter::aBatchPlacesItsFilesOnlyAtItsCommit()
     QCOMPARE(batch.size(), 0);
     QCOMPARE(strayFiles(dir.path(), {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}),
              QStringList());
+}
+
+void TestSafeFileWriter::aHandedOverBatchTakesItsPlacesWhileTheNextIsWritten_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QStringList>("reasons");
+    QTest::addColumn<QStringList>("secondBatch"); // b1.txt and b2.txt afterwards
+    const QStringList placed{"b1.txt", "b2.txt"};
+    const QStringList kept{"old", "old"};
+    QTest::newRow("the next hand-over, then a commit")
+        << QStringLiteral("hand over") << QStringList{"", "", "x", "", ""} << placed;
+    QTest::newRow("a commit") << QStringLiteral("commit") << QStringList{"", "", "x", "", ""} << placed;
+    QTest::newRow("a cancel drops the batch being written")
+        << QStringLiteral("discard") << QStringList{"", "", "x", "Cancelled", "Cancelled"} << kept;
+    QTest::newRow("the batch goes away") << QStringLiteral("destroy") << QStringList() << kept;
+}
+
+// A batch handed over is synced and put in place while the next one is written; whatever ends the
+// run, each target is its old content or its whole new one, every outcome is said in the order
+// the files were added, and no new file is left behind.
+void TestSafeFileWriter::aHandedOverBatchTakesItsPlacesWhileTheNextIsWritten()
+{
+    QFETCH(QString, end);
+    QFETCH(QStringList, reasons);
+    QFETCH(QStringList, secondBatch);
+    QTemporaryDir dir;
+    QStringList names{"a1.txt", "a2.txt", "b1.txt", "b2.txt"};
+    for (const QString& name : std::as_const(names))
+        writeTestFile(dir, name, "old");
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const auto add = [&dir](SafeFileBatch& batch, const QString& name) {
+        auto writer = std::make_unique<SafeFileWriter>(dir.filePath(name));
+        QString error;
+        QVERIFY(writer->open() && writer->write(name.toUtf8()));
+        QVERIFY2(batch.add(std::move(writer), &error), qPrintable(error));
+    };
+    QStringList said;
+    {
+        SafeFileBatch batch;
+        for (const char* name : {"a1.txt", "a2.txt", "sub/a3.txt"})
+            add(batch, QString::fromLatin1(name));
+        // The folder of one file goes before the batch is put in place: that file fails alone.
+        QVERIFY(QDir(dir.filePath(QStringLiteral("sub"))).removeRecursively());
+        QCOMPARE(batch.handOver(), QStringList());
+        QCOMPARE(batch.size(), 0);
+        for (const char* name : {"b1.txt", "b2.txt"})
+            add(batch, QString::fromLatin1(name));
+        QCOMPARE(batch.size(), 2);
+        if (end == QLatin1String("hand over")) {
+            said = batch.handOver();
+            QCOMPARE(said.size(), 3);
+            QCOMPARE(readTestFile(dir.filePath(QStringLiteral("a2.txt"))), QByteArray("a2.txt"));
+            said << batch.commit();
+        } else if (end == QLatin1String("commit")) {
+            said = batch.commit();
+        } else if (end == QLatin1String("discard")) {
+            said = batch.discard(QStringLiteral("Cancelled"));
+        }
+    }
+    QCOMPARE(said.size(), reasons.size());
+    for (int i = 0; i < said.size(); ++i)
+        QCOMPARE(said.at(i).isEmpty(), reasons.at(i).isEmpty());
+    if (!reasons.isEmpty())
+        QCOMPARE(said.at(4), reasons.at(4));
+    // The batch handed over is in place however the run ended.
+    QCOMPARE(readTestFile(dir.filePath(QStringLiteral("a1.txt"))), QByteArray("a1.txt"));
+    QCOMPARE(readTestFile(dir.filePath(QStringLiteral("a2.txt"))), QByteArray("a2.txt"));
+    QCOMPARE(readTestFile(dir.filePath(QStringLiteral("b1.txt"))), secondBatch.at(0).toUtf8());
+    QCOMPARE(readTestFile(dir.filePath(QStringLiteral("b2.txt"))), secondBatch.at(1).toUtf8());
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("sub"))));
+    QCOMPARE(strayFiles(dir.path(), names), QStringList());
 }
 
 void TestSafeFileWriter::failureKeepsTheOldFile_data()

@@ -152,8 +152,8 @@ private slots:
         QVERIFY(step.isDir);
         QCOMPARE(step.size[Side::Left], item.size[Side::Left]);
         QCOMPARE(step.size[Side::Right], item.size[Side::Right]);
-        QCOMPARE(step.modified[Side::Left], item.modified(Side::Left));
-        QCOMPARE(step.modified[Side::Right], item.modified(Side::Right));
+        QCOMPARE(step.modified(Side::Left), item.modified(Side::Left));
+        QCOMPARE(step.modified(Side::Right), item.modified(Side::Right));
         QCOMPARE(int(step.status), int(FolderItemStatus::Different));
     }
 

@@ -6,6 +6,7 @@
 #include "TreeAttributes.h"
 #include "core/FileSystemName.h"
 #include "core/RunProgress.h"
+#include "folder/FileOperations.h"
 #include "folder/FolderEngine.h"
 #include "folder/FolderFixture.h"
 #include "foldersync/FolderSyncWidget.h"
@@ -27,12 +28,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
+
+constexpr rlim_t kLowOpenFileLimit = 1024;
 
 struct timespec folderTime(const QString& path)
 {
@@ -107,6 +112,16 @@ class FolderSyncTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Copies go in batches of an eighth of the files the process may open: with a low limit, a
+    // few hundred copies cross several batches, each handed over while the next is written.
+    void initTestCase()
+    {
+        struct rlimit limit;
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+        limit.rlim_cur = limit.rlim_max = std::min(limit.rlim_max, rlim_t(kLowOpenFileLimit));
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+        QVERIFY(copyBatchFiles() < 200);
+    }
     void planShowsFilteredRowsAndCounts();
     void syncLeavesExactlyWhatThePlanSays_data();
     void syncLeavesExactlyWhatThePlanSays();

@@ -150,7 +150,7 @@ public:
         m_outcome->steps.append(step);
         m_pendingBytes += sourceEntry.size;
         if (m_batch.size() >= m_batchFiles || m_pendingBytes >= kCopyBatchBytes)
-            commit();
+            commit(false);
     }
 
     // Why no step may run any more: a root is not the folder analysed. Once found, it stays.
@@ -176,18 +176,22 @@ public:
     }
 
     // Puts the pending copies in place; after a cancel, drops them and keeps their old targets.
-    void commit()
+    // Unless `whole`, the copies written since the last batch are handed over to be synced and
+    // put in place while the run goes on, and those handed over before are settled.
+    void commit(bool whole = true)
     {
         const bool cancelled = isCancelled(m_cancel) && !m_pending.isEmpty();
         m_outcome->cancelled = m_outcome->cancelled || cancelled;
-        const QStringList reasons = cancelled ? m_batch.discard(trText("Cancelled")) : m_batch.commit();
-        for (int i = 0; i < m_pending.size(); ++i) {
+        const QStringList reasons = cancelled ? m_batch.discard(trText("Cancelled"))
+                                    : whole   ? m_batch.commit()
+                                              : m_batch.handOver();
+        for (int i = 0; i < reasons.size(); ++i) {
             SyncStepOutcome& step = m_outcome->steps[m_pending.at(i)];
             step.ok = reasons.at(i).isEmpty();
             step.reason = reasons.at(i);
             ++(step.ok ? m_outcome->succeeded : m_outcome->failed);
         }
-        m_pending.clear();
+        m_pending.remove(0, reasons.size());
         m_pendingBytes = 0;
     }
 

@@ -47,7 +47,8 @@ struct SyncRunChecks {
     // that folder (a link pointed elsewhere, a folder renamed away or put in its place) fails
     // every step from then on. Zero: not checked.
     PerSide<FolderIdentity> roots;
-    // Called before each copied file's commit, with its target.
+    // Called before each copied file's commit, with its target (listedTargetCheck), on the thread
+    // that puts its batch in place.
     BeforeCommit beforeCommit;
 };
 
@@ -59,7 +60,8 @@ struct SyncRunChecks {
 // nowhere it lacks, as rsync -a brings them, whether or not the run writes anything else there;
 // what is left alone in it is counted in the notes. A file is replaced only while it is still as
 // the analysis listed it, checked again right before its new content takes its place; after a
-// cancel no copy takes its target's place, a finished one waiting for that included. Folders the
+// cancel no copy takes its target's place, a finished one waiting for that included, but for a
+// batch already handed over to be synced and put in place, whose steps say what became of them. Folders the
 // run creates take their source folder's modification time once everything in them is written.
 // Settled steps go to `settled` (when given) as the run goes: the first at once, then in batches,
 // at most one per RunProgress::kMinIntervalMs, the last before the run returns.
