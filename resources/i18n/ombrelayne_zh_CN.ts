@@ -1242,11 +1242,7 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>确认删除</translation>
     </message>
     <message>
-        <source>Permanently delete %1 file?</source>
-        <translation>永久删除 %1 个文件？</translation>
-    </message>
-    <message>
-        <source>Permanently delete %1 files?</source>
+        <source>Permanently delete %1 file(s)?</source>
         <translation>永久删除 %1 个文件？</translation>
     </message>
     <message>
@@ -2934,27 +2930,15 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>此工作区没有已保存的会话。</translation>
     </message>
     <message>
-        <source>Replace current session history with %1 session from the workspace?</source>
+        <source>Replace current session history with %1 session(s) from the workspace?</source>
         <translation>要用工作区中的 %1 个会话替换当前会话历史吗？</translation>
     </message>
     <message>
-        <source>Replace current session history with %1 sessions from the workspace?</source>
-        <translation>要用工作区中的 %1 个会话替换当前会话历史吗？</translation>
-    </message>
-    <message>
-        <source>Open %1 session from the workspace as a tab?</source>
+        <source>Open %1 session(s) from the workspace as tabs?</source>
         <translation>要将工作区中的 %1 个会话作为标签页打开吗？</translation>
     </message>
     <message>
-        <source>Open %1 sessions from the workspace as tabs?</source>
-        <translation>要将工作区中的 %1 个会话作为标签页打开吗？</translation>
-    </message>
-    <message>
-        <source>Restore %1 saved open tab?</source>
-        <translation>要恢复 %1 个已保存的打开标签页吗？</translation>
-    </message>
-    <message>
-        <source>Restore %1 saved open tabs?</source>
+        <source>Restore %1 saved open tab(s)?</source>
         <translation>要恢复 %1 个已保存的打开标签页吗？</translation>
     </message>
     <message>
@@ -3154,11 +3138,7 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>分析已取消。</translation>
     </message>
     <message>
-        <source>Scan complete. %1 item to sync.</source>
-        <translation>扫描完成。%1 项需要同步。</translation>
-    </message>
-    <message>
-        <source>Scan complete. %1 items to sync.</source>
+        <source>Scan complete. %1 item(s) to sync.</source>
         <translation>扫描完成。%1 项需要同步。</translation>
     </message>
     <message>
@@ -3174,11 +3154,7 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>确认同步</translation>
     </message>
     <message>
-        <source>About to run %1 sync action. Continue?</source>
-        <translation>即将执行 %1 个同步操作。是否继续？</translation>
-    </message>
-    <message>
-        <source>About to run %1 sync actions. Continue?</source>
+        <source>About to run %1 sync action(s). Continue?</source>
         <translation>即将执行 %1 个同步操作。是否继续？</translation>
     </message>
     <message>
@@ -3978,12 +3954,8 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>  仓库：</translation>
     </message>
     <message>
-        <source>%1 change</source>
-        <translation>%1 处更改</translation>
-    </message>
-    <message>
-        <source>%1 changes</source>
-        <translation>%1 处更改</translation>
+        <source>%1  ·  %2 change(s)</source>
+        <translation>%1  ·  %2 处更改</translation>
     </message>
     <message>
         <source>%1 failed</source>
@@ -4046,24 +4018,8 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>无法写入临时文件：%1</translation>
     </message>
     <message>
-        <source>Compare finished — %1, %2. Double-click a "Different size" row to fetch remote file and compare content.</source>
-        <translation>比较完成 — %1，%2。双击“大小不同”的行可获取远程文件并比较内容。</translation>
-    </message>
-    <message>
-        <source>%1 local file</source>
-        <translation>本地 %1 个文件</translation>
-    </message>
-    <message>
-        <source>%1 local files</source>
-        <translation>本地 %1 个文件</translation>
-    </message>
-    <message>
-        <source>%1 remote file</source>
-        <translation>远程 %1 个文件</translation>
-    </message>
-    <message>
-        <source>%1 remote files</source>
-        <translation>远程 %1 个文件</translation>
+        <source>Compare finished — %1 local file(s), %2 remote file(s). Double-click a "Different size" row to fetch remote file and compare content.</source>
+        <translation>比较完成 — 本地 %1 个文件，远程 %2 个文件。双击“大小不同”的行可获取远程文件并比较内容。</translation>
     </message>
     <message>
         <source>Copied</source>
@@ -4874,8 +4830,8 @@ Continue?</source>
         <translation>正在创建快照…</translation>
     </message>
     <message>
-        <source>Snapshot saved: %1 (%2)</source>
-        <translation>快照已保存：%1（%2）</translation>
+        <source>Snapshot saved: %1 (%2 file(s))</source>
+        <translation>快照已保存：%1（%2 个文件）</translation>
     </message>
     <message>
         <source>Enter left and right paths</source>
@@ -4918,11 +4874,7 @@ Continue?</source>
         <translation>剩余冲突：%1</translation>
     </message>
     <message>
-        <source>Editing — %1 conflict left</source>
-        <translation>编辑中 — 剩余 %1 处冲突</translation>
-    </message>
-    <message>
-        <source>Editing — %1 conflicts left</source>
+        <source>Editing — %1 conflict(s) left</source>
         <translation>编辑中 — 剩余 %1 处冲突</translation>
     </message>
     <message>
@@ -5094,11 +5046,7 @@ Write them into the file as they are?</source>
         <translation>选择右分支文件</translation>
     </message>
     <message>
-        <source>Dropped %1 file; need base, left, and right to merge.</source>
-        <translation>已拖放 %1 个文件；合并需要基准、左侧和右侧文件。</translation>
-    </message>
-    <message>
-        <source>Dropped %1 files; need base, left, and right to merge.</source>
+        <source>Dropped %1 file(s); need base, left, and right to merge.</source>
         <translation>已拖放 %1 个文件；合并需要基准、左侧和右侧文件。</translation>
     </message>
     <message>
@@ -5158,16 +5106,8 @@ Write them into the file as they are?</source>
         <translation>请输入全部三个文件夹的路径</translation>
     </message>
     <message>
-        <source>%1, %2 changed, %3</source>
-        <translation>%1，%2 个变更，%3</translation>
-    </message>
-    <message>
-        <source>%1 conflict</source>
-        <translation>%1 个冲突</translation>
-    </message>
-    <message>
-        <source>%1 conflicts</source>
-        <translation>%1 个冲突</translation>
+        <source>%1 file(s), %2 changed, %3 conflict(s)</source>
+        <translation>%1 个文件，%2 个变更，%3 个冲突</translation>
     </message>
     <message>
         <source>Three-way merge: %1</source>

@@ -219,11 +219,8 @@ bool WorkspaceFiles::openFile(const QString& path)
     }
     if (!history.isEmpty() && !window->sessionHistoryEntries().isEmpty()
         && QMessageBox::question(window, trText("Open workspace"),
-                                 countText(history.size(),
-                                           QT_TRANSLATE_NOOP("Ombrelayne", "Replace current session history with %1 "
-                                                                           "session from the workspace?"),
-                                           QT_TRANSLATE_NOOP("Ombrelayne", "Replace current session history with %1 "
-                                                                           "sessions from the workspace?")),
+                                 trText("Replace current session history with %1 session(s) from the workspace?")
+                                     .arg(history.size()),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             != QMessageBox::Yes)
         return false;
@@ -232,11 +229,8 @@ bool WorkspaceFiles::openFile(const QString& path)
         window->sessionHistory().replace(history);
 
     const QString question = openTabs.isEmpty()
-        ? countText(window->sessionHistoryEntries().size(),
-                    QT_TRANSLATE_NOOP("Ombrelayne", "Open %1 session from the workspace as a tab?"),
-                    QT_TRANSLATE_NOOP("Ombrelayne", "Open %1 sessions from the workspace as tabs?"))
-        : countText(openTabs.size(), QT_TRANSLATE_NOOP("Ombrelayne", "Restore %1 saved open tab?"),
-                    QT_TRANSLATE_NOOP("Ombrelayne", "Restore %1 saved open tabs?"));
+        ? trText("Open %1 session(s) from the workspace as tabs?").arg(window->sessionHistoryEntries().size())
+        : trText("Restore %1 saved open tab(s)?").arg(openTabs.size());
     if (QMessageBox::question(window, trText("Open workspace"), question, QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No)
         == QMessageBox::Yes) {

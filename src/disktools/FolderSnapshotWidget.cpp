@@ -1,7 +1,6 @@
 #include "disktools/FolderSnapshotWidget.h"
 
 #include "core/ByteSizeText.h"
-#include "core/CountText.h"
 #include "core/Translate.h"
 #include "folder/FolderListing.h"
 #include "kit/ClosingWidget.h"
@@ -185,9 +184,7 @@ void FolderSnapshotWidget::onCreateSnapshot()
                 return;
             }
             frame.pathEdit(Side::Left)->setText(file);
-            statusLabel->setText(trText("Snapshot saved: %1 (%2)")
-                                     .arg(file, countText(outcome.files, QT_TRANSLATE_NOOP("Ombrelayne", "%1 file"),
-                                                          QT_TRANSLATE_NOOP("Ombrelayne", "%1 files"))));
+            statusLabel->setText(trText("Snapshot saved: %1 (%2 file(s))").arg(file).arg(outcome.files));
         });
 }
 

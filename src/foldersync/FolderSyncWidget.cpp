@@ -1,6 +1,5 @@
 #include "foldersync/FolderSyncWidget.h"
 
-#include "core/CountText.h"
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "kit/ClosingWidget.h"
@@ -405,8 +404,7 @@ void FolderSyncWidget::onSyncNow()
         return;
     }
     QMessageBox box(QMessageBox::Question, trText("Confirm sync"),
-                    countText(question.steps.size(), QT_TRANSLATE_NOOP("Ombrelayne", "About to run %1 sync action. Continue?"),
-                              QT_TRANSLATE_NOOP("Ombrelayne", "About to run %1 sync actions. Continue?")),
+                    trText("About to run %1 sync action(s). Continue?").arg(question.steps.size()),
                     QMessageBox::Yes | QMessageBox::No, this);
     if (question.hiddenByFilter > 0)
         box.setInformativeText(question.hiddenText());

@@ -1,7 +1,6 @@
 // Construction of the three-way merge tab, its drops, browsing and swapping of the branches.
 #include "text/ThreeWayMergeWidget.h"
 
-#include "core/CountText.h"
 #include "core/Translate.h"
 #include "kit/ClosingWidget.h"
 #include "kit/CommandKeys.h"
@@ -323,7 +322,6 @@ void ThreeWayMergeWidget::dropEvent(QDropEvent* event)
         onMerge();
     else
         frame.statusLabel()->setText(
-            countText(files.size(), QT_TRANSLATE_NOOP("Ombrelayne", "Dropped %1 file; need base, left, and right to merge."),
-                      QT_TRANSLATE_NOOP("Ombrelayne", "Dropped %1 files; need base, left, and right to merge.")));
+            trText("Dropped %1 file(s); need base, left, and right to merge.").arg(files.size()));
     event->acceptProposedAction();
 }

@@ -618,7 +618,7 @@ private slots:
             + "\", \"rightPath\": \"" + at("b.txt").toUtf8() + "\"";
         QTest::newRow("history and a tab") << ("{\"version\": 2, \"sessions\": [" + pair + "}], \"openTabs\": [" + pair
                                                + ", \"tabIndex\": 1}], \"activeTabIndex\": 1}")
-                                           << QStringList{"Restore 1 saved open tab?"}
+                                           << QStringList{"Restore 1 saved open tab(s)?"}
                                            << QStringList{"TextCompareWidget: pair"}
                                            << "Workspace loaded: " + at("ws.sqworkspace") << QString();
         QTest::newRow("damaged") << QByteArray("{\"sessions\": [") << QStringList{"Invalid workspace file format."}

@@ -496,7 +496,7 @@ private slots:
         ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
         window.workspaceFiles().open();
-        QCOMPARE(answers.texts, QStringList{QStringLiteral("Restore 2 saved open tabs?")});
+        QCOMPARE(answers.texts, QStringList{QStringLiteral("Restore 2 saved open tab(s)?")});
         QTabWidget* tabs = tabsOf(window);
         QCOMPARE(tabs->count(), 3);
         QVERIFY(qobject_cast<FolderCompareWidget*>(tabs->currentWidget()));
@@ -539,8 +539,9 @@ private slots:
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), ModalAnswers::click(QMessageBox::Yes)});
         window.workspaceFiles().open();
         QCOMPARE(answers.texts,
-                 (QStringList{QStringLiteral("Replace current session history with 1 session from the workspace?"),
-                              QStringLiteral("Restore 2 saved open tabs?")}));
+                 (QStringList{QStringLiteral("Replace current session history with %1 session(s) from the workspace?")
+                                  .arg(sessions.size()),
+                              QStringLiteral("Restore 2 saved open tab(s)?")}));
         QCOMPARE(int(window.sessionHistoryEntries().size()), int(sessions.size()));
         QCOMPARE(window.sessionHistoryEntries().first().name, QStringLiteral("folders"));
         QTabWidget* tabs = tabsOf(window);
@@ -622,7 +623,7 @@ private slots:
         ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), ModalAnswers::click(QMessageBox::Ok)});
         window.workspaceFiles().open();
-        QCOMPARE(answers.texts, QStringList{QStringLiteral("Restore 1 saved open tab?")});
+        QCOMPARE(answers.texts, QStringList{QStringLiteral("Restore 1 saved open tab(s)?")});
         QTabWidget* tabs = tabsOf(window);
         QCOMPARE(tabs->count(), 2);
         QCOMPARE(tabs->tabText(1), title);
@@ -664,7 +665,7 @@ private slots:
         // A record without a type or that is no record at all is damage, said before the rest.
         QCOMPARE(answers.texts.value(0), damageNotice(path, {"open tab 2: Session file is missing the type field.",
                                                              "open tab 4 is not a record"}));
-        QCOMPARE(answers.texts.value(1), QStringLiteral("Restore 6 saved open tabs?"));
+        QCOMPARE(answers.texts.value(1), QStringLiteral("Restore 6 saved open tab(s)?"));
         QCOMPARE(answers.texts.value(2), QStringLiteral("5 of 6 saved tabs could not be restored:\n"
                                                          "typeless: Session file is missing the type field.\n"
                                                          "future: unknown session type \"hologram\"\n"

@@ -398,7 +398,7 @@ void DuplicateFinderTest::rowsShowWhatTheListingShowed()
     ModalAnswers boxes({ModalAnswers::click(QMessageBox::Yes)});
     widget.onDeleteExtras();
     QTRY_VERIFY(boxes.allAnswered() && !widget.isBusy());
-    QCOMPARE(boxes.texts, QStringList{"Permanently delete 2 files?\n\n"
+    QCOMPARE(boxes.texts, QStringList{"Permanently delete 2 file(s)?\n\n"
                                       "1 of them has other hard-linked names: deleting it frees no space."});
     QCOMPARE(::access(root + "/scan/photos/caf\xE9.jpg", F_OK), -1);
     QCOMPARE(readTestFile(dir.filePath("scan/photos/caf\uFFFD.jpg")), "an unrelated file, no copy");

@@ -153,7 +153,7 @@ private slots:
             << QStringList() << DeletionPrompt::Kind::Hint << "Delete" << "Check copies to delete (keep one per group).";
         QTest::newRow("copies of both groups checked")
             << QStringList{"a1", "a3", "b1"} << DeletionPrompt::Kind::Confirmation << "Confirm delete"
-            << "Permanently delete 3 files?";
+            << "Permanently delete 3 file(s)?";
     }
 
     void deletionPrompt()

@@ -391,7 +391,7 @@ void FolderSnapshotTest::createSnapshotAndCompareWithTheLiveFolder()
     {
         ModalAnswers answers({ModalAnswers::chooseFile(file)});
         QMetaObject::invokeMethod(&tool, "onCreateSnapshot");
-        QTRY_COMPARE(FolderSnapshotProbe(tool).statusLabel()->text(), QStringLiteral("Snapshot saved: %1 (2 files)").arg(file));
+        QTRY_COMPARE(FolderSnapshotProbe(tool).statusLabel()->text(), QStringLiteral("Snapshot saved: %1 (2 file(s))").arg(file));
     }
     QCOMPARE(FolderSnapshotProbe(tool).pathEdit(Side::Left)->text(), file);
 

@@ -490,7 +490,7 @@ void FolderMergeTest::fixtureCompare()
     QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
     QVERIFY(compareNow(widget, trees.roots()));
 
-    QCOMPARE(probe.summary(), QStringLiteral("8 files, 7 changed, 1 conflict"));
+    QCOMPARE(probe.summary(), QStringLiteral("8 file(s), 7 changed, 1 conflict(s)"));
     QCOMPARE(titles.count(), 1);
     QCOMPARE(titles.first().first().toString(), QStringLiteral("Three-way merge: base"));
     QCOMPARE(finished.count(), 1);
@@ -516,7 +516,7 @@ void FolderMergeTest::emptyFoldersStillFinish()
     FolderMergeProbe probe(widget);
     QSignalSpy titles(&widget, &FolderMergeWidget::tabTitleChanged);
     QVERIFY(compareNow(widget, trees.roots()));
-    QCOMPARE(probe.summary(), QStringLiteral("0 files, 0 changed, 0 conflicts"));
+    QCOMPARE(probe.summary(), QStringLiteral("0 file(s), 0 changed, 0 conflict(s)"));
     QCOMPARE(titles.count(), 1);
 
     // An empty field: a prompt, the old result gone, no signal.
@@ -1010,7 +1010,7 @@ void FolderMergeTest::cancelDropsTheCompare()
 
     QVERIFY(QFile::remove(QDir(trees.base).filePath("huge.bin")));
     QVERIFY(compareNow(widget, trees.roots()));
-    QCOMPARE(probe.summary(), QStringLiteral("7 files, 6 changed, 1 conflict"));
+    QCOMPARE(probe.summary(), QStringLiteral("7 file(s), 6 changed, 1 conflict(s)"));
     QCOMPARE(finished.count(), 1);
 }
 
@@ -1064,7 +1064,7 @@ void FolderMergeTest::newCompareReplacesARunningOne()
     QVERIFY(!probe.isBusy());
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first(), (QList<QVariant>{quick.base, quick.left, quick.right}));
-    QCOMPARE(probe.summary(), QStringLiteral("7 files, 6 changed, 1 conflict"));
+    QCOMPARE(probe.summary(), QStringLiteral("7 file(s), 6 changed, 1 conflict(s)"));
     QVERIFY(!findRow(probe.resultTree(), "slow.txt"));
 }
 

@@ -83,7 +83,7 @@ void FolderMergeControllerTest::aCompareListsEveryPathAndTellsTheSummary()
     QVERIFY(!controller.isBusy());
     QCOMPARE(running.count(), 2);
     QCOMPARE(summaries.lines.first(), QStringLiteral("Scanning…"));
-    QCOMPARE(summaries.last(), QStringLiteral("6 files, 5 changed, 1 conflict"));
+    QCOMPARE(summaries.last(), QStringLiteral("6 file(s), 5 changed, 1 conflict(s)"));
     QCOMPARE(compared.count(), 1);
     QCOMPARE(controller.comparedRoots().base, trees.roots.base);
     QCOMPARE(controller.conflictCount(), 1);

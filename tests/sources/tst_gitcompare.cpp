@@ -359,7 +359,7 @@ void GitCompareTest::listsWorkingTreeChanges()
                                 "M staged.txt", "M sub/inner.txt", QString::fromUtf8("M ü名.txt"), "R new.txt"}));
     QCOMPARE(treeOf(tool)->topLevelItem(0)->text(1), QString(" spaced .txt"));
     QCOMPARE(rowFor(tool, "mod.txt")->text(0), QString("Modified (Git status)"));
-    QCOMPARE(statusOf(tool)->text(), QString::fromUtf8("Working tree ↔ HEAD  ·  9 changes"));
+    QCOMPARE(statusOf(tool)->text(), QString::fromUtf8("Working tree ↔ HEAD  ·  9 change(s)"));
     QCOMPARE(titles.last().at(0).toString(), QString("Git: repo"));
     QCOMPARE(finished.last(), (QVariantList{repo, "HEAD|WORKTREE"}));
 
@@ -433,7 +433,7 @@ void GitCompareTest::refsModeComparesTwoRevisions()
     tool.setRepository(repo, "HEAD~1|HEAD");
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(rowsOf(tool), (QStringList{"A between.txt", "M later.txt"}));
-    QCOMPARE(statusOf(tool)->text(), QString::fromUtf8("HEAD~1 ↔ HEAD  ·  2 changes"));
+    QCOMPARE(statusOf(tool)->text(), QString::fromUtf8("HEAD~1 ↔ HEAD  ·  2 change(s)"));
     QCOMPARE(finished.last(), (QVariantList{repo, "HEAD~1|HEAD"}));
 
     emit treeOf(tool)->itemDoubleClicked(rowFor(tool, "later.txt"), 0);

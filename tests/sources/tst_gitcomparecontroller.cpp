@@ -123,9 +123,9 @@ private slots:
         QTest::addColumn<QString>("status");
 
         QTest::newRow("working tree against HEAD") << QString() << QStringList{"D dropped.txt", "M kept.txt"}
-                                                   << QString::fromUtf8("Working tree ↔ HEAD  ·  2 changes");
+                                                   << QString::fromUtf8("Working tree ↔ HEAD  ·  2 change(s)");
         QTest::newRow("two revisions") << "HEAD~1|HEAD" << QStringList{"A between.txt", "M kept.txt"}
-                                       << QString::fromUtf8("HEAD~1 ↔ HEAD  ·  2 changes");
+                                       << QString::fromUtf8("HEAD~1 ↔ HEAD  ·  2 change(s)");
     }
 
     void listsTheChangesOfARealRepository()

@@ -282,7 +282,7 @@ void SftpCompareTest::comparesOverLoopback()
                                         "Remote only | remote-only.txt |  | 2", "Same size | same.txt | 5 | 5",
                                         "Different size | semi;$(touch PWNED).txt | 11 | 12",
                                         "Same size | sub/a b.txt | 3 | 3", QString::fromUtf8("Same size | ü名.txt | 2 | 2")}));
-    QVERIFY(statusOf(tool)->text().startsWith("Compare finished — 8 local files, 9 remote files."));
+    QVERIFY(statusOf(tool)->text().startsWith("Compare finished — 8 local file(s), 9 remote file(s)."));
     QCOMPARE(titles.last().at(0).toString(), QString("SFTP 127.0.0.1"));
     QCOMPARE(finished.last(), (QVariantList{local.path(), sshd.user + "@127.0.0.1:-it's"}));
 }

@@ -156,7 +156,7 @@ private slots:
                                             rowText("local-only.txt", Status::LocalOnly),
                                             rowText("remote-only.txt", Status::RemoteOnly),
                                             rowText("same.txt", Status::Same)}));
-        QVERIFY(sftp.statusText().startsWith("Compare finished — 4 local files, 4 remote files."));
+        QVERIFY(sftp.statusText().startsWith("Compare finished — 4 local file(s), 4 remote file(s)."));
         QCOMPARE(titles.last().first().toString(), "SFTP 127.0.0.1");
         QCOMPARE(finished.last(), (QVariantList{local.path(), sshd.user + "@127.0.0.1:remote"}));
 

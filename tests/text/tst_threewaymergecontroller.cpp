@@ -300,13 +300,13 @@ void TestThreeWayMergeController::theCounterNamesTheState_data()
     QTest::addColumn<bool>("open");
     QTest::addColumn<QString>("status");
     QTest::newRow("inside a block") << 9 << QStringList() << false << "Conflict 2 of 3"
-                                    << "3 conflicts still unresolved" << true << "Editing — 3 conflicts left";
+                                    << "3 conflicts still unresolved" << true << "Editing — 3 conflict(s) left";
     QTest::newRow("outside every block") << 0 << QStringList() << false << "Conflicts left: 3"
                                          << "3 conflicts still unresolved" << true
-                                         << "Editing — 3 conflicts left";
+                                         << "Editing — 3 conflict(s) left";
     QTest::newRow("all resolved") << 0 << QStringList() << true << "Conflicts left: 0"
                                   << "All conflicts resolved; ready to save" << false
-                                  << "Editing — 0 conflicts left";
+                                  << "Editing — 0 conflict(s) left";
     const QString unclosed = QStringLiteral("Conflict markers not closed (>>>>>>> RIGHT is missing)");
     QTest::newRow("markers that do not parse") << 0 << QStringList{"23", "x"} << false
                                                << "Conflict markers unreadable" << unclosed << true << unclosed;

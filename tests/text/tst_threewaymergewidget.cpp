@@ -173,11 +173,11 @@ void ThreeWayMergeWidgetTests::keysRunTheirCommands_data()
         QTest::newRow(qPrintable(QStringLiteral("%1 goes to the previous conflict").arg(QLatin1String(key))))
             << true << 9 << QKeySequence(QString::fromLatin1(key)) << "Conflict 1 of 2" << marker << "Ready";
     QTest::newRow("Ctrl+1 takes left") << true << 1 << QKeySequence(QStringLiteral("Ctrl+1")) << "Conflict 1 of 1"
-                                       << "bravo line two (left)" << "Editing — 1 conflict left";
+                                       << "bravo line two (left)" << "Editing — 1 conflict(s) left";
     QTest::newRow("Ctrl+2 takes base") << true << 1 << QKeySequence(QStringLiteral("Ctrl+2")) << "Conflict 1 of 1"
-                                       << "bravo line two" << "Editing — 1 conflict left";
+                                       << "bravo line two" << "Editing — 1 conflict(s) left";
     QTest::newRow("Ctrl+3 takes right") << true << 1 << QKeySequence(QStringLiteral("Ctrl+3")) << "Conflict 1 of 1"
-                                        << "bravo line two (right)" << "Editing — 1 conflict left";
+                                        << "bravo line two (right)" << "Editing — 1 conflict(s) left";
     QTest::newRow("Ctrl+S before a merge says there is nothing to save")
         << false << 0 << QKeySequence(QStringLiteral("Ctrl+S")) << "" << ""
         << "Nothing to save: the merged text has no unsaved changes";
@@ -332,26 +332,26 @@ void ThreeWayMergeWidgetTests::takesResolveBlocks_data()
     QTest::newRow("left on the first block, the cursor goes to the next")
         << QStringList{"line 3", "onTakeLeft"}
         << (head + QStringList{"bravo line two (left)", "charlie line three"} + second + tail)
-        << "Conflict 1 of 1" << "Editing — 1 conflict left" << 3 << QStringList();
+        << "Conflict 1 of 1" << "Editing — 1 conflict(s) left" << 3 << QStringList();
     QTest::newRow("then right on the remaining one")
         << QStringList{"line 1", "onTakeLeft", "onTakeRight"}
         << (head + QStringList{"bravo line two (left)", "charlie line three", "delta line four (right)"} + tail)
-        << "Conflicts left: 0" << "Editing — 0 conflicts left" << 3 << QStringList();
+        << "Conflicts left: 0" << "Editing — 0 conflict(s) left" << 3 << QStringList();
     QTest::newRow("base on the last block")
         << QStringList{"line 15", "onTakeBase"}
         << (head + twoConflicts.mid(1, 8) + QStringList{"delta line four"} + tail) << "Conflict 1 of 1"
-        << "Editing — 1 conflict left" << 1 << QStringList();
+        << "Editing — 1 conflict(s) left" << 1 << QStringList();
     QTest::newRow("take with the cursor outside every block asks for one")
         << QStringList{"line 8", "onTakeRight"} << twoConflicts << "Conflicts left: 2" << "Ready" << 8
         << QStringList{QStringLiteral("Take a section")};
     QTest::newRow("all left") << QStringList{"onTakeLeftAll"}
                               << (head + QStringList{"bravo line two (left)", "charlie line three",
                                                      "delta line four (left)"} + tail)
-                              << "Conflicts left: 0" << "Editing — 0 conflicts left" << -1 << QStringList();
+                              << "Conflicts left: 0" << "Editing — 0 conflict(s) left" << -1 << QStringList();
     QTest::newRow("all right") << QStringList{"onTakeRightAll"}
                                << (head + QStringList{"bravo line two (right)", "charlie line three",
                                                       "delta line four (right)"} + tail)
-                               << "Conflicts left: 0" << "Editing — 0 conflicts left" << -1 << QStringList();
+                               << "Conflicts left: 0" << "Editing — 0 conflict(s) left" << -1 << QStringList();
 }
 
 void ThreeWayMergeWidgetTests::takesResolveBlocks()
@@ -398,15 +398,15 @@ void ThreeWayMergeWidgetTests::handEditsAreParsedAgain_data()
     QTest::newRow("a separator in a right section")
         << 6 << kS << mismatch.arg(QStringLiteral("nested marker in the right section")).arg(7) << "Conflict markers unreadable"
         << 0;
-    QTest::newRow("eight equal signs there are text") << 6 << "========" << "Editing — 2 conflicts left"
+    QTest::newRow("eight equal signs there are text") << 6 << "========" << "Editing — 2 conflict(s) left"
                                                       << "Conflict 1 of 2" << 2;
-    QTest::newRow("an edit outside the blocks") << 8 << "charlie edited" << "Editing — 2 conflicts left"
+    QTest::newRow("an edit outside the blocks") << 8 << "charlie edited" << "Editing — 2 conflict(s) left"
                                                 << "Conflicts left: 2" << 2;
     QTest::newRow("the separator of a block typed over")
         << 13 << "delta merged" << mismatch.arg(QStringLiteral("closing marker too early (the ======= was skipped)")).arg(16)
         << "Conflict markers unreadable" << 0;
     QTest::newRow("the opening marker of a block typed over: its other markers are ignored")
-        << 9 << "delta merged" << "Editing — 1 conflict left" << "Conflicts left: 1" << 1;
+        << 9 << "delta merged" << "Editing — 1 conflict(s) left" << "Conflicts left: 1" << 1;
 }
 
 void ThreeWayMergeWidgetTests::handEditsAreParsedAgain()
@@ -909,7 +909,7 @@ void ThreeWayMergeWidgetTests::aFailedWriteKeepsTheTextUnsaved()
     QCOMPARE(answers.texts.value(2),
              QStringLiteral("Cannot write file: %1\nNo such file or directory").arg(target));
     QVERIFY(w.hasUnsavedChanges());
-    QCOMPARE(probe.status(), QStringLiteral("Editing — 2 conflicts left"));
+    QCOMPARE(probe.status(), QStringLiteral("Editing — 2 conflict(s) left"));
 }
 
 // A file the user may not write is not replaced behind their back: the save says why and
@@ -996,21 +996,21 @@ void ThreeWayMergeWidgetTests::dropsFillThePaths_data()
                                                << QStringList{"base.txt", "left.txt", "right.txt"} << "Ready" << true;
     QTest::newRow("two files are the branches") << QStringList{"left.txt", "right.txt"} << 100
                                                 << QStringList{"", "left.txt", "right.txt"}
-                                                << "Dropped 2 files; need base, left, and right to merge." << false;
+                                                << "Dropped 2 file(s); need base, left, and right to merge." << false;
     QTest::newRow("one file on the left third") << QStringList{"left.txt"} << 299
                                                 << QStringList{"", "left.txt", ""}
-                                                << "Dropped 1 file; need base, left, and right to merge." << false;
+                                                << "Dropped 1 file(s); need base, left, and right to merge." << false;
     QTest::newRow("one file on the middle third") << QStringList{"base.txt"} << 300
                                                   << QStringList{"base.txt", "", ""}
-                                                  << "Dropped 1 file; need base, left, and right to merge." << false;
+                                                  << "Dropped 1 file(s); need base, left, and right to merge." << false;
     QTest::newRow("one file on the right third") << QStringList{"right.txt"} << 600
                                                  << QStringList{"", "", "right.txt"}
-                                                 << "Dropped 1 file; need base, left, and right to merge." << false;
+                                                 << "Dropped 1 file(s); need base, left, and right to merge." << false;
     QTest::newRow("a folder only changes nothing") << QStringList{"folder"} << 100 << QStringList{"", "", ""}
                                                    << "Ready" << false;
     QTest::newRow("a folder and a file count one file") << QStringList{"folder", "right.txt"} << 800
                                                         << QStringList{"", "", "right.txt"}
-                                                        << "Dropped 1 file; need base, left, and right to merge."
+                                                        << "Dropped 1 file(s); need base, left, and right to merge."
                                                         << false;
 }
 

@@ -83,8 +83,7 @@ DeletionPrompt DuplicateFinderController::deletionPrompt(const QList<CopiesToDel
     }
     if (checkedCount == 0)
         return {DeletionPrompt::Kind::Hint, trText("Delete"), trText("Check copies to delete (keep one per group).")};
-    QString text = countText(checkedCount, QT_TRANSLATE_NOOP("Ombrelayne", "Permanently delete %1 file?"),
-                             QT_TRANSLATE_NOOP("Ombrelayne", "Permanently delete %1 files?"));
+    QString text = trText("Permanently delete %1 file(s)?").arg(checkedCount);
     if (hardLinked > 0)
         text += QStringLiteral("\n\n")
                 + countText(hardLinked,

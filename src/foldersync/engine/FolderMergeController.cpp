@@ -1,6 +1,5 @@
 #include "foldersync/engine/FolderMergeController.h"
 
-#include "core/CountText.h"
 #include "core/Translate.h"
 #include "folder/FileOperations.h"
 
@@ -87,12 +86,8 @@ void FolderMergeController::onCompared(const FolderMergeRoots& found, FolderMerg
 
     const auto changed = std::count_if(mergeEntries.cbegin(), mergeEntries.cend(),
                                        [](const FolderMergeEntry& entry) { return entry.status != FolderMergeStatus::Unchanged; });
-    QString summary = trText("%1, %2 changed, %3")
-                          .arg(countText(mergeEntries.size(), QT_TRANSLATE_NOOP("Ombrelayne", "%1 file"),
-                                         QT_TRANSLATE_NOOP("Ombrelayne", "%1 files")),
-                               QString::number(changed),
-                               countText(conflicts, QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflict"),
-                                         QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflicts")));
+    QString summary =
+        trText("%1 file(s), %2 changed, %3 conflict(s)").arg(mergeEntries.size()).arg(changed).arg(conflicts);
     // What lies in a folder that could not be read is a conflict: the user has to know why.
     if (result.unreadableFolders > 0)
         summary += QLatin1String("; ") + trText("Folders that cannot be read: %1").arg(result.unreadableFolders);

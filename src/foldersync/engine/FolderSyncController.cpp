@@ -128,8 +128,7 @@ void FolderSyncController::onAnalysed(const Analysis& analysis)
     emit planChanged();
     emit busyChanged();
     emit analysed(roots[Side::Left], roots[Side::Right]);
-    log(countText(syncPlan.size(), QT_TRANSLATE_NOOP("Ombrelayne", "Scan complete. %1 item to sync."),
-                  QT_TRANSLATE_NOOP("Ombrelayne", "Scan complete. %1 items to sync.")));
+    log(trText("Scan complete. %1 item(s) to sync.").arg(syncPlan.size()));
 }
 
 bool FolderSyncController::isLocked(const SyncPlanItem& item)

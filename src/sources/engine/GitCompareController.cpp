@@ -1,6 +1,5 @@
 #include "sources/engine/GitCompareController.h"
 
-#include "core/CountText.h"
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "sources/engine/GitWorkTree.h"
@@ -184,9 +183,7 @@ void GitCompareController::refresh()
                 isWorktreeRef(listing.refs[Side::Right])
                     ? trText("Working tree ↔ HEAD")
                     : QStringLiteral("%1 ↔ %2").arg(listing.refs[Side::Left], listing.refs[Side::Right]);
-            showStatus(QStringLiteral("%1  ·  %2")
-                           .arg(description, countText(listing.changes.size(), QT_TRANSLATE_NOOP("Ombrelayne", "%1 change"),
-                                                       QT_TRANSLATE_NOOP("Ombrelayne", "%1 changes"))));
+            showStatus(trText("%1  ·  %2 change(s)").arg(description).arg(listing.changes.size()));
             emit tabTitleChanged(
                 QStringLiteral("Git: %1").arg(readableFileSystemName(QDir(listing.repoPath).dirName())));
             emit comparisonFinished(listing.repoPath,

@@ -1,7 +1,6 @@
 #include "sources/engine/SftpCompareController.h"
 
 #include "core/Concurrently.h"
-#include "core/CountText.h"
 #include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
@@ -155,12 +154,10 @@ void SftpCompareController::startCompare(const SftpTarget& target)
             shownRows = outcome.rows;
             listed = outcome.target;
             emit rowsChanged();
-            QString text = trText("Compare finished — %1, %2. Double-click a \"Different size\" row to fetch "
-                                  "remote file and compare content.")
-                               .arg(countText(outcome.localCount, QT_TRANSLATE_NOOP("Ombrelayne", "%1 local file"),
-                                              QT_TRANSLATE_NOOP("Ombrelayne", "%1 local files")),
-                                    countText(outcome.remoteCount, QT_TRANSLATE_NOOP("Ombrelayne", "%1 remote file"),
-                                              QT_TRANSLATE_NOOP("Ombrelayne", "%1 remote files")));
+            QString text = trText("Compare finished — %1 local file(s), %2 remote file(s). Double-click a "
+                                  "\"Different size\" row to fetch remote file and compare content.")
+                               .arg(outcome.localCount)
+                               .arg(outcome.remoteCount);
             if (outcome.incomplete)
                 text += QLatin1Char('\n')
                         + trText("Some remote folders could not be read; the files in them are not listed.");

@@ -345,9 +345,7 @@ QStringList ThreeWayMergeController::counterTexts() const
 
 QString ThreeWayMergeController::editingStatus() const
 {
-    return m_parseError.isEmpty() ? countText(m_conflicts.size(), QT_TRANSLATE_NOOP("Ombrelayne", "Editing — %1 conflict left"),
-                                              QT_TRANSLATE_NOOP("Ombrelayne", "Editing — %1 conflicts left"))
-                                  : m_parseError;
+    return m_parseError.isEmpty() ? trText("Editing — %1 conflict(s) left").arg(m_conflicts.size()) : m_parseError;
 }
 
 QList<MergeQuestion> ThreeWayMergeController::questionsBeforeReplace() const
