@@ -1722,6 +1722,10 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>无法打开文件：%1（%2）</translation>
     </message>
     <message>
+        <source>line %L1 has %L2 characters, more than the %L3 the editor takes; the text compare shows it read-only</source>
+        <translation>第 %L1 行有 %L2 个字符，超过编辑器可接受的 %L3 个；文本比较会以只读方式显示它</translation>
+    </message>
+    <message>
         <source>Loading %1...</source>
         <translation>正在加载 %1...</translation>
     </message>
