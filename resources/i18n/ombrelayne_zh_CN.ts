@@ -268,6 +268,10 @@
         <translation>无需保存：合并文本没有未保存的更改</translation>
     </message>
     <message>
+        <source>The merged text has a line longer than %L1 characters: it is shown read-only and cut, and Save writes it whole</source>
+        <translation>合并文本中有一行超过 %L1 个字符：它以只读方式截断显示，保存时会完整写入</translation>
+    </message>
+    <message>
         <source>No result to step through: compare two files first</source>
         <translation>没有可浏览的结果：请先比较两个文件</translation>
     </message>
