@@ -276,6 +276,10 @@
         <translation>无需保存：合并文本没有未保存的更改</translation>
     </message>
     <message>
+        <source>The merged text has a line longer than %L1 characters: it is shown read-only and cut, and Save writes it whole</source>
+        <translation>合并文本中有一行超过 %L1 个字符：它以只读方式截断显示，保存时会完整写入</translation>
+    </message>
+    <message>
         <source>No result to step through: compare two files first</source>
         <translation>没有可浏览的结果：请先比较两个文件</translation>
     </message>
@@ -1736,6 +1740,10 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
     <message>
         <source>Cannot open file: %1 (%2)</source>
         <translation>无法打开文件：%1（%2）</translation>
+    </message>
+    <message>
+        <source>line %L1 has %L2 characters, more than the %L3 the editor takes; the text compare shows it read-only</source>
+        <translation>第 %L1 行有 %L2 个字符，超过编辑器可接受的 %L3 个；文本比较会以只读方式显示它</translation>
     </message>
     <message>
         <source>Loading %1...</source>

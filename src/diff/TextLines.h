@@ -14,6 +14,12 @@
 
 enum class LineEnding : quint8 { None, Lf, CrLf, Cr };
 
+// No editable pane takes a line longer than this: Qt lays a line out whole, in time that grows
+// faster than its length, so a line of megabytes held the window for minutes and every key on it
+// for seconds. A line of this size is shown and typed on within a few hundredths of a second; a
+// longer one is shown read-only and cut, as the text compare's rows are.
+constexpr qsizetype kMaxEditableLineChars = 20000;
+
 struct TextLines {
     LineList lines;            // without their breaks; a carriage return inside a line is text
     QList<LineEnding> endings; // one per line; None for a last line without a break

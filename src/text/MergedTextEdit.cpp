@@ -1,5 +1,7 @@
 #include "text/MergedTextEdit.h"
 
+#include "diff/TextLines.h"
+#include "textview/DiffTextEdit.h"
 #include "textview/KeptByteEscapes.h"
 #include "textview/RowMarks.h"
 #include "textview/UnwrappedResize.h"
@@ -9,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -24,6 +27,15 @@ MergedTextEdit::MergedTextEdit(QWidget* parent)
 void MergedTextEdit::setLines(QStringList lines)
 {
     fillTurns.stop();
+    wholeLines.clear();
+    const auto tooLong = [](const QString& line) { return line.size() > kMaxEditableLineChars; };
+    if (std::any_of(lines.cbegin(), lines.cend(), tooLong)) {
+        wholeLines = lines;
+        for (QString& line : lines) {
+            if (tooLong(line))
+                line = DiffTextEdit::shownText(line);
+        }
+    }
     const int first = int(qMin<qsizetype>(lines.size(), kFirstSliceLines));
     {
         const QScopedValueRollback<bool> quiet(puttingIn, true);
@@ -36,7 +48,7 @@ void MergedTextEdit::setLines(QStringList lines)
     // going off for each piece, which clears the stacks and tells every listener each time.
     document()->setUndoRedoEnabled(!isFilling());
     // Typing while the rest is going in would be typed into a text that is not all there.
-    setReadOnly(isFilling());
+    setReadOnly(isFilling() || isShownCut());
     if (isFilling())
         fillTurns.schedule();
 }
@@ -59,7 +71,7 @@ void MergedTextEdit::appendLines(int count)
         return;
     pendingLines.clear();
     text->setUndoRedoEnabled(true);
-    setReadOnly(false);
+    setReadOnly(isShownCut());
     emit filled();
 }
 
@@ -71,6 +83,8 @@ void MergedTextEdit::finishFill()
 
 QStringList MergedTextEdit::linesBetween(int first, int last) const
 {
+    if (!wholeLines.isEmpty())
+        return wholeLines.mid(first, last - first + 1);
     if (!pendingLines.isEmpty())
         return pendingLines.mid(first, last - first + 1);
     QStringList lines;

@@ -25,8 +25,12 @@ public:
     bool isPuttingIn() const { return puttingIn; }
     // Whatever works on the text as a whole needs all of it in the pane.
     void finishFill();
-    // Lines first..last (0-based) of the text, those still to go in included.
+    // Lines first..last (0-based) of the text, those still to go in included, and whole where
+    // the pane shows them cut.
     QStringList linesBetween(int first, int last) const;
+    // The text has a line too long to edit (kMaxEditableLineChars): the pane shows such lines cut
+    // and stays read-only, while linesBetween still gives every line whole.
+    bool isShownCut() const { return !wholeLines.isEmpty(); }
 
     // Lines first..last give way to `lines`; no line is left behind for none, so the break after
     // them goes too (the one before them when they end the text). The cursor after the new text.
@@ -62,6 +66,8 @@ private:
     int frameLast = -1;
     // The text while it is still going in, slice by slice; empty once all is in.
     QStringList pendingLines;
+    // The text as given when the pane shows some of its lines cut; empty otherwise.
+    QStringList wholeLines;
     int filledLines = 0;
     SliceTimer fillTurns{[this] {
         appendLines(kPieceLines);

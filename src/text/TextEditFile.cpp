@@ -46,6 +46,8 @@ void TextEditWidget::connectController()
         editor->setPlainText(QString());
         pathEdit->clear();
     });
+    connect(controller, &TextEditController::encodingRestored, this,
+            [this]() { selectEncoding(controller->encodingId()); });
     connect(controller, &TextEditController::titleChanged, this, &TextEditWidget::tabTitleChanged);
     connect(controller, &TextEditController::statusChanged, this, &TextEditWidget::updateStatus);
     connect(controller, &TextEditController::syntaxChanged, this, &TextEditWidget::showSyntax);

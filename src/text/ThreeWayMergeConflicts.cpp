@@ -4,6 +4,7 @@
 #include "text/ThreeWayMergeWidget.h"
 
 #include "core/Translate.h"
+#include "diff/TextLines.h"
 #include "kit/Theme.h"
 #include "text/MergeConflictHighlighter.h"
 #include "text/MergedTextEdit.h"
@@ -190,6 +191,22 @@ void ThreeWayMergeWidget::placeCursorOnFirstConflict()
     mergedEdit->goToLine(line);
 }
 
+QString ThreeWayMergeWidget::longLinesStatus()
+{
+    return trText("The merged text has a line longer than %L1 characters: it is shown read-only and cut, "
+                  "and Save writes it whole")
+        .arg(kMaxEditableLineChars);
+}
+
+// A take edits the pane's text, which is not all of a cut line.
+bool ThreeWayMergeWidget::refuseTakeOnCutText()
+{
+    if (!mergedEdit->isShownCut())
+        return false;
+    frame.statusLabel()->setText(longLinesStatus());
+    return true;
+}
+
 void ThreeWayMergeWidget::onTakeLeft()
 {
     takeSide(ConflictSide::TakeLeft);
@@ -207,6 +224,8 @@ void ThreeWayMergeWidget::onTakeRight()
 
 void ThreeWayMergeWidget::takeSide(ConflictSide side)
 {
+    if (refuseTakeOnCutText())
+        return;
     mergedEdit->finishFill();
     const int index = merge.currentConflict();
     if (index < 0) {
@@ -239,6 +258,8 @@ void ThreeWayMergeWidget::onTakeRightAll()
 // Every block gives way to its section, in one undo step that takes them all back.
 void ThreeWayMergeWidget::takeAll(ConflictSide side)
 {
+    if (refuseTakeOnCutText())
+        return;
     mergedEdit->finishFill();
     const QList<ConflictTake> takes = merge.takeAll(side);
     if (!takes.isEmpty()) {

@@ -42,7 +42,7 @@ void ThreeWayMergeWidget::onMerge()
 void ThreeWayMergeWidget::showMergeFailure(const QString& message)
 {
     frame.statusLabel()->setText(trText("Ready"));
-    mergedEdit->setReadOnly(false);
+    mergedEdit->setReadOnly(mergedEdit->isShownCut());
     QMessageBox::critical(this, trText("Read failed"), message);
 }
 
@@ -54,6 +54,8 @@ void ThreeWayMergeWidget::showMerge(const ThreeWayMergePaths& paths, const Three
     replaceMergedText(outcome.mergedLines);
     if (!merge.parseError().isEmpty())
         frame.statusLabel()->setText(merge.parseError());
+    else if (mergedEdit->isShownCut())
+        frame.statusLabel()->setText(longLinesStatus());
 
     const QFileInfo rightInfo(paths.branches[Side::Right]);
     emit tabTitleChanged(QStringLiteral("%1  ⇔  %2").arg(QFileInfo(paths.branches[Side::Left]).fileName(),

@@ -99,6 +99,10 @@ private:
     void placeCursorOnFirstConflict();
     void takeSide(ConflictSide side);
     void takeAll(ConflictSide side);
+    // What the status line says while the merged text has a line too long to edit.
+    static QString longLinesStatus();
+    // Whether a take is refused because the merged text is shown cut (and says so).
+    bool refuseTakeOnCutText();
     void showConflictInBranches(int index);
 
     // Saving: the controller's questions asked in turn, the bytes written.

@@ -1,10 +1,12 @@
 // The single-file editor's controller on its own, without a window: opening (at once, in pieces,
-// refused), a load replaced by a newer one, an encoding pick, the questions before a save and the
+// refused, a line too long to edit), a load replaced by a newer one, an encoding pick, the questions before a save and the
 // save itself, and the syntax choice.
 
 #include "TestFiles.h"
+#include "diff/TextLines.h"
 #include "text/engine/TextEditController.h"
 
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +85,12 @@ void TestTextEditController::refusesWhatIsNoReadableFile_data()
     QTest::newRow("named pipe")
         << QStringLiteral("pipe")
         << QStringLiteral("Not a regular file (a device, pipe or socket), so it is not opened: %1");
+    // Laid out whole, such a line would hold the window for seconds at every key.
+    QTest::newRow("line longer than the editor takes")
+        << QStringLiteral("long line")
+        << QStringLiteral("Cannot open file: %1 (line 2 has ") + QLocale().toString(kMaxEditableLineChars + 1)
+               + QStringLiteral(" characters, more than the ") + QLocale().toString(kMaxEditableLineChars)
+               + QStringLiteral(" the editor takes; the text compare shows it read-only)");
 }
 
 void TestTextEditController::refusesWhatIsNoReadableFile()
@@ -96,6 +104,8 @@ void TestTextEditController::refusesWhatIsNoReadableFile()
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("target")));
     else if (kind == QLatin1String("pipe"))
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("long line"))
+        writeTestFile(dir, QStringLiteral("target"), "short\n" + QByteArray(kMaxEditableLineChars + 1, 'a') + "\n");
 
     TextEditController controller;
     QVERIFY(controller.open(shown));

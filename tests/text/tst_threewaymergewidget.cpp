@@ -4,6 +4,7 @@
 #include "ReadOnlyTarget.h"
 #include "TestFiles.h"
 #include "core/UiLanguage.h"
+#include "diff/TextLines.h"
 #include "kit/Theme.h"
 #include "textview/DiffRowsView.h"
 
@@ -70,6 +71,7 @@ private slots:
     void branchPanesOfferNoCopyArrows();
     void saveRoundTripKeepsTheInputsForm_data();
     void saveRoundTripKeepsTheInputsForm();
+    void aLineTooLongToEditIsShownCutAndSavedWhole();
     void firstSaveAsksWhereAndConfirmsAnInput_data();
     void firstSaveAsksWhereAndConfirmsAnInput();
     void saveAsksAboutWhatItWouldWrite_data();
@@ -764,6 +766,35 @@ void ThreeWayMergeWidgetTests::saveRoundTripKeepsTheInputsForm()
     const QString merged = probe.merged();
     merge(w, "rt-merged.txt", "rt-merged.txt", "rt-merged.txt");
     QCOMPARE(probe.merged(), merged);
+}
+
+// Laid out whole in an editable pane, a line of megabytes held the window for minutes: the pane
+// shows it cut and read-only, and the save still writes every byte of it.
+void ThreeWayMergeWidgetTests::aLineTooLongToEditIsShownCutAndSavedWhole()
+{
+    const QByteArray longLine(kMaxEditableLineChars + 100, 'x');
+    QVERIFY(!write("long-base.txt", "a\n" + longLine + "\nc\n").isEmpty());
+    QVERIFY(!write("long-left.txt", "A\n" + longLine + "\nc\n").isEmpty());
+    QVERIFY(!write("long-right.txt", "a\n" + longLine + "\nC\n").isEmpty());
+    ThreeWayMergeWidget w;
+    ThreeWayMergeProbe probe(w);
+    merge(w, "long-base.txt", "long-left.txt", "long-right.txt");
+    QCOMPARE(probe.conflictCount(), 0);
+    QVERIFY(probe.mergedEdit()->isReadOnly());
+    QVERIFY(probe.status().contains(QStringLiteral("shown read-only and cut")));
+    const QTextBlock shownLine = probe.mergedEdit()->document()->findBlockByNumber(1);
+    QVERIFY(shownLine.length() < longLine.size());
+    QVERIFY(shownLine.text().startsWith(QString::fromLatin1(longLine.left(100))));
+
+    QTest::keyClicks(probe.mergedEdit(), QStringLiteral("typed"));
+    QVERIFY(!probe.merged().contains(QStringLiteral("typed")));
+    const QString target = at("long-merged.txt");
+    QFile::remove(target);
+    UnexpectedDialogs unexpected;
+    ModalAnswers answers({ModalAnswers::chooseFile(target)});
+    w.onSave();
+    QCOMPARE(unexpected.titles, QStringList());
+    QCOMPARE(readTestFile(target), "A\n" + longLine + "\nC\n");
 }
 
 void ThreeWayMergeWidgetTests::firstSaveAsksWhereAndConfirmsAnInput_data()

@@ -1,5 +1,7 @@
 #include "text/engine/TextEditContent.h"
 
+#include "core/Translate.h"
+
 #include <QFile>
 
 QString detectedEncodingId(const QByteArray& bytes)
@@ -12,10 +14,21 @@ EditorContent decodeForEditor(QByteArray bytes, const QString& encodingId)
     EditorContent content;
     content.encodingId = encodingId;
     content.lines = splitTextLines(decodeText(bytes, encodingId, &content.decodeReport));
-    content.bytes = std::move(bytes);
     qsizetype size = 0;
-    for (const QString& line : content.lines.lines)
-        size += line.size() + 1;
+    for (qsizetype i = 0; i < content.lines.lines.size(); ++i) {
+        const qsizetype length = content.lines.lines[i].size();
+        if (length > kMaxEditableLineChars) {
+            EditorContent refused;
+            refused.error = trText("line %L1 has %L2 characters, more than the %L3 the editor takes; "
+                                   "the text compare shows it read-only")
+                                .arg(i + 1)
+                                .arg(length)
+                                .arg(kMaxEditableLineChars);
+            return refused;
+        }
+        size += length + 1;
+    }
+    content.bytes = std::move(bytes);
     content.shown.reserve(size);
     const qsizetype count = content.lines.lines.size();
     for (qsizetype i = 0; i < count; ++i) {

@@ -25,7 +25,8 @@ struct EditorContent
 // The chooser id for the encoding the bytes look like.
 QString detectedEncodingId(const QByteArray& bytes);
 
-// Decodes the bytes with the chooser id; works on any thread.
+// Decodes the bytes with the chooser id; works on any thread. A text with a line longer than
+// kMaxEditableLineChars comes back as an error alone.
 EditorContent decodeForEditor(QByteArray bytes, const QString& encodingId);
 
 // Reads a whole file and decodes it with the encoding it looks like; works on any thread.

@@ -175,17 +175,32 @@ void TextEditController::stopLoading()
 
 void TextEditController::chooseEncoding(const QString& id)
 {
+    const QString previous = m_encodingId;
     m_encodingId = id;
     if (isLoading() || m_fileBytes.isEmpty() || m_modified)
         return;
     if (m_fileBytes.size() <= kInstantLoadBytes) {
-        showContent(decodeForEditor(m_fileBytes, id), false);
+        showDecoded(decodeForEditor(m_fileBytes, id), false, previous);
         return;
     }
     emit paneLocked(true);
     m_loadRun.start(
         this, [bytes = m_fileBytes, id](const CancelFlag&) { return decodeForEditor(bytes, id); },
-        [this](EditorContent content) { showContent(std::move(content), true); });
+        [this, previous](EditorContent content) { showDecoded(std::move(content), true, previous); });
+}
+
+// The text as decoded anew; one the editor cannot take leaves the pane, and the encoding it is
+// saved in, as they were.
+void TextEditController::showDecoded(EditorContent content, bool inPieces, const QString& previousEncodingId)
+{
+    if (content.error.isEmpty()) {
+        showContent(std::move(content), inPieces);
+        return;
+    }
+    m_encodingId = previousEncodingId;
+    emit paneLocked(false);
+    emit encodingRestored();
+    emit openFailed(cannotOpen(m_filePath, content.error));
 }
 
 void TextEditController::noteEdited(bool modified)

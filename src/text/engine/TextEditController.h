@@ -92,9 +92,12 @@ signals:
     // A save wrote the file under a name that may be new.
     void fileRenamed();
     void fileSaved(QString path);
+    // A new decoding was refused: the chooser goes back to encodingId().
+    void encodingRestored();
 
 private:
     void showContent(EditorContent content, bool inPieces);
+    void showDecoded(EditorContent content, bool inPieces, const QString& previousEncodingId);
     void fillNextPiece();
     void finishFill();
     // A new file or a new decoding replaces whatever is still on its way to the pane.
