@@ -14,11 +14,12 @@
 
 enum class LineEnding : quint8 { None, Lf, CrLf, Cr };
 
-// No editable pane takes a line longer than this: Qt lays a line out whole, in time that grows
-// faster than its length, so a line of megabytes held the window for minutes and every key on it
-// for seconds. A line of this size is shown and typed on within a few hundredths of a second; a
-// longer one is shown read-only and cut, as the text compare's rows are.
-constexpr qsizetype kMaxEditableLineChars = 20000;
+// No pane shows or edits a line longer than this whole: Qt lays a line out whole, in time that
+// grows faster than its length, so a line of megabytes held the window for minutes and every key
+// on it for seconds. A line of this size is shown and typed on within a few hundredths of a
+// second; a longer one is shown read-only and cut, with a mark that counts what is left out, and
+// is compared, kept and saved whole.
+constexpr int kMaxEditableLineChars = 20000;
 
 struct TextLines {
     LineList lines;            // without their breaks; a carriage return inside a line is text

@@ -36,9 +36,9 @@ QString cutMark(qsizetype hidden)
 
 QString shownForm(const QString& text)
 {
-    if (text.size() > kMaxShownRowChars)
-        return shownLineText(text.left(kMaxShownRowChars), false)
-            + cutMark(text.size() - kMaxShownRowChars);
+    if (text.size() > kMaxEditableLineChars)
+        return shownLineText(text.left(kMaxEditableLineChars), false)
+            + cutMark(text.size() - kMaxEditableLineChars);
     return shownLineText(text, false);
 }
 
@@ -112,7 +112,7 @@ QString DiffTextEdit::shownText(const QString& text)
 bool DiffTextEdit::hasCutRows() const
 {
     return std::any_of(lines.cbegin(), lines.cend(), [this](const DiffLine& row) {
-        return row.text[paneSide].size() > kMaxShownRowChars;
+        return row.text[paneSide].size() > kMaxEditableLineChars;
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "kit/ThemeAware.h"
 #include "diff/DiffLine.h"
+#include "diff/TextLines.h"
 #include "textview/DiffRowsPane.h"
 #include "textview/FillerBlocks.h"
 #include "textview/InlineChanges.h"
@@ -22,10 +23,6 @@
 #include <QTextFormat>
 
 class QPaintEvent;
-
-// A row longer than this is shown cut, with a mark that counts what is left out: one text line of
-// a megabyte takes seconds to lay out and to paint. The row itself stays whole.
-constexpr int kMaxShownRowChars = 20000;
 
 // One block of the view as it lies in the viewport, in whole pixels from the viewport's top.
 // A hidden block takes no space (height 0).

@@ -52,10 +52,10 @@ QString DiffTextEdit::rowToolTip(int row) const
 QString DiffTextEdit::rowToolTipOf(const DiffLine& row, Side side)
 {
     QStringList tips;
-    if (row.text[side].size() > kMaxShownRowChars)
+    if (row.text[side].size() > kMaxEditableLineChars)
         tips << trText("This row is shown cut after %1 characters; it is compared and kept whole, and "
                        "this side cannot be edited.")
-                    .arg(kMaxShownRowChars);
+                    .arg(kMaxEditableLineChars);
     if (::isInlineDiffCapped(row))
         tips << trText("This row is too long to compare character by character: its change is marked from the "
                        "first to the last character that differs.");

@@ -16,14 +16,14 @@ void RowsViewPainter::reset(const DiffRows& rows, Side side)
 {
     syntax.forgetStates();
     widestRow = 0;
-    longestRow = int(qMin<qsizetype>(rows.longestText(side), kMaxShownRowChars + 16));
+    longestRow = int(qMin<qsizetype>(rows.longestText(side), kMaxEditableLineChars + 16));
 }
 
 int RowsViewPainter::shownPosition(const QString& own, int position)
 {
     position = qBound(0, position, int(own.size()));
     const int carriageReturns = int(QStringView(own).left(position).count(QLatin1Char('\r')));
-    return qMin(position - carriageReturns, kMaxShownRowChars);
+    return qMin(position - carriageReturns, kMaxEditableLineChars);
 }
 
 void RowsViewPainter::layoutRow(QTextLayout& layout, int row) const

@@ -602,7 +602,7 @@ void TestTextCompareView::binaryFileIsOfferedToTheHexCompare()
 
 void TestTextCompareView::aVeryLongRowIsShownCutAndKeptWhole()
 {
-    const QByteArray longRow(kMaxShownRowChars + 10000, 'x');
+    const QByteArray longRow(kMaxEditableLineChars + 10000, 'x');
     const QString leftPath = writeTestFile(dir, QStringLiteral("long-left.json"), longRow + "\nshort\n");
     const QString rightPath = writeTestFile(dir, QStringLiteral("long-right.json"), "{}\nshort\n");
     TextCompareWidget widget;
@@ -612,7 +612,7 @@ void TestTextCompareView::aVeryLongRowIsShownCutAndKeptWhole()
     // Cut alike in the row view shown while Edit is off and in the editable pane.
     const auto checkCut = [&probe]() {
         const QString shown = probe.shownRowText(Side::Left, 0);
-        QVERIFY(shown.size() < kMaxShownRowChars + 100);
+        QVERIFY(shown.size() < kMaxEditableLineChars + 100);
         QVERIFY(shown.endsWith(QStringLiteral("[+10000]")));
     };
     checkCut();

@@ -382,18 +382,18 @@ void TestDiffRowsView::aVeryLongRowIsShownCutWithItsToolTip()
     DiffRowsView view;
     showView(view);
     QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EM"));
-    rows[1].text[Side::Left] = QString(3 * kMaxShownRowChars, QLatin1Char('x'));
+    rows[1].text[Side::Left] = QString(3 * kMaxEditableLineChars, QLatin1Char('x'));
     view.setRows(rows, Side::Left);
     view.viewport()->repaint();
     // The range reaches the cut and its mark, not the whole row.
     const int charWidth = QFontMetrics(view.font()).horizontalAdvance(QLatin1Char('0'));
-    QVERIFY(view.horizontalScrollBar()->maximum() > (kMaxShownRowChars - 100) * charWidth);
-    QVERIFY(view.horizontalScrollBar()->maximum() < (kMaxShownRowChars + 100) * charWidth);
+    QVERIFY(view.horizontalScrollBar()->maximum() > (kMaxEditableLineChars - 100) * charWidth);
+    QVERIFY(view.horizontalScrollBar()->maximum() < (kMaxEditableLineChars + 100) * charWidth);
     const QPoint point = pointOfRow(view, 1);
     QHelpEvent help(QEvent::ToolTip, point, view.viewport()->mapToGlobal(point));
     QApplication::sendEvent(view.viewport(), &help);
     QTRY_VERIFY(QToolTip::isVisible());
-    QVERIFY2(QToolTip::text().contains(QString::number(kMaxShownRowChars)), qPrintable(QToolTip::text()));
+    QVERIFY2(QToolTip::text().contains(QString::number(kMaxEditableLineChars)), qPrintable(QToolTip::text()));
     QVERIFY(QToolTip::text().contains(QLatin1Char('\n'))); // cut, and too long for a character diff
 }
 
