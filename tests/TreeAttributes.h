@@ -35,6 +35,7 @@ enum class TreeFeature {
     SpecialFile,
     FolderAttribute,
     OtherOwner, // made only by root, who may give a file away
+    ManyFiles,  // more files than one batch of copies holds where open files are few
 };
 
 // The features with the names of their rows.
@@ -50,6 +51,7 @@ inline const QList<QPair<const char*, TreeFeature>> kTreeFeatures{
     {"special file", TreeFeature::SpecialFile},
     {"folder with an extended attribute", TreeFeature::FolderAttribute},
     {"entries of another account", TreeFeature::OtherOwner},
+    {"files of several batches with a hard link across them", TreeFeature::ManyFiles},
 };
 
 // Whether this process may make the tree of `feature`.
@@ -150,6 +152,22 @@ inline bool buildFeatureTree(const QString& root, TreeFeature feature)
             || !run("setxattr", ::setxattr(top + "/tagged", "user.note", "folder", 6, 0)))
             return false;
         folders << top + "/tagged";
+        break;
+    case TreeFeature::ManyFiles:
+        // Three folders of 150 files, the first folder's first file linked again from the last
+        // folder: a copy in batches puts batches in place while it writes the next, and the
+        // folders' times must still be their sources' once everything has arrived.
+        for (const QByteArray& folder : {QByteArray("/a"), QByteArray("/b"), QByteArray("/c")}) {
+            if (!run("mkdir", ::mkdir(top + folder, 0755)))
+                return false;
+            for (int i = 0; i < 150; ++i) {
+                if (!writeBytes(top + folder + "/f" + QByteArray::number(i), folder + QByteArray::number(i)))
+                    return false;
+            }
+            folders << top + folder;
+        }
+        if (!run("link", ::link(top + "/a/f0", top + "/c/linked")))
+            return false;
         break;
     case TreeFeature::OtherOwner: {
         // The account "nobody", and a group of its own besides it.
