@@ -203,10 +203,16 @@ void FolderTreePair::showReadError(QTreeWidgetItem* item, const FolderDiffItem& 
 void FolderTreePair::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem* rightParent,
                               const QVector<int>& rowIndexes)
 {
-    // A level of many thousand rows would hold the window while its items are made: what fits in
-    // a slice goes in now, from the top, and the rest in later turns of the event loop.
     QElapsedTimer slice;
     slice.start();
+    addPairsWithin(leftParent, rightParent, rowIndexes, slice);
+}
+
+void FolderTreePair::addPairsWithin(QTreeWidgetItem* leftParent, QTreeWidgetItem* rightParent,
+                                    const QVector<int>& rowIndexes, const QElapsedTimer& slice)
+{
+    // A level of many thousand rows would hold the window while its items are made: what fits in
+    // a slice goes in now, from the top, and the rest in later turns of the event loop.
     PendingBatch batch;
     batch.parents = {leftParent, rightParent};
     batch.folder = leftParent ? leftParent->data(0, FolderRole::RelativeName).toString() : QString();
@@ -233,12 +239,14 @@ void FolderTreePair::placePendingSlice()
 {
     QElapsedTimer slice;
     slice.start();
+    holdLayouts();
     while (!pendingBatches.isEmpty() && slice.elapsed() < kTreeSliceMs) {
         const auto batch = pendingBatches.begin();
         placeBatchSlice(*batch, slice);
         if (batch->next >= batch->rows.size())
             pendingBatches.erase(batch);
     }
+    releaseIdleHolds();
     statusBar->update();
     scheduleTreeWork();
 }
@@ -278,10 +286,13 @@ void FolderTreePair::placePairs(const PerSide<QTreeWidgetItem*>& parents, const 
 
 void FolderTreePair::populate(const FolderTreeIndex& layout, bool contentCompared)
 {
+    // Dropping the rows of a large tree takes much of a slice already: the first rows share it.
+    QElapsedTimer slice;
+    slice.start();
     clear();
     runCompared = contentCompared;
     pendingChildren = layout.children;
-    addPairs(nullptr, nullptr, layout.topLevel);
+    addPairsWithin(nullptr, nullptr, layout.topLevel, slice);
 
     // The top level opens with its folders' items made; from the top down, so what is on screen
     // comes first and a large level finishes in later turns of the event loop. A level placed in
@@ -300,7 +311,61 @@ bool FolderTreePair::openingTopLevel() const
 
 bool FolderTreePair::placingRows() const
 {
-    return openingTopLevel() || !pendingBatches.isEmpty() || !expansion.isEmpty() || filterNext >= 0;
+    return openingTopLevel() || !pendingBatches.isEmpty() || !expansion.isEmpty() || filterNext >= 0
+           || layoutsOwed();
+}
+
+bool FolderTreePair::passGoing() const
+{
+    return !pendingBatches.isEmpty() || filterNext >= 0;
+}
+
+bool FolderTreePair::layoutsOwed() const
+{
+    return views[Side::Left]->layoutOwed() || views[Side::Right]->layoutOwed();
+}
+
+void FolderTreePair::holdLayouts()
+{
+    for (TreeLineTreeWidget* view : views)
+        view->holdLayout();
+    if (!sinceLayout.isValid())
+        sinceLayout.start();
+}
+
+void FolderTreePair::releaseIdleHolds()
+{
+    // A view with nothing held back needs no turn of its own.
+    if (passGoing())
+        return;
+    for (TreeLineTreeWidget* view : views) {
+        if (!view->layoutOwed())
+            view->layOutNow();
+    }
+}
+
+bool FolderTreePair::layoutDue() const
+{
+    if (!layoutsOwed())
+        return false;
+    return !passGoing() || views[Side::Left]->layoutOwed() != views[Side::Right]->layoutOwed()
+           || sinceLayout.elapsed() >= kLayoutEveryMs;
+}
+
+void FolderTreePair::layOutHeldView()
+{
+    // One tree a turn: each layout passes over every row of a level.
+    for (TreeLineTreeWidget* view : views) {
+        if (view->layoutOwed()) {
+            view->layOutNow();
+            break;
+        }
+    }
+    if (!layoutsOwed()) {
+        sinceLayout.invalidate();
+        releaseIdleHolds();
+    }
+    scheduleTreeWork();
 }
 
 void FolderTreePair::openTopLevelSlice()
@@ -357,7 +422,9 @@ void FolderTreePair::scheduleTreeWork()
     // all's folders and the filters applied, then the items of the trees replaced freed.
     QTimer::singleShot(0, this, [this] {
         treeWorkQueued = false;
-        if (!pendingBatches.isEmpty())
+        if (layoutDue())
+            layOutHeldView();
+        else if (!pendingBatches.isEmpty())
             placePendingSlice();
         else if (openingTopLevel())
             openTopLevelSlice();
@@ -463,6 +530,7 @@ void FolderTreePair::filterSlice()
     // a folder's own state before a row below it shows it.
     QElapsedTimer slice;
     slice.start();
+    holdLayouts();
     do {
         const int end = std::min(int(pairs.size()), filterNext + kFilterPairsPerStep);
         for (; filterNext < end; ++filterNext) {
@@ -478,6 +546,7 @@ void FolderTreePair::filterSlice()
     } while (filterNext < pairs.size() && slice.elapsed() < kTreeSliceMs);
     if (filterNext >= pairs.size())
         filterNext = -1;
+    releaseIdleHolds();
     statusBar->update();
     scheduleTreeWork();
 }
@@ -987,6 +1056,7 @@ void FolderTreePair::wire(TreeLineTreeWidget* tree, TreeLineTreeWidget* other)
             syncGuard = false;
         }
     });
+    connect(tree, &TreeLineTreeWidget::layoutHeldBack, this, &FolderTreePair::scheduleTreeWork);
     connect(tree, &QTreeWidget::itemExpanded, this, &FolderTreePair::onItemExpanded);
     connect(tree, &QTreeWidget::itemCollapsed, this, &FolderTreePair::onItemCollapsed);
 }

@@ -5,6 +5,7 @@
 #include "folder/FolderDiffItem.h"
 #include "foldercompare/FolderTreeEntry.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QIcon>
 #include <QList>
@@ -15,7 +16,6 @@
 
 class FolderCompareController;
 class FolderStatusBar;
-class QElapsedTimer;
 class QTreeWidgetItem;
 class TreeLineTreeWidget;
 class WaitCursor;
@@ -113,6 +113,8 @@ private:
     static constexpr int kRowsPerStep = 64;
     // Pairs the filters look at between two looks at the clock.
     static constexpr int kFilterPairsPerStep = 1024;
+    // How often a pass's rows are laid out while it goes, so the scroll bars follow.
+    static constexpr int kLayoutEveryMs = 250;
 
     // Rows of one level still to be placed below their parents.
     struct PendingBatch {
@@ -123,6 +125,9 @@ private:
     };
 
     void wire(TreeLineTreeWidget* tree, TreeLineTreeWidget* other);
+    // addPairs() within a slice started already.
+    void addPairsWithin(QTreeWidgetItem* leftParent, QTreeWidgetItem* rightParent, const QVector<int>& rowIndexes,
+                        const QElapsedTimer& slice);
     void fillItemPair(const PerSide<QTreeWidgetItem*>& items, const FolderDiffItem& row, const QString& displayName);
     static void showReadError(QTreeWidgetItem* item, const FolderDiffItem& row, Side side);
     bool openingTopLevel() const;
@@ -140,6 +145,14 @@ private:
     // Stops an Expand all going at the first folder on its way that is among `gone`.
     void dropExpansionBelow(const QSet<const QTreeWidgetItem*>& gone);
     void filterSlice();
+    // A level's rows placed or the filters applied a slice at a time: the views hold their
+    // layouts meanwhile, and lay out every kLayoutEveryMs and at the end, one tree a turn.
+    bool passGoing() const;
+    bool layoutsOwed() const;
+    void holdLayouts();
+    void releaseIdleHolds();
+    bool layoutDue() const;
+    void layOutHeldView();
     // Whether the item's folder, or one above it, is a link on either side.
     bool reachedThroughLink(const QTreeWidgetItem* item) const;
     // Whether the folders of the item were listed already in this expansion; notes them if not.
@@ -176,6 +189,7 @@ private:
     QSet<QString> expansionListed;
     // The filters' pass over the pairs: the next pair to look at; -1 when none is going.
     int filterNext = -1;
+    QElapsedTimer sinceLayout; // since the views' layouts were held; invalid when not held
     bool syncGuard = false;
     int rowHeight = 0; // of every item, from the tree's font when the trees are rebuilt
     mutable QHash<int, QIcon> statusIconCache;

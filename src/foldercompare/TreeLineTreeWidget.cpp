@@ -7,7 +7,57 @@
 
 #include <algorithm>
 
-TreeLineTreeWidget::~TreeLineTreeWidget() = default;
+TreeLineTreeWidget::TreeLineTreeWidget(QWidget* parent) : QTreeWidget(parent)
+{
+    // Rows added at the end of a level leave what the view keeps of the rows before them right;
+    // any other change to the rows must find it right.
+    QAbstractItemModel* rows = model();
+    rowChanges = {connect(rows, &QAbstractItemModel::rowsAboutToBeMoved, this, &TreeLineTreeWidget::layOutNow),
+                  connect(rows, &QAbstractItemModel::layoutAboutToBeChanged, this, &TreeLineTreeWidget::layOutNow),
+                  connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, &TreeLineTreeWidget::layOutNow)};
+}
+
+TreeLineTreeWidget::~TreeLineTreeWidget()
+{
+    // The rows go after this part of the view: nothing is owed to a view going.
+    for (const QMetaObject::Connection& change : rowChanges)
+        disconnect(change);
+    layoutHeld = false;
+    owed = false;
+}
+
+void TreeLineTreeWidget::holdLayout()
+{
+    layoutHeld = true;
+}
+
+void TreeLineTreeWidget::layOutNow()
+{
+    layoutHeld = false;
+    if (owed) {
+        owed = false;
+        QTreeWidget::doItemsLayout();
+    }
+}
+
+void TreeLineTreeWidget::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // Before the view's own handling: it drops what it keeps of every row and lays out anew.
+    layOutNow();
+    QTreeWidget::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void TreeLineTreeWidget::doItemsLayout()
+{
+    if (layoutHeld) {
+        if (!owed) {
+            owed = true;
+            emit layoutHeldBack();
+        }
+        return;
+    }
+    QTreeWidget::doItemsLayout();
+}
 
 void TreeLineTreeWidget::setLineColor(const QColor& colour)
 {

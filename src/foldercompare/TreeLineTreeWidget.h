@@ -5,6 +5,8 @@
 #include <QProxyStyle>
 #include <QTreeWidget>
 
+#include <array>
+
 // The tree of one side of the folder compare: it draws its own dotted connector lines from each
 // row to its ancestors, ending just before the row's icon, so the lines look the same whatever the
 // platform style draws.
@@ -12,7 +14,7 @@ class TreeLineTreeWidget : public QTreeWidget
 {
     Q_OBJECT
 public:
-    using QTreeWidget::QTreeWidget;
+    explicit TreeLineTreeWidget(QWidget* parent = nullptr);
     ~TreeLineTreeWidget() override;
 
     QColor lineColor() const { return lines; }
@@ -25,11 +27,29 @@ public:
     // The first column of the row's icon with a visible pixel; 0 without an icon.
     int iconLeftEdge(const QModelIndex& index) const;
 
+    // Each layout of the rows passes over every row of a level: while a level's rows are placed
+    // or hidden and shown a slice at a time, the view holds its layout and goes on showing its
+    // rows as they were, until layOutNow(). Rows about to be removed or moved end the hold at
+    // once, as the view must then know its rows as they are.
+    void holdLayout();
+    bool layoutOwed() const { return owed; }
+    // Ends the hold, laying the rows out now if a layout was held back.
+    void layOutNow();
+    void doItemsLayout() override;
+
+signals:
+    // A layout was held back: whoever holds it owes the view a layOutNow().
+    void layoutHeldBack();
+
 protected:
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     QColor lines = QColor(143, 143, 143);
+    bool layoutHeld = false;
+    bool owed = false;
+    std::array<QMetaObject::Connection, 3> rowChanges;
     // Scanning an icon's pixels once per distinct pixmap keeps painting cheap.
     mutable QHash<qint64, int> iconLeftCache;
 };

@@ -673,6 +673,27 @@ private slots:
             }
             QCOMPARE(shown, kFiles / 10);
         }
+
+        // Each view lays out the rows that show, whatever was placed or filtered meanwhile: after
+        // the placing, after a filter pass, and after a listing started in the middle of one.
+        const auto laidOutRows = [&probe] {
+            PerSide<int> rows{};
+            for (const Side side : kBothSides) {
+                QTreeView* view = side == Side::Left ? static_cast<QTreeView*>(probe.leftTree())
+                                                     : static_cast<QTreeView*>(probe.rightTree());
+                for (QModelIndex row = view->model()->index(0, 0); row.isValid(); row = view->indexBelow(row))
+                    ++rows[side];
+            }
+            return rows;
+        };
+        QCOMPARE(laidOutRows(), (PerSide<int>{kFiles / 10, kFiles / 10}));
+        widget.showViewMode(ShowMode::All);
+        QTRY_VERIFY_WITH_TIMEOUT(!probe.trees()->placingRows(), kRunShownMs);
+        QCOMPARE(laidOutRows(), (PerSide<int>{kFiles, kFiles}));
+        widget.showViewMode(ShowMode::Differences);
+        widget.loadCurrentLevel();
+        QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
+        QCOMPARE(laidOutRows(), (PerSide<int>{kFiles / 10, kFiles / 10}));
     }
 
     // Expand all on a tree too large for one slice hands the window back at once and opens the
@@ -726,9 +747,12 @@ private slots:
         QCOMPARE(shownFiles, 2 * ((kFolders * kFilesEach + 6) / 7));
 
         widget.showViewMode(ShowMode::All);
-        probe.trees()->onCollapseAll();
+        // Folders listed already open at once; those of a new listing are listed on the way down.
+        widget.loadCurrentLevel();
+        QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
         widget.onExpandAll();
         QVERIFY(probe.trees()->placingRows());
+        QCOMPARE(expanded.size(), 1);
         widget.loadCurrentLevel();
         QTRY_VERIFY_WITH_TIMEOUT(runShownWhole(widget), kRunShownMs);
         QCOMPARE(expanded.size(), 1);
