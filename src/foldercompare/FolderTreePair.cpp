@@ -226,12 +226,11 @@ void FolderTreePair::addPairsWithin(QTreeWidgetItem* leftParent, QTreeWidgetItem
 
 void FolderTreePair::placeBatchSlice(PendingBatch& batch, const QElapsedTimer& slice)
 {
-    while (batch.next < batch.rows.size()) {
+    // A slice spent already, as on dropping a large tree's rows, leaves the rows to the next turn.
+    while (batch.next < batch.rows.size() && slice.elapsed() < kTreeSliceMs) {
         const int end = std::min(int(batch.rows.size()), batch.next + kRowsPerStep);
         placePairs(batch.parents, batch.rows.mid(batch.next, end - batch.next));
         batch.next = end;
-        if (slice.elapsed() >= kTreeSliceMs)
-            break;
     }
 }
 
