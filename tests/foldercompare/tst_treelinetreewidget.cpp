@@ -74,6 +74,39 @@ private slots:
         QCOMPARE(laidOutRows(tree), kRows + added - hidden - 1);
     }
 
+    // The user opens and closes a folder while a pass goes: the view works each in as it can,
+    // and the release lays out the rows as they are.
+    void aFolderOpenedDuringTheHoldEndsLaidOut()
+    {
+        TreeLineTreeWidget tree;
+        fill(tree);
+        QTreeWidgetItem* folder = tree.topLevelItem(70);
+        const auto addChildren = [&tree, folder](int count) {
+            QList<QTreeWidgetItem*> children;
+            for (int i = 0; i < count; ++i)
+                children << new QTreeWidgetItem(QStringList{QStringLiteral("child %1").arg(i)});
+            tree.appendItems(folder, children);
+        };
+        addChildren(5);
+        tree.holdLayout();
+        for (int i = 1; i <= 60; ++i)
+            tree.topLevelItem(i)->setHidden(true);
+        tree.viewport()->repaint();
+        QVERIFY(tree.layoutOwed());
+        folder->setExpanded(true);
+        tree.viewport()->repaint();
+        addChildren(3);
+        tree.viewport()->repaint();
+        folder->setExpanded(false);
+        tree.viewport()->repaint();
+        folder->setExpanded(true);
+        tree.viewport()->repaint();
+        QCoreApplication::processEvents();
+
+        tree.layOutNow();
+        QCOMPARE(laidOutRows(tree), kRows - 60 + 8);
+    }
+
     void rowsRemovedEndTheHold()
     {
         TreeLineTreeWidget tree;
