@@ -8,15 +8,12 @@
 
 namespace {
 // How often, and for how long, the frame is looked for after the window first shows; a window
-// manager answers within a few hundred milliseconds, and without one it never comes.
+// manager answers within a few hundred milliseconds, seconds on a busy machine, and without one
+// it never comes.
 constexpr int kFrameCheckMs = 50;
-constexpr int kFrameChecks = 60;
-
-QMargins frameMarginsOf(const QWidget* window)
-{
-    const QWindow* handle = window->windowHandle();
-    return handle ? handle->frameMargins() : QMargins();
-}
+constexpr qint64 kFrameWatchMs = 15000;
+// How long the window must stand where the fit with its frame put it before it is left alone.
+constexpr qint64 kFitSettleMs = 1500;
 
 QRect availableArea(const QWidget* window)
 {
@@ -40,29 +37,47 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event)
     if (watched == window && event->type() == QEvent::Show && !shown) {
         shown = true;
         fit();
-        checksLeft = kFrameChecks;
+        sinceShown.start();
         frameWatch.start();
     }
     return QObject::eventFilter(watched, event);
 }
 
 // Once the frame is known the window is fitted with it, and again until the window manager has
-// placed it where that fit asked (it may answer an earlier request after the new one). From then
-// on the window is the user's to move and size, and a maximised one the window manager's.
+// kept it for a moment where that fit asked (a busy one may answer an earlier request after the
+// new one, even after placing the window as asked). From then on the window is the user's to move
+// and size, and a maximised one the window manager's.
 void WindowFit::checkFrame()
 {
-    if (--checksLeft <= 0 || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    if (sinceShown.elapsed() > kFrameWatchMs || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         frameWatch.stop();
         return;
     }
-    const QMargins margins = frameMarginsOf(window);
+    const QMargins margins = frameMargins();
     if (margins.isNull())
         return;
     if (fittedWithFrame && window->geometry().marginsAdded(margins) == fittedFrame) {
-        frameWatch.stop();
+        if (!sinceFitHeld.isValid())
+            sinceFitHeld.start();
+        else if (sinceFitHeld.elapsed() >= kFitSettleMs)
+            frameWatch.stop();
         return;
     }
+    sinceFitHeld.invalidate();
     fit();
+}
+
+QMargins WindowFit::frameMargins()
+{
+    // Qt works the margins out of where the window stands among the server's windows: before the
+    // window manager has framed it, that can give margins below nothing, and a fit to those asks
+    // for a place the window manager may apply after the right one. Only margins that make sense
+    // count, and the last of them hold.
+    const QWindow* handle = window->windowHandle();
+    const QMargins margins = handle ? handle->frameMargins() : QMargins();
+    if (!margins.isNull() && margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0)
+        knownMargins = margins;
+    return knownMargins;
 }
 
 void WindowFit::fit()
@@ -72,7 +87,7 @@ void WindowFit::fit()
         return;
     // On a screen smaller than the usual size the window takes what the screen offers, never
     // more: a status bar below the screen's edge would hide most of the feedback.
-    const QMargins margins = frameMarginsOf(window);
+    const QMargins margins = frameMargins();
     const QSize frameExtra(margins.left() + margins.right(), margins.top() + margins.bottom());
     const QSize room = area.size() - frameExtra;
     window->setMinimumSize(minimum.boundedTo(room));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QMargins>
 #include <QObject>
 #include <QRect>
 #include <QSize>
@@ -21,14 +23,18 @@ public:
 private:
     void fit();
     void checkFrame();
+    // The frame's margins the window manager gave; null before it gave any.
+    QMargins frameMargins();
 
     QWidget* window;
     QSize usual;
     QSize minimum;
     // Where the last fit asked the frame to be, and whether it knew the frame's margins then.
     QRect fittedFrame;
+    QMargins knownMargins;
     bool fittedWithFrame = false;
     QTimer frameWatch;
-    int checksLeft = 0;
+    QElapsedTimer sinceShown;
+    QElapsedTimer sinceFitHeld; // invalid while the window stands elsewhere
     bool shown = false;
 };

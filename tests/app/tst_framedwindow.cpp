@@ -101,7 +101,9 @@ private slots:
                        QStringLiteral("-screen"), QStringLiteral("0"),
                        QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
         QVERIFY(server->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(server->canReadLine(), 20000);
+        // A loaded machine takes seconds to start the server, its window manager and the
+        // program: each wait ends as soon as its state holds.
+        QTRY_VERIFY_WITH_TIMEOUT(server->canReadLine(), 60000);
         const QString display = QLatin1Char(':') + QString::fromLatin1(server->readLine()).trimmed();
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -113,14 +115,14 @@ private slots:
         QVERIFY(manager->waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(runX(display, QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                                      .contains(QLatin1String("window id")),
-                                 20000);
+                                 60000);
 
         std::unique_ptr<QProcess, decltype(stop)> program(new QProcess, stop);
         program->setProcessEnvironment(environment);
         program->start(QStringLiteral(OMBRELAYNE_EXE), QStringList());
         QVERIFY(program->waitForStarted());
         QString id;
-        QTRY_VERIFY_WITH_TIMEOUT(!(id = mainWindowId(display)).isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(id = mainWindowId(display)).isEmpty(), 60000);
 
         // The window may be fitted again once its frame is known: the frame must come to lie
         // inside the screen, and stay there.
@@ -130,7 +132,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(area.contains(frame = frameOf(display, id, &inner)),
                                   qPrintable(QStringLiteral("frame at %1,%2, %3x%4")
                                                  .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())),
-                                  15000);
+                                  30000);
         QTest::qWait(500);
         frame = frameOf(display, id, &inner);
         QVERIFY(area.contains(frame));
