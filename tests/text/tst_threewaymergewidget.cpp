@@ -44,6 +44,17 @@ QString lines(const QStringList& list)
     return list.join(QLatin1Char('\n'));
 }
 
+// A first save of the merge into `target`, a new file, named in the dialog that asks where; the
+// titles of any other dialog that showed.
+QStringList firstSaveInto(ThreeWayMergeWidget& w, const QString& target)
+{
+    QFile::remove(target);
+    UnexpectedDialogs unexpected;
+    ModalAnswers answers({ModalAnswers::chooseFile(target)});
+    w.onSave();
+    return unexpected.titles;
+}
+
 } // namespace
 
 class ThreeWayMergeWidgetTests : public QObject
@@ -755,11 +766,7 @@ void ThreeWayMergeWidgetTests::saveRoundTripKeepsTheInputsForm()
     merge(w, "rt-base.txt", "rt-left.txt", "rt-right.txt");
     QCOMPARE(probe.conflictCount(), 0);
     const QString target = at("rt-merged.txt");
-    QFile::remove(target);
-    UnexpectedDialogs unexpected;
-    ModalAnswers answers({ModalAnswers::chooseFile(target)});
-    w.onSave();
-    QCOMPARE(unexpected.titles, QStringList());
+    QCOMPARE(firstSaveInto(w, target), QStringList());
     QCOMPARE(readTestFile(target), saved);
     QCOMPARE(probe.status(), QStringLiteral("Saved: %1").arg(target));
     // Read back, the saved file gives the same merged text.
@@ -789,11 +796,7 @@ void ThreeWayMergeWidgetTests::aLineTooLongToEditIsShownCutAndSavedWhole()
     QTest::keyClicks(probe.mergedEdit(), QStringLiteral("typed"));
     QVERIFY(!probe.merged().contains(QStringLiteral("typed")));
     const QString target = at("long-merged.txt");
-    QFile::remove(target);
-    UnexpectedDialogs unexpected;
-    ModalAnswers answers({ModalAnswers::chooseFile(target)});
-    w.onSave();
-    QCOMPARE(unexpected.titles, QStringList());
+    QCOMPARE(firstSaveInto(w, target), QStringList());
     QCOMPARE(readTestFile(target), "A\n" + longLine + "\nC\n");
 }
 
