@@ -29,6 +29,7 @@
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 #include <dlfcn.h>
+#include <signal.h>
 #endif
 
 namespace {
@@ -77,10 +78,19 @@ QString unreachableX11Display()
     const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(library, "xcb_disconnect"));
     bool reached = true;
     if (connectTo && hasError && disconnect) {
+        // A display that closes the connection as soon as it is reached (one refusing its clients,
+        // a server going down) would end this process by SIGPIPE when the library writes its
+        // greeting to it; ignored, the write fails, and the library reports the error said below.
+        struct sigaction ignorePipe {};
+        ignorePipe.sa_handler = SIG_IGN;
+        sigemptyset(&ignorePipe.sa_mask);
+        struct sigaction previous {};
+        ::sigaction(SIGPIPE, &ignorePipe, &previous);
         void* connection = connectTo(nullptr, nullptr);
         reached = connection && hasError(connection) == 0;
         if (connection)
             disconnect(connection);
+        ::sigaction(SIGPIPE, &previous, nullptr);
     }
     ::dlclose(library);
     return reached ? QString() : qEnvironmentVariable("DISPLAY");

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -128,12 +130,15 @@ private:
 
 
 // An X display that takes every connection and closes it at once, as a display does that refuses
-// a client (one past its limit, one without rights): a client of it fails to connect. It counts
-// the connections made to it.
+// a client (one past its limit, one without rights): a client of it fails to connect. Or, as one
+// going down may, it stops reading at once, so that the client's first write finds the connection
+// closed. It counts the connections made to it.
 class RefusingDisplay
 {
 public:
-    RefusingDisplay()
+    enum class Refusal { HangUp, StopReading };
+
+    explicit RefusingDisplay(Refusal refusal = Refusal::HangUp)
     {
         QDir().mkpath(QStringLiteral("/tmp/.X11-unix"));
         for (int number = 700 + int(::getpid() % 200); number < 1000; ++number) {
@@ -146,9 +151,15 @@ public:
             m_path = path;
             break;
         }
-        QObject::connect(&m_server, &QLocalServer::newConnection, [this]() {
+        QObject::connect(&m_server, &QLocalServer::newConnection, [this, refusal]() {
             while (QLocalSocket* socket = m_server.nextPendingConnection()) {
                 ++m_connections;
+                // A connection kept open apart from the socket, which would close on the end of
+                // reading.
+                if (refusal == Refusal::StopReading) {
+                    m_keptOpen.push_back(::dup(int(socket->socketDescriptor())));
+                    ::shutdown(m_keptOpen.back(), SHUT_RD);
+                }
                 socket->abort();
                 socket->deleteLater();
             }
@@ -156,6 +167,8 @@ public:
     }
     ~RefusingDisplay()
     {
+        for (const int descriptor : m_keptOpen)
+            ::close(descriptor);
         m_server.close();
         QFile::remove(m_path);
     }
@@ -167,6 +180,7 @@ private:
     QString m_display;
     QString m_path;
     int m_connections = 0;
+    std::vector<int> m_keptOpen;
 };
 
 } // namespace
@@ -674,20 +688,54 @@ private slots:
         QCOMPARE(display.connections(), 0);
     }
 
+    void refusedDisplayWithoutAnInstanceIsSaid_data()
+    {
+        QTest::addColumn<bool>("closedBeforeTheGreeting");
+        QTest::newRow("hangs up as the start writes") << false;
+        // The X client library reads the display's credentials between connecting and writing its
+        // greeting: read from a pipe the test holds, they let the display stop reading first, as
+        // it may by chance on a busy machine; the greeting is then written to a closed connection.
+        QTest::newRow("stops reading before the start writes") << true;
+    }
+
     // With no instance to hand over to, a start whose display refuses it says so, as before, and
     // ends: the display was asked once.
     void refusedDisplayWithoutAnInstanceIsSaid()
     {
-        RefusingDisplay display;
+        QFETCH(bool, closedBeforeTheGreeting);
+        RefusingDisplay display(closedBeforeTheGreeting ? RefusingDisplay::Refusal::StopReading
+                                                        : RefusingDisplay::Refusal::HangUp);
         QVERIFY(!display.display().isEmpty());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("DISPLAY"), display.display());
+        QTemporaryDir credentialsFolder;
+        QVERIFY(credentialsFolder.isValid());
+        const QByteArray credentials = QFile::encodeName(credentialsFolder.filePath(QStringLiteral("xauth")));
+        if (closedBeforeTheGreeting) {
+            QCOMPARE(::mkfifo(credentials.constData(), 0600), 0);
+            environment.insert(QStringLiteral("XAUTHORITY"), QFile::decodeName(credentials));
+        }
         QProcess start;
         start.setProcessEnvironment(environment);
         start.start(QStringLiteral(OMBRELAYNE_EXE), {QStringLiteral("--folder")});
+        if (closedBeforeTheGreeting) {
+            QTRY_COMPARE_WITH_TIMEOUT(display.connections(), 1, 60000);
+            // Empty credentials, given once the start waits on them and the display has stopped
+            // reading.
+            bool given = false;
+            const auto gaveCredentials = [&credentials, &given]() {
+                if (!given) {
+                    const int writer = ::open(credentials.constData(), O_WRONLY | O_NONBLOCK);
+                    given = writer >= 0 && ::close(writer) == 0;
+                }
+                return given;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(gaveCredentials(), 60000);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(start.state(), QProcess::NotRunning, 60000);
+        QCOMPARE(start.exitStatus(), QProcess::NormalExit);
         QCOMPARE(start.exitCode(), 1);
         const QString said = QString::fromUtf8(start.readAllStandardError());
         QVERIFY2(said.contains(QStringLiteral("The display %1 cannot be reached.").arg(display.display())),
