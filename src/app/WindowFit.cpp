@@ -36,7 +36,7 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window && event->type() == QEvent::Show && !shown) {
         shown = true;
-        fit();
+        fit(SizeRequest::IfChanged);
         sinceShown.start();
         frameWatch.start();
     }
@@ -64,7 +64,10 @@ void WindowFit::checkFrame()
         return;
     }
     sinceFitHeld.invalidate();
-    fit();
+    // Once fitted with its frame, the window stands elsewhere because the window manager answered
+    // an earlier request after that fit, whose size the window may have taken too, while Qt goes on
+    // counting the size it last asked for as the window's and sends none it thinks it has.
+    fit(fittedWithFrame ? SizeRequest::Resent : SizeRequest::IfChanged);
 }
 
 QMargins WindowFit::frameMargins()
@@ -80,7 +83,7 @@ QMargins WindowFit::frameMargins()
     return knownMargins;
 }
 
-void WindowFit::fit()
+void WindowFit::fit(SizeRequest sizeRequest)
 {
     const QRect area = availableArea(window);
     if (area.isEmpty())
@@ -97,6 +100,9 @@ void WindowFit::fit()
     const int x = area.left() + qMax(0, (area.width() - frameSize.width()) / 2);
     const int y = area.top() + qMax(0, (area.height() - frameSize.height()) / 2);
     fittedFrame = QRect(QPoint(x, y), frameSize);
+    // Qt sends no request for the size it counts as the window's: a step aside makes it send one.
+    if (sizeRequest == SizeRequest::Resent && window->size() == size)
+        window->resize(size + QSize(0, 1));
     window->resize(size);
     window->move(x, y);
 }

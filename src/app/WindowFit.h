@@ -21,7 +21,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void fit();
+    enum class SizeRequest { IfChanged, Resent };
+
+    void fit(SizeRequest sizeRequest);
     void checkFrame();
     // The frame's margins the window manager gave; null before it gave any.
     QMargins frameMargins();
