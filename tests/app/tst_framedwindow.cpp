@@ -2,6 +2,7 @@
 // sizes users have: the frame, title bar included, lies inside the screen, and the window keeps
 // its usual size where the screen has room for it. A window manager tells the frame's extents
 // only after the window shows, which no offscreen test can play.
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
@@ -11,6 +12,20 @@
 #include <memory>
 
 namespace {
+
+// Polls `holds` until it is true or `ms` of the clock have passed. Each poll runs an X tool, which
+// a loaded machine is slow to start: counting polls, as QTRY does, would wait many times as long.
+template <typename Condition>
+bool holdsWithin(int ms, Condition holds)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!holds()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
 
 QString runX(const QString& display, const QString& program, const QStringList& arguments)
 {
@@ -109,30 +124,40 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), display);
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        std::unique_ptr<QProcess, decltype(stop)> manager(new QProcess, stop);
-        manager->setProcessEnvironment(environment);
-        manager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        QVERIFY(manager->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(runX(display, QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                                     .contains(QLatin1String("window id")),
-                                 60000);
+        // On a loaded machine the window manager at times fails to open the display or dies as
+        // it starts; what is tested is the program, so the manager is started again.
+        std::unique_ptr<QProcess, decltype(stop)> manager(nullptr, stop);
+        const auto managing = [&display]() {
+            return runX(display, QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains(QLatin1String("window id"));
+        };
+        QByteArray managerSaid;
+        for (int attempt = 0; attempt < 3 && !managing(); ++attempt) {
+            manager.reset(new QProcess);
+            manager->setProcessChannelMode(QProcess::MergedChannels);
+            manager->setProcessEnvironment(environment);
+            manager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+            QVERIFY(manager->waitForStarted());
+            holdsWithin(60000, [&]() { return manager->state() == QProcess::NotRunning || managing(); });
+            managerSaid += manager->readAll();
+        }
+        QVERIFY2(managing(), managerSaid.constData());
 
         std::unique_ptr<QProcess, decltype(stop)> program(new QProcess, stop);
         program->setProcessEnvironment(environment);
         program->start(QStringLiteral(OMBRELAYNE_EXE), QStringList());
         QVERIFY(program->waitForStarted());
         QString id;
-        QTRY_VERIFY_WITH_TIMEOUT(!(id = mainWindowId(display)).isEmpty(), 60000);
+        QVERIFY(holdsWithin(60000, [&]() { return !(id = mainWindowId(display)).isEmpty(); }));
 
         // The window may be fitted again once its frame is known: the frame must come to lie
         // inside the screen, and stay there.
         const QRect area(QPoint(0, 0), screen);
         QSize inner;
         QRect frame;
-        QTRY_VERIFY2_WITH_TIMEOUT(area.contains(frame = frameOf(display, id, &inner)),
-                                  qPrintable(QStringLiteral("frame at %1,%2, %3x%4")
-                                                 .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())),
-                                  30000);
+        QVERIFY2(holdsWithin(30000, [&]() { return area.contains(frame = frameOf(display, id, &inner)); }),
+                 qPrintable(QStringLiteral("frame at %1,%2, %3x%4")
+                                .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
         QTest::qWait(500);
         frame = frameOf(display, id, &inner);
         QVERIFY(area.contains(frame));
