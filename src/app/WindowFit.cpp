@@ -103,6 +103,7 @@ void WindowFit::fit(SizeRequest sizeRequest)
     // Qt sends no request for the size it counts as the window's: a step aside makes it send one.
     if (sizeRequest == SizeRequest::Resent && window->size() == size)
         window->resize(size + QSize(0, 1));
-    window->resize(size);
-    window->move(x, y);
+    // Placed by its inside with the margins this fit counts on: a move would place the frame with
+    // the margins Qt holds at that moment, which need not be these.
+    window->setGeometry(QRect(QPoint(x + margins.left(), y + margins.top()), size));
 }
