@@ -132,16 +132,17 @@ private slots:
                 .contains(QLatin1String("window id"));
         };
         QByteArray managerSaid;
-        for (int attempt = 0; attempt < 3 && !managing(); ++attempt) {
+        bool managed = false;
+        for (int attempt = 0; attempt < 3 && !managed; ++attempt) {
             manager.reset(new QProcess);
             manager->setProcessChannelMode(QProcess::MergedChannels);
             manager->setProcessEnvironment(environment);
             manager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
             QVERIFY(manager->waitForStarted());
-            holdsWithin(60000, [&]() { return manager->state() == QProcess::NotRunning || managing(); });
+            holdsWithin(60000, [&]() { return (managed = managing()) || manager->state() == QProcess::NotRunning; });
             managerSaid += manager->readAll();
         }
-        QVERIFY2(managing(), managerSaid.constData());
+        QVERIFY2(managed, managerSaid.constData());
 
         std::unique_ptr<QProcess, decltype(stop)> program(new QProcess, stop);
         program->setProcessEnvironment(environment);
