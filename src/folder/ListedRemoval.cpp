@@ -21,37 +21,50 @@ std::optional<ListedState> listedEntry(const QString& path, bool rowIsDir, bool 
     return ListedState{rowIsDir && !own.hasIdentity(), isLink, size, modified, own.device, own.inode, differs};
 }
 
-enum class Fate { Removed, Changed, Refused };
+// Removed: gone, or in the check pass, free to go. Unlisted: it holds what the listing never showed.
+enum class Fate { Removed, Unlisted, Changed, Refused };
 
 // Why a folder was kept: a refusal of the system or a kept read-only file says more than that
-// something changed, so the first of those wins.
+// something changed, and that something changed more than that the folder holds what the analysis
+// never listed, so the first of the strongest wins.
 struct KeptReason {
     bool changed = false;
+    bool unlisted = false;
     QString failed;
 
     // `alreadyNamed`: the reason of a folder below, which names the entry that stayed itself.
     void add(const QString& path, const QString& why, Fate fate, bool alreadyNamed)
     {
-        if (fate == Fate::Changed)
+        if (fate == Fate::Unlisted)
+            unlisted = true;
+        else if (fate == Fate::Changed)
             changed = true;
         else if (failed.isEmpty())
             failed = alreadyNamed ? why : QStringLiteral("%1: %2").arg(readableFileSystemName(path), why);
     }
-    bool any() const { return changed || !failed.isEmpty(); }
+    bool any() const { return changed || unlisted || !failed.isEmpty(); }
     QString text() const
     {
-        return failed.isEmpty() ? trText("Something in it changed or appeared since the analysis and was kept.")
-                                : failed;
+        if (!failed.isEmpty())
+            return failed;
+        return changed ? trText("Something in it changed or appeared since the analysis and was kept.")
+                       : unlistedText();
     }
-    Fate fate() const { return failed.isEmpty() ? Fate::Changed : Fate::Refused; }
+    Fate fate() const { return !failed.isEmpty() ? Fate::Refused : changed ? Fate::Changed : Fate::Unlisted; }
+    static QString unlistedText() { return trText("It holds entries the analysis did not list, which were kept."); }
 };
 
+// A removal first goes through the whole tree without removing anything (Pass::Check), so that a
+// folder holding anything it may not take loses nothing, not even what it could have taken; then
+// it removes, checking each entry again as it goes (Pass::Remove).
+enum class Pass { Check, Remove };
+
 Fate removeBelow(const QString& path, const ListedEntries& listed,
-                 const std::function<void(const QString&, const QString&)>& decided, QString* why);
+                 const std::function<void(const QString&, const QString&)>& decided, QString* why, Pass pass);
 
 // One entry as listed: gone when it still is as listed and no read-only file, else kept.
 Fate removeEntry(const QString& path, const ListedEntries& listed,
-                 const std::function<void(const QString&, const QString&)>& decided, QString* why)
+                 const std::function<void(const QString&, const QString&)>& decided, QString* why, Pass pass)
 {
     const auto state = listed.constFind(path);
     const OnDisk now = onDisk(path);
@@ -64,12 +77,14 @@ Fate removeEntry(const QString& path, const ListedEntries& listed,
         return Fate::Refused;
     }
     if (now.isDir && !now.isLink)
-        return removeBelow(path, listed, decided, why);
+        return removeBelow(path, listed, decided, why, pass);
+    if (pass == Pass::Check)
+        return Fate::Removed;
     return removePath(path, why) ? Fate::Removed : Fate::Refused;
 }
 
 Fate removeBelow(const QString& path, const ListedEntries& listed,
-                 const std::function<void(const QString&, const QString&)>& decided, QString* why)
+                 const std::function<void(const QString&, const QString&)>& decided, QString* why, Pass pass)
 {
     QList<ListedEntry> entries;
     if (!listFolder(path, &entries, nullptr)) {
@@ -79,12 +94,13 @@ Fate removeBelow(const QString& path, const ListedEntries& listed,
     KeptReason kept;
     for (const ListedEntry& entry : std::as_const(entries)) {
         if (!listed.contains(entry.path)) {
-            kept.add(entry.path, QString(), Fate::Changed, false);
+            kept.add(entry.path, QString(), Fate::Unlisted, false);
             continue;
         }
         QString entryWhy;
-        const Fate fate = removeEntry(entry.path, listed, decided, &entryWhy);
-        decided(entry.path, entryWhy);
+        const Fate fate = removeEntry(entry.path, listed, decided, &entryWhy, pass);
+        if (pass == Pass::Remove)
+            decided(entry.path, entryWhy);
         if (fate != Fate::Removed)
             kept.add(entry.path, entryWhy, fate, entry.isDir && !entry.isLink);
     }
@@ -92,13 +108,15 @@ Fate removeBelow(const QString& path, const ListedEntries& listed,
         *why = kept.text();
         return kept.fate();
     }
+    if (pass == Pass::Check)
+        return Fate::Removed;
     // Only what the listing held has gone: a folder that still holds something (a hidden entry,
     // one its filters left out) stays with it.
     if (::rmdir(fileSystemBytes(path).constData()) != 0) {
         const int error = errno;
         if (error == ENOTEMPTY || error == EEXIST) {
-            *why = trText("It holds entries the analysis did not list, which were kept.");
-            return Fate::Changed;
+            *why = KeptReason::unlistedText();
+            return Fate::Unlisted;
         }
         *why = QStringLiteral("%1: %2").arg(readableFileSystemName(path), systemErrorText(error));
         return Fate::Refused;
@@ -135,7 +153,8 @@ bool removeFolderAsListed(const QString& path, const ListedEntries& listed,
                           QString* reason)
 {
     QString why;
-    const bool removed = removeBelow(path, listed, decided, &why) == Fate::Removed;
+    const bool removed = removeBelow(path, listed, decided, &why, Pass::Check) == Fate::Removed
+                         && removeBelow(path, listed, decided, &why, Pass::Remove) == Fate::Removed;
     if (reason)
         *reason = why;
     return removed;
@@ -145,7 +164,8 @@ bool removeAsListed(const QString& path, const ListedEntries& listed,
                     const std::function<void(const QString& path, const QString& why)>& decided, QString* reason)
 {
     QString why;
-    const bool removed = removeEntry(path, listed, decided, &why) == Fate::Removed;
+    const bool removed = removeEntry(path, listed, decided, &why, Pass::Check) == Fate::Removed
+                         && removeEntry(path, listed, decided, &why, Pass::Remove) == Fate::Removed;
     if (reason)
         *reason = why;
     return removed;

@@ -50,11 +50,12 @@ bool stillAsListed(const OnDisk& now, const ListedState* listed);
 
 // Removes the folder at `path` as a listing showed it, deepest entries first: an entry goes only
 // when `listed` (by absolute path) describes it as it still is, and is not a read-only file (kept as
-// one alone would be). What changed or appeared since, and what the listing never held (hidden
-// names, entries its filters left out), stays with every folder that holds it, and the removal
-// fails with the reason: the system's where it refused, else that something was kept.
-// `decided` hears the fate of each entry `listed` names that is still there (an empty reason:
-// removed).
+// one alone would be). The whole tree is checked so before anything in it goes: where something
+// changed or appeared since, the listing never held it (hidden names, entries its filters left
+// out) or it is read-only, nothing is removed and the removal fails with the reason: the system's
+// where it refused, else that something was kept. What changes while the removal goes on stays
+// with every folder that holds it. `decided` hears the fate of each entry `listed` names that is
+// still there when the removal goes through it (an empty reason: removed).
 bool removeFolderAsListed(const QString& path, const ListedEntries& listed,
                           const std::function<void(const QString& path, const QString& why)>& decided,
                           QString* reason);

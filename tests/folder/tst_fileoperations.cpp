@@ -168,7 +168,8 @@ private slots:
         QTest::newRow("an extra file replaced by one of the same size and time")
             << "replace" << QStringList{"extra.txt=E"};
         QTest::newRow("an extra file added") << "add" << QStringList{"late.txt=l"};
-        QTest::newRow("a file added in an extra folder") << "nested" << QStringList{"old/", "old/new.txt=n"};
+        // The extra folder is checked whole before anything in it goes: it stays as it is.
+        QTest::newRow("a file added in an extra folder") << "nested" << QStringList{"old/", "old/new.txt=n", "old/x.txt=x"};
     }
     void mirrorRemovesExtrasAsListed()
     {
@@ -195,7 +196,9 @@ private slots:
         QCOMPARE(mirrorCopy(src, dst, &run), extrasLeft.isEmpty());
         QVERIFY2(extrasLeft.isEmpty() == run.reason.isEmpty(), qPrintable(run.reason));
         if (!extrasLeft.isEmpty())
-            QVERIFY2(run.reason.contains(QStringLiteral("since the analysis")), qPrintable(run.reason));
+            QVERIFY2(run.reason.contains(QStringLiteral("since the analysis"))
+                         || run.reason.contains(QStringLiteral("the analysis did not list")),
+                     qPrintable(run.reason));
         QStringList expected{".keep=k", "a.txt=new", "link-to-sub->dst/sub", "sub/", "sub/.h2=h2", "sub/b.txt=b",
                              "sub/deep/", "sub/deep/c.txt=c"};
         expected += extrasLeft;

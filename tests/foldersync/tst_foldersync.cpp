@@ -459,17 +459,18 @@ void FolderSyncTest::aFolderKeepsWhatChangedSinceTheAnalysis_data()
     QTest::addColumn<QString>("folderReason"); // why the folder's own row failed; empty: it went
 
     const QString keptSome = QStringLiteral("Something in it changed or appeared since the analysis and was kept.");
+    // What no listing showed may have been there all along: the reason says no more than that.
+    const QString unlisted = QStringLiteral("It holds entries the analysis did not list, which were kept.");
     // Planned: delete old, old/a.txt, old/sub and old/sub/b.txt on the right; old/.hidden is never
     // listed, so no row speaks for it.
     QTest::newRow("nothing changed: every listed entry goes, the hidden one keeps its folder")
-        << QStringList{} << QStringList{} << QStringList{"k=k", "old/", "old/.hidden=h"} << 3 << 1
-        << QStringLiteral("It holds entries the analysis did not list, which were kept.");
+        << QStringList{} << QStringList{} << QStringList{"k=k", "old/", "old/.hidden=h"} << 3 << 1 << unlisted;
     QTest::newRow("an edited file stays, with its folder")
         << QStringList{} << QStringList{"R/old/a.txt=edited meanwhile"}
         << QStringList{"k=k", "old/", "old/.hidden=h", "old/a.txt=edited meanwhile"} << 2 << 2 << keptSome;
     QTest::newRow("a new file stays, with the folders above it")
         << QStringList{} << QStringList{"R/old/sub/new.txt=new"}
-        << QStringList{"k=k", "old/", "old/.hidden=h", "old/sub/", "old/sub/new.txt=new"} << 2 << 2 << keptSome;
+        << QStringList{"k=k", "old/", "old/.hidden=h", "old/sub/", "old/sub/new.txt=new"} << 2 << 2 << unlisted;
     QTest::newRow("an edit and a new file: only the untouched file goes")
         << QStringList{} << QStringList{"R/old/a.txt=edited meanwhile", "R/old/sub/new.txt=new"}
         << QStringList{"k=k", "old/", "old/.hidden=h", "old/a.txt=edited meanwhile", "old/sub/", "old/sub/new.txt=new"}
@@ -480,15 +481,15 @@ void FolderSyncTest::aFolderKeepsWhatChangedSinceTheAnalysis_data()
         << 3 << keptSome;
     QTest::newRow("a renamed file stays under its new name; its old row finds nothing")
         << QStringList{"R/old/a.txt"} << QStringList{"R/old/c.txt=a"}
-        << QStringList{"k=k", "old/", "old/.hidden=h", "old/c.txt=a"} << 2 << 2 << keptSome;
+        << QStringList{"k=k", "old/", "old/.hidden=h", "old/c.txt=a"} << 2 << 2 << unlisted;
     QTest::newRow("a hidden entry, which no analysis lists, keeps its folder")
         << QStringList{} << QStringList{"R/old/sub/.cache=c"}
-        << QStringList{"k=k", "old/", "old/.hidden=h", "old/sub/", "old/sub/.cache=c"} << 2 << 2 << keptSome;
+        << QStringList{"k=k", "old/", "old/.hidden=h", "old/sub/", "old/sub/.cache=c"} << 2 << 2 << unlisted;
 }
 
-// A folder planned for deletion is checked entry by entry when its step runs: what changed or
-// appeared below it since the analysis is kept, with the folders that hold it, and every row says
-// what became of its own entry.
+// A folder planned for deletion is checked whole when its step runs: where anything below it
+// changed, appeared or was never listed, its step removes nothing and says why, and each row below
+// goes or stays by its own step, which says what became of its entry.
 void FolderSyncTest::aFolderKeepsWhatChangedSinceTheAnalysis()
 {
     QFETCH(QStringList, removed);

@@ -449,8 +449,8 @@ void FolderSyncControllerTest::aStoppedAnalysisKeepsThePlanWithItsRoots()
 }
 
 // What the analysis listed at a target must still be there as listed when its step runs: a file
-// that became a folder, or something written into a folder a link is to replace, stays, and the
-// step says why.
+// that became a folder, or a folder a link is to replace that was written into (with all it
+// holds), stays, and the step says why.
 void FolderSyncControllerTest::aTargetThatIsNoLongerAsAnalysedIsKept_data()
 {
     QTest::addColumn<QStringList>("tree");
@@ -472,8 +472,8 @@ void FolderSyncControllerTest::aTargetThatIsNoLongerAsAnalysedIsKept_data()
                                                           << QStringList{"d->../outside"};
     QTest::newRow("a link replaces a folder written into since")
         << linkOverFolder << QStringList{"d/late.txt=l"}
-        << "Something in it changed or appeared since the analysis and was kept."
-        << QStringList{"d/", "d/late.txt=l"};
+        << "It holds entries the analysis did not list, which were kept."
+        << QStringList{"d/", "d/f.txt=f", "d/late.txt=l"};
 }
 
 void FolderSyncControllerTest::aTargetThatIsNoLongerAsAnalysedIsKept()
