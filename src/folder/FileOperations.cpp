@@ -134,12 +134,22 @@ bool listOwnEntries(const QString& folder, bool withHidden, QList<OwnEntry>* ent
 }
 
 // The link's own modification time (not that of what it points to), 0 when there is none.
-struct timespec ownTime(const QString& path)
+qint64 ownTimeMs(const QString& path)
 {
     struct stat info;
     if (::lstat(fileSystemBytes(path).constData(), &info) != 0)
-        return {0, 0};
-    return info.st_mtim;
+        return 0;
+    return qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+}
+
+// The time an update weighs what stands at `path` by: a file's or a folder's as the compare shows
+// it (through a link), and for a link the later of that and its own, so that no older entry takes
+// the place of a newer link, whatever it leads to; anything else (a pipe) by its own.
+qint64 updateTimeMs(const QString& path, const OnDisk& entry)
+{
+    const bool plain = !entry.isLink && (entry.isFile || entry.isDir);
+    const qint64 through = entry.isFile || entry.isDir ? entry.modifiedMs : std::numeric_limits<qint64>::min();
+    return plain ? through : std::max(through, ownTimeMs(path));
 }
 
 // Closes a file descriptor on every way out.
@@ -494,14 +504,19 @@ private:
             return fail(m_run, trText("%1 is a link to a folder: nothing is written through it, and only a mirror "
                                       "replaces it.")
                                    .arg(shown(destination)));
-        const bool stood = there.exists;
+        if (m_kind == WalkKind::Update && there.isLink && !(from.modifiedMs > updateTimeMs(destination, there)))
+            return true;
+        // A folder that takes a link's place is as new as one made where nothing stood: it comes
+        // whole, dot-named entries included.
+        const bool stood = there.isDir && !there.isLink;
         if (!ensureFolder(destination, m_run))
             return false;
         // What a listing showed below the link was what it led to, not what comes in its place.
         if (there.isLink)
             m_replacedLinks << destination + QLatin1Char('/');
         if (!stood) {
-            made << destination;
+            if (!there.exists)
+                made << destination;
             m_madeFolders.append({source, destination});
             takeFolderModeWhileWriting(from.mode, destination);
         }
@@ -548,9 +563,8 @@ private:
             return false;
         const OnDisk to = onDisk(destination);
         const bool plainTarget = to.isFile && !to.isLink;
-        // The target's time is read through a link, as the compare shows it: a link to a newer
-        // file keeps it.
-        if (m_kind == WalkKind::Update && to.isFile && !(from.modifiedMs > to.modifiedMs)) {
+        if (m_kind == WalkKind::Update && to.exists && !(to.isDir && !to.isLink)
+            && !(from.modifiedMs > updateTimeMs(destination, to))) {
             fileDone(m_run);
             return true;
         }
@@ -654,17 +668,15 @@ private:
     {
         if (stopWhenCancelled(m_run))
             return false;
-        const bool stood = onDisk(destination).exists;
+        const OnDisk to = onDisk(destination);
+        const bool stood = to.exists;
         if (m_kind == WalkKind::Update && stood) {
-            const struct timespec from = ownTime(source);
-            const struct timespec to = ownTime(destination);
-            if (!(from.tv_sec > to.tv_sec || (from.tv_sec == to.tv_sec && from.tv_nsec > to.tv_nsec))) {
+            if (!(ownTimeMs(source) > updateTimeMs(destination, to))) {
                 fileDone(m_run);
                 return true;
             }
         }
         QString reason;
-        const OnDisk to = onDisk(destination);
         if (!asExpected(to, expectedHere(destination, to)))
             return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), trText("The target changed since the analysis.")));
         const OnDisk link = onDisk(source);

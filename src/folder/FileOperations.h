@@ -178,7 +178,10 @@ bool pathLiesWithin(const QString& path, const QString& folder);
 // same text, removed as links, and replaced where they stand in the way; no operation descends
 // into one, so nothing is written or deleted in a folder reached through a link. A link to a
 // folder where the source has a folder is replaced by a mirror alone; a copy, update or move
-// leaves it and fails that step with the reason. Update reads a target's time through a link.
+// leaves it and fails that step with the reason. Update weighs a file or a folder at the target
+// by its time through a link, and a link by the later of that and its own: an older entry never
+// replaces a newer link of whatever kind. A folder that takes a link's place comes whole, as one
+// made where nothing stood.
 
 // Copies a file, or a folder, onto `destination`; parent folders are made. A folder made by the
 // copy gets everything its source holds, dot-named entries and links of every kind included, and

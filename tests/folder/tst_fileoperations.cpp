@@ -7,9 +7,12 @@
 #include "OtherAccount.h"
 #include "TreeAttributes.h"
 #include "CancelOnTemporary.h"
+#include "EntryKinds.h"
 #include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
 #include "folder/FileOperations.h"
+#include "folder/FolderEngine.h"
+#include "folder/ListedRemoval.h"
 
 #include <QProcess>
 #include <QScopeGuard>
@@ -930,6 +933,102 @@ private slots:
         const QString kept = QStringLiteral("moved no, source %1, target none: ")
                                  .arg(QStringList{"mine.txt=m", entry.endsWith("link") ? entry + "->mine.txt" : entry + "=t"}.join(','));
         QVERIFY2(seen.startsWith(kept) && seen.contains(QLatin1String("cannot be kept")), qPrintable(seen));
+    }
+
+    // The tab's copy, update, "update both sides" and mirror of one row, whatever each side holds
+    // under its name and whichever is newer, as the compare listed it: every file is on some side
+    // afterwards in its newest version (for a copy, in its source's; a mirror may take away what
+    // its source lacks), nothing is written through a link, an update never lets an older entry
+    // take the place of a newer one that is no folder, and a folder put in the place of anything
+    // else arrives whole, dot-named entries included.
+    void theTabsOperationsLoseNothingWhateverTheKinds_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<bool>("leftNewer");
+        for (const char* operation : {"copy", "update", "update both", "mirror"}) {
+            for (const auto& left : entrykinds::kKinds) {
+                for (const auto& right : entrykinds::kKinds) {
+                    // Each operation starts from an entry of the side it copies; "update both" from both.
+                    if (left.second.isEmpty() || (right.second.isEmpty() && qstrcmp(operation, "update both") == 0))
+                        continue;
+                    for (const bool leftNewer : {true, false}) {
+                        QTest::addRow("%s: %s over %s, the %s newer", operation, left.first, right.first,
+                                      leftNewer ? "left" : "right")
+                            << QString::fromLatin1(operation) << QString::fromLatin1(left.first)
+                            << QString::fromLatin1(right.first) << leftNewer;
+                    }
+                }
+            }
+        }
+    }
+
+    void theTabsOperationsLoseNothingWhateverTheKinds()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(bool, leftNewer);
+        QTemporaryDir dir;
+        QVERIFY(entrykinds::buildKindPair(dir.path(), left, right, leftNewer));
+        const QString leftEntry = dir.filePath("L/") + entrykinds::kName;
+        const QString rightEntry = dir.filePath("R/") + entrykinds::kName;
+        // What the operation may replace does not count: a copy's or a mirror's target, and an
+        // update's older side where the newer one holds no folder to merge into.
+        const bool update = operation.startsWith(QLatin1String("update"));
+        const QString& newerKind = leftNewer ? left : right;
+        entrykinds::FileCensus before = entrykinds::FileCensus::of(dir.path());
+        if (!update)
+            before.right.clear();
+        else if (!entrykinds::isFolderKind(newerKind))
+            (leftNewer ? before.right : before.left).clear();
+        const QStringList outside = entrykinds::entryState(dir.filePath("out"));
+        const PerSide<QStringList> entries{{entrykinds::entryState(leftEntry), entrykinds::entryState(rightEntry)}};
+        // What the compare showed on both sides, as the tab hands it to the operation.
+        ListedEntries listed;
+        const QList<FolderDiffItem> rows =
+            compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), CompareMethod::Rules, nullptr, 0, {});
+        for (const FolderDiffItem& row : rows) {
+            for (const Side side : kBothSides) {
+                const QString root = dir.filePath(side == Side::Left ? "L/" : "R/");
+                listed.insert(row.hasEntry(side) ? row.path(side) : root + row.name,
+                              row.hasEntry(side) ? listedOnSide(row, side) : std::nullopt);
+            }
+        }
+        FileOperationRun run;
+        run.listed = &listed;
+        bool ok = false;
+        if (operation == "copy") {
+            ok = copyPathRecursive(leftEntry, rightEntry, &run);
+        } else if (operation == "update") {
+            ok = updateCopyNewer(leftEntry, rightEntry, &run);
+        } else if (operation == "update both") {
+            ok = updateCopyNewer(leftEntry, rightEntry, &run);
+            run.filesDone = 0;
+            ok = ok && updateCopyNewer(rightEntry, leftEntry, &run);
+        } else {
+            ok = mirrorCopy(leftEntry, rightEntry, &run);
+        }
+
+        QCOMPARE(entrykinds::FileCensus::lost(before, entrykinds::FileCensus::of(dir.path())), QStringList());
+        QCOMPARE(entrykinds::entryState(dir.filePath("out")), outside);
+        if (ok != run.reason.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("ok %1 with the reason \"%2\"").arg(ok).arg(run.reason)));
+        if (update && !entrykinds::isFolderKind(newerKind) && newerKind != QLatin1String("nothing")) {
+            const Side newer = leftNewer ? Side::Left : Side::Right;
+            QCOMPARE(entrykinds::entryState(newer == Side::Left ? leftEntry : rightEntry), entries[newer]);
+        }
+        // A folder that now stands where something else stood came whole.
+        for (const Side to : kBothSides) {
+            const QString& toKind = to == Side::Left ? left : right;
+            const QString& fromKind = to == Side::Left ? right : left;
+            const QString target = to == Side::Left ? leftEntry : rightEntry;
+            const OnDisk now = onDisk(target);
+            if (entrykinds::isFolderKind(fromKind) && !entrykinds::isFolderKind(toKind) && now.isDir && !now.isLink
+                && entrykinds::entryState(target) != entries[to])
+                QCOMPARE(entrykinds::entryState(target), entries[otherSide(to)]);
+        }
     }
 };
 
