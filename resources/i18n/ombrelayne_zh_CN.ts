@@ -3210,6 +3210,50 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>同步完成。成功：%1，失败：%2</translation>
     </message>
     <message>
+        <source>Sync complete. Success: %1, failed: %2, conflicts left alone: %3</source>
+        <translation>同步完成。成功：%1，失败：%2，未处理的冲突：%3</translation>
+    </message>
+    <message>
+        <source>Copies to the right: %1, copies to the left: %2, deletions: %3.</source>
+        <translation>复制到右侧：%1，复制到左侧：%2，删除：%3。</translation>
+    </message>
+    <message>
+        <source>%1 conflict is left alone.</source>
+        <translation>%1 个冲突将保持不变。</translation>
+    </message>
+    <message>
+        <source>%1 conflicts are left alone.</source>
+        <translation>%1 个冲突将保持不变。</translation>
+    </message>
+    <message>
+        <source>⚠ Conflict</source>
+        <translation>⚠ 冲突</translation>
+    </message>
+    <message>
+        <source>— In a conflict</source>
+        <translation>— 处于冲突中</translation>
+    </message>
+    <message>
+        <source>The folder %1 is in conflict: nothing in it is written or deleted.</source>
+        <translation>文件夹 %1 处于冲突中：其中的内容不会被写入或删除。</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>a link</source>
+        <translation>链接</translation>
+    </message>
+    <message>
+        <source>a file</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>The left side holds %1 and the right side %2: neither replaces the other in a two-way sync.</source>
+        <translation>左侧是%1，右侧是%2：双向同步中两者互不替换。</translation>
+    </message>
+    <message>
         <source>The source no longer exists.</source>
         <translation>源已不存在。</translation>
     </message>

@@ -1,6 +1,56 @@
 #include "folder/SyncPlan.h"
 
+#include "core/Translate.h"
+
 namespace {
+
+bool isBelow(const QString& name, const QString& folder)
+{
+    return !folder.isEmpty() && name.size() > folder.size() && name.startsWith(folder)
+           && name.at(folder.size()) == QLatin1Char('/');
+}
+
+enum class EntryKind { None, Folder, File, Link };
+
+// A link is one kind whatever it leads to: one link replacing another loses nothing. A row that
+// is a folder holds a file on the side whose entry has an identity of its own.
+EntryKind kindOn(const FolderDiffItem& item, Side side)
+{
+    if (!item.hasEntry(side))
+        return EntryKind::None;
+    if (item.isLink[side])
+        return EntryKind::Link;
+    return item.isDir && !item.footprint(side).hasIdentity() ? EntryKind::Folder : EntryKind::File;
+}
+
+QString kindText(EntryKind kind)
+{
+    switch (kind) {
+    case EntryKind::Folder:
+        return trText("a folder");
+    case EntryKind::Link:
+        return trText("a link");
+    default:
+        return trText("a file");
+    }
+}
+
+bool isTwoWay(SyncDirection direction)
+{
+    return direction == SyncDirection::MirrorSync || direction == SyncDirection::UpdateNewer;
+}
+
+// Why a two-way sync leaves the row alone: one side's entry would replace the other's, of
+// another kind, and whatever is in a replaced folder would go with it.
+QString kindConflict(const FolderDiffItem& item, SyncDirection direction)
+{
+    const EntryKind left = kindOn(item, Side::Left);
+    const EntryKind right = kindOn(item, Side::Right);
+    if (!isTwoWay(direction) || left == EntryKind::None || right == EntryKind::None || left == right)
+        return QString();
+    return trText("The left side holds %1 and the right side %2: neither replaces the other in a two-way sync.")
+        .arg(kindText(left), kindText(right));
+}
 
 SyncAction plannedAction(const FolderDiffItem& item, FolderItemStatus status, SyncDirection direction)
 {
@@ -37,11 +87,15 @@ QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, SyncDirect
     // The row of the link to a folder whose rows are being passed, if any; rows come in tree
     // order, so its rows follow it directly.
     QString link;
+    QString conflict; // the same for the row of a conflict
     for (const FolderDiffItem& item : items) {
-        const bool inside = !link.isEmpty() && item.name.size() > link.size() && item.name.startsWith(link)
-                            && item.name.at(link.size()) == QLatin1Char('/');
+        const bool inside = isBelow(item.name, link);
         if (!inside)
             link = item.isDir && (item.isLink[Side::Left] || item.isLink[Side::Right]) ? item.name : QString();
+        const bool insideConflict = isBelow(item.name, conflict);
+        const QString ownConflict = insideConflict ? QString() : kindConflict(item, direction);
+        if (!insideConflict)
+            conflict = ownConflict.isEmpty() ? QString() : item.name;
         if (item.status == FolderItemStatus::Same)
             continue;
         SyncPlanItem step;
@@ -71,6 +125,11 @@ QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, SyncDirect
             step.insideLink = link;
             step.action = SyncAction::Skip;
         }
+        step.conflict = ownConflict;
+        if (insideConflict)
+            step.insideConflict = conflict;
+        if (!step.conflict.isEmpty() || insideConflict)
+            step.action = SyncAction::Skip;
         plan.append(std::move(step));
     }
     return plan;

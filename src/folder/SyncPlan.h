@@ -46,6 +46,11 @@ struct SyncPlanItem {
     // there is none. Such a row describes what lies behind the link, not an entry of its own: the
     // link is copied, replaced or deleted whole by its own row, so this row never runs.
     QString insideLink;
+    // Why a two-way sync leaves both sides of this row as they are (entries of different kinds,
+    // which no time can order without one side's entry going); empty when it does not.
+    QString conflict;
+    // The name of the row above that is such a conflict; its rows below never run either.
+    QString insideConflict;
 };
 
 Q_DECLARE_METATYPE(SyncPlanItem)
@@ -55,6 +60,8 @@ Q_DECLARE_METATYPE(SyncPlanItem)
 // steps does not depend on the direction; an unknown direction plans Skip throughout. Two safety
 // rules hold over the direction: a row present on both sides is never deleted (its one-sided
 // contents get their own steps), a folder that could not be listed is skipped, and a mirror sync does not guess between two different files with
-// equal times (a conflict is skipped). A link is one entry: the rows below a link to a folder are
-// listed but planned Skip, marked with the link's row (`insideLink`).
+// equal times (a conflict is skipped). A two-way sync (mirror, update newer) never replaces an
+// entry by one of another kind (a folder, a file, a link): such a pair is a conflict, Skip with its
+// reason, whatever the times, and so is every row below it. A link is one entry: the rows below a
+// link to a folder are listed but planned Skip, marked with the link's row (`insideLink`).
 QList<SyncPlanItem> buildSyncPlan(const QList<FolderDiffItem>& items, SyncDirection direction);

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTextEdit>
 #include <QToolBar>
@@ -92,9 +93,17 @@ int planIndex(const QTreeWidgetItem* row)
 void paintRow(QTreeWidgetItem* row, const SyncPlanItem& item)
 {
     const bool unreadable = !item.error.isEmpty();
+    row->setToolTip(ActionColumn, QString());
     if (unreadable) {
         row->setText(ActionColumn, trText("⚠ Cannot be read"));
         row->setToolTip(ActionColumn, item.error);
+    } else if (FolderSyncController::isConflict(item)) {
+        row->setText(ActionColumn, trText("⚠ Conflict"));
+        row->setToolTip(ActionColumn, item.conflict);
+    } else if (!item.insideConflict.isEmpty()) {
+        row->setText(ActionColumn, trText("— In a conflict"));
+        row->setToolTip(ActionColumn, trText("The folder %1 is in conflict: nothing in it is written or deleted.")
+                                          .arg(readableFileSystemName(item.insideConflict)));
     } else if (!item.insideLink.isEmpty()) {
         row->setText(ActionColumn, trText("— Behind a link"));
         row->setToolTip(ActionColumn, trText("The link %1 is copied or deleted as one entry; nothing is written or "
@@ -104,7 +113,9 @@ void paintRow(QTreeWidgetItem* row, const SyncPlanItem& item)
         row->setText(ActionColumn, trText(actionLook(item.action).label));
     }
     if (row->type() == QTreeWidgetItem::UserType)
-        static_cast<PlanRow*>(row)->colour = unreadable ? &kErrorColour : &actionLook(item.action).colour;
+        static_cast<PlanRow*>(row)->colour = unreadable || FolderSyncController::isConflict(item)
+                                                 ? &kErrorColour
+                                                 : &actionLook(item.action).colour;
 }
 
 } // namespace
@@ -200,6 +211,15 @@ void FolderSyncWidget::setupUI()
     logView->setObjectName(QStringLiteral("syncLog"));
     logView->setReadOnly(true);
     logView->setMaximumHeight(160);
+    // The log follows its last line unless the user scrolled up to read: its end moves whenever
+    // the text is laid out, which for a long log, or one that came while the tab was hidden,
+    // is long after the lines were appended.
+    QScrollBar* logBar = logView->verticalScrollBar();
+    connect(logBar, &QScrollBar::valueChanged, this, [this, logBar](int value) { logFollows = value >= logBar->maximum(); });
+    connect(logBar, &QScrollBar::rangeChanged, this, [this, logBar](int, int maximum) {
+        if (logFollows)
+            logBar->setValue(maximum);
+    });
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter, 1);

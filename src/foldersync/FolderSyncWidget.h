@@ -66,6 +66,7 @@ private:
     QComboBox* filterCombo = nullptr;
     QTreeWidget* planTree = nullptr;
     QTextEdit* logView = nullptr;
+    bool logFollows = true; // the log shows its last line and keeps to it as lines come
     QToolButton* analyzeButton = nullptr;
     QToolButton* cancelButton = nullptr;
     QToolButton* syncButton = nullptr;

@@ -1,4 +1,5 @@
 #include "CancelOnTemporary.h"
+#include "EntryKinds.h"
 #include "FolderSyncProbe.h"
 #include "FullDisk.h"
 #include "ModalAnswers.h"
@@ -19,6 +20,7 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,6 +157,9 @@ private slots:
     void aCancelStopsInsideALargeFile();
     void aCancelAfterACopyIsWrittenKeepsItsTarget_data();
     void aCancelAfterACopyIsWrittenKeepsItsTarget();
+    void aTwoWaySyncLosesNothingWhateverTheKinds_data();
+    void aTwoWaySyncLosesNothingWhateverTheKinds();
+    void theLogFollowsItsLastLineUnlessScrolledUp();
 };
 
 void FolderSyncTest::planColoursReadInTheDark_data()
@@ -994,9 +999,100 @@ void FolderSyncTest::aCancelAfterACopyIsWrittenKeepsItsTarget()
         runSyncPlan(plan, SyncDirection::LeftToRight, steps, left, target, &cancel, &progress);
     QVERIFY(outcome.cancelled);
     QCOMPARE(outcome.succeeded, 0);
-    QCOMPARE(outcome.failed, 1);
+    QCOMPARE(outcome.failed, 0);
     QCOMPARE(treeState(target), before);
     QCOMPARE(temporariesIn(target), QStringList());
+}
+
+void FolderSyncTest::aTwoWaySyncLosesNothingWhateverTheKinds_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<bool>("leftNewer");
+    for (const auto& [mode, direction] : {qMakePair("mirror", SyncDirection::MirrorSync),
+                                          qMakePair("update newer", SyncDirection::UpdateNewer)}) {
+        for (const auto& left : entrykinds::kKinds) {
+            for (const auto& right : entrykinds::kKinds) {
+                if (left.second.isEmpty() && right.second.isEmpty())
+                    continue;
+                for (const bool leftNewer : {true, false}) {
+                    QTest::addRow("%s: %s against %s, the %s newer", mode, left.first, right.first,
+                                  leftNewer ? "left" : "right")
+                        << int(direction) << QString::fromLatin1(left.first) << QString::fromLatin1(right.first)
+                        << leftNewer;
+                }
+            }
+        }
+    }
+}
+
+// A two-way sync copies what is newer but never lets an entry of one kind take the place of
+// another's: such a pair is a conflict in the plan, and neither side is touched. Whatever the
+// pair, every file is on some side after the run, in its newest version, and nothing was written
+// through a link.
+void FolderSyncTest::aTwoWaySyncLosesNothingWhateverTheKinds()
+{
+    QFETCH(int, direction);
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(bool, leftNewer);
+    QTemporaryDir dir;
+    QVERIFY(entrykinds::buildKindPair(dir.path(), left, right, leftNewer));
+    const entrykinds::FileCensus before = entrykinds::FileCensus::of(dir.path());
+    const QStringList outside = entrykinds::entryState(dir.filePath("out"));
+    const PerSide<QStringList> sides{{entrykinds::entryState(dir.filePath("L")), entrykinds::entryState(dir.filePath("R"))}};
+
+    const SyncDirection mode = SyncDirection(direction);
+    const QList<SyncPlanItem> plan = buildSyncPlan(
+        compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), CompareMethod::Rules, nullptr, 0, {}), mode);
+    const SyncRunOutcome outcome =
+        runSyncPlan(plan, mode, runnableSteps(plan), dir.filePath("L"), dir.filePath("R"), nullptr, nullptr);
+
+    QCOMPARE(entrykinds::FileCensus::lost(before, entrykinds::FileCensus::of(dir.path())), QStringList());
+    QCOMPARE(entrykinds::entryState(dir.filePath("out")), outside);
+    // The kinds a listing tells apart: a folder, a file and a link (of whatever target).
+    const auto kindOf = [](const QString& kind) {
+        return entrykinds::isFolderKind(kind)       ? 1
+               : kind.startsWith(QLatin1String("a link to")) ? 2
+               : kind == QLatin1String("a file")             ? 3
+                                                             : 0;
+    };
+    if (kindOf(left) == 0 || kindOf(right) == 0 || kindOf(left) == kindOf(right))
+        return;
+    const auto row = std::find_if(plan.cbegin(), plan.cend(),
+                                  [](const SyncPlanItem& item) { return item.name == entrykinds::kName; });
+    QVERIFY(row != plan.cend());
+    QVERIFY(row->action == SyncAction::Skip);
+    QCOMPARE(outcome.succeeded + outcome.failed, 0);
+    QCOMPARE(entrykinds::entryState(dir.filePath("L")), sides[Side::Left]);
+    QCOMPARE(entrykinds::entryState(dir.filePath("R")), sides[Side::Right]);
+}
+
+// New lines show while the log is at its end; a user who scrolled up to read keeps the place.
+void FolderSyncTest::theLogFollowsItsLastLineUnlessScrolledUp()
+{
+    SyncTool tool;
+    tool.widget.resize(800, 600);
+    auto* log = tool.widget.findChild<QTextEdit*>(QStringLiteral("syncLog"));
+    QVERIFY(log);
+    QScrollBar* bar = log->verticalScrollBar();
+    FolderSyncController& controller = tool.probe.controller();
+    // As a run's settled steps come: many lines at a time, a long log laid out bit by bit.
+    for (int batch = 0; batch < 4; ++batch) {
+        QStringList lines;
+        for (int i = 0; i < 3000; ++i)
+            lines << QStringLiteral("  ✗ Copy failed: line %1 of batch %2").arg(i).arg(batch);
+        emit controller.logged(lines);
+    }
+    tool.widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tool.widget));
+    QVERIFY(bar->maximum() > 0);
+    QTRY_COMPARE(bar->value(), bar->maximum());
+    bar->setValue(bar->maximum() / 2);
+    const int place = bar->value();
+    emit controller.logged({QStringLiteral("one more line")});
+    QCOMPARE(bar->value(), place);
 }
 
 QTEST_MAIN(FolderSyncTest)

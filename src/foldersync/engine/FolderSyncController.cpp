@@ -133,7 +133,12 @@ void FolderSyncController::onAnalysed(const Analysis& analysis)
 
 bool FolderSyncController::isLocked(const SyncPlanItem& item)
 {
-    return !item.error.isEmpty() || !item.insideLink.isEmpty();
+    return !item.error.isEmpty() || !item.insideLink.isEmpty() || !item.insideConflict.isEmpty();
+}
+
+bool FolderSyncController::isConflict(const SyncPlanItem& item)
+{
+    return !item.conflict.isEmpty() && item.action == SyncAction::Skip;
 }
 
 bool FolderSyncController::setAction(const QList<int>& indices, SyncAction action)
@@ -187,6 +192,7 @@ FolderSyncController::ActionCounts FolderSyncController::counts(bool wholePlan) 
             break;
         default:
             ++counts.skipped;
+            counts.conflicts += isConflict(item) ? 1 : 0;
             break;
         }
     }

@@ -29,6 +29,7 @@ public:
         int copyToLeft = 0;
         int deletions = 0; // on either side
         int skipped = 0;
+        int conflicts = 0; // of the skipped: pairs a two-way sync leaves alone
     };
 
     // What the user is asked before a run: how many steps it takes, and how many the name filter
@@ -65,8 +66,11 @@ public:
     // Sets `action` on the plan's steps at `indices`, but for those that never run (isLocked);
     // false while a sync runs, when the plan stays as it was confirmed.
     bool setAction(const QList<int>& indices, SyncAction action);
-    // Rows that never run: a folder that could not be read, or what lies behind a link.
+    // Rows that never run: a folder that could not be read, what lies behind a link, or below a
+    // conflict.
     static bool isLocked(const SyncPlanItem& item);
+    // A pair a two-way sync leaves alone, as long as the user sets no action on it.
+    static bool isConflict(const SyncPlanItem& item);
 
     // The name filter ("*.cpp;*.h"); "", "*" and "*.*" show every row. Folders always show.
     void setNameFilter(const QString& filter);
