@@ -3198,8 +3198,12 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>  ✗ 删除失败：%1</translation>
     </message>
     <message>
-        <source>Sync cancelled.</source>
-        <translation>同步已取消。</translation>
+        <source>Sync cancelled: %1 done, %2 not done</source>
+        <translation>同步已取消：完成 %1 项，未完成 %2 项</translation>
+    </message>
+    <message>
+        <source>Sync cancelled: %1 done, %2 failed, %3 not done</source>
+        <translation>同步已取消：完成 %1 项，失败 %2 项，未完成 %3 项</translation>
     </message>
     <message>
         <source>The cancel came after every step had finished.</source>

@@ -426,8 +426,8 @@ void FolderSyncWidget::onSyncNow()
     QMessageBox box(QMessageBox::Question, trText("Confirm sync"),
                     trText("About to run %1 sync action(s). Continue?").arg(question.steps.size()),
                     QMessageBox::Yes | QMessageBox::No, this);
-    if (question.hiddenByFilter > 0)
-        box.setInformativeText(question.hiddenText());
+    box.setInformativeText(question.hiddenByFilter > 0 ? question.countsText() + QLatin1Char('\n') + question.hiddenText()
+                                                       : question.countsText());
     box.setDefaultButton(static_cast<QPushButton*>(nullptr));
     if (box.exec() != QMessageBox::Yes)
         return;

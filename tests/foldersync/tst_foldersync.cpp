@@ -632,7 +632,7 @@ void FolderSyncTest::stepsReachTheLogAsTheRunGoes()
         compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), CompareMethod::Rules, nullptr, 0, {}), SyncDirection::LeftToRight);
     QCOMPARE(plan.size(), 3);
     // The first settled step is handed over while the run goes on: stopping the run there leaves
-    // the later steps undone.
+    // the later steps undone, which the run hands over as such when it ends.
     CancelFlag cancel(false);
     QList<QList<SyncStepOutcome>> batches;
     const SyncRunOutcome outcome =
@@ -642,10 +642,14 @@ void FolderSyncTest::stepsReachTheLogAsTheRunGoes()
                         cancel.store(true);
                     });
     QVERIFY(outcome.cancelled);
-    QCOMPARE(batches.size(), 1);
+    QCOMPARE(batches.size(), 2);
     QCOMPARE(batches.at(0).size(), 1);
     QCOMPARE(plan.at(batches.at(0).at(0).index).name, QStringLiteral("a-gone.txt"));
     QVERIFY(batches.at(0).at(0).ok);
+    // The rest come last, as not done.
+    QCOMPARE(batches.at(1).size(), 2);
+    for (const SyncStepOutcome& step : batches.at(1))
+        QVERIFY(step.notDone && !step.ok);
     QCOMPARE(treeState(dir.filePath("R")), QStringList());
 }
 
@@ -972,8 +976,8 @@ void FolderSyncTest::aCancelAfterACopyIsWrittenKeepsItsTarget_data()
 }
 
 // A cancel that comes once a file's copy is written, before it takes its target's place, still
-// stops that step: the run says it was cancelled and that the step failed, and the target is as
-// it was.
+// stops that step: the run says it was cancelled and that the step was not done (it did not
+// fail), and the target is as it was.
 void FolderSyncTest::aCancelAfterACopyIsWrittenKeepsItsTarget()
 {
     QFETCH(QStringList, right);

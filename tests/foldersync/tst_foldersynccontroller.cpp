@@ -78,6 +78,8 @@ private slots:
     void whatWasLeftAloneIsToldBeforeTheClosingLine();
     void aFolderThatCannotBeReadIsAFailedStep_data();
     void aFolderThatCannotBeReadIsAFailedStep();
+    void theQuestionAndTheClosingLineCountWhatTheRunDoes_data();
+    void theQuestionAndTheClosingLineCountWhatTheRunDoes();
 };
 
 void FolderSyncControllerTest::aFolderThatCannotBeReadIsAFailedStep_data()
@@ -85,11 +87,13 @@ void FolderSyncControllerTest::aFolderThatCannotBeReadIsAFailedStep_data()
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("reason");
     QTest::newRow("a source folder the account may not read") << "shut" << "Permission denied";
+    QTest::newRow("a source folder the account may not read, a folder on the other side too")
+        << "shut on both sides" << "Permission denied";
     QTest::newRow("a source folder deeper than a path may reach") << "deep" << "File name too long";
 }
 
 // What lies in a source folder that cannot be read is not synced: the run names it with the
-// system's reason and counts it as failed, never "failed: 0". Run as an ordinary account.
+// system's reason and counts it as failed once, never "failed: 0". Run as an ordinary account.
 void FolderSyncControllerTest::aFolderThatCannotBeReadIsAFailedStep()
 {
     QFETCH(QString, fixture);
@@ -101,8 +105,8 @@ void FolderSyncControllerTest::aFolderThatCannotBeReadIsAFailedStep()
         const QString right = root + "/R";
         if (!buildTree(left, {"open.txt=a"}) || !buildTree(right, {}))
             return QStringLiteral("<no trees>");
-        if (fixture == "shut") {
-            if (!buildTree(left, {"shut/x.txt=b"}))
+        if (fixture.startsWith("shut")) {
+            if (!buildTree(left, {"shut/x.txt=b"}) || (fixture.endsWith("both sides") && !buildTree(right, {"shut/"})))
                 return QStringLiteral("<no folder>");
             QFile::setPermissions(left + "/shut", QFileDevice::WriteOwner);
         } else if (buildDeepChain(left, QString(202, QLatin1Char('d')), 24).isEmpty()) {
@@ -393,8 +397,14 @@ void FolderSyncControllerTest::cancelStopsTheAnalysisAndTheRun()
     controller.requestCancel();
     QVERIFY(finished.wait(20000));
     QVERIFY2(log.lines.contains(QStringLiteral("Cancelling sync…")), qPrintable(log.lines.join('\n')));
-    QVERIFY2(log.lines.contains(QStringLiteral("Sync cancelled.")), qPrintable(log.lines.join('\n')));
-    QVERIFY(treeState(dir.filePath("R")).size() < 799);
+    // The closing line counts what arrived as done and the rest as not done: nothing failed, and
+    // the run did not complete.
+    const int done = int(treeState(dir.filePath("R")).size());
+    QVERIFY(done < 799);
+    const QString closing = QStringLiteral("Sync cancelled: %1 done, %2 not done").arg(done).arg(799 - done);
+    QVERIFY2(log.lines.constLast() == closing, qPrintable(log.lines.join('\n')));
+    const QString whole = log.lines.join('\n');
+    QVERIFY2(!whole.contains(QLatin1String("failed")) && !whole.contains(QLatin1String("Sync complete")), qPrintable(whole));
 }
 
 // An analysis started while another goes drops the earlier one's result: only the latest plan
@@ -537,6 +547,42 @@ void FolderSyncControllerTest::rootsNamedInBytesThatAreNotUtf8()
     QVERIFY(syncAll(controller));
     QVERIFY2(log.has(QStringLiteral("Success: 1, failed: 0")), qPrintable(log.lines.join('\n')));
     QCOMPARE(byteTreeState(rightRoot), QStringList{"a.txt=a"});
+}
+
+void FolderSyncControllerTest::theQuestionAndTheClosingLineCountWhatTheRunDoes_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QStringList>("tree");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("closing");
+    const QStringList files{"L/a.txt=a", "L/b.txt=b", "R/c.txt=c"};
+    QTest::newRow("left to right: copies and deletions")
+        << int(SyncDirection::LeftToRight) << files << "Copies to the right: 2, copies to the left: 0, deletions: 1."
+        << "Sync complete. Success: 3, failed: 0";
+    // "kind" is a file on the left and a folder on the right.
+    QTest::newRow("update newer: copies both ways, a conflict left alone")
+        << int(SyncDirection::UpdateNewer) << files + QStringList{"L/kind=file", "R/kind/in.txt=i"}
+        << "Copies to the right: 2, copies to the left: 1, deletions: 0.\n1 conflict is left alone."
+        << "Sync complete. Success: 3, failed: 0, conflicts left alone: 1";
+}
+
+// The question before a run counts the copies to each side and the deletions, and the conflicts
+// a two-way sync leaves alone, which the closing line counts too.
+void FolderSyncControllerTest::theQuestionAndTheClosingLineCountWhatTheRunDoes()
+{
+    QFETCH(int, direction);
+    QFETCH(QStringList, tree);
+    QFETCH(QString, question);
+    QFETCH(QString, closing);
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), tree));
+    FolderSyncController controller;
+    controller.setDirection(SyncDirection(direction));
+    QVERIFY(analyse(controller, dir.filePath("L"), dir.filePath("R")));
+    QCOMPARE(controller.runQuestion().countsText(), question);
+    Log log(controller);
+    QVERIFY(syncAll(controller));
+    QCOMPARE(log.lines.constLast(), closing);
 }
 
 QTEST_GUILESS_MAIN(FolderSyncControllerTest)

@@ -205,6 +205,18 @@ QString FolderSyncController::RunQuestion::hiddenText() const
                      QT_TRANSLATE_NOOP("Ombrelayne", "%1 actions hidden by the name filter are left out."));
 }
 
+QString FolderSyncController::RunQuestion::countsText() const
+{
+    QString text = trText("Copies to the right: %1, copies to the left: %2, deletions: %3.")
+                       .arg(copyToRight)
+                       .arg(copyToLeft)
+                       .arg(deletions);
+    if (conflicts > 0)
+        text += QLatin1Char('\n') + countText(conflicts, QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflict is left alone."),
+                                               QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflicts are left alone."));
+    return text;
+}
+
 FolderSyncController::RunQuestion FolderSyncController::runQuestion() const
 {
     RunQuestion question;
@@ -212,12 +224,26 @@ FolderSyncController::RunQuestion FolderSyncController::runQuestion() const
         const SyncPlanItem& item = syncPlan.at(index);
         if (!item.error.isEmpty() && item.insideLink.isEmpty() && isShown(item))
             question.unreadable << index;
+        if (isConflict(item) && isShown(item))
+            ++question.conflicts;
         if (item.action == SyncAction::Skip || isLocked(item))
             continue;
-        if (isShown(item))
-            question.steps << index;
-        else
+        if (!isShown(item)) {
             ++question.hiddenByFilter;
+            continue;
+        }
+        question.steps << index;
+        switch (item.action) {
+        case SyncAction::CopyToRight:
+            ++question.copyToRight;
+            break;
+        case SyncAction::CopyToLeft:
+            ++question.copyToLeft;
+            break;
+        default:
+            ++question.deletions;
+            break;
+        }
     }
     return question;
 }
@@ -227,6 +253,7 @@ bool FolderSyncController::startSync(const RunQuestion& question)
     if (syncing || analysisRun.isRunning() || question.steps.isEmpty())
         return false;
     syncing = true;
+    runConflicts = question.conflicts;
     // An unreadable folder's row settles as failed in its place in the plan.
     QList<int> steps = question.steps + question.unreadable;
     std::sort(steps.begin(), steps.end());
@@ -290,6 +317,9 @@ QStringList FolderSyncController::stepLines(const QList<SyncStepOutcome>& steps)
     QStringList lines;
     lines.reserve(steps.size());
     for (const SyncStepOutcome& step : steps) {
+        // The closing line counts what the cancel stopped; it failed nothing.
+        if (step.notDone)
+            continue;
         const SyncPlanItem& item = syncPlan.at(step.index);
         if (step.ok) {
             lines << stepLine(item);
@@ -314,11 +344,21 @@ void FolderSyncController::onSynced(const SyncRunOutcome& outcome)
     for (const QString& reason : outcome.unlistedFailures)
         lines << trText("  ✗ Copy failed: %1").arg(oneLineFileSystemName(reason));
     lines << outcome.notes.lines();
-    if (outcome.cancelled)
-        lines << trText("Sync cancelled.");
-    else if (outcome.cancelledWhenDone)
-        lines << trText("The cancel came after every step had finished.");
-    lines << trText("Sync complete. Success: %1, failed: %2").arg(outcome.succeeded).arg(outcome.failed);
+    if (outcome.cancelled) {
+        lines << (outcome.failed > 0 ? trText("Sync cancelled: %1 done, %2 failed, %3 not done")
+                                           .arg(outcome.succeeded)
+                                           .arg(outcome.failed)
+                                           .arg(outcome.notDone)
+                                     : trText("Sync cancelled: %1 done, %2 not done").arg(outcome.succeeded).arg(outcome.notDone));
+    } else {
+        if (outcome.cancelledWhenDone)
+            lines << trText("The cancel came after every step had finished.");
+        lines << (runConflicts > 0 ? trText("Sync complete. Success: %1, failed: %2, conflicts left alone: %3")
+                                         .arg(outcome.succeeded)
+                                         .arg(outcome.failed)
+                                         .arg(runConflicts)
+                                   : trText("Sync complete. Success: %1, failed: %2").arg(outcome.succeeded).arg(outcome.failed));
+    }
     emit logged(lines);
     syncing = false;
     emit busyChanged();

@@ -40,8 +40,15 @@ public:
         // The shown rows of folders that could not be read: nothing runs there, but a run counts
         // each as a failed step with its reason, so that it never says it did everything.
         QList<int> unreadable;
+        // Of `steps`, by action, and the conflicts the run leaves alone.
+        int copyToRight = 0;
+        int copyToLeft = 0;
+        int deletions = 0;
+        int conflicts = 0;
         // "N actions hidden by the name filter are left out."
         QString hiddenText() const;
+        // The copies to each side and the deletions, and the conflicts where there are any.
+        QString countsText() const;
     };
 
     explicit FolderSyncController(QObject* parent = nullptr);
@@ -118,6 +125,7 @@ private:
     SyncDirection syncDirection = SyncDirection::LeftToRight;
     QList<SyncPlanItem> syncPlan;
     SyncDirection planDirection = SyncDirection::LeftToRight; // the one the plan was made for
+    int runConflicts = 0; // the conflicts the running sync leaves alone
     FolderNameFilter nameFilter;
     // Set while a confirmed plan is being carried out: the plan stays as confirmed.
     bool syncing = false;

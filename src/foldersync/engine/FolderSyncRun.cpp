@@ -63,6 +63,10 @@ public:
     {
         for (int index : indices)
             m_running.insert(index);
+        for (const SyncPlanItem& item : plan) {
+            if (!item.error.isEmpty())
+                m_unreadable.insert(QLatin1Char('/') + item.name);
+        }
         m_receives[Side::Right] = direction != SyncDirection::RightToLeft;
         m_receives[Side::Left] = direction != SyncDirection::LeftToRight;
     }
@@ -129,7 +133,9 @@ public:
         std::unique_ptr<SafeFileWriter> written;
         if (!startPathCopy(source, sourceEntry, target, sourceEntry.isLink ? onDisk(target) : existing, &made, &written,
                            &step.reason, m_cancel)) {
-            m_outcome->cancelled = m_outcome->cancelled || isCancelled(m_cancel);
+            // A copy the cancel stopped inside its file is not done, and did not fail.
+            step.notDone = isCancelled(m_cancel);
+            m_outcome->cancelled = m_outcome->cancelled || step.notDone;
             fail();
             return;
         }
@@ -172,7 +178,16 @@ public:
     {
         m_outcome->steps.append(step);
         m_outcome->steps.last().ok = ok;
-        ++(ok ? m_outcome->succeeded : m_outcome->failed);
+        count(m_outcome->steps.last());
+    }
+
+    // A step the cancel kept from starting.
+    void leaveUndone(int index)
+    {
+        SyncStepOutcome step;
+        step.index = index;
+        step.notDone = true;
+        settle(step, false);
     }
 
     // Puts the pending copies in place; after a cancel, drops them and keeps their old targets.
@@ -189,7 +204,8 @@ public:
             SyncStepOutcome& step = m_outcome->steps[m_pending.at(i)];
             step.ok = reasons.at(i).isEmpty();
             step.reason = reasons.at(i);
-            ++(step.ok ? m_outcome->succeeded : m_outcome->failed);
+            step.notDone = cancelled;
+            count(step);
         }
         m_pending.remove(0, reasons.size());
         m_pendingBytes = 0;
@@ -230,6 +246,11 @@ public:
     }
 
 private:
+    void count(const SyncStepOutcome& step)
+    {
+        ++(step.ok ? m_outcome->succeeded : step.notDone ? m_outcome->notDone : m_outcome->failed);
+    }
+
     // The folder on the other side that `folder`, below side `side`'s root, was made or filled from.
     QString sourceFolderOf(Side side, const QString& folder) const
     {
@@ -243,7 +264,9 @@ private:
         QStringList folders{m_roots[side]};
         while (!folders.isEmpty() && !isCancelled(m_cancel)) {
             const QString folder = folders.takeLast();
-            if (!made.contains(folder.mid(m_roots[side].size())))
+            const QString name = folder.mid(m_roots[side].size());
+            // A folder that could not be listed has failed its own step already.
+            if (!made.contains(name) && !m_unreadable.contains(name))
                 bringUnlistedEntries(sourceFolderOf(side, folder), folder, TargetFolder::WasThere, extra, &folders);
         }
     }
@@ -380,6 +403,7 @@ private:
     SyncRunOutcome* m_outcome;
     QSet<int> m_running;
     QSet<QString> m_removed; // names of folders removed with everything below them
+    QSet<QString> m_unreadable; // "/" and the name of each row that could not be listed
     // Rows below a folder removed entry by entry: why each was kept, empty for one that went.
     QHash<int, QString> m_decidedBelow;
     QSet<QString> m_knownFolders; // target folders known to exist
@@ -417,13 +441,14 @@ SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, SyncDirection direct
     const qint64 total = indices.size();
     qint64 done = 0;
     for (int index : indices) {
-        if (isCancelled(cancel)) {
-            outcome.cancelled = true;
-            break;
-        }
         if (index < 0 || index >= plan.size())
             continue;
         const SyncPlanItem& item = plan.at(index);
+        if (isCancelled(cancel) && item.error.isEmpty() && item.action != SyncAction::Skip) {
+            outcome.cancelled = true;
+            run.leaveUndone(index);
+            continue;
+        }
         SyncStepOutcome step;
         step.index = index;
         if (!item.error.isEmpty()) {

@@ -23,12 +23,16 @@ struct SyncStepOutcome {
     int index = -1; // into the plan
     bool ok = false;
     QString reason; // why it failed; empty on success
+    // A cancel stopped it before it was through: neither done nor failed, its target as it was.
+    bool notDone = false;
 };
 
 struct SyncRunOutcome {
     QList<SyncStepOutcome> steps; // in the order they ran
     int succeeded = 0;
     int failed = 0; // steps, and entries the listing left out that failed to come with a new folder
+    // Steps a cancel stopped or kept from starting.
+    int notDone = 0;
     bool cancelled = false;
     // The cancel came after every step had finished: it stopped nothing.
     bool cancelledWhenDone = false;
