@@ -35,6 +35,7 @@ inline const QList<QPair<const char*, QStringList>> kKinds{
     {"a folder with files", {"e/n.txt=%1-n", "e/"}},
     {"a folder whose file is newer than everything", {"e/n.txt=%1-late@600000", "e/"}},
     {"a folder with only dot-named entries", {"e/.h=%1-h", "e/"}},
+    {"a folder with files and dot-named entries", {"e/n.txt=%1-n", "e/.h=%1-h", "e/"}},
     {"a link to a file", {"e->../out/f.txt"}},
     {"a link to a folder", {"e->../out/dir"}},
     {"a link that leads nowhere", {"e->nowhere"}},

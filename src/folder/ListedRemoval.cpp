@@ -5,8 +5,11 @@
 #include "core/Translate.h"
 #include "folder/FileOperations.h"
 
+#include <QPair>
+
 #include <cerrno>
 
+#include <dirent.h>
 #include <unistd.h>
 
 namespace {
@@ -83,26 +86,59 @@ Fate removeEntry(const QString& path, const ListedEntries& listed,
     return removePath(path, why) ? Fate::Removed : Fate::Refused;
 }
 
+// Every entry in the folder, whatever its name or kind (dot-named ones, pipes, links that lead
+// nowhere included, which no listing of the compare shows), as its path and whether it is a
+// folder of its own; false when the folder cannot be read.
+bool everyEntryIn(const QString& path, QList<QPair<QString, bool>>* entries)
+{
+    DIR* handle = ::opendir(fileSystemBytes(path).constData());
+    if (!handle)
+        return false;
+    while (const struct dirent* item = ::readdir(handle)) {
+        const QByteArray name(item->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QString entry = path + QLatin1Char('/') + fileSystemString(name);
+        const OnDisk now = onDisk(entry);
+        entries->append({entry, now.isDir && !now.isLink});
+    }
+    ::closedir(handle);
+    return true;
+}
+
+// What the listing shows in the folder, as everyEntryIn gives it.
+bool listedEntriesIn(const QString& path, QList<QPair<QString, bool>>* entries)
+{
+    QList<ListedEntry> listedHere;
+    if (!listFolder(path, &listedHere, nullptr))
+        return false;
+    for (const ListedEntry& entry : std::as_const(listedHere))
+        entries->append({entry.path, entry.isDir && !entry.isLink});
+    return true;
+}
+
 Fate removeBelow(const QString& path, const ListedEntries& listed,
                  const std::function<void(const QString&, const QString&)>& decided, QString* why, Pass pass)
 {
-    QList<ListedEntry> entries;
-    if (!listFolder(path, &entries, nullptr)) {
+    // The check meets every entry, so that whatever the listing never held keeps the folder
+    // whole; the removal goes through what a listing shows, and what is left keeps the folder.
+    QList<QPair<QString, bool>> entries;
+    if (!(pass == Pass::Check ? everyEntryIn(path, &entries) : listedEntriesIn(path, &entries))) {
         *why = trText("The folder cannot be read: %1 (%2)").arg(readableFileSystemName(path), folderListingError(path));
         return Fate::Refused;
     }
     KeptReason kept;
-    for (const ListedEntry& entry : std::as_const(entries)) {
-        if (!listed.contains(entry.path)) {
-            kept.add(entry.path, QString(), Fate::Unlisted, false);
+    for (const auto& [entry, isFolder] : std::as_const(entries)) {
+        if (!listed.contains(entry)) {
+            kept.add(entry, QString(), Fate::Unlisted, false);
             continue;
         }
         QString entryWhy;
-        const Fate fate = removeEntry(entry.path, listed, decided, &entryWhy, pass);
+        const Fate fate = removeEntry(entry, listed, decided, &entryWhy, pass);
         if (pass == Pass::Remove)
-            decided(entry.path, entryWhy);
+            decided(entry, entryWhy);
         if (fate != Fate::Removed)
-            kept.add(entry.path, entryWhy, fate, entry.isDir && !entry.isLink);
+            kept.add(entry, entryWhy, fate, isFolder);
     }
     if (kept.any()) {
         *why = kept.text();

@@ -232,10 +232,14 @@ private slots:
         QTest::addColumn<QString>("why");
         const QString changed = QStringLiteral("changed or appeared since the analysis");
         QTest::newRow("nothing changed") << "" << QStringList() << QString();
-        QTest::newRow("a hidden file in it") << "hidden" << QStringList{"docs"} << "did not list";
-        QTest::newRow("a file edited") << "edit" << QStringList{"docs", "docs/b.txt"} << changed;
-        QTest::newRow("a file added") << "add" << QStringList{"docs", "docs/new.txt"} << changed;
-        QTest::newRow("a folder added") << "folder" << QStringList{"docs", "docs/sub", "docs/sub/y.txt"} << changed;
+        QTest::newRow("a hidden file in it") << "hidden" << QStringList{"docs", "docs/a.txt", "docs/b.txt"} << "did not list";
+        // The folder is checked whole before anything in it goes: what was listed stays with it.
+        const QString unlisted = QStringLiteral("did not list");
+        QTest::newRow("a file edited") << "edit" << QStringList{"docs", "docs/a.txt", "docs/b.txt"} << changed;
+        QTest::newRow("a file added") << "add" << QStringList{"docs", "docs/a.txt", "docs/b.txt", "docs/new.txt"}
+                                      << unlisted;
+        QTest::newRow("a folder added")
+            << "folder" << QStringList{"docs", "docs/a.txt", "docs/b.txt", "docs/sub", "docs/sub/y.txt"} << unlisted;
     }
     void aFolderIsDeletedAsListed()
     {

@@ -480,6 +480,10 @@ void FolderSyncControllerTest::aTargetThatIsNoLongerAsAnalysedIsKept_data()
         << "The target changed since the analysis." << QStringList{"a/", "a/new.txt=n"};
     QTest::newRow("a link replaces a folder as analysed") << linkOverFolder << QStringList() << QString()
                                                           << QStringList{"d->../outside"};
+    // The folder is checked whole first: its listed file does not go before the dot-named one is met.
+    QTest::newRow("a link does not replace a folder holding a dot-named entry")
+        << linkOverFolder + QStringList{"R/d/.h=h"} << QStringList()
+        << "It holds entries the analysis did not list, which were kept." << QStringList{"d/", "d/.h=h", "d/f.txt=f"};
     QTest::newRow("a link replaces a folder written into since")
         << linkOverFolder << QStringList{"d/late.txt=l"}
         << "It holds entries the analysis did not list, which were kept."
