@@ -173,28 +173,32 @@ bool FolderSyncController::isShown(const SyncPlanItem& item) const
     return item.isDir || nameFilter.passes(lastComponent(item.name));
 }
 
+void FolderSyncController::ActionCounts::add(const SyncPlanItem& item)
+{
+    switch (item.action) {
+    case SyncAction::CopyToRight:
+        ++copyToRight;
+        break;
+    case SyncAction::CopyToLeft:
+        ++copyToLeft;
+        break;
+    case SyncAction::DeleteRight:
+    case SyncAction::DeleteLeft:
+        ++deletions;
+        break;
+    default:
+        ++skipped;
+        conflicts += isConflict(item) ? 1 : 0;
+        break;
+    }
+}
+
 FolderSyncController::ActionCounts FolderSyncController::counts(bool wholePlan) const
 {
     ActionCounts counts;
     for (const SyncPlanItem& item : syncPlan) {
-        if (!wholePlan && !isShown(item))
-            continue;
-        switch (item.action) {
-        case SyncAction::CopyToRight:
-            ++counts.copyToRight;
-            break;
-        case SyncAction::CopyToLeft:
-            ++counts.copyToLeft;
-            break;
-        case SyncAction::DeleteRight:
-        case SyncAction::DeleteLeft:
-            ++counts.deletions;
-            break;
-        default:
-            ++counts.skipped;
-            counts.conflicts += isConflict(item) ? 1 : 0;
-            break;
-        }
+        if (wholePlan || isShown(item))
+            counts.add(item);
     }
     return counts;
 }
@@ -208,11 +212,11 @@ QString FolderSyncController::RunQuestion::hiddenText() const
 QString FolderSyncController::RunQuestion::countsText() const
 {
     QString text = trText("Copies to the right: %1, copies to the left: %2, deletions: %3.")
-                       .arg(copyToRight)
-                       .arg(copyToLeft)
-                       .arg(deletions);
-    if (conflicts > 0)
-        text += QLatin1Char('\n') + countText(conflicts, QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflict is left alone."),
+                       .arg(actions.copyToRight)
+                       .arg(actions.copyToLeft)
+                       .arg(actions.deletions);
+    if (actions.conflicts > 0)
+        text += QLatin1Char('\n') + countText(actions.conflicts, QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflict is left alone."),
                                                QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflicts are left alone."));
     return text;
 }
@@ -224,26 +228,14 @@ FolderSyncController::RunQuestion FolderSyncController::runQuestion() const
         const SyncPlanItem& item = syncPlan.at(index);
         if (!item.error.isEmpty() && item.insideLink.isEmpty() && isShown(item))
             question.unreadable << index;
-        if (isConflict(item) && isShown(item))
-            ++question.conflicts;
-        if (item.action == SyncAction::Skip || isLocked(item))
-            continue;
-        if (!isShown(item)) {
+        const bool runs = item.action != SyncAction::Skip && !isLocked(item);
+        if (runs && !isShown(item))
             ++question.hiddenByFilter;
+        if (!isShown(item) || !(runs || isConflict(item)))
             continue;
-        }
-        question.steps << index;
-        switch (item.action) {
-        case SyncAction::CopyToRight:
-            ++question.copyToRight;
-            break;
-        case SyncAction::CopyToLeft:
-            ++question.copyToLeft;
-            break;
-        default:
-            ++question.deletions;
-            break;
-        }
+        if (runs)
+            question.steps << index;
+        question.actions.add(item);
     }
     return question;
 }
@@ -253,7 +245,7 @@ bool FolderSyncController::startSync(const RunQuestion& question)
     if (syncing || analysisRun.isRunning() || question.steps.isEmpty())
         return false;
     syncing = true;
-    runConflicts = question.conflicts;
+    runConflicts = question.actions.conflicts;
     // An unreadable folder's row settles as failed in its place in the plan.
     QList<int> steps = question.steps + question.unreadable;
     std::sort(steps.begin(), steps.end());

@@ -30,6 +30,8 @@ public:
         int deletions = 0; // on either side
         int skipped = 0;
         int conflicts = 0; // of the skipped: pairs a two-way sync leaves alone
+
+        void add(const SyncPlanItem& item);
     };
 
     // What the user is asked before a run: how many steps it takes, and how many the name filter
@@ -40,11 +42,8 @@ public:
         // The shown rows of folders that could not be read: nothing runs there, but a run counts
         // each as a failed step with its reason, so that it never says it did everything.
         QList<int> unreadable;
-        // Of `steps`, by action, and the conflicts the run leaves alone.
-        int copyToRight = 0;
-        int copyToLeft = 0;
-        int deletions = 0;
-        int conflicts = 0;
+        // Of `steps`, by action, and the shown conflicts the run leaves alone.
+        ActionCounts actions;
         // "N actions hidden by the name filter are left out."
         QString hiddenText() const;
         // The copies to each side and the deletions, and the conflicts where there are any.
