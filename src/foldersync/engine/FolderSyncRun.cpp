@@ -444,7 +444,8 @@ SyncRunOutcome runSyncPlan(const QList<SyncPlanItem>& plan, SyncDirection direct
         if (index < 0 || index >= plan.size())
             continue;
         const SyncPlanItem& item = plan.at(index);
-        if (isCancelled(cancel) && item.error.isEmpty() && item.action != SyncAction::Skip) {
+        // What the cancel keeps from starting is not done, an unreadable folder's row included.
+        if (isCancelled(cancel) && (item.action != SyncAction::Skip || !item.error.isEmpty())) {
             outcome.cancelled = true;
             run.leaveUndone(index);
             continue;

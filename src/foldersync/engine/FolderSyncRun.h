@@ -58,7 +58,8 @@ struct SyncRunChecks {
 
 // Runs the steps of `plan`, made for `direction`, listed in `indices` (the shown, non-Skip rows),
 // in plan order. The cancel flag is read between steps and inside a large file, and every file is
-// either old or new. A folder the run makes gets everything its source holds that the listing left
+// either old or new; the steps a cancel stops or keeps from starting settle as not done, never as
+// failed. A folder the run makes gets everything its source holds that the listing left
 // out (dot-named entries, links that lead nowhere) and its source's mode. Every folder present on
 // both sides, on each side the direction copies to (or a step copies to), gets the links that lead
 // nowhere it lacks, as rsync -a brings them, whether or not the run writes anything else there;
