@@ -420,7 +420,10 @@ void FolderSyncWidget::onSyncNow()
         return;
     const FolderSyncController::RunQuestion question = controller.runQuestion();
     if (question.steps.isEmpty()) {
-        appendLogLines({trText("No sync actions to run.")});
+        QStringList lines{trText("No sync actions to run.")};
+        if (question.actions.conflicts > 0)
+            lines << question.conflictsText();
+        appendLogLines(lines);
         return;
     }
     QMessageBox box(QMessageBox::Question, trText("Confirm sync"),

@@ -160,6 +160,7 @@ private slots:
     void aTwoWaySyncLosesNothingWhateverTheKinds_data();
     void aTwoWaySyncLosesNothingWhateverTheKinds();
     void theLogFollowsItsLastLineUnlessScrolledUp();
+    void aConflictIsShownAndToldWhenNothingRuns();
 };
 
 void FolderSyncTest::planColoursReadInTheDark_data()
@@ -1097,6 +1098,29 @@ void FolderSyncTest::theLogFollowsItsLastLineUnlessScrolledUp()
     const int place = bar->value();
     emit controller.logged({QStringLiteral("one more line")});
     QCOMPARE(bar->value(), place);
+}
+
+// A pair a two-way sync leaves alone reads as a conflict in the plan, with its reason, and a
+// plan of nothing else says so when asked to run.
+void FolderSyncTest::aConflictIsShownAndToldWhenNothingRuns()
+{
+    QTemporaryDir dir;
+    QVERIFY(buildTree(dir.path(), {"L/d=file@5000", "R/d/in.txt=i"}));
+    SyncTool tool;
+    tool.directionCombo()->setCurrentIndex(int(SyncDirection::UpdateNewer));
+    QVERIFY(tool.analyse(dir.filePath("L"), dir.filePath("R")));
+    QCOMPARE(tool.tree()->topLevelItemCount(), 1);
+    QTreeWidgetItem* row = tool.tree()->topLevelItem(0);
+    QCOMPARE(row->text(0), QStringLiteral("d"));
+    QCOMPARE(row->text(1), QStringLiteral("⚠ Conflict"));
+    QVERIFY2(row->toolTip(1).contains(QLatin1String("a file")) && row->toolTip(1).contains(QLatin1String("a folder")),
+             qPrintable(row->toolTip(1)));
+    tool.probe.syncNow();
+    const QStringList lines = tool.log().split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() >= 2 && lines.at(lines.size() - 2).endsWith(QLatin1String("No sync actions to run."))
+                 && lines.constLast().endsWith(QLatin1String("1 conflict is left alone.")),
+             qPrintable(tool.log()));
+    QCOMPARE(entrykinds::entryState(dir.filePath("R")), (QStringList{"/", "/d/", "/d/in.txt=i"}));
 }
 
 QTEST_MAIN(FolderSyncTest)

@@ -216,9 +216,14 @@ QString FolderSyncController::RunQuestion::countsText() const
                        .arg(actions.copyToLeft)
                        .arg(actions.deletions);
     if (actions.conflicts > 0)
-        text += QLatin1Char('\n') + countText(actions.conflicts, QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflict is left alone."),
-                                               QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflicts are left alone."));
+        text += QLatin1Char('\n') + conflictsText();
     return text;
+}
+
+QString FolderSyncController::RunQuestion::conflictsText() const
+{
+    return countText(actions.conflicts, QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflict is left alone."),
+                     QT_TRANSLATE_NOOP("Ombrelayne", "%1 conflicts are left alone."));
 }
 
 FolderSyncController::RunQuestion FolderSyncController::runQuestion() const

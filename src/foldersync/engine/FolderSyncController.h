@@ -48,6 +48,8 @@ public:
         QString hiddenText() const;
         // The copies to each side and the deletions, and the conflicts where there are any.
         QString countsText() const;
+        // "N conflicts are left alone."
+        QString conflictsText() const;
     };
 
     explicit FolderSyncController(QObject* parent = nullptr);
