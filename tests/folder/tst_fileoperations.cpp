@@ -831,6 +831,71 @@ private slots:
         QVERIFY(!onDisk(disk.filePath(QStringLiteral("moved"))).exists);
     }
 
+    // A copy says done only of a whole file: a source written to while its bytes are copied is
+    // copied again, and one written to every time fails its step, keeps the old target and leaves
+    // nothing of the copy behind; a move then leaves nothing of itself at all and says the source
+    // was kept. The source grows by a byte at each change, which no clock's coarseness can hide.
+    void aSourceChangedWhileCopiedArrivesWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("changes"); // how many of the file's copies the source changes under
+        for (const char* operation : {"copy", "update", "mirror", "move", "move to another file system"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: changed once").arg(operation))) << QString(operation) << 1;
+            QTest::newRow(qPrintable(QStringLiteral("%1: changes every time").arg(operation)))
+                << QString(operation) << INT_MAX;
+        }
+    }
+
+    void aSourceChangedWhileCopiedArrivesWholeOrNotAtAll()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, changes);
+        const bool move = operation.startsWith(QLatin1String("move"));
+        QTemporaryDir other(QStringLiteral("/dev/shm/ombre-move-XXXXXX"));
+        const bool elsewhere = operation.endsWith(QLatin1String("file system"));
+        if (elsewhere && (!other.isValid() || onDisk(other.path()).device == onDisk(dir.path()).device))
+            QSKIP("No second file system to move to");
+        const QString base = dir.filePath(QString::number(++serial));
+        const QString source = base + "/src";
+        const QString target = (elsewhere ? other.path() : base) + "/dst";
+        // Copied in name order: a.txt and sub/ arrive before z.txt changes under its copy.
+        QVERIFY(buildTree(source, {"a.txt=a", "sub/b.txt=b", "z.txt=new@5000"}));
+        QVERIFY(buildTree(target, {"z.txt=old"}));
+        const QStringList targetBefore = treeState(target);
+        int changed = 0;
+        FileOperationRun run;
+        run.afterContent = [&](const QString& path) {
+            if (path.endsWith(QLatin1String("/z.txt")) && changed < changes) {
+                ++changed;
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::Append) && file.write("!") == 1);
+            }
+        };
+        bool done = false;
+        if (operation == QLatin1String("copy"))
+            done = copyPathRecursive(source, target, &run);
+        else if (operation == QLatin1String("update"))
+            done = updateCopyNewer(source, target, &run);
+        else if (operation == QLatin1String("mirror"))
+            done = mirrorCopy(source, target, &run);
+        else
+            done = movePath(source, target, &run);
+        const QStringList sourceNow = treeState(source);
+        if (changes == 1) {
+            QVERIFY2(done, qPrintable(run.failures.join('\n')));
+            QCOMPARE(treeState(target), QStringList({"a.txt=a", "sub/", "sub/b.txt=b", "z.txt=new!"}));
+            QCOMPARE(onDisk(source).exists, !move);
+            return;
+        }
+        QVERIFY(!done);
+        QCOMPARE(sourceNow, QStringList({"a.txt=a", "sub/", "sub/b.txt=b", QStringLiteral("z.txt=new%1").arg(QString(changed, '!'))}));
+        // A copy goes on past the failed file; the old one stays, with no temporary file beside it.
+        QCOMPARE(treeState(target), move ? targetBefore : QStringList({"a.txt=a", "sub/", "sub/b.txt=b", "z.txt=old"}));
+        QVERIFY2(run.reason.contains(sourceChangedWhileCopied(source + "/z.txt")), qPrintable(run.reason));
+        if (move)
+            QVERIFY2(run.failures.last().contains(QLatin1String("the source was kept")), qPrintable(run.failures.last()));
+    }
+
     // A step that cannot be done fails with what stopped it and where, in the system's words:
     // a folder deeper than a path may reach is no source that vanished, and a source file the
     // account may not read is named, not the target it was to reach. Run as an ordinary account.

@@ -128,7 +128,7 @@ public:
         }
         std::unique_ptr<SafeFileWriter> written;
         if (!startPathCopy(source, sourceEntry, target, sourceEntry.isLink ? onDisk(target) : existing, &made, &written,
-                           &step.reason, m_cancel)) {
+                           &step.reason, m_cancel, m_checks.afterContent)) {
             m_outcome->cancelled = m_outcome->cancelled || isCancelled(m_cancel);
             fail();
             return;
@@ -207,6 +207,7 @@ public:
         commit();
         FileOperationRun extra;
         extra.cancel = m_cancel;
+        extra.afterContent = m_checks.afterContent;
         extra.swept = m_swept;
         // By name below the roots: what is in a folder made on either side came with it.
         QSet<QString> made;

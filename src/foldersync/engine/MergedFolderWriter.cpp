@@ -112,8 +112,10 @@ bool copyUnchangedSource(const QString& source, qint64 size, const FolderFileSta
                          const std::function<void(const QString&)>& beforeCommit, QString* reason, bool* changed)
 {
     std::unique_ptr<SafeFileWriter> written;
-    if (!startPathCopy(source, onDisk(source), target, onDisk(target), nullptr, &written, reason))
+    if (!startPathCopy(source, onDisk(source), target, onDisk(target), nullptr, &written, reason)) {
+        *changed = *reason == sourceChangedWhileCopied(source);
         return false;
+    }
     if (!written)
         return true;
     if (beforeCommit)
