@@ -896,6 +896,62 @@ private slots:
             QVERIFY2(run.failures.last().contains(QLatin1String("the source was kept")), qPrintable(run.failures.last()));
     }
 
+    // A move that fails part way, however it fails, leaves nothing of itself at the destination
+    // (no file, no folder it made, no temporary file), keeps its source whole and says so.
+    void aFailedMoveLeavesNothingOfItself_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("elsewhere"); // to another file system
+        for (const char* failure : {"a cancel", "a copy the disk refuses", "a source changed every time"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 within one file system").arg(failure))) << QString(failure) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1 to another file system").arg(failure))) << QString(failure) << true;
+        }
+    }
+
+    void aFailedMoveLeavesNothingOfItself()
+    {
+        QFETCH(QString, failure);
+        QFETCH(bool, elsewhere);
+        QTemporaryDir other(QStringLiteral("/dev/shm/ombre-move-XXXXXX"));
+        if (elsewhere && (!other.isValid() || onDisk(other.path()).device == onDisk(dir.path()).device))
+            QSKIP("No second file system to move to");
+        const QString base = dir.filePath(QString::number(++serial));
+        const QString source = base + "/src";
+        // Within one file system only a destination already there is no rename: the move goes
+        // into it. To another, it makes its folders.
+        const QString destination = (elsewhere ? other.path() : base) + "/dst";
+        const QString target = elsewhere ? destination + "/moved" : destination;
+        if (!elsewhere)
+            QVERIFY(buildTree(destination, {"keep.txt=k"}));
+        const QStringList destinationBefore = treeState(destination);
+        // Copied in name order: a.txt and sub/ arrive before z.txt fails.
+        QVERIFY(buildTree(source, {"a.txt=a", "sub/b.txt=b", "z.txt=z"}));
+        const auto names = [](QStringList state) {
+            for (QString& line : state)
+                line = line.section(QLatin1Char('='), 0, 0);
+            return state;
+        };
+        const QStringList before = names(treeState(source));
+        CancelFlag cancel{false};
+        FileOperationRun run;
+        run.cancel = &cancel;
+        if (failure == QLatin1String("a copy the disk refuses"))
+            run.copyFile = failingFor(QStringLiteral("z.txt"));
+        run.afterContent = [&](const QString& path) {
+            if (failure == QLatin1String("a cancel") && path.endsWith(QLatin1String("/sub/b.txt")))
+                cancel = true;
+            if (failure == QLatin1String("a source changed every time") && path.endsWith(QLatin1String("/z.txt"))) {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::Append) && file.write("!") == 1);
+            }
+        };
+        QVERIFY(!movePath(source, target, &run));
+        QCOMPARE(names(treeState(source)), before);
+        QCOMPARE(onDisk(destination).exists, !elsewhere);
+        QCOMPARE(treeState(destination), destinationBefore);
+        QVERIFY2(run.failures.last().contains(QLatin1String("the source was kept")), qPrintable(run.failures.join('\n')));
+    }
+
     // A step that cannot be done fails with what stopped it and where, in the system's words:
     // a folder deeper than a path may reach is no source that vanished, and a source file the
     // account may not read is named, not the target it was to reach. Run as an ordinary account.
