@@ -39,6 +39,18 @@ FileCopier failingFor(const QString& name)
     };
 }
 
+// Runs the operation named "copy", "update", "mirror" or "move..." from `source` onto `target`.
+bool runOperation(const QString& operation, const QString& source, const QString& target, FileOperationRun* run)
+{
+    if (operation == QLatin1String("copy"))
+        return copyPathRecursive(source, target, run);
+    if (operation == QLatin1String("update"))
+        return updateCopyNewer(source, target, run);
+    if (operation == QLatin1String("mirror"))
+        return mirrorCopy(source, target, run);
+    return movePath(source, target, run);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TreeFeature)
@@ -388,15 +400,7 @@ private slots:
         QVERIFY(rsyncReference(source, reference));
         const QStringList before = describeTree(source);
         FileOperationRun run;
-        bool done = false;
-        if (operation == QLatin1String("copy"))
-            done = copyPathRecursive(source, target, &run);
-        else if (operation == QLatin1String("update"))
-            done = updateCopyNewer(source, target, &run);
-        else if (operation == QLatin1String("mirror"))
-            done = mirrorCopy(source, target, &run);
-        else
-            done = movePath(source, target, &run);
+        const bool done = runOperation(operation, source, target, &run);
         if (move && feature == TreeFeature::SpecialFile) {
             QVERIFY(!done);
             QVERIFY2(run.reason.contains(QLatin1String("pipe")), qPrintable(run.reason));
@@ -864,22 +868,8 @@ private slots:
         const QStringList targetBefore = treeState(target);
         int changed = 0;
         FileOperationRun run;
-        run.afterContent = [&](const QString& path) {
-            if (path.endsWith(QLatin1String("/z.txt")) && changed < changes) {
-                ++changed;
-                QFile file(path);
-                QVERIFY(file.open(QIODevice::Append) && file.write("!") == 1);
-            }
-        };
-        bool done = false;
-        if (operation == QLatin1String("copy"))
-            done = copyPathRecursive(source, target, &run);
-        else if (operation == QLatin1String("update"))
-            done = updateCopyNewer(source, target, &run);
-        else if (operation == QLatin1String("mirror"))
-            done = mirrorCopy(source, target, &run);
-        else
-            done = movePath(source, target, &run);
+        run.afterContent = growUnderItsCopy(QStringLiteral("z.txt"), changes, &changed);
+        const bool done = runOperation(operation, source, target, &run);
         const QStringList sourceNow = treeState(source);
         if (changes == 1) {
             QVERIFY2(done, qPrintable(run.failures.join('\n')));
@@ -937,13 +927,13 @@ private slots:
         run.cancel = &cancel;
         if (failure == QLatin1String("a copy the disk refuses"))
             run.copyFile = failingFor(QStringLiteral("z.txt"));
+        int changed = 0;
+        const auto grow = growUnderItsCopy(QStringLiteral("z.txt"), INT_MAX, &changed);
         run.afterContent = [&](const QString& path) {
             if (failure == QLatin1String("a cancel") && path.endsWith(QLatin1String("/sub/b.txt")))
                 cancel = true;
-            if (failure == QLatin1String("a source changed every time") && path.endsWith(QLatin1String("/z.txt"))) {
-                QFile file(path);
-                QVERIFY(file.open(QIODevice::Append) && file.write("!") == 1);
-            }
+            if (failure == QLatin1String("a source changed every time"))
+                grow(path);
         };
         QVERIFY(!movePath(source, target, &run));
         QCOMPARE(names(treeState(source)), before);

@@ -1028,13 +1028,7 @@ void FolderSyncTest::aSourceChangedWhileCopiedArrivesWholeOrNotAtAll()
         compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), CompareMethod::Rules, nullptr, 0, {}), direction);
     int changed = 0;
     SyncRunChecks checks;
-    checks.afterContent = [&](const QString& path) {
-        if (path.endsWith(QLatin1String("/z.txt")) && changed < changes) {
-            ++changed;
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::Append) && file.write("!") == 1);
-        }
-    };
+    checks.afterContent = growUnderItsCopy(QStringLiteral("z.txt"), changes, &changed);
     const SyncRunOutcome outcome = runSyncPlan(plan, direction, runnableSteps(plan), dir.filePath("L"),
                                                dir.filePath("R"), nullptr, nullptr, {}, checks);
     QStringList failed;
