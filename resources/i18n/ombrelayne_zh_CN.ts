@@ -3310,8 +3310,12 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>源在分析之后已被更改。</translation>
     </message>
     <message>
-        <source>The source changed while it was copied and was kept: %1</source>
-        <translation>源在复制期间被更改，已予保留：%1</translation>
+        <source>The source changed while it was copied: %1</source>
+        <translation>源在复制期间被更改：%1</translation>
+    </message>
+    <message>
+        <source>Nothing was moved; the source was kept: %1</source>
+        <translation>未移动任何内容，源已予保留：%1</translation>
     </message>
     <message>
         <source>It holds entries the analysis did not list, which were kept.</source>

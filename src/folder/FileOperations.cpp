@@ -293,36 +293,95 @@ bool takeAttributes(int output, const struct stat& source, bool keepAll, QString
     return true;
 }
 
+// What `info` tells of an entry's content: its kind, size, times, mode and names.
+void takeContentState(const struct stat& info, OnDisk* entry)
+{
+    entry->isDir = S_ISDIR(info.st_mode);
+    entry->isFile = S_ISREG(info.st_mode);
+    entry->size = qint64(info.st_size);
+    entry->modifiedMs = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    entry->modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    entry->changedNs = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    entry->mode = info.st_mode;
+    entry->linkCount = quint64(info.st_nlink);
+}
+
+// The state of a file a copy reads, as its descriptor tells it.
+OnDisk openedState(const struct stat& info)
+{
+    OnDisk entry;
+    entry.exists = true;
+    entry.device = quint64(info.st_dev);
+    entry.inode = quint64(info.st_ino);
+    takeContentState(info, &entry);
+    return entry;
+}
+
+// Whether `now` is still the file `copied` was: the same entry, of the same size, with the same
+// modification and change times to the nanosecond (a write that puts the old modification time
+// back still moves the change time). A link is only ever made anew, never changed in place: its
+// own identity is all there is to it, whatever happens to what it points to.
+bool unchangedSince(const OnDisk& copied, const OnDisk& now)
+{
+    if (!now.exists || now.isLink != copied.isLink || now.device != copied.device || now.inode != copied.inode)
+        return false;
+    return now.isLink
+           || (now.size == copied.size && now.modifiedNs == copied.modifiedNs && now.changedNs == copied.changedNs);
+}
+
+// A file changed while it is copied is copied once more: a second change in a row is a file still
+// being written, which no later attempt would catch at rest either.
+constexpr int kCopyAttempts = 2;
+
 // The whole content of the file `source` written beside `target`, with the source's attributes,
 // ready to take the target's place; null with the reason, which names the source or the target it
-// concerns, when that fails. `keepAll`: what the target cannot hold fails the copy.
+// concerns, when that fails. `keepAll`: what the target cannot hold fails the copy. The source is
+// the same file, unchanged, from before its first byte is read until after its last
+// (unchangedSince); `copiedAs`, when given, receives the state it was copied in.
 std::unique_ptr<SafeFileWriter> writeCopy(const QString& source, const OnDisk& from, const QString& target,
-                                          const CancelFlag* cancel, bool keepAll, QString* reason)
+                                          const CancelFlag* cancel, bool keepAll, const AfterContent& afterContent,
+                                          QString* reason, OnDisk* copiedAs = nullptr)
 {
     const auto failAt = [reason](const QString& path, const QString& why) {
         failWith(reason, QStringLiteral("%1: %2").arg(shown(path), why));
         return nullptr;
     };
-    const OpenFile input{::open(fileSystemBytes(source).constData(), O_RDONLY | O_CLOEXEC)};
-    if (input.handle < 0)
-        return failAt(source, systemErrorText(errno));
-    // What is read must be what was seen: a file put in its place meanwhile is not taken for it.
-    struct stat opened;
-    if (::fstat(input.handle, &opened) != 0 || quint64(opened.st_ino) != from.inode
-        || quint64(opened.st_dev) != from.device)
-        return failAt(source, trText("The source changed since the analysis."));
-    auto output = std::make_unique<SafeFileWriter>(target);
-    output->replaceUnwritableTarget();
-    output->replaceLinkItself();
-    if (!output->open())
-        return failAt(target, output->errorString());
-    QString why;
-    if (!copyContent(input.handle, opened, *output, cancel, source, target, reason))
-        return nullptr;
-    if (!copyUserAttributes(input.handle, output->handle(), keepAll, &why)
-        || !takeAttributes(output->handle(), opened, keepAll, &why))
-        return failAt(target, why);
-    return output;
+    for (int attempt = 1;; ++attempt) {
+        const OpenFile input{::open(fileSystemBytes(source).constData(), O_RDONLY | O_CLOEXEC)};
+        if (input.handle < 0)
+            return failAt(source, systemErrorText(errno));
+        // What is read must be what was seen: a file put in its place meanwhile is not taken for it.
+        struct stat opened;
+        if (::fstat(input.handle, &opened) != 0 || quint64(opened.st_ino) != from.inode
+            || quint64(opened.st_dev) != from.device)
+            return failAt(source, trText("The source changed since the analysis."));
+        auto output = std::make_unique<SafeFileWriter>(target);
+        output->replaceUnwritableTarget();
+        output->replaceLinkItself();
+        if (!output->open())
+            return failAt(target, output->errorString());
+        QString why;
+        if (!copyContent(input.handle, opened, *output, cancel, source, target, reason))
+            return nullptr;
+        if (!copyUserAttributes(input.handle, output->handle(), keepAll, &why))
+            return failAt(target, why);
+        if (afterContent)
+            afterContent(source);
+        struct stat copied;
+        if (::fstat(input.handle, &copied) != 0)
+            return failAt(source, systemErrorText(errno));
+        if (!unchangedSince(openedState(opened), openedState(copied))) {
+            if (attempt < kCopyAttempts)
+                continue;
+            failWith(reason, sourceChangedWhileCopied(source));
+            return nullptr;
+        }
+        if (!takeAttributes(output->handle(), copied, keepAll, &why))
+            return failAt(target, why);
+        if (copiedAs)
+            *copiedAs = openedState(copied);
+        return output;
+    }
 }
 
 // Why nothing is found at `source`: gone, or out of the system's reach ("File name too long",
@@ -467,7 +526,7 @@ public:
         // A move that failed takes its folders away again, which a folder without write access
         // for its owner would refuse; one that cannot keep a folder's attributes fails before its
         // source goes.
-        if (move && !(copied && committed))
+        if (move && !(copied && committed && arrivedUnchanged()))
             return false;
         QString reason;
         for (auto folder = m_madeFolders.crbegin(); folder != m_madeFolders.crend(); ++folder) {
@@ -478,6 +537,17 @@ public:
     }
 
 private:
+    // A file written to after it was copied is not what arrived: a move then removes nothing, so
+    // nothing written meanwhile is lost.
+    bool arrivedUnchanged()
+    {
+        for (const auto& [path, copied] : std::as_const(arrived)) {
+            if (!unchangedSince(copied, onDisk(path)))
+                return fail(m_run, sourceChangedWhileCopied(path));
+        }
+        return true;
+    }
+
     struct Pending {
         QString source;
         QString destination;
@@ -600,9 +670,12 @@ private:
             arrive({source, destination, from, !to.exists});
             return true;
         }
-        // writeCopy checks that the file it opens is still the one `from` saw.
-        std::unique_ptr<SafeFileWriter> written =
-            writeCopy(source, from, destination, m_run.cancel, m_kind == WalkKind::Move, &reason);
+        // writeCopy checks that the file it opens is still the one `from` saw, and that it stayed
+        // so while it was copied.
+        OnDisk copiedAs;
+        std::unique_ptr<SafeFileWriter> written = writeCopy(source, from, destination, m_run.cancel,
+                                                            m_kind == WalkKind::Move, m_run.afterContent, &reason,
+                                                            &copiedAs);
         if (!written) {
             m_run.cancelled = m_run.cancelled || isCancelled(m_run.cancel);
             return fail(m_run, reason);
@@ -610,8 +683,8 @@ private:
         written->checkBeforeReplacing(listedTargetCheck(destination, expected, m_run.beforeCommit));
         if (!m_batch.add(std::move(written), &reason))
             return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), reason));
-        m_pending.append({source, destination, from, !to.exists});
-        m_pendingBytes += from.size;
+        m_pending.append({source, destination, copiedAs, !to.exists});
+        m_pendingBytes += copiedAs.size;
         if (m_batch.size() >= m_batchFiles || m_pendingBytes >= kCopyBatchBytes)
             return commitPending(false);
         return true;
@@ -725,17 +798,10 @@ private:
     qint64 m_pendingBytes = 0;
 };
 
-// The second half of a move that could not be a rename: every entry has arrived, so the source's
-// files and links go, then its folders, each only when nothing is left in it.
+// The second half of a move that could not be a rename: every entry has arrived as it still is,
+// so the source's files and links go, then its folders, each only when nothing is left in it.
 bool removeArrivedSource(const TreeWalk& walk, FileOperationRun& run)
 {
-    // A file written to while it was copied is not what arrived: the whole source stays, so
-    // nothing written meanwhile is lost.
-    for (const auto& [path, copied] : walk.arrived) {
-        const std::optional<ListedState> was = listedStateOf(copied);
-        if (!stillAsListed(onDisk(path), was ? &*was : nullptr))
-            return fail(run, trText("The source changed while it was copied and was kept: %1").arg(shown(path)));
-    }
     for (const auto& arrived : walk.arrived) {
         if (::unlink(fileSystemBytes(arrived.first).constData()) != 0)
             return fail(run, trText("Copied, but the source could not be removed: %1").arg(shown(arrived.first))
@@ -863,13 +929,7 @@ OnDisk onDisk(const QString& path)
     entry.inode = quint64(info.st_ino);
     if (entry.isLink && ::stat(bytes.constData(), &info) != 0)
         return entry;
-    entry.isDir = S_ISDIR(info.st_mode);
-    entry.isFile = S_ISREG(info.st_mode);
-    entry.size = qint64(info.st_size);
-    entry.modifiedMs = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
-    entry.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    entry.mode = info.st_mode;
-    entry.linkCount = quint64(info.st_nlink);
+    takeContentState(info, &entry);
     return entry;
 }
 
@@ -1036,7 +1096,7 @@ bool takeFolderAttributes(const QString& source, const QString& target, bool kee
 
 bool startPathCopy(const QString& source, const OnDisk& from, const QString& target, const OnDisk& to,
                    QStringList* created, std::unique_ptr<SafeFileWriter>* written, QString* reason,
-                   const CancelFlag* cancel)
+                   const CancelFlag* cancel, const AfterContent& afterContent)
 {
     if (from.isLink)
         return copyLinkEntry(source, target, reason);
@@ -1055,8 +1115,13 @@ bool startPathCopy(const QString& source, const OnDisk& from, const QString& tar
     }
     if (to.isDir && !to.isLink)
         return failWith(reason, trText("A folder is in the way of the file."));
-    *written = writeCopy(source, from, target, cancel, false, reason);
+    *written = writeCopy(source, from, target, cancel, false, afterContent, reason);
     return *written != nullptr;
+}
+
+QString sourceChangedWhileCopied(const QString& source)
+{
+    return trText("The source changed while it was copied: %1").arg(shown(source));
 }
 
 bool copyPathEntry(const QString& source, const QString& target, QString* reason)
@@ -1110,7 +1175,7 @@ bool movePath(const QString& source, const QString& destination, FileOperationRu
     if (walk.copy(source, destination))
         return removeArrivedSource(walk, state);
     removeMadeEntries(madeFolders + walk.made);
-    return false;
+    return fail(state, trText("Nothing was moved; the source was kept: %1").arg(shown(source)));
 }
 
 void removeMadeEntries(const QStringList& made)

@@ -37,6 +37,7 @@ struct OnDisk {
     qint64 size = 0;
     qint64 modifiedMs = 0;
     qint64 modifiedNs = 0; // the same time to the nanosecond
+    qint64 changedNs = 0;  // the last change of content or attributes (ctime), to the nanosecond
     mode_t mode = 0;
     quint64 linkCount = 0; // names of the entry itself (hard links)
     // The entry's own identity, a link's and not what it points to.
@@ -82,18 +83,27 @@ int copyBatchFiles();
 // (removeStaleTemporaries), counted in `notes`; `swept` holds the folders already seen.
 void sweepStaleTemporaries(const QString& folder, QSet<QString>* swept, RunNotes* notes);
 
+// Called with the source once a file's bytes are copied, before the copy checks that the source
+// did not change meanwhile: where a test changes the source at exactly that moment.
+using AfterContent = std::function<void(const QString& source)>;
+
 // A copy as far as it goes before its new file takes the target's place (`from` is what the
 // caller saw at the source, `to` what lies at the target): a link source is copied as a link at once; a folder source only makes sure the
 // target folder exists (the folders made are added to `created`; a link in the way is replaced);
 // a file source is written beside the target into `written`, with the source's attributes (owner
 // and group, mode with its setuid, setgid and sticky bits as far as the account may set them, user.* extended
 // attributes and holes where the target's file system has them, times to the nanosecond), ready
-// for its commit() or a SafeFileBatch; the file it opens must still be the one `from` saw. A link
-// at the target is replaced, never written through. A cancel stops the copy inside a file and
+// for its commit() or a SafeFileBatch; the file it opens must still be the one `from` saw. A file
+// is written only whole: a source that changed while its bytes were copied is copied once more,
+// and when it changes again the copy fails (sourceChangedWhileCopied) and nothing is written. A
+// link at the target is replaced, never written through. A cancel stops the copy inside a file and
 // leaves nothing of it. False with the reason when it fails.
 bool startPathCopy(const QString& source, const OnDisk& from, const QString& target, const OnDisk& to,
                    QStringList* created, std::unique_ptr<SafeFileWriter>* written, QString* reason,
-                   const CancelFlag* cancel = nullptr);
+                   const CancelFlag* cancel = nullptr, const AfterContent& afterContent = {});
+
+// Why a copy of `source` was not taken: the file changed while its bytes were being copied.
+QString sourceChangedWhileCopied(const QString& source);
 
 // Where the files of several names (hard links) a run copies first arrived, so that their other
 // names arrive as names of the same file, as a rename would keep them.
@@ -156,6 +166,7 @@ struct FileOperationRun {
     // it was when its copy began. Checked when each step starts and again at its commit.
     const ListedEntries* listed = nullptr;
     BeforeCommit beforeCommit;
+    AfterContent afterContent;
     const CancelFlag* cancel = nullptr; // read before every file and inside a large one
     RunProgress* progress = nullptr;    // files done of filesTotal
     qint64 filesTotal = 0;
@@ -201,8 +212,9 @@ bool copyPathRecursive(const QString& source, const QString& destination, FileOp
 // whole, such as a pipe, is not moved), and only when all of it
 // has arrived, and every copied file is still what was copied (size, time, identity, as rsync's
 // --remove-source-files checks), are the copied files removed from the source, then its folders
-// once empty. A failed copy, or a source written to meanwhile, leaves the source whole, and
-// nothing of itself at the destination but the files it replaced there.
+// once empty. A failed copy, or a source written to meanwhile, leaves the source whole, says it
+// was kept, and leaves nothing of itself at the destination (no copy, no folder it made) but the
+// files it replaced there.
 bool movePath(const QString& source, const QString& destination, FileOperationRun* run = nullptr);
 
 // Removes a file, a link (never what it points to) or a folder with everything in it.

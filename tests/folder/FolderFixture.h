@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -277,4 +278,18 @@ inline QStringList byteTreeState(const QString& root)
     byteTreeState(fileSystemBytes(root), QString(), &state);
     state.sort();
     return state;
+}
+
+// A hook a copy calls with its source once the bytes are read: the file named `name` grows by a
+// byte under each of its first `times` copies, a change no clock's coarseness can hide; `changed`
+// counts them.
+inline std::function<void(const QString&)> growUnderItsCopy(const QString& name, int times, int* changed)
+{
+    return [name, times, changed](const QString& source) {
+        if (QFileInfo(source).fileName() != name || *changed >= times)
+            return;
+        QFile file(source);
+        if (file.open(QIODevice::Append) && file.write("!") == 1)
+            ++*changed;
+    };
 }

@@ -42,6 +42,18 @@ FileCopier failingFor(const QString& name)
     };
 }
 
+// Runs the operation named "copy", "update", "mirror" or "move..." from `source` onto `target`.
+bool runOperation(const QString& operation, const QString& source, const QString& target, FileOperationRun* run)
+{
+    if (operation == QLatin1String("copy"))
+        return copyPathRecursive(source, target, run);
+    if (operation == QLatin1String("update"))
+        return updateCopyNewer(source, target, run);
+    if (operation == QLatin1String("mirror"))
+        return mirrorCopy(source, target, run);
+    return movePath(source, target, run);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TreeFeature)
@@ -394,15 +406,7 @@ private slots:
         QVERIFY(rsyncReference(source, reference));
         const QStringList before = describeTree(source);
         FileOperationRun run;
-        bool done = false;
-        if (operation == QLatin1String("copy"))
-            done = copyPathRecursive(source, target, &run);
-        else if (operation == QLatin1String("update"))
-            done = updateCopyNewer(source, target, &run);
-        else if (operation == QLatin1String("mirror"))
-            done = mirrorCopy(source, target, &run);
-        else
-            done = movePath(source, target, &run);
+        const bool done = runOperation(operation, source, target, &run);
         if (move && feature == TreeFeature::SpecialFile) {
             QVERIFY(!done);
             QVERIFY2(run.reason.contains(QLatin1String("pipe")), qPrintable(run.reason));
@@ -835,6 +839,113 @@ private slots:
         QVERIFY2(run.reason.contains(disk.writeFailure()), qPrintable(run.reason));
         QCOMPARE(treeState(src), before);
         QVERIFY(!onDisk(disk.filePath(QStringLiteral("moved"))).exists);
+    }
+
+    // A copy says done only of a whole file: a source written to while its bytes are copied is
+    // copied again, and one written to every time fails its step, keeps the old target and leaves
+    // nothing of the copy behind; a move then leaves nothing of itself at all and says the source
+    // was kept. The source grows by a byte at each change, which no clock's coarseness can hide.
+    void aSourceChangedWhileCopiedArrivesWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("changes"); // how many of the file's copies the source changes under
+        for (const char* operation : {"copy", "update", "mirror", "move", "move to another file system"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: changed once").arg(operation))) << QString(operation) << 1;
+            QTest::newRow(qPrintable(QStringLiteral("%1: changes every time").arg(operation)))
+                << QString(operation) << INT_MAX;
+        }
+    }
+
+    void aSourceChangedWhileCopiedArrivesWholeOrNotAtAll()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, changes);
+        const bool move = operation.startsWith(QLatin1String("move"));
+        QTemporaryDir other(QStringLiteral("/dev/shm/ombre-move-XXXXXX"));
+        const bool elsewhere = operation.endsWith(QLatin1String("file system"));
+        if (elsewhere && (!other.isValid() || onDisk(other.path()).device == onDisk(dir.path()).device))
+            QSKIP("No second file system to move to");
+        const QString base = dir.filePath(QString::number(++serial));
+        const QString source = base + "/src";
+        const QString target = (elsewhere ? other.path() : base) + "/dst";
+        // Copied in name order: a.txt and sub/ arrive before z.txt changes under its copy.
+        QVERIFY(buildTree(source, {"a.txt=a", "sub/b.txt=b", "z.txt=new@5000"}));
+        QVERIFY(buildTree(target, {"z.txt=old"}));
+        const QStringList targetBefore = treeState(target);
+        int changed = 0;
+        FileOperationRun run;
+        run.afterContent = growUnderItsCopy(QStringLiteral("z.txt"), changes, &changed);
+        const bool done = runOperation(operation, source, target, &run);
+        const QStringList sourceNow = treeState(source);
+        if (changes == 1) {
+            QVERIFY2(done, qPrintable(run.failures.join('\n')));
+            QCOMPARE(treeState(target), QStringList({"a.txt=a", "sub/", "sub/b.txt=b", "z.txt=new!"}));
+            QCOMPARE(onDisk(source).exists, !move);
+            return;
+        }
+        QVERIFY(!done);
+        QCOMPARE(sourceNow, QStringList({"a.txt=a", "sub/", "sub/b.txt=b", QStringLiteral("z.txt=new%1").arg(QString(changed, '!'))}));
+        // A copy goes on past the failed file; the old one stays, with no temporary file beside it.
+        QCOMPARE(treeState(target), move ? targetBefore : QStringList({"a.txt=a", "sub/", "sub/b.txt=b", "z.txt=old"}));
+        QVERIFY2(run.reason.contains(sourceChangedWhileCopied(source + "/z.txt")), qPrintable(run.reason));
+        if (move)
+            QVERIFY2(run.failures.last().contains(QLatin1String("the source was kept")), qPrintable(run.failures.last()));
+    }
+
+    // A move that fails part way, however it fails, leaves nothing of itself at the destination
+    // (no file, no folder it made, no temporary file), keeps its source whole and says so.
+    void aFailedMoveLeavesNothingOfItself_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("elsewhere"); // to another file system
+        for (const char* failure : {"a cancel", "a copy the disk refuses", "a source changed every time"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 within one file system").arg(failure))) << QString(failure) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1 to another file system").arg(failure))) << QString(failure) << true;
+        }
+    }
+
+    void aFailedMoveLeavesNothingOfItself()
+    {
+        QFETCH(QString, failure);
+        QFETCH(bool, elsewhere);
+        QTemporaryDir other(QStringLiteral("/dev/shm/ombre-move-XXXXXX"));
+        if (elsewhere && (!other.isValid() || onDisk(other.path()).device == onDisk(dir.path()).device))
+            QSKIP("No second file system to move to");
+        const QString base = dir.filePath(QString::number(++serial));
+        const QString source = base + "/src";
+        // Within one file system only a destination already there is no rename: the move goes
+        // into it. To another, it makes its folders.
+        const QString destination = (elsewhere ? other.path() : base) + "/dst";
+        const QString target = elsewhere ? destination + "/moved" : destination;
+        if (!elsewhere)
+            QVERIFY(buildTree(destination, {"keep.txt=k"}));
+        const QStringList destinationBefore = treeState(destination);
+        // Copied in name order: a.txt and sub/ arrive before z.txt fails.
+        QVERIFY(buildTree(source, {"a.txt=a", "sub/b.txt=b", "z.txt=z"}));
+        const auto names = [](QStringList state) {
+            for (QString& line : state)
+                line = line.section(QLatin1Char('='), 0, 0);
+            return state;
+        };
+        const QStringList before = names(treeState(source));
+        CancelFlag cancel{false};
+        FileOperationRun run;
+        run.cancel = &cancel;
+        if (failure == QLatin1String("a copy the disk refuses"))
+            run.copyFile = failingFor(QStringLiteral("z.txt"));
+        int changed = 0;
+        const auto grow = growUnderItsCopy(QStringLiteral("z.txt"), INT_MAX, &changed);
+        run.afterContent = [&](const QString& path) {
+            if (failure == QLatin1String("a cancel") && path.endsWith(QLatin1String("/sub/b.txt")))
+                cancel = true;
+            if (failure == QLatin1String("a source changed every time"))
+                grow(path);
+        };
+        QVERIFY(!movePath(source, target, &run));
+        QCOMPARE(names(treeState(source)), before);
+        QCOMPARE(onDisk(destination).exists, !elsewhere);
+        QCOMPARE(treeState(destination), destinationBefore);
+        QVERIFY2(run.failures.last().contains(QLatin1String("the source was kept")), qPrintable(run.failures.join('\n')));
     }
 
     // A step that cannot be done fails with what stopped it and where, in the system's words:

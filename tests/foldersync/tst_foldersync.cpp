@@ -161,6 +161,8 @@ private slots:
     void aTwoWaySyncLosesNothingWhateverTheKinds();
     void theLogFollowsItsLastLineUnlessScrolledUp();
     void aConflictIsShownAndToldWhenNothingRuns();
+    void aSourceChangedWhileCopiedArrivesWholeOrNotAtAll_data();
+    void aSourceChangedWhileCopiedArrivesWholeOrNotAtAll();
 };
 
 void FolderSyncTest::planColoursReadInTheDark_data()
@@ -1124,4 +1126,48 @@ void FolderSyncTest::aConflictIsShownAndToldWhenNothingRuns()
 }
 
 QTEST_MAIN(FolderSyncTest)
+void FolderSyncTest::aSourceChangedWhileCopiedArrivesWholeOrNotAtAll_data()
+{
+    QTest::addColumn<SyncDirection>("direction");
+    QTest::addColumn<int>("changes"); // how many of the file's copies the source changes under
+    for (const auto& [name, direction] : kDirections) {
+        QTest::newRow(qPrintable(QStringLiteral("%1: changed once").arg(name))) << direction << 1;
+        QTest::newRow(qPrintable(QStringLiteral("%1: changes every time").arg(name))) << direction << INT_MAX;
+    }
+}
+
+// A sync says done only of a whole file: a source written to while its bytes are copied is copied
+// again, and one written to every time fails its step and keeps the old file, with no temporary
+// file beside it, while the other steps go on.
+void FolderSyncTest::aSourceChangedWhileCopiedArrivesWholeOrNotAtAll()
+{
+    QFETCH(SyncDirection, direction);
+    QFETCH(int, changes);
+    QTemporaryDir dir;
+    const bool toLeft = direction == SyncDirection::RightToLeft;
+    const QString source = dir.filePath(toLeft ? "R" : "L");
+    const QString target = dir.filePath(toLeft ? "L" : "R");
+    QVERIFY(buildTree(source, {"a.txt=a", "sub/b.txt=b", "z.txt=new@5000"}));
+    QVERIFY(buildTree(target, {"z.txt=old"}));
+    const QList<SyncPlanItem> plan = buildSyncPlan(
+        compareFolderTree(dir.filePath("L"), dir.filePath("R"), QString(), CompareMethod::Rules, nullptr, 0, {}), direction);
+    int changed = 0;
+    SyncRunChecks checks;
+    checks.afterContent = growUnderItsCopy(QStringLiteral("z.txt"), changes, &changed);
+    const SyncRunOutcome outcome = runSyncPlan(plan, direction, runnableSteps(plan), dir.filePath("L"),
+                                               dir.filePath("R"), nullptr, nullptr, {}, checks);
+    QStringList failed;
+    for (const SyncStepOutcome& step : outcome.steps) {
+        if (!step.ok)
+            failed << plan.at(step.index).name + QLatin1String(": ") + step.reason;
+    }
+    if (changes == 1) {
+        QCOMPARE(failed, QStringList());
+        QCOMPARE(treeState(target), QStringList({"a.txt=a", "sub/", "sub/b.txt=b", "z.txt=new!"}));
+        return;
+    }
+    QCOMPARE(failed, QStringList{QStringLiteral("z.txt: ") + sourceChangedWhileCopied(source + "/z.txt")});
+    QCOMPARE(treeState(target), QStringList({"a.txt=a", "sub/", "sub/b.txt=b", "z.txt=old"}));
+}
+
 #include "tst_foldersync.moc"

@@ -287,7 +287,7 @@ bool FolderSyncController::startSync(const RunQuestion& question)
     syncRun.start(
         this,
         [plan = syncPlan, direction = planDirection, steps, left = absoluteFolderPath(roots[Side::Left]),
-         right = absoluteFolderPath(roots[Side::Right]), checks = SyncRunChecks{analysedRoots, {}},
+         right = absoluteFolderPath(roots[Side::Right]), checks = SyncRunChecks{analysedRoots, {}, {}},
          showSteps](const CancelFlag& cancel) {
             return runSyncPlan(plan, direction, steps, left, right, &cancel, nullptr, showSteps, checks);
         },

@@ -132,7 +132,7 @@ public:
         }
         std::unique_ptr<SafeFileWriter> written;
         if (!startPathCopy(source, sourceEntry, target, sourceEntry.isLink ? onDisk(target) : existing, &made, &written,
-                           &step.reason, m_cancel)) {
+                           &step.reason, m_cancel, m_checks.afterContent)) {
             // A copy the cancel stopped inside its file is not done, and did not fail.
             step.notDone = isCancelled(m_cancel);
             m_outcome->cancelled = m_outcome->cancelled || step.notDone;
@@ -223,6 +223,7 @@ public:
         commit();
         FileOperationRun extra;
         extra.cancel = m_cancel;
+        extra.afterContent = m_checks.afterContent;
         extra.swept = m_swept;
         // By name below the roots: what is in a folder made on either side came with it.
         QSet<QString> made;

@@ -54,13 +54,17 @@ struct SyncRunChecks {
     // Called before each copied file's commit, with its target (listedTargetCheck), on the thread
     // that puts its batch in place.
     BeforeCommit beforeCommit;
+    // Called with the source once each copied file's bytes are read, before the copy checks that
+    // the source stayed as it was meanwhile (startPathCopy).
+    AfterContent afterContent;
 };
 
 // Runs the steps of `plan`, made for `direction`, listed in `indices` (the shown, non-Skip rows),
 // in plan order. The cancel flag is read between steps and inside a large file, and every file is
-// either old or new; the steps a cancel stops or keeps from starting settle as not done, never as
-// failed. A folder the run makes gets everything its source holds that the listing left
-// out (dot-named entries, links that lead nowhere) and its source's mode. Every folder present on
+// either old or new; a new one is whole, copied from a source that stayed as it was meanwhile. The
+// steps a cancel stops or keeps from starting settle as not done, never as failed. A folder the
+// run makes gets everything its source holds that the listing left out (dot-named entries, links
+// that lead nowhere) and its source's mode. Every folder present on
 // both sides, on each side the direction copies to (or a step copies to), gets the links that lead
 // nowhere it lacks, as rsync -a brings them, whether or not the run writes anything else there;
 // what is left alone in it is counted in the notes. A file is replaced only while it is still as

@@ -107,17 +107,19 @@ QString changeSinceCompare(const FolderMergeRoots& roots, const FolderMergeEntry
 
 // The copy the merge makes unless a test stands another in: the source is checked once more
 // after its bytes are read and before the new file takes the target's place, so that an edit made
-// while it was copied is not written either.
+// while it was copied is not written either: by the copy itself, which takes only a source that
+// stayed the same file while it was read, then against what the compare saw.
 bool copyUnchangedSource(const QString& source, qint64 size, const FolderFileStamp& stamp, const QString& target,
                          const std::function<void(const QString&)>& beforeCommit, QString* reason, bool* changed)
 {
     std::unique_ptr<SafeFileWriter> written;
-    if (!startPathCopy(source, onDisk(source), target, onDisk(target), nullptr, &written, reason))
+    if (!startPathCopy(source, onDisk(source), target, onDisk(target), nullptr, &written, reason, nullptr,
+                       beforeCommit)) {
+        *changed = *reason == sourceChangedWhileCopied(source);
         return false;
+    }
     if (!written)
         return true;
-    if (beforeCommit)
-        beforeCommit(source);
     if (!sameStamp(source, size, stamp)) {
         *changed = true;
         return false;
