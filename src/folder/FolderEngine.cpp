@@ -439,8 +439,9 @@ private:
     }
 
     // A folder of the row at `folderSlot` that exists but could not be listed: the row says why
-    // and turns Different, and nothing is listed below it, since the other side's contents would
-    // otherwise read as one-sided. The roots have no row; an unreadable root lists as empty.
+    // and cannot be read, as a file pair one of whose files cannot be, and nothing is listed below
+    // it, since the other side's contents would otherwise read as one-sided. The folders above it
+    // differ. The roots have no row; an unreadable root lists as empty.
     bool markUnreadable(const Level& level, const QString& leftDir, const QString& rightDir, int folderSlot)
     {
         if (folderSlot < 0 || (!level.failed[Side::Left] && !level.failed[Side::Right]))
@@ -453,7 +454,7 @@ private:
         }
         if (!row.hasListingError())
             return false;
-        row.status = FolderItemStatus::Different;
+        row.status = FolderItemStatus::CannotRead;
         return true;
     }
 

@@ -185,7 +185,7 @@ private slots:
                     folder = &row;
             }
             QVERIFY(folder);
-            QCOMPARE(int(folder->status), int(FolderItemStatus::Different));
+            QCOMPARE(int(folder->status), int(FolderItemStatus::CannotRead));
             QVERIFY(folder->error(Side::Left).isEmpty());
             QVERIFY(!folder->error(Side::Right).isEmpty());
         };
