@@ -3234,6 +3234,18 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>目标在分析之后已被更改。</translation>
     </message>
     <message>
+        <source>A named pipe is in the way.</source>
+        <translation>有一个命名管道挡在此处。</translation>
+    </message>
+    <message>
+        <source>A socket is in the way.</source>
+        <translation>有一个套接字挡在此处。</translation>
+    </message>
+    <message>
+        <source>A device is in the way.</source>
+        <translation>有一个设备挡在此处。</translation>
+    </message>
+    <message>
         <source>The target file is read-only.</source>
         <translation>目标文件为只读。</translation>
     </message>

@@ -413,6 +413,8 @@ bool ensureFolder(const QString& destination, FileOperationRun& run)
             return fail(run, QStringLiteral("%1: %2").arg(shown(destination), systemErrorText(errno)));
     } else if (to.isDir) {
         return true;
+    } else if (const QString special = specialInTheWay(to); !special.isEmpty()) {
+        return fail(run, QStringLiteral("%1: %2").arg(shown(destination), special));
     } else if (to.exists) {
         return fail(run, trText("A file is in the way of the folder: %1").arg(shown(destination)));
     }
@@ -570,7 +572,7 @@ private:
             return fail(m_run, trText("A folder is in the way of the file: %1").arg(shown(destination)));
         const std::optional<ListedState> expected = expectedHere(destination, to);
         if (!asExpected(to, expected))
-            return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), trText("The target changed since the analysis.")));
+            return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), changedTargetReason(to)));
         if (isReadOnlyFile(to))
             return fail(m_run, trText("The target file is read-only: %1").arg(shown(destination)));
         QString reason;
@@ -666,7 +668,7 @@ private:
         QString reason;
         const OnDisk to = onDisk(destination);
         if (!asExpected(to, expectedHere(destination, to)))
-            return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), trText("The target changed since the analysis.")));
+            return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), changedTargetReason(to)));
         const OnDisk link = onDisk(source);
         const QString folder = parentOf(destination);
         if (!makeFolders(folder, nullptr, &reason))
@@ -813,6 +815,25 @@ bool isReadOnlyFile(const OnDisk& entry)
     return entry.isFile && !entry.isLink && !(entry.mode & S_IWUSR);
 }
 
+QString specialInTheWay(const OnDisk& entry)
+{
+    if (!entry.exists || entry.isLink)
+        return QString();
+    if (S_ISFIFO(entry.mode))
+        return trText("A named pipe is in the way.");
+    if (S_ISSOCK(entry.mode))
+        return trText("A socket is in the way.");
+    if (S_ISCHR(entry.mode) || S_ISBLK(entry.mode))
+        return trText("A device is in the way.");
+    return QString();
+}
+
+QString changedTargetReason(const OnDisk& now)
+{
+    const QString special = specialInTheWay(now);
+    return special.isEmpty() ? trText("The target changed since the analysis.") : special;
+}
+
 std::optional<ListedState> listedStateOf(const OnDisk& entry)
 {
     if (!entry.exists)
@@ -829,7 +850,7 @@ std::function<QString()> listedTargetCheck(const QString& target, const std::opt
             beforeCommit(target);
         const OnDisk now = onDisk(target);
         if (!stillAsListed(now, listed ? &*listed : nullptr))
-            return trText("The target changed since the analysis.");
+            return changedTargetReason(now);
         if (isReadOnlyFile(now))
             return trText("The target file is read-only.");
         return QString();
@@ -1026,6 +1047,9 @@ bool startPathCopy(const QString& source, const OnDisk& from, const QString& tar
                    QStringList* created, std::unique_ptr<SafeFileWriter>* written, QString* reason,
                    const CancelFlag* cancel)
 {
+    // No listing shows a pipe, a socket or a device, so none was ever meant to be replaced.
+    if (const QString special = specialInTheWay(to); !special.isEmpty())
+        return failWith(reason, special);
     if (from.isLink)
         return copyLinkEntry(source, target, reason);
     if (!from.isDir && !from.isFile)

@@ -128,6 +128,13 @@ bool copyPathEntry(const QString& source, const QString& target, QString* reason
 // A file marked read-only is not replaced or deleted, even by someone who may (an administrator).
 bool isReadOnlyFile(const OnDisk& entry);
 
+// What stands at a path where only a named pipe, a socket or a device stands ("A named pipe is in
+// the way."): no listing shows one, and nothing replaces or removes it. Empty for any other entry.
+QString specialInTheWay(const OnDisk& entry);
+// Why a target that is no longer as the analysis listed it is left: what stands there when no
+// listing could have shown it (specialInTheWay), else that it changed.
+QString changedTargetReason(const OnDisk& now);
+
 // What a listing would have shown of `entry`; an entry that does not exist gives none.
 std::optional<ListedState> listedStateOf(const OnDisk& entry);
 

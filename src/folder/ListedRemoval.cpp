@@ -117,7 +117,9 @@ bool stillAsListed(const OnDisk& now, const ListedState* listed)
 {
     if (!listed)
         return !now.exists;
-    if (!now.exists || now.isDir != listed->isDir || now.isLink != listed->isLink)
+    // No listing shows a pipe, a socket or a device, so none is ever as listed.
+    const bool special = !now.isLink && !now.isDir && !now.isFile;
+    if (!now.exists || special || now.isDir != listed->isDir || now.isLink != listed->isLink)
         return false;
     if (now.isDir)
         return true;

@@ -29,11 +29,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace {
 
@@ -152,6 +156,8 @@ private slots:
     void linksThatLeadNowhereReachAFolderThatWasThereAsRsyncBringsThem_data();
     void linksThatLeadNowhereReachAFolderThatWasThereAsRsyncBringsThem();
     void aDifferentLinkThatLeadsNowhereIsLeftAndCounted();
+    void anEntryNoListingShowsIsNamedInTheWay_data();
+    void anEntryNoListingShowsIsNamedInTheWay();
     void aCancelStopsInsideALargeFile();
     void aCancelAfterACopyIsWrittenKeepsItsTarget_data();
     void aCancelAfterACopyIsWrittenKeepsItsTarget();
@@ -936,6 +942,79 @@ void FolderSyncTest::aDifferentLinkThatLeadsNowhereIsLeftAndCounted()
     QCOMPARE(outcome.notes.linksLeft, (QMap<QString, int>{{right + "/docs", 1}}));
     QVERIFY2(outcome.notes.lines().join('\n').contains(QLatin1String("1 link that leads nowhere was left as it is")),
              qPrintable(outcome.notes.lines().join('\n')));
+}
+
+// Makes at `path` the entry no listing shows named `kind`; why it cannot where it cannot.
+static QString makeSpecialEntry(const QString& kind, const QString& path)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    if (kind == QLatin1String("pipe"))
+        return ::mkfifo(bytes.constData(), 0600) == 0 ? QString() : QStringLiteral("mkfifo failed");
+    if (kind == QLatin1String("device"))
+        return ::mknod(bytes.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0 ? QString()
+                                                                              : QStringLiteral("Only root makes a device");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    struct sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || size_t(bytes.size()) >= sizeof address.sun_path)
+        return QStringLiteral("no socket");
+    std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
+    const bool bound = ::bind(fd, reinterpret_cast<const struct sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound ? QString() : QStringLiteral("no socket");
+}
+
+// A pipe, a socket or a device where a copy would go is named as what it is, and stays: the
+// sync's step and the folder tab's copy both fail with that reason, whatever the copy brings.
+void FolderSyncTest::anEntryNoListingShowsIsNamedInTheWay_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("source"); // a buildTree line for "b"
+    QTest::addColumn<QString>("reason");
+    const QList<QPair<const char*, const char*>> kinds{{"pipe", "A named pipe is in the way."},
+                                                       {"socket", "A socket is in the way."},
+                                                       {"device", "A device is in the way."}};
+    const QList<QPair<const char*, const char*>> sources{{"a file", "b=data"}, {"a folder", "b/f"}};
+    for (const auto& [kind, reason] : kinds) {
+        for (const auto& [name, line] : sources)
+            QTest::newRow(qPrintable(QStringLiteral("%1 in the way of %2").arg(kind, name))) << kind << line << reason;
+    }
+}
+
+void FolderSyncTest::anEntryNoListingShowsIsNamedInTheWay()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, source);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString left = dir.filePath("L");
+    const QString right = dir.filePath("R");
+    QVERIFY(buildTree(left, {source}) && QDir().mkpath(right));
+    const QString target = right + "/b";
+    if (const QString refused = makeSpecialEntry(kind, target); !refused.isEmpty())
+        QSKIP(qPrintable(refused));
+    struct stat before;
+    QCOMPARE(::lstat(QFile::encodeName(target).constData(), &before), 0);
+    const QList<SyncPlanItem> plan = buildSyncPlan(
+        compareFolderTree(left, right, QString(), CompareMethod::Rules, nullptr, 0, {}), SyncDirection::LeftToRight);
+    const SyncRunOutcome outcome = runSyncPlan(plan, SyncDirection::LeftToRight, runnableSteps(plan), left, right, nullptr, nullptr);
+    QStringList failed;
+    for (const SyncStepOutcome& step : outcome.steps) {
+        if (!step.ok)
+            failed << plan.at(step.index).name + QLatin1String(": ") + step.reason;
+    }
+    // What lies below a folder in the way fails with it.
+    QVERIFY(!failed.isEmpty());
+    QCOMPARE(failed.first(), QStringLiteral("b: ") + reason);
+    for (const QString& step : std::as_const(failed))
+        QVERIFY2(step.startsWith(QLatin1String("b/")) || step == failed.first(), qPrintable(step));
+    FileOperationRun run;
+    QVERIFY(!copyPathRecursive(left + "/b", target, &run));
+    QVERIFY2(run.reason.endsWith(reason), qPrintable(run.reason));
+    struct stat after;
+    QCOMPARE(::lstat(QFile::encodeName(target).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
 }
 
 // A cancel inside a large file stops its copy there: the old target stays, no temporary file is
