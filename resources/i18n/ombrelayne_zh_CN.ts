@@ -6434,14 +6434,6 @@ Continue?</source>
         <translation>%2 中的 %1 个隐藏项目保持原样</translation>
     </message>
     <message>
-        <source>%1 link that leads nowhere was left as it is in %2</source>
-        <translation>%2 中的 %1 个无处可指的链接保持原样</translation>
-    </message>
-    <message>
-        <source>%1 links that lead nowhere were left as they are in %2</source>
-        <translation>%2 中的 %1 个无处可指的链接保持原样</translation>
-    </message>
-    <message>
         <source>%1 special file (a pipe, a socket or a device) was not copied from %2, as no copy can carry it: %3</source>
         <translation>%2 中的 %1 个特殊文件（管道、套接字、设备）无法复制，未被复制：%3</translation>
     </message>

@@ -743,12 +743,10 @@ bool removeArrivedSource(const TreeWalk& walk, FileOperationRun& run)
     return true;
 }
 
-// Removes an entry of the destination the source lacks, as `listed` (when given) saw it. A
-// broken link is in no listing, so none speaks for it: it goes as it would without one.
+// Removes an entry of the destination the source lacks, as `listed` (when given) saw it.
 bool removeExtra(const QString& path, const ListedEntries* listed, QString* reason)
 {
-    const OnDisk now = onDisk(path);
-    if (!listed || (now.isLink && !now.isDir && !now.isFile))
+    if (!listed)
         return removePath(path, reason);
     if (!listed->value(path))
         return failWith(reason, trText("It changed or appeared since the analysis and was kept."));
@@ -1208,19 +1206,9 @@ bool bringUnlistedEntries(const QString& source, const QString& target, TargetFo
             }
             continue;
         }
-        // A link that leads to a file or a folder was listed, so its own step saw to it.
-        const OnDisk pointsTo = entry.isLink ? onDisk(path) : OnDisk();
-        if (!entry.isHidden() && (!entry.isLink || pointsTo.isDir || pointsTo.isFile))
+        // Every file and link that is not dot-named was listed, so its own step saw to it.
+        if (!entry.isHidden() || onDisk(destination).exists)
             continue;
-        const OnDisk there = onDisk(destination);
-        if (there.exists) {
-            QByteArray ours;
-            QByteArray theirs;
-            if (entry.isLink && !(there.isLink && readLinkText(path, &ours, nullptr)
-                                  && readLinkText(destination, &theirs, nullptr) && ours == theirs))
-                ++run->notes.linksLeft[target];
-            continue;
-        }
         if (stopWhenCancelled(*run))
             return false;
         copied = TreeWalk(*run, WalkKind::Copy).copy(path, destination) && copied;

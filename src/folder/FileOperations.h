@@ -233,12 +233,10 @@ bool mirrorCopy(const QString& source, const QString& destination, FileOperation
 enum class TargetFolder { Made, WasThere };
 
 // For a run that copies what a listing shows (the sync): what the listing left out of the folder
-// `source`, for the folder `target`. Into a folder the run has just made goes every such entry,
-// whole as copyPathRecursive copies it: dot-named entries and links that lead to no file or folder.
-// Into a folder that was there go the links that lead nowhere (broken ones, loops) where `target`
-// has nothing of their name; its dot-named entries, and a different entry under such a link's
-// name, are left as they are and counted in the run's notes. Pipes, sockets and devices are named
-// in the notes. The folders below `target` that are folders of their own on both sides (no link,
+// `source`, for the folder `target`. Into a folder the run has just made goes every dot-named
+// entry, whole as copyPathRecursive copies it, where `target` has nothing of its name; in a folder
+// that was there they are left as they are and counted in the run's notes. Pipes, sockets and
+// devices are named in the notes. The folders below `target` that are folders of their own on both sides (no link,
 // no dot-named one) are added to `sharedFolders` when given. False when a copy failed.
 bool bringUnlistedEntries(const QString& source, const QString& target, TargetFolder folder, FileOperationRun* run,
                           QStringList* sharedFolders = nullptr);

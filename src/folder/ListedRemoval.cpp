@@ -72,7 +72,7 @@ Fate removeBelow(const QString& path, const ListedEntries& listed,
                  const std::function<void(const QString&, const QString&)>& decided, QString* why)
 {
     QList<ListedEntry> entries;
-    if (!listFolder(path, &entries, nullptr)) {
+    if (!listFolder(path, &entries, nullptr, OtherLinks::AsLinks)) {
         *why = trText("The folder cannot be read: %1 (%2)").arg(readableFileSystemName(path), folderListingError(path));
         return Fate::Refused;
     }
