@@ -3282,6 +3282,18 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
         <translation>目标在分析之后已被更改。</translation>
     </message>
     <message>
+        <source>A named pipe is in the way.</source>
+        <translation>有一个命名管道挡在此处。</translation>
+    </message>
+    <message>
+        <source>A socket is in the way.</source>
+        <translation>有一个套接字挡在此处。</translation>
+    </message>
+    <message>
+        <source>A device is in the way.</source>
+        <translation>有一个设备挡在此处。</translation>
+    </message>
+    <message>
         <source>The target file is read-only.</source>
         <translation>目标文件为只读。</translation>
     </message>
@@ -6472,14 +6484,6 @@ Continue?</source>
     <message>
         <source>%1 hidden entries were left as they are in %2</source>
         <translation>%2 中的 %1 个隐藏项目保持原样</translation>
-    </message>
-    <message>
-        <source>%1 link that leads nowhere was left as it is in %2</source>
-        <translation>%2 中的 %1 个无处可指的链接保持原样</translation>
-    </message>
-    <message>
-        <source>%1 links that lead nowhere were left as they are in %2</source>
-        <translation>%2 中的 %1 个无处可指的链接保持原样</translation>
     </message>
     <message>
         <source>%1 special file (a pipe, a socket or a device) was not copied from %2, as no copy can carry it: %3</source>

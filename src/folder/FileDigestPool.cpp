@@ -30,7 +30,7 @@ void walkFilesBelow(const QString& root, const CancelFlag* cancel,
         FolderIdentity identity;
         if (beforeListing)
             beforeListing(folder.path, folder.relative);
-        if (!listFolder(folder.path, &entries, &identity)) {
+        if (!listFolder(folder.path, &entries, &identity, OtherLinks::AsLinks)) {
             if (unreadableFolders)
                 *unreadableFolders << folder.path;
             continue;

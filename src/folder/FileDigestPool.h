@@ -17,8 +17,9 @@
 
 // Calls `visit(entry, relativePath)` for every file below `root` (all levels, depth first, the
 // first subfolder listed first), relativePath with "/" separators. Hidden entries and entries
-// with the system attribute are left out; links to files and to folders are passed on as they
-// are (entry.isLink and entry.isDir tell them apart) and a linked folder is not entered, and a
+// with the system attribute are left out; links to files, to folders and to neither are passed on
+// as they are (entry.isLink, entry.isDir and entry.leadsNowhere tell them apart) and a linked
+// folder is not entered, and a
 // folder reached twice (a bind mount) is walked once. Folders that cannot be listed, the root included, are added to `unreadableFolders`. The
 // flag is polled before every entry. `beforeListing`, when given, is called with each folder
 // right before it is listed.

@@ -482,6 +482,8 @@ bool ensureFolder(const QString& destination, FileOperationRun& run)
             return fail(run, QStringLiteral("%1: %2").arg(shown(destination), systemErrorText(errno)));
     } else if (to.isDir) {
         return true;
+    } else if (const QString special = specialInTheWay(to); !special.isEmpty()) {
+        return fail(run, QStringLiteral("%1: %2").arg(shown(destination), special));
     } else if (to.exists) {
         return fail(run, trText("A file is in the way of the folder: %1").arg(shown(destination)));
     }
@@ -654,7 +656,7 @@ private:
             return fail(m_run, trText("A folder is in the way of the file: %1").arg(shown(destination)));
         const std::optional<ListedState> expected = expectedHere(destination, to);
         if (!asExpected(to, expected))
-            return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), trText("The target changed since the analysis.")));
+            return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), changedTargetReason(to)));
         if (isReadOnlyFile(to))
             return fail(m_run, trText("The target file is read-only: %1").arg(shown(destination)));
         QString reason;
@@ -751,7 +753,7 @@ private:
         }
         QString reason;
         if (!asExpected(to, expectedHere(destination, to)))
-            return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), trText("The target changed since the analysis.")));
+            return fail(m_run, QStringLiteral("%1: %2").arg(shown(destination), changedTargetReason(to)));
         const OnDisk link = onDisk(source);
         const QString folder = parentOf(destination);
         if (!makeFolders(folder, nullptr, &reason))
@@ -819,12 +821,10 @@ bool removeArrivedSource(const TreeWalk& walk, FileOperationRun& run)
     return true;
 }
 
-// Removes an entry of the destination the source lacks, as `listed` (when given) saw it. A
-// broken link is in no listing, so none speaks for it: it goes as it would without one.
+// Removes an entry of the destination the source lacks, as `listed` (when given) saw it.
 bool removeExtra(const QString& path, const ListedEntries* listed, QString* reason)
 {
-    const OnDisk now = onDisk(path);
-    if (!listed || (now.isLink && !now.isDir && !now.isFile))
+    if (!listed)
         return removePath(path, reason);
     if (!listed->value(path))
         return failWith(reason, trText("It changed or appeared since the analysis and was kept."));
@@ -891,6 +891,25 @@ bool isReadOnlyFile(const OnDisk& entry)
     return entry.isFile && !entry.isLink && !(entry.mode & S_IWUSR);
 }
 
+QString specialInTheWay(const OnDisk& entry)
+{
+    if (!entry.exists || entry.isLink)
+        return QString();
+    if (S_ISFIFO(entry.mode))
+        return trText("A named pipe is in the way.");
+    if (S_ISSOCK(entry.mode))
+        return trText("A socket is in the way.");
+    if (S_ISCHR(entry.mode) || S_ISBLK(entry.mode))
+        return trText("A device is in the way.");
+    return QString();
+}
+
+QString changedTargetReason(const OnDisk& now)
+{
+    const QString special = specialInTheWay(now);
+    return special.isEmpty() ? trText("The target changed since the analysis.") : special;
+}
+
 std::optional<ListedState> listedStateOf(const OnDisk& entry)
 {
     if (!entry.exists)
@@ -907,7 +926,7 @@ std::function<QString()> listedTargetCheck(const QString& target, const std::opt
             beforeCommit(target);
         const OnDisk now = onDisk(target);
         if (!stillAsListed(now, listed ? &*listed : nullptr))
-            return trText("The target changed since the analysis.");
+            return changedTargetReason(now);
         if (isReadOnlyFile(now))
             return trText("The target file is read-only.");
         return QString();
@@ -1098,6 +1117,9 @@ bool startPathCopy(const QString& source, const OnDisk& from, const QString& tar
                    QStringList* created, std::unique_ptr<SafeFileWriter>* written, QString* reason,
                    const CancelFlag* cancel, const AfterContent& afterContent)
 {
+    // No listing shows a pipe, a socket or a device, so none was ever meant to be replaced.
+    if (const QString special = specialInTheWay(to); !special.isEmpty())
+        return failWith(reason, special);
     if (from.isLink)
         return copyLinkEntry(source, target, reason);
     if (!from.isDir && !from.isFile)
@@ -1261,19 +1283,9 @@ bool bringUnlistedEntries(const QString& source, const QString& target, TargetFo
             }
             continue;
         }
-        // A link that leads to a file or a folder was listed, so its own step saw to it.
-        const OnDisk pointsTo = entry.isLink ? onDisk(path) : OnDisk();
-        if (!entry.isHidden() && (!entry.isLink || pointsTo.isDir || pointsTo.isFile))
+        // Every file and link that is not dot-named was listed, so its own step saw to it.
+        if (!entry.isHidden() || onDisk(destination).exists)
             continue;
-        const OnDisk there = onDisk(destination);
-        if (there.exists) {
-            QByteArray ours;
-            QByteArray theirs;
-            if (entry.isLink && !(there.isLink && readLinkText(path, &ours, nullptr)
-                                  && readLinkText(destination, &theirs, nullptr) && ours == theirs))
-                ++run->notes.linksLeft[target];
-            continue;
-        }
         if (stopWhenCancelled(*run))
             return false;
         copied = TreeWalk(*run, WalkKind::Copy).copy(path, destination) && copied;

@@ -138,6 +138,13 @@ bool copyPathEntry(const QString& source, const QString& target, QString* reason
 // A file marked read-only is not replaced or deleted, even by someone who may (an administrator).
 bool isReadOnlyFile(const OnDisk& entry);
 
+// What stands at a path where only a named pipe, a socket or a device stands ("A named pipe is in
+// the way."): no listing shows one, and nothing replaces or removes it. Empty for any other entry.
+QString specialInTheWay(const OnDisk& entry);
+// Why a target that is no longer as the analysis listed it is left: what stands there when no
+// listing could have shown it (specialInTheWay), else that it changed.
+QString changedTargetReason(const OnDisk& now);
+
 // What a listing would have shown of `entry`; an entry that does not exist gives none.
 std::optional<ListedState> listedStateOf(const OnDisk& entry);
 
@@ -241,12 +248,10 @@ bool mirrorCopy(const QString& source, const QString& destination, FileOperation
 enum class TargetFolder { Made, WasThere };
 
 // For a run that copies what a listing shows (the sync): what the listing left out of the folder
-// `source`, for the folder `target`. Into a folder the run has just made goes every such entry,
-// whole as copyPathRecursive copies it: dot-named entries and links that lead to no file or folder.
-// Into a folder that was there go the links that lead nowhere (broken ones, loops) where `target`
-// has nothing of their name; its dot-named entries, and a different entry under such a link's
-// name, are left as they are and counted in the run's notes. Pipes, sockets and devices are named
-// in the notes. The folders below `target` that are folders of their own on both sides (no link,
+// `source`, for the folder `target`. Into a folder the run has just made goes every dot-named
+// entry, whole as copyPathRecursive copies it, where `target` has nothing of its name; in a folder
+// that was there they are left as they are and counted in the run's notes. Pipes, sockets and
+// devices are named in the notes. The folders below `target` that are folders of their own on both sides (no link,
 // no dot-named one) are added to `sharedFolders` when given. False when a copy failed.
 bool bringUnlistedEntries(const QString& source, const QString& target, TargetFolder folder, FileOperationRun* run,
                           QStringList* sharedFolders = nullptr);

@@ -19,8 +19,9 @@ enum class FolderItemStatus : int {
     // Two files of equal size whose contents were not read (a listing), or a folder row with such a
     // file below it and nothing that differs: neither the same nor different until compared.
     NotCompared = 4,
-    // Two files one of which could not be opened or read when its contents had to be: neither the
-    // same nor different. The row's error() on that side says why.
+    // Two files one of which could not be opened or read when its contents had to be, or a folder
+    // that could not be listed: neither the same nor different. The row's error() on that side
+    // says why.
     CannotRead = 5,
 };
 
@@ -73,8 +74,8 @@ struct FolderDiffItem {
     void setModified(Side side, const QDateTime& time) { modifiedMs[side] = modifiedTimeMs(time); }
 
     // Why an entry of this row that exists could not be listed or read (see also
-    // folder/UnreadableEntries.h); empty when it was. A folder row with one is Different and has
-    // nothing below it: its contents are unknown, not one-sided. A file row with one is CannotRead.
+    // folder/UnreadableEntries.h); empty when it was. A row with one is CannotRead; a folder row
+    // with one has nothing below it: its contents are unknown, not one-sided.
     QString error(Side side) const { return m_rare ? m_rare->error[side] : QString(); }
     void setError(Side side, const QString& error);
     bool hasListingError() const

@@ -26,12 +26,19 @@ bool entersFolder(const ListedEntry* entry)
     return entry && entry->isDir && !entry->isLink;
 }
 
-// Two entries of one name of which one at least is a folder or a link to one: two links are the
-// same entry when they hold the same text; a link never is a folder. Two folders are Same here
-// and take their status from what lies in them.
-FolderItemStatus folderEntriesStatus(const ListedEntry& left, const ListedEntry& right)
+// Whether a pair of entries is told apart by what the entries are, not by contents read: a folder
+// holds no contents of its own, and a link that leads nowhere has none to read.
+bool toldByKind(const ListedEntry* left, const ListedEntry* right)
 {
-    if (!left.isDir || !right.isDir || left.isLink != right.isLink)
+    return left && right && (left->isDir || right->isDir || left->leadsNowhere || right->leadsNowhere);
+}
+
+// Two entries of a pair told by kind: two links are the same entry when they hold the same text,
+// whatever they lead to; a link never is a folder, nor is one that leads nowhere a file or a link
+// to one. Two folders are Same here and take their status from what lies in them.
+FolderItemStatus kindStatus(const ListedEntry& left, const ListedEntry& right)
+{
+    if (left.isDir != right.isDir || left.isLink != right.isLink || left.leadsNowhere != right.leadsNowhere)
         return FolderItemStatus::Different;
     if (!left.isLink)
         return FolderItemStatus::Same;
@@ -61,7 +68,7 @@ FolderChain* listOnChain(const QString& dir, QList<ListedEntry>* entries, TreeLi
 {
     FolderIdentity identity;
     FolderIdentity* wanted = chain ? &identity : nullptr;
-    const bool listed = lister ? lister->take(dir, entries, wanted) : listFolder(dir, entries, wanted);
+    const bool listed = lister ? lister->take(dir, entries, wanted) : listFolder(dir, entries, wanted, OtherLinks::AsLinks);
     if (failed)
         *failed = !listed && !dir.isEmpty();
     if (!listed || !chain)
@@ -303,11 +310,11 @@ public:
             const bool rightDirEntry = entersFolder(pair.right);
             const bool isDir = (pair.left && pair.left->isDir) || (pair.right && pair.right->isDir);
             FolderItemStatus status = !pair.left ? FolderItemStatus::RightOnly : !pair.right ? FolderItemStatus::LeftOnly : FolderItemStatus::Different;
+            if (toldByKind(pair.left, pair.right))
+                status = kindStatus(*pair.left, *pair.right);
             // Two empty files hold the same nothing, whatever the method would read.
-            if (pair.left && pair.right && !isDir && pair.left->size == pair.right->size)
+            else if (pair.left && pair.right && pair.left->size == pair.right->size)
                 status = pair.left->size == 0 ? FolderItemStatus::Same : FolderItemStatus::NotCompared;
-            else if (pair.left && pair.right && isDir)
-                status = folderEntriesStatus(*pair.left, *pair.right);
             const int slot = int(rows.size());
             rows.append(makeRow(rel, rel.size() - m_prefixLength, pair.left, pair.right, status, isDir, m_roots));
             countEntries(m_counts, 1, 1);
@@ -375,10 +382,10 @@ public:
             FolderItemStatus status = lone ? (left ? FolderItemStatus::LeftOnly : FolderItemStatus::RightOnly) : FolderItemStatus::Different;
             const std::size_t kept = reads.keptPairs();
             const bool isDir = (left && left->isDir) || (right && right->isDir);
-            if (!lone && !isDir)
-                status = reads.compare(int(rows.size()), *left, *right);
+            if (toldByKind(left, right))
+                status = kindStatus(*left, *right);
             else if (!lone)
-                status = folderEntriesStatus(*left, *right);
+                status = reads.compare(int(rows.size()), *left, *right);
             // A pair kept to be read is done once read.
             appendRow(makeRow(rel, rel.size() - m_prefixLength, left, right, status, isDir, m_roots), folderSlot,
                       reads.keptPairs() == kept);
@@ -439,8 +446,9 @@ private:
     }
 
     // A folder of the row at `folderSlot` that exists but could not be listed: the row says why
-    // and turns Different, and nothing is listed below it, since the other side's contents would
-    // otherwise read as one-sided. The roots have no row; an unreadable root lists as empty.
+    // and cannot be read, as a file pair one of whose files cannot be, and nothing is listed below
+    // it, since the other side's contents would otherwise read as one-sided. The folders above it
+    // differ. The roots have no row; an unreadable root lists as empty.
     bool markUnreadable(const Level& level, const QString& leftDir, const QString& rightDir, int folderSlot)
     {
         if (folderSlot < 0 || (!level.failed[Side::Left] && !level.failed[Side::Right]))
@@ -453,7 +461,7 @@ private:
         }
         if (!row.hasListingError())
             return false;
-        row.status = FolderItemStatus::Different;
+        row.status = FolderItemStatus::CannotRead;
         return true;
     }
 
@@ -501,8 +509,8 @@ QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& 
         const ListedEntry* left = pair.left;
         const ListedEntry* right = pair.right;
         FolderItemStatus status = !left ? FolderItemStatus::RightOnly : !right ? FolderItemStatus::LeftOnly : FolderItemStatus::Different;
-        if (left && right && (left->isDir || right->isDir))
-            status = folderEntriesStatus(*left, *right);
+        if (toldByKind(left, right))
+            status = kindStatus(*left, *right);
         else if (left && right)
             status = reads.compare(int(rows.size()), *left, *right);
         rows.append(makeRow(pair.name, pair.name.size(), left, right, status, left ? left->isDir : right->isDir,
@@ -549,7 +557,7 @@ FolderItemStatus comparePathPair(const QString& leftPath, const QString& rightPa
         return hasLeft ? FolderItemStatus::LeftOnly : hasRight ? FolderItemStatus::RightOnly : FolderItemStatus::Same;
     if (!left.isDir && !right.isDir)
         return fileCompareStatus(left, right, method, cancel, toleranceSec);
-    if (const FolderItemStatus status = folderEntriesStatus(left, right); status != FolderItemStatus::Same || left.isLink)
+    if (const FolderItemStatus status = kindStatus(left, right); status != FolderItemStatus::Same || left.isLink)
         return status;
     const QList<FolderDiffItem> rows =
         compareFolderTree(leftPath, rightPath, QString(), method, cancel, toleranceSec, alignOverrides);

@@ -111,13 +111,6 @@ DiskFootprint footprintOf(const struct stat& info)
     return DiskFootprint{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size), info.st_nlink > 1};
 }
 
-// What a link itself takes; zero when it is gone meanwhile.
-DiskFootprint linkFootprint(int folderFd, const char* name)
-{
-    struct stat own;
-    return fstatat(folderFd, name, &own, AT_SYMLINK_NOFOLLOW) == 0 ? footprintOf(own) : DiskFootprint{};
-}
-
 } // namespace
 
 bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity* identity, OtherLinks otherLinks,
@@ -151,21 +144,28 @@ bool listFolder(const QString& path, QList<ListedEntry>* entries, FolderIdentity
         const bool isDir = reached && S_ISDIR(info.st_mode);
         const bool isFile = reached && S_ISREG(info.st_mode);
         const bool isLink = isSymbolicLink(folderFd, *item);
+        const bool leadsNowhere = isLink && !isDir && !isFile;
         // A link to a folder is one entry as well: a disk usage counts it, never what it leads to.
         const bool otherLink = !isFile && isLink && otherLinks == OtherLinks::AsFiles;
-        if (!isDir && !isFile && !otherLink)
+        if (!isDir && !isFile && !otherLink && !(leadsNowhere && otherLinks == OtherLinks::AsLinks))
             continue;
         ListedEntry entry;
         entry.isLink = isLink;
+        entry.leadsNowhere = leadsNowhere;
         entry.name = fileSystemString(QByteArrayView(item->d_name));
         entry.path = prefix % entry.name; // one allocation of the exact size
         entry.isDir = isDir && !otherLink;
-        if (isLink && !entry.isDir)
-            entry.footprint = linkFootprint(folderFd, item->d_name);
+        struct stat own;
+        const bool ownRead = isLink && !entry.isDir && fstatat(folderFd, item->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0;
+        if (ownRead)
+            entry.footprint = footprintOf(own);
         else if (isFile)
             entry.footprint = footprintOf(info);
-        entry.size = isFile ? qint64(info.st_size) : otherLink ? entry.footprint.bytes : 0;
-        entry.modifiedMs = reached ? modifiedMsecs(info) : kNoModifiedTime;
+        entry.size = isFile ? qint64(info.st_size) : otherLink || leadsNowhere ? entry.footprint.bytes : 0;
+        // What leads nowhere has only the time of the link itself, which a copy of it keeps.
+        entry.modifiedMs = leadsNowhere ? (ownRead ? modifiedMsecs(own) : kNoModifiedTime)
+                           : reached    ? modifiedMsecs(info)
+                                        : kNoModifiedTime;
         entries->append(std::move(entry));
     }
     return true;

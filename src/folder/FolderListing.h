@@ -12,7 +12,8 @@
 
 class QFileInfo;
 
-// One entry of a folder listing: a file or a folder, or a link to one (links are followed).
+// One entry of a folder listing: a file or a folder, or a link to one (links are followed), or, where
+// asked for, a link that leads to neither.
 // It is also the "file information" that the file compare functions take; a QFileInfo converts to
 // it, so a caller holding only paths can write compareFilePair(QFileInfo(a), QFileInfo(b), ...).
 struct ListedEntry {
@@ -25,6 +26,9 @@ struct ListedEntry {
     // The entry is a symbolic link (its other fields describe what it points to). Walks that must
     // not meet one file or folder twice leave links out.
     bool isLink = false;
+    // A link that reaches no file or folder (it leads nowhere, round in a loop, or to a pipe or a
+    // device): it stands for itself, never a folder, with the link's own size and time.
+    bool leadsNowhere = false;
     // The entry itself, not what a link points to; zero for a folder.
     DiskFootprint footprint;
 
@@ -53,6 +57,9 @@ inline size_t qHash(const FolderIdentity& identity, size_t seed = 0)
 // How a listing gives links that lead to no file.
 enum class OtherLinks {
     Skip,    // a broken link, or one to a device or a pipe, is not listed; one to a folder lists as that folder
+    // Each listed as the link it is (leadsNowhere), as a copy that keeps links brings it; one to a
+    // folder lists as that folder. What the walks that compare, sync and remove trees list.
+    AsLinks,
     AsFiles, // each listed as a file of the link's own size, one to a folder too: what a disk usage counts
 };
 

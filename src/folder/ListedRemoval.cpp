@@ -110,7 +110,7 @@ bool everyEntryIn(const QString& path, QList<QPair<QString, bool>>* entries)
 bool listedEntriesIn(const QString& path, QList<QPair<QString, bool>>* entries)
 {
     QList<ListedEntry> listedHere;
-    if (!listFolder(path, &listedHere, nullptr))
+    if (!listFolder(path, &listedHere, nullptr, OtherLinks::AsLinks))
         return false;
     for (const ListedEntry& entry : std::as_const(listedHere))
         entries->append({entry.path, entry.isDir && !entry.isLink});
@@ -171,7 +171,9 @@ bool stillAsListed(const OnDisk& now, const ListedState* listed)
 {
     if (!listed)
         return !now.exists;
-    if (!now.exists || now.isDir != listed->isDir || now.isLink != listed->isLink)
+    // No listing shows a pipe, a socket or a device, so none is ever as listed.
+    const bool special = !now.isLink && !now.isDir && !now.isFile;
+    if (!now.exists || special || now.isDir != listed->isDir || now.isLink != listed->isLink)
         return false;
     if (now.isDir)
         return true;

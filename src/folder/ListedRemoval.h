@@ -45,7 +45,8 @@ bool sameFileAsListed(qint64 size, qint64 modifiedMs, qint64 listedSize, const Q
 // The entry now at a path is still as listed: of that kind and, for a file, of that size, time and
 // identity; a link by its own identity where the listing has one, else by the size and time of
 // what it points to (a folder counts by its kind alone, checked entry by entry). With no
-// listed state, the listing showed nothing there: nothing may be there now.
+// listed state, the listing showed nothing there: nothing may be there now. A pipe, a socket or a
+// device never is as listed.
 bool stillAsListed(const OnDisk& now, const ListedState* listed);
 
 // Removes the folder at `path` as a listing showed it, deepest entries first: an entry goes only

@@ -8,8 +8,6 @@ void RunNotes::add(const RunNotes& other)
 {
     for (auto it = other.hiddenLeft.cbegin(); it != other.hiddenLeft.cend(); ++it)
         hiddenLeft[it.key()] += it.value();
-    for (auto it = other.linksLeft.cbegin(); it != other.linksLeft.cend(); ++it)
-        linksLeft[it.key()] += it.value();
     for (auto it = other.specialLeft.cbegin(); it != other.specialLeft.cend(); ++it)
         specialLeft[it.key()] << it.value();
     for (auto it = other.staleRemoved.cbegin(); it != other.staleRemoved.cend(); ++it)
@@ -22,10 +20,6 @@ QStringList RunNotes::lines() const
     for (auto it = hiddenLeft.cbegin(); it != hiddenLeft.cend(); ++it)
         lines << countText(it.value(), QT_TRANSLATE_NOOP("Ombrelayne", "%1 hidden entry was left as it is in %2"),
                            QT_TRANSLATE_NOOP("Ombrelayne", "%1 hidden entries were left as they are in %2"))
-                     .arg(oneLineFileSystemName(it.key()));
-    for (auto it = linksLeft.cbegin(); it != linksLeft.cend(); ++it)
-        lines << countText(it.value(), QT_TRANSLATE_NOOP("Ombrelayne", "%1 link that leads nowhere was left as it is in %2"),
-                           QT_TRANSLATE_NOOP("Ombrelayne", "%1 links that lead nowhere were left as they are in %2"))
                      .arg(oneLineFileSystemName(it.key()));
     for (auto it = specialLeft.cbegin(); it != specialLeft.cend(); ++it) {
         QStringList names;

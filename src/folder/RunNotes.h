@@ -10,15 +10,12 @@ struct RunNotes {
     // Dot-named entries of a source folder whose target folder was there already: no listing
     // showed them, so they are left as they are. By source folder.
     QMap<QString, int> hiddenLeft;
-    // Links that lead nowhere in a target folder that was there, under the name of a different
-    // one in the source: no listing showed them, so they are left as they are. By target folder.
-    QMap<QString, int> linksLeft;
     // Named pipes, sockets and devices, which no copy carries. By folder, their names.
     QMap<QString, QStringList> specialLeft;
     // Temporary files of an earlier run that was stopped, removed from a folder written into.
     QMap<QString, int> staleRemoved;
 
-    bool isEmpty() const { return hiddenLeft.isEmpty() && linksLeft.isEmpty() && specialLeft.isEmpty() && staleRemoved.isEmpty(); }
+    bool isEmpty() const { return hiddenLeft.isEmpty() && specialLeft.isEmpty() && staleRemoved.isEmpty(); }
     void add(const RunNotes& other);
     // One line per folder and kind, in folder order.
     QStringList lines() const;

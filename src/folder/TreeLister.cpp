@@ -65,7 +65,7 @@ void TreeLister::listFrom(const QString& path, Chain& chain)
     if (isCancelled(m_cancel))
         return;
     Listing listing;
-    listing.listed = listFolder(path, &listing.entries, &listing.identity, OtherLinks::Skip, m_cancel);
+    listing.listed = listFolder(path, &listing.entries, &listing.identity, OtherLinks::AsLinks, m_cancel);
     // A folder the walk is already inside lists as empty there; going into it again would
     // never end.
     const bool descend = listing.listed && !chain.contains(listing.identity);
@@ -144,7 +144,7 @@ bool TreeLister::take(const QString& path, QList<ListedEntry>* entries, FolderId
     }
     lock.unlock();
     FolderIdentity own;
-    const bool listed = listFolder(path, entries, &own, OtherLinks::Skip, m_cancel);
+    const bool listed = listFolder(path, entries, &own, OtherLinks::AsLinks, m_cancel);
     if (identity)
         *identity = own;
     return listed;

@@ -84,7 +84,8 @@ class FileOperationsTest : public QObject
     static ListedEntries listedAsNow(const QString& root)
     {
         ListedEntries listed;
-        QDirIterator entries(root, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        // As the compare lists: links that lead nowhere too.
+        QDirIterator entries(root, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (entries.hasNext()) {
             const QString path = entries.next();
             listed.insert(path, *listedStateOf(onDisk(path)));
@@ -191,7 +192,7 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QStringList, extrasLeft);
         makePair();
-        // A broken link shows in no listing: it goes as a mirror without one removes it.
+        // A broken link is listed as any link is, and goes as listed.
         QVERIFY(buildTree(dst, {"old/x.txt=x", "broken->nowhere"}));
         const ListedEntries listed = listedAsNow(dst);
         if (change == "edit")

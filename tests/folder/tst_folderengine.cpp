@@ -185,7 +185,7 @@ private slots:
                     folder = &row;
             }
             QVERIFY(folder);
-            QCOMPARE(int(folder->status), int(FolderItemStatus::Different));
+            QCOMPARE(int(folder->status), int(FolderItemStatus::CannotRead));
             QVERIFY(folder->error(Side::Left).isEmpty());
             QVERIFY(!folder->error(Side::Right).isEmpty());
         };
@@ -196,6 +196,49 @@ private slots:
         check(compared);
         // The folders above it differ because of it.
         QCOMPARE(int(compared.constFirst().status), int(FolderItemStatus::Different));
+    }
+
+    // A link that leads to no file or folder is listed by the walks as the link itself: not a
+    // folder, with the link's own size (its text's length), time and identity, on each side it
+    // is on; a listing that leaves other links out still leaves it out.
+    void aLinkThatLeadsNowhereIsListedAsItself_data()
+    {
+        QTest::addColumn<QStringList>("tree");
+        QTest::newRow("leads nowhere") << QStringList{"x->no/such/place"};
+        QTest::newRow("round in a loop") << QStringList{"x->x"};
+        QTest::newRow("to a named pipe") << QStringList{"p|", "x->p"};
+        QTest::newRow("through a file") << QStringList{"f", "x->f/below"};
+    }
+    void aLinkThatLeadsNowhereIsListedAsItself()
+    {
+        QFETCH(QStringList, tree);
+        const auto [leftRoot, rightRoot] = makeRoots(tree, {});
+        const QString path = leftRoot + "/x";
+        struct stat own;
+        QCOMPARE(lstat(QFile::encodeName(path).constData(), &own), 0);
+        QList<ListedEntry> entries;
+        QVERIFY(listFolder(leftRoot, &entries, nullptr, OtherLinks::AsLinks));
+        const auto link = std::find_if(entries.cbegin(), entries.cend(), [](const ListedEntry& e) { return e.name == "x"; });
+        QVERIFY(link != entries.cend());
+        QVERIFY(link->isLink && link->leadsNowhere && !link->isDir);
+        QCOMPARE(link->path, path);
+        QCOMPARE(link->size, qint64(own.st_size));
+        QCOMPARE(link->modifiedMs, qint64(own.st_mtim.tv_sec) * 1000 + own.st_mtim.tv_nsec / 1000000);
+        QCOMPARE(link->footprint.inode, quint64(own.st_ino));
+        QVERIFY(listFolder(leftRoot, &entries, nullptr));
+        QVERIFY(std::none_of(entries.cbegin(), entries.cend(), [](const ListedEntry& e) { return e.name == "x"; }));
+        for (const QList<FolderDiffItem>& rows :
+             {compareFolderTree(leftRoot, rightRoot, "", CompareMethod::Rules, nullptr, 0, {}),
+              scanFolderPair(leftRoot, rightRoot, nullptr, {}),
+              compareFolderLevel(rightRoot, leftRoot, CompareMethod::Binary, nullptr, 0, {})}) {
+            const auto row = std::find_if(rows.cbegin(), rows.cend(), [](const FolderDiffItem& r) { return r.name == "x"; });
+            QVERIFY(row != rows.cend());
+            const Side side = row->hasEntry(Side::Left) ? Side::Left : Side::Right;
+            QVERIFY(!row->hasEntry(otherSide(side)) && row->isLink[side] && !row->isDir);
+            QCOMPARE(row->path(side), path);
+            QCOMPARE(row->size[side], qint64(own.st_size));
+            QCOMPARE(row->footprint(side).inode, quint64(own.st_ino));
+        }
     }
 
     // A file that the account may not read makes its pair CannotRead, neither the same nor
@@ -272,8 +315,20 @@ private slots:
         tree("a difference deep down marks every folder above", {"a/b/c=1", "a/z"},
              {"a/b/c=22", "a/z"}, {"a/ 3 LR", "a/b/ 3 LR", "a/b/c 3 LR", "a/z 0 LR"});
         tree("file against folder is one row", {"f"}, {"f/g"}, {"f/ 3 LR"});
-        tree("hidden entries, pipes and broken links are not listed",
-             {".hidden", ".dot/x", "p|", "broken->nowhere", "a"}, {"a"}, {"a 0 LR"});
+        tree("hidden entries and pipes are not listed", {".hidden", ".dot/x", "p|", "a"}, {"a"}, {"a 0 LR"});
+        // A link that leads nowhere is an entry like any link: one-sided, or told from its pair
+        // by its text, never by contents it does not have.
+        tree("a link that leads nowhere is listed", {"broken->nowhere", "a"}, {"a"}, {"a 0 LR", "broken 1 L-"});
+        tree("a link that leads nowhere is listed on the right", {"a"}, {"a", "broken->nowhere"},
+             {"a 0 LR", "broken 2 -R"});
+        tree("links that lead nowhere with one text are the same", {"b->nowhere"}, {"b->nowhere"}, {"b 0 LR"});
+        tree("links that lead nowhere with other texts differ", {"b->nowhere"}, {"b->elsewhere"}, {"b 3 LR"});
+        tree("a link that leads nowhere meets a file, a link to one and a folder as another entry",
+             {"f", "b->nowhere", "c->f", "d->nowhere"}, {"f", "b", "c->nowhere", "d/"},
+             {"b 3 LR", "c 3 LR", "d/ 3 LR", "f 0 LR"});
+        tree("links round in a loop and to a pipe lead nowhere", {"loop->loop", "p|", "lp->p"},
+             {"loop->loop", "p|", "lp->p"}, {"loop 0 LR", "lp 0 LR"});
+        tree("a link that leads nowhere in a one-sided folder", {"d/b->nowhere"}, {}, {"d/ 1 L-", "d/b 1 L-"});
         tree("a link to a file lists as the file, a link meeting a folder lists the folder only",
              {"real/f", "link->real", "flink->real/f"}, {"real/f", "link/f", "flink"},
              {"flink 0 LR", "link/ 3 LR", "link/f 2 -R", "real/ 0 LR", "real/f 0 LR"});
@@ -385,6 +440,9 @@ private slots:
              {"links/realdir/f=", "links/realdir/up->..", "links/dirlink->realdir/up"},
              {"links/ 3 LR", "links/dirlink/ 3 LR", "links/realdir/ 0 LR", "links/realdir/f 0 LR",
               "links/realdir/up/ 0 LR"});
+        scan("scan: links that lead nowhere by their texts", {"b->nowhere", "c->nowhere", "f=ab"},
+             {"b->nowhere", "c->elsewhere", "e->nowhere", "f->nowhere"},
+             {"b 0 LR", "c 3 LR", "e 2 -R", "f 3 LR"});
         scan("scan descends into one-sided folders", {"d/e/x"}, {}, {"d/ 1 L-", "d/e/ 1 L-",
                                                                       "d/e/x 1 L-"});
 
@@ -400,6 +458,9 @@ private slots:
               {"f", "g/"}, {"f/", "g"}, {"f 3 LR", "g/ 3 LR"});
         level("level: a link to a folder meets a folder as another entry", {"d/", "e->d"}, {"d/", "e/"},
               {"d/ 0 LR", "e/ 3 LR"});
+        level("level: links that lead nowhere by their texts", {"b->nowhere", "c->nowhere", "f=ab"},
+              {"b->nowhere", "c->elsewhere", "e->nowhere", "f->nowhere"},
+              {"b 0 LR", "c 3 LR", "e 2 -R", "f 3 LR"});
         level("level lists one-sided entries without descending", {"a", "d/x"}, {"b"},
               {"a 1 L-", "b 2 -R", "d/ 1 L-"});
     }

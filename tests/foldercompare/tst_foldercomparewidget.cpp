@@ -23,6 +23,10 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <optional>
+
+#include <dirent.h>
+
 namespace {
 
 // Rows of one tree as "name:status", depth first, only the items made so far.
@@ -514,22 +518,69 @@ private slots:
         QVERIFY(FolderCompareProbe(widget).logPanel()->isVisible());
     }
 
-    void unreadableFolderShowsAsAnError()
+    // A folder one side of which cannot be listed is, like a file pair one side of which cannot be
+    // read, neither the same nor different: "Cannot read" with the side and the system's reason,
+    // shown by the filters that show what differs, counted on the status line and in the report.
+    // A path past what the system names fails for any account; a folder without permissions only
+    // for one that is not root.
+    void unreadableFolderCannotBeRead_data()
     {
+        QTest::addColumn<bool>("tooLong");
+        QTest::newRow("a path too long") << true;
+        QTest::newRow("no permission") << false;
+    }
+    void unreadableFolderCannotBeRead()
+    {
+        QFETCH(bool, tooLong);
         QTemporaryDir temp;
-        const DeepChainPair chains(temp.path());
-        QVERIFY(!chains.deepest.isEmpty());
+        std::optional<DeepChainPair> chains;
+        QString left = temp.filePath("a");
+        QString right = temp.filePath("b");
+        QString folderName = QStringLiteral("d");
+        if (tooLong) {
+            chains.emplace(temp.path());
+            QVERIFY(!chains->deepest.isEmpty());
+            left = chains->left;
+            right = chains->right;
+            folderName = chains->deepest;
+        } else {
+            QVERIFY(buildTree(left, {"d/f.txt", "same.txt"}) && buildTree(right, {"d/f.txt", "same.txt"}));
+            QVERIFY(QFile::setPermissions(right + "/d", QFileDevice::Permissions()));
+            if (DIR* opened = ::opendir(QFile::encodeName(right + "/d").constData())) {
+                ::closedir(opened);
+                QFile::setPermissions(right + "/d", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+                QSKIP("This account reads a folder without permissions");
+            }
+        }
         FolderCompareWidget widget;
-        loadPair(widget, chains.left, chains.right);
+        loadPair(widget, left, right);
         widget.onExpandAll();
         QTRY_VERIFY(!FolderCompareProbe(widget).trees()->placingRows());
-        QTreeWidgetItem* folder = findItem(FolderCompareProbe(widget).rightTree(), chains.deepest);
+        FolderCompareProbe probe(widget);
+        QTreeWidgetItem* folder = findItem(probe.rightTree(), folderName);
+        if (!tooLong)
+            QFile::setPermissions(right + "/d", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(folder);
-        QCOMPARE(folder->data(0, FolderRole::Status).toInt(), int(FolderItemStatus::Different));
+        QCOMPARE(folder->data(0, FolderRole::Status).toInt(), int(FolderItemStatus::CannotRead));
+        QCOMPARE(partnerItem(folder)->data(0, FolderRole::Status).toInt(), int(FolderItemStatus::CannotRead));
         QCOMPARE(folder->text(1), QStringLiteral("Cannot be read"));
-        QVERIFY(folder->toolTip(0).startsWith(QStringLiteral("This folder cannot be listed: ")));
+        const QString reason = tooLong ? QStringLiteral("File name too long") : QStringLiteral("Permission denied");
+        QCOMPARE(folder->toolTip(0), QStringLiteral("This folder cannot be listed: ") + reason);
         QCOMPARE(partnerItem(folder)->text(1), QString());
-        QVERIFY(!findItem(FolderCompareProbe(widget).leftTree(), chains.deepest + "/leaf.txt"));
+        QVERIFY(!findItem(probe.leftTree(), folderName + "/" + (tooLong ? "leaf.txt" : "f.txt")));
+
+        probe.showDiffButton()->click();
+        QVERIFY(!folder->isHidden());
+        probe.showSameButton()->click();
+        QVERIFY(folder->isHidden());
+        probe.showAllButton()->click();
+
+        QVERIFY2(probe.statusLabel()->text().endsWith(QStringLiteral("1 cannot be read")), qPrintable(probe.statusLabel()->text()));
+        const QString html = widget.buildHtmlReport();
+        QVERIFY2(html.contains(QStringLiteral("<span class=\"tag tag-cannotread\">Cannot read</span> Right: ") + reason
+                               + QStringLiteral("</td>")),
+                 qPrintable(html.right(2000)));
+        QVERIFY(html.contains(QStringLiteral("| Cannot read: 1")));
     }
 
     // A pair one side of which cannot be read is neither the same nor different, whatever the

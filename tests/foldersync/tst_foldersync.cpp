@@ -31,11 +31,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace {
 
@@ -153,7 +157,10 @@ private slots:
     void hiddenEntriesLeftInAFolderThatWasThereAreCounted();
     void linksThatLeadNowhereReachAFolderThatWasThereAsRsyncBringsThem_data();
     void linksThatLeadNowhereReachAFolderThatWasThereAsRsyncBringsThem();
-    void aDifferentLinkThatLeadsNowhereIsLeftAndCounted();
+    void linksThatLeadNowhereAreSyncedAsRsyncSyncsThem_data();
+    void linksThatLeadNowhereAreSyncedAsRsyncSyncsThem();
+    void anEntryNoListingShowsIsNamedInTheWay_data();
+    void anEntryNoListingShowsIsNamedInTheWay();
     void aCancelStopsInsideALargeFile();
     void aCancelAfterACopyIsWrittenKeepsItsTarget_data();
     void aCancelAfterACopyIsWrittenKeepsItsTarget();
@@ -870,8 +877,8 @@ void FolderSyncTest::hiddenEntriesLeftInAFolderThatWasThereAreCounted()
              qPrintable(outcome.notes.lines().join('\n')));
 }
 
-// No listing shows a link that leads nowhere or to itself, yet a sync brings it into a folder
-// present on both sides as rsync -a does: as a link, with its own time, whether the run writes
+// A sync brings a link that leads nowhere or to itself into a folder present on both sides as
+// rsync -a does: as a link, with its own time, whether the run writes
 // anything else into that folder (an older file there) or not (the run's one other step leaves it),
 // down in the tree as at the root. The folder's own line is left out, as the sync keeps the time
 // of a folder that was there.
@@ -929,26 +936,180 @@ void FolderSyncTest::linksThatLeadNowhereReachAFolderThatWasThereAsRsyncBringsTh
     QVERIFY(outcome.notes.isEmpty());
 }
 
-// A link that leads nowhere in the target folder under the name of another one in the source was
-// not listed either: it stays, and the run says so.
-void FolderSyncTest::aDifferentLinkThatLeadsNowhereIsLeftAndCounted()
+// What rsync -a (--delete with `withDelete`) makes of `to` from `from`, made at `reference`.
+static bool rsyncOnto(const QString& from, const QString& to, bool withDelete, const QString& reference)
 {
+    if (!rsyncReference(to, reference))
+        return false;
+    QProcess rsync;
+    QStringList arguments{QStringLiteral("-a")};
+    if (withDelete)
+        arguments << QStringLiteral("--delete");
+    rsync.start(QStringLiteral("rsync"), arguments << from + QLatin1Char('/') << reference);
+    return rsync.waitForFinished(60000) && rsync.exitStatus() == QProcess::NormalExit && rsync.exitCode() == 0;
+}
+
+static QStringList linkLines(const QStringList& lines)
+{
+    QStringList links;
+    for (const QString& line : lines) {
+        if (line.contains(QLatin1String(" link=")))
+            links << line;
+    }
+    return links;
+}
+
+// A link that leads nowhere (or round to itself) is an entry like any link: planned, copied as a
+// link with its own time, replacing or replaced by what stands under its name, and removed as an
+// extra entry, each by a step of its own, as rsync -a (--delete one way) does, also when nothing
+// else is to be done.
+void FolderSyncTest::linksThatLeadNowhereAreSyncedAsRsyncSyncsThem_data()
+{
+    QTest::addColumn<SyncDirection>("direction");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("right");
+    QTest::addColumn<bool>("toRight");
+    QTest::newRow("left to right: one-sided, nothing else to do")
+        << SyncDirection::LeftToRight << QStringList{"b->nowhere", "loop->loop"} << QStringList{"f"} << true;
+    QTest::newRow("update newer: one-sided, nothing else to do")
+        << SyncDirection::UpdateNewer << QStringList{"b->nowhere"} << QStringList{} << true;
+    QTest::newRow("mirror sync: one-sided on the right")
+        << SyncDirection::MirrorSync << QStringList{} << QStringList{"b->nowhere"} << false;
+    QTest::newRow("left to right: an extra one on the target goes")
+        << SyncDirection::LeftToRight << QStringList{"f"} << QStringList{"f", "x->nowhere", "d/y->y"} << true;
+    QTest::newRow("right to left: an extra one on the target goes")
+        << SyncDirection::RightToLeft << QStringList{"x->nowhere", "d/f"} << QStringList{"d/f"} << false;
+    QTest::newRow("left to right: one of another text is replaced")
+        << SyncDirection::LeftToRight << QStringList{"b->nowhere"} << QStringList{"b->elsewhere"} << true;
+    QTest::newRow("left to right: a file and a link that leads nowhere replace each other")
+        << SyncDirection::LeftToRight << QStringList{"b->nowhere", "c=data"} << QStringList{"b=data", "c->nowhere"}
+        << true;
+    QTest::newRow("update newer: into a folder that was there and a folder made")
+        << SyncDirection::UpdateNewer << QStringList{"d/b->nowhere", "n/c->c"} << QStringList{"d/"} << true;
+}
+
+void FolderSyncTest::linksThatLeadNowhereAreSyncedAsRsyncSyncsThem()
+{
+    QFETCH(SyncDirection, direction);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, right);
+    QFETCH(bool, toRight);
+    QTemporaryDir dir;
+    const QString leftRoot = dir.filePath("L");
+    const QString rightRoot = dir.filePath("R");
+    QVERIFY(buildTree(leftRoot, left) && buildTree(rightRoot, right));
+    // Links made within one second are the same age to rsync, which then leaves the time of a
+    // link it makes: the links are given an older time of their own.
+    const struct timespec old[2] = {{1600000000, 123456789}, {1600000000, 123456789}};
+    for (const QString& line : left + right) {
+        if (!line.contains(QLatin1String("->")))
+            continue;
+        const QString name = line.section(QLatin1String("->"), 0, 0);
+        for (const QString& root : {leftRoot, rightRoot}) {
+            const QByteArray path = QFile::encodeName(root + QLatin1Char('/') + name);
+            struct stat own;
+            if (::lstat(path.constData(), &own) == 0)
+                QCOMPARE(::utimensat(AT_FDCWD, path.constData(), old, AT_SYMLINK_NOFOLLOW), 0);
+        }
+    }
+    const QString from = toRight ? leftRoot : rightRoot;
+    const QString to = toRight ? rightRoot : leftRoot;
+    const bool oneWay = direction == SyncDirection::LeftToRight || direction == SyncDirection::RightToLeft;
+    QVERIFY(rsyncOnto(from, to, oneWay, dir.filePath("ref")));
+    const QList<SyncPlanItem> plan =
+        buildSyncPlan(compareFolderTree(leftRoot, rightRoot, QString(), CompareMethod::Rules, nullptr, 0, {}), direction);
+    const SyncRunOutcome outcome = runSyncPlan(plan, direction, runnableSteps(plan), leftRoot, rightRoot, nullptr, nullptr);
+    QStringList reasons;
+    QStringList stepNames;
+    for (const SyncStepOutcome& step : outcome.steps) {
+        stepNames << plan.at(step.index).name;
+        if (!step.ok)
+            reasons << plan.at(step.index).name + QLatin1String(": ") + step.reason;
+    }
+    QVERIFY2(outcome.failed == 0, qPrintable(reasons.join('\n')));
+    // Each link is logged by its own step.
+    for (const QString& line : left + right) {
+        if (line.contains(QLatin1String("->")))
+            QVERIFY2(stepNames.contains(line.section(QLatin1String("->"), 0, 0)), qPrintable(stepNames.join(' ')));
+    }
+    QCOMPARE(byteTreeState(to), byteTreeState(dir.filePath("ref")));
+    QCOMPARE(linkLines(describeTree(to)), linkLines(describeTree(dir.filePath("ref"))));
+    QVERIFY(outcome.notes.isEmpty());
+}
+
+// Makes at `path` the entry no listing shows named `kind`; why it cannot where it cannot.
+static QString makeSpecialEntry(const QString& kind, const QString& path)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    if (kind == QLatin1String("pipe"))
+        return ::mkfifo(bytes.constData(), 0600) == 0 ? QString() : QStringLiteral("mkfifo failed");
+    if (kind == QLatin1String("device"))
+        return ::mknod(bytes.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0 ? QString()
+                                                                              : QStringLiteral("Only root makes a device");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    struct sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || size_t(bytes.size()) >= sizeof address.sun_path)
+        return QStringLiteral("no socket");
+    std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
+    const bool bound = ::bind(fd, reinterpret_cast<const struct sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound ? QString() : QStringLiteral("no socket");
+}
+
+// A pipe, a socket or a device where a copy would go is named as what it is, and stays: the
+// sync's step and the folder tab's copy both fail with that reason, whatever the copy brings.
+void FolderSyncTest::anEntryNoListingShowsIsNamedInTheWay_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("source"); // a buildTree line for "b"
+    QTest::addColumn<QString>("reason");
+    const QList<QPair<const char*, const char*>> kinds{{"pipe", "A named pipe is in the way."},
+                                                       {"socket", "A socket is in the way."},
+                                                       {"device", "A device is in the way."}};
+    const QList<QPair<const char*, const char*>> sources{{"a file", "b=data"},
+                                                         {"a link that leads nowhere", "b->nowhere"},
+                                                         {"a folder", "b/f"}};
+    for (const auto& [kind, reason] : kinds) {
+        for (const auto& [name, line] : sources)
+            QTest::newRow(qPrintable(QStringLiteral("%1 in the way of %2").arg(kind, name))) << kind << line << reason;
+    }
+}
+
+void FolderSyncTest::anEntryNoListingShowsIsNamedInTheWay()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, source);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString left = dir.filePath("L");
     const QString right = dir.filePath("R");
-    QVERIFY(QDir().mkpath(left));
-    QVERIFY(buildFeatureTree(left + "/docs", TreeFeature::DanglingLink));
-    QVERIFY(buildTree(right, {"docs/plain.txt=old"}));
-    QVERIFY(QFile::link(QStringLiteral("elsewhere"), right + "/docs/broken"));
+    QVERIFY(buildTree(left, {source}) && QDir().mkpath(right));
+    const QString target = right + "/b";
+    if (const QString refused = makeSpecialEntry(kind, target); !refused.isEmpty())
+        QSKIP(qPrintable(refused));
+    struct stat before;
+    QCOMPARE(::lstat(QFile::encodeName(target).constData(), &before), 0);
     const QList<SyncPlanItem> plan = buildSyncPlan(
         compareFolderTree(left, right, QString(), CompareMethod::Rules, nullptr, 0, {}), SyncDirection::LeftToRight);
     const SyncRunOutcome outcome = runSyncPlan(plan, SyncDirection::LeftToRight, runnableSteps(plan), left, right, nullptr, nullptr);
-    QCOMPARE(outcome.failed, 0);
-    QCOMPARE(QFile::symLinkTarget(right + "/docs/broken"), dir.filePath("R/docs/elsewhere"));
-    QCOMPARE(QFileInfo(right + "/docs/loop").isSymLink(), true);
-    QCOMPARE(outcome.notes.linksLeft, (QMap<QString, int>{{right + "/docs", 1}}));
-    QVERIFY2(outcome.notes.lines().join('\n').contains(QLatin1String("1 link that leads nowhere was left as it is")),
-             qPrintable(outcome.notes.lines().join('\n')));
+    QStringList failed;
+    for (const SyncStepOutcome& step : outcome.steps) {
+        if (!step.ok)
+            failed << plan.at(step.index).name + QLatin1String(": ") + step.reason;
+    }
+    // What lies below a folder in the way fails with it.
+    QVERIFY(!failed.isEmpty());
+    QCOMPARE(failed.first(), QStringLiteral("b: ") + reason);
+    for (const QString& step : std::as_const(failed))
+        QVERIFY2(step.startsWith(QLatin1String("b/")) || step == failed.first(), qPrintable(step));
+    FileOperationRun run;
+    QVERIFY(!copyPathRecursive(left + "/b", target, &run));
+    QVERIFY2(run.reason.endsWith(reason), qPrintable(run.reason));
+    struct stat after;
+    QCOMPARE(::lstat(QFile::encodeName(target).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
 }
 
 // A cancel inside a large file stops its copy there: the old target stays, no temporary file is

@@ -300,7 +300,8 @@ FolderCompareController::RowSummary FolderCompareController::summarize(const QLi
         }
         const bool folderPair = row.isDir && row.hasEntry(Side::Left) && row.hasEntry(Side::Right)
                                 && row.status != FolderItemStatus::LeftOnly && row.status != FolderItemStatus::RightOnly;
-        if (folderPair)
+        // A folder pair counts through the rows below it; one that cannot be read has none.
+        if (folderPair && row.status != FolderItemStatus::CannotRead)
             continue;
         ++tally.entries;
         switch (row.status) {

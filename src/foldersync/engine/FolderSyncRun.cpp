@@ -89,7 +89,7 @@ public:
         const std::optional<ListedState> listed = listedOnSide(item, to);
         // Of the kind listed (a folder by its kind alone), a file as listed, nothing where nothing was.
         if (!stillAsListed(existing, listed ? &*listed : nullptr)) {
-            settle(step, failWith(&step.reason, trText("The target changed since the analysis.")));
+            settle(step, failWith(&step.reason, changedTargetReason(existing)));
             return;
         }
         if (isReadOnlyFile(existing)) {
