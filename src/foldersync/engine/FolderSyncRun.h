@@ -64,9 +64,8 @@ struct SyncRunChecks {
 // either old or new; a new one is whole, copied from a source that stayed as it was meanwhile. The
 // steps a cancel stops or keeps from starting settle as not done, never as failed. A folder the
 // run makes gets everything its source holds that the listing left out (dot-named entries, links
-// that lead nowhere) and its source's mode. Every folder present on
-// both sides, on each side the direction copies to (or a step copies to), gets the links that lead
-// nowhere it lacks, as rsync -a brings them, whether or not the run writes anything else there;
+// that lead nowhere) and its source's mode. Every folder present on both sides, on each side the
+// direction copies to (or a step copies to), gets the links that lead nowhere it lacks, as rsync -a brings them, whether or not the run writes anything else there;
 // what is left alone in it is counted in the notes. A file is replaced only while it is still as
 // the analysis listed it, checked again right before its new content takes its place; after a
 // cancel no copy takes its target's place, a finished one waiting for that included, but for a
