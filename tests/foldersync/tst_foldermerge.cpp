@@ -490,13 +490,13 @@ void FolderMergeTest::fixtureCompare()
     QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
     QVERIFY(compareNow(widget, trees.roots()));
 
-    QCOMPARE(probe.summary(), QStringLiteral("8 file(s), 7 changed, 1 conflict(s)"));
+    QCOMPARE(probe.summary(), QStringLiteral("9 file(s), 8 changed, 1 conflict(s)"));
     QCOMPARE(titles.count(), 1);
     QCOMPARE(titles.first().first().toString(), QStringLiteral("Three-way merge: base"));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first(), (QList<QVariant>{trees.base, trees.left, trees.right}));
-    // a.txt before B.txt, B.txt before b.txt; hidden files are not listed.
-    QCOMPARE(treeRows(probe.resultTree()), (QStringList{"a.txt|Unchanged", "B.txt|Changed on left", "b.txt|Added on right", "docs",
+    // a.txt before B.txt, B.txt before b.txt; a dot-named file is a file like any other.
+    QCOMPARE(treeRows(probe.resultTree()), (QStringList{".hidden|Changed on left", "a.txt|Unchanged", "B.txt|Changed on left", "b.txt|Added on right", "docs",
                                                       "  guide.md|Changed on right", "  new.md|Added on left",
                                                       "  old.md|Deleted on left", "src", "  gone.c|Deleted on both sides",
                                                       "  main.c|Conflict"}));
@@ -888,26 +888,36 @@ void FolderMergeTest::aFileAgainstAFolderOnDisk_data()
     QTest::newRow("a file added left, an empty folder right")
         << QStringList{} << QStringList{"x=l", "k=k"} << QStringList{"x/", "k=k"}
         << QStringList{is("k", FolderMergeStatus::SameChange), is("x", FolderMergeStatus::Conflict)} << QStringList{"k"};
-    QTest::newRow("a file added left, a folder of hidden entries right")
+    QTest::newRow("a file added left, a folder of dot-named entries right")
         << QStringList{} << QStringList{"x=l"} << QStringList{"x/.git/config=c"}
-        << QStringList{is("x", FolderMergeStatus::Conflict)} << QStringList{};
-    QTest::newRow("an empty folder in the base, a file added left")
+        << QStringList{is("x", FolderMergeStatus::Conflict), is("x/.git/config", FolderMergeStatus::Conflict)}
+        << QStringList{};
+    QTest::newRow("an empty folder in the base the left turned into a file")
         << QStringList{"x/"} << QStringList{"x=l"} << QStringList{"x/"}
-        << QStringList{is("x", FolderMergeStatus::Conflict)} << QStringList{};
-    QTest::newRow("a file both sides put alike where the base has hidden entries")
+        << QStringList{is("x", FolderMergeStatus::LeftModified)} << QStringList{"x"};
+    QTest::newRow("a folder both sides turned alike into a file")
         << QStringList{"x/.keep=k"} << QStringList{"x=same"} << QStringList{"x=same"}
-        << QStringList{is("x", FolderMergeStatus::Conflict)} << QStringList{};
+        << QStringList{is("x", FolderMergeStatus::SameChange), is("x/.keep", FolderMergeStatus::BothDeleted)}
+        << QStringList{"x"};
+    QTest::newRow("a folder both sides turned apart into files")
+        << QStringList{"x/.keep=k"} << QStringList{"x=l"} << QStringList{"x=r"}
+        << QStringList{is("x", FolderMergeStatus::Conflict), is("x/.keep", FolderMergeStatus::BothDeleted)}
+        << QStringList{};
     QTest::newRow("a file the left turned into a folder")
         << QStringList{"x=b"} << QStringList{"x/y=l"} << QStringList{"x=b"}
+        << QStringList{is("x", FolderMergeStatus::LeftModified), is("x/y", FolderMergeStatus::LeftAdded)}
+        << QStringList{"x/y"};
+    QTest::newRow("a file the left turned into a folder, the right changed")
+        << QStringList{"x=b"} << QStringList{"x/y=l"} << QStringList{"x=r"}
         << QStringList{is("x", FolderMergeStatus::Conflict), is("x/y", FolderMergeStatus::Conflict)} << QStringList{};
     QTest::newRow("a link to a folder against a folder")
         << QStringList{} << QStringList{"d->t"} << QStringList{"d/"}
         << QStringList{is("d", FolderMergeStatus::Conflict)} << QStringList{};
 }
 
-// Where a tree holds a folder by the name of another tree's file, the merged folder cannot hold
-// both, whatever the folder holds: the walk does not list an empty folder or hidden entries, so
-// the compare has to find the folder all the same.
+// A folder in one tree by the name of another tree's file is a change of kind: taken where only
+// one side made it, a conflict where the merged folder would have to hold both, whatever the
+// folder holds: the walk does not list an empty folder, so the compare has to find it all the same.
 void FolderMergeTest::aFileAgainstAFolderOnDisk()
 {
     QFETCH(QStringList, base);
