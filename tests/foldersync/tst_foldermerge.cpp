@@ -1,4 +1,6 @@
+#include "CancelOnTemporary.h"
 #include "FolderMergeProbe.h"
+#include "FullDisk.h"
 #include "ModalAnswers.h"
 #include "OtherAccount.h"
 #include "TestFiles.h"
@@ -204,6 +206,64 @@ void putMixedFixture(ThreeTrees& trees)
     QVERIFY(trees.put("src/gone.c", "x", kAbsent, kAbsent));
 }
 
+
+// Puts entries below `root`: "path=content" a file, "path*=content" an executable one, "path->text"
+// a link with that text, "path/" a folder, "path|" a named pipe.
+bool putKinds(const QString& root, const QStringList& entries)
+{
+    for (const QString& entry : entries) {
+        const qsizetype arrow = entry.indexOf(QLatin1String("->"));
+        const qsizetype equals = entry.indexOf(QLatin1Char('='));
+        const QString name = arrow >= 0 ? entry.left(arrow) : equals >= 0 ? entry.left(equals) : entry;
+        const bool executable = name.endsWith(QLatin1Char('*'));
+        const QString path = root + QLatin1Char('/') + QString(name).remove(QLatin1Char('*'));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        bool made = true;
+        if (arrow >= 0)
+            made = ::symlink(qPrintable(entry.mid(arrow + 2)), qPrintable(path)) == 0;
+        else if (name.endsWith(QLatin1Char('/')))
+            made = QDir().mkpath(path);
+        else if (name.endsWith(QLatin1Char('|')))
+            made = ::mkfifo(qPrintable(path.chopped(1)), 0644) == 0;
+        else
+            made = putFile(path, entry.mid(equals + 1).toUtf8())
+                   && ::chmod(qPrintable(path), executable ? 0755 : 0644) == 0;
+        if (!made)
+            return false;
+    }
+    return true;
+}
+
+// What lies below `root`, links not followed, in putKinds' form (folders left out), sorted.
+QStringList kindsBelow(const QString& root)
+{
+    QStringList found;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(root).relativeFilePath(path);
+        const QFileInfo info(path);
+        QByteArray text;
+        if (info.isSymLink() && readLinkText(path, &text))
+            found << name + QLatin1String("->") + QString::fromUtf8(text);
+        else if (info.isFile())
+            found << name + (info.permissions() & QFileDevice::ExeOwner ? QLatin1String("*=") : QLatin1String("="))
+                         + QString::fromUtf8(readTestFile(path));
+    }
+    found.sort();
+    return found;
+}
+
+// The entries of a compare as "path Status".
+QStringList statusesOf(const QList<FolderMergeEntry>& entries)
+{
+    QStringList statuses;
+    for (const FolderMergeEntry& entry : entries)
+        statuses << entry.relativePath + QLatin1Char(' ') + QLatin1String(statusName(entry.status));
+    return statuses;
+}
+
 } // namespace
 
 class FolderMergeTest : public QObject
@@ -248,6 +308,14 @@ private slots:
     void largeTreeFillsFoldersWhenOpened();
     void statusColumnsShowTheirWholeTexts_data();
     void statusColumnsShowTheirWholeTexts();
+    void mergesEveryKindOfEntry_data();
+    void mergesEveryKindOfEntry();
+    void movesItCannotFollowAreSaid_data();
+    void movesItCannotFollowAreSaid();
+    void closingBoxCountsFailedWrites_data();
+    void closingBoxCountsFailedWrites();
+    void cancelStopsInsideAFile_data();
+    void cancelStopsInsideAFile();
 };
 
 void FolderMergeTest::classification_data()
@@ -1178,4 +1246,271 @@ void FolderMergeTest::statusColumnsShowTheirWholeTexts()
     QVERIFY(tree->columnWidth(FolderMergeTree::PathColumn) > statusWidth);
     setCurrentUiLocale(QStringLiteral("en_US"));
     installUiTranslator(QCoreApplication::instance());
+}
+
+void FolderMergeTest::mergesEveryKindOfEntry_data()
+{
+    // Each tree in putKinds' form; expected: "path Status" per row and what the merged folder gets.
+    QTest::addColumn<QStringList>("base");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("right");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("written");
+    const auto is = [](const char* path, FolderMergeStatus status) {
+        return QString::fromLatin1(path) + QLatin1Char(' ') + QLatin1String(statusName(status));
+    };
+    QTest::newRow("a dot-named file changed on one side")
+        << QStringList{".gitignore=a"} << QStringList{".gitignore=b"} << QStringList{".gitignore=a"}
+        << QStringList{is(".gitignore", FolderMergeStatus::LeftModified)} << QStringList{".gitignore=b"};
+    QTest::newRow("a dot-named folder changed on one side")
+        << QStringList{".github/ci.yml=a"} << QStringList{".github/ci.yml=a"} << QStringList{".github/ci.yml=b"}
+        << QStringList{is(".github/ci.yml", FolderMergeStatus::RightModified)} << QStringList{".github/ci.yml=b"};
+    QTest::newRow("dot-named entries unchanged")
+        << QStringList{".editorconfig=e", ".github/ci.yml=c"} << QStringList{".editorconfig=e", ".github/ci.yml=c"}
+        << QStringList{".editorconfig=e", ".github/ci.yml=c"}
+        << QStringList{is(".editorconfig", FolderMergeStatus::Unchanged), is(".github/ci.yml", FolderMergeStatus::Unchanged)}
+        << QStringList{".editorconfig=e", ".github/ci.yml=c"};
+    QTest::newRow("a dot-named file added on one side")
+        << QStringList{} << QStringList{} << QStringList{"d/.keep="}
+        << QStringList{is("d/.keep", FolderMergeStatus::RightAdded)} << QStringList{"d/.keep="};
+    QTest::newRow("made executable on one side")
+        << QStringList{"run.sh=x"} << QStringList{"run.sh*=x"} << QStringList{"run.sh=x"}
+        << QStringList{is("run.sh", FolderMergeStatus::LeftModified)} << QStringList{"run.sh*=x"};
+    QTest::newRow("no longer executable on one side")
+        << QStringList{"run.sh*=x"} << QStringList{"run.sh*=x"} << QStringList{"run.sh=x"}
+        << QStringList{is("run.sh", FolderMergeStatus::RightModified)} << QStringList{"run.sh=x"};
+    QTest::newRow("made executable on both sides")
+        << QStringList{"run.sh=x"} << QStringList{"run.sh*=x"} << QStringList{"run.sh*=x"}
+        << QStringList{is("run.sh", FolderMergeStatus::SameChange)} << QStringList{"run.sh*=x"};
+    QTest::newRow("made executable on one side, edited on the other")
+        << QStringList{"run.sh=x"} << QStringList{"run.sh*=x"} << QStringList{"run.sh=y"}
+        << QStringList{is("run.sh", FolderMergeStatus::Conflict)} << QStringList{};
+    QTest::newRow("a link re-pointed on one side")
+        << QStringList{"l->a"} << QStringList{"l->a"} << QStringList{"l->b"}
+        << QStringList{is("l", FolderMergeStatus::RightModified)} << QStringList{"l->b"};
+    QTest::newRow("a link re-pointed apart on both sides")
+        << QStringList{"l->a"} << QStringList{"l->b"} << QStringList{"l->c"}
+        << QStringList{is("l", FolderMergeStatus::Conflict)} << QStringList{};
+    QTest::newRow("a link is not followed: the file it leads to changed, not the link")
+        << QStringList{"a=1", "l->a"} << QStringList{"a=2", "l->a"} << QStringList{"a=1", "l->a"}
+        << QStringList{is("a", FolderMergeStatus::LeftModified), is("l", FolderMergeStatus::Unchanged)}
+        << QStringList{"a=2", "l->a"};
+    QTest::newRow("a file turned into a link on one side")
+        << QStringList{"f=x", "x=x"} << QStringList{"f->x", "x=x"} << QStringList{"f=x", "x=x"}
+        << QStringList{is("f", FolderMergeStatus::LeftModified), is("x", FolderMergeStatus::Unchanged)}
+        << QStringList{"f->x", "x=x"};
+    QTest::newRow("a link turned into a file of its target's bytes on one side")
+        << QStringList{"f->x", "x=x"} << QStringList{"f->x", "x=x"} << QStringList{"f=x", "x=x"}
+        << QStringList{is("f", FolderMergeStatus::RightModified), is("x", FolderMergeStatus::Unchanged)}
+        << QStringList{"f=x", "x=x"};
+    QTest::newRow("a link and a file of the same bytes added apart")
+        << QStringList{"x=x"} << QStringList{"f->x", "x=x"} << QStringList{"f=x", "x=x"}
+        << QStringList{is("f", FolderMergeStatus::Conflict), is("x", FolderMergeStatus::Unchanged)}
+        << QStringList{"x=x"};
+    QTest::newRow("a link that leads nowhere added on one side")
+        << QStringList{} << QStringList{"d->nowhere/at/all"} << QStringList{}
+        << QStringList{is("d", FolderMergeStatus::LeftAdded)} << QStringList{"d->nowhere/at/all"};
+    QTest::newRow("a link that leads nowhere, unchanged")
+        << QStringList{"d->gone"} << QStringList{"d->gone"} << QStringList{"d->gone"}
+        << QStringList{is("d", FolderMergeStatus::Unchanged)} << QStringList{"d->gone"};
+    QTest::newRow("a link that led nowhere turned into a file on one side")
+        << QStringList{"cfg->gone"} << QStringList{"cfg=c"} << QStringList{"cfg->gone"}
+        << QStringList{is("cfg", FolderMergeStatus::LeftModified)} << QStringList{"cfg=c"};
+    QTest::newRow("a named pipe added on one side is never read nor written")
+        << QStringList{} << QStringList{"p|"} << QStringList{}
+        << QStringList{is("p", FolderMergeStatus::Conflict)} << QStringList{};
+}
+
+// Every kind of entry a tree holds is merged as a version control system merges it: dot-named
+// entries as any other, a change of mode, of a link's text or of kind as a change of that side,
+// a link as a link whatever it leads to. The merged folder gets the version taken, its mode and
+// kind included.
+void FolderMergeTest::mergesEveryKindOfEntry()
+{
+    QFETCH(QStringList, base);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, right);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, written);
+    ThreeTrees trees;
+    QVERIFY(putKinds(trees.base, base));
+    QVERIFY(putKinds(trees.left, left));
+    QVERIFY(putKinds(trees.right, right));
+    const FolderMergeResult compared = compareFolderTrees(trees.roots(), nullptr, nullptr);
+    QCOMPARE(statusesOf(compared.entries), expected);
+
+    QTemporaryDir output;
+    const MergedFolderOutcome outcome =
+        writeMergedFolder(trees.roots(), compared.entries, output.path(), nullptr, nullptr);
+    QCOMPARE(kindsBelow(output.path()), written);
+    QCOMPARE(outcome.failed, 0);
+    QCOMPARE(outcome.changedSinceCompare, 0);
+    QCOMPARE(outcome.skipped, compared.conflictCount);
+}
+
+void FolderMergeTest::movesItCannotFollowAreSaid_data()
+{
+    // Each tree in putKinds' form; expected: "path Status: note" for each path with a note.
+    QTest::addColumn<QStringList>("base");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("right");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("edited on the left, moved on the right")
+        << QStringList{"old.txt=v1"} << QStringList{"old.txt=v2"} << QStringList{"docs/new.txt=v1"}
+        << QStringList{"docs/new.txt RightAdded: Moved here on the right from old.txt, which the left changed: the "
+                       "left's change is not in this file.",
+                       "old.txt Conflict: Changed on the left, moved to docs/new.txt on the right: the left's change "
+                       "is not in the moved file."};
+    QTest::newRow("edited on the right, moved on the left")
+        << QStringList{"a=v1"} << QStringList{"b=v1"} << QStringList{"a=v2"}
+        << QStringList{"a Conflict: Changed on the right, moved to b on the left: the right's change is not in the "
+                       "moved file.",
+                       "b LeftAdded: Moved here on the left from a, which the right changed: the right's change is "
+                       "not in this file."};
+    QTest::newRow("edited on the left, deleted on the right")
+        << QStringList{"a=v1"} << QStringList{"a=v2"} << QStringList{}
+        << QStringList{"a Conflict: Changed on the left, deleted on the right."};
+    QTest::newRow("moved on the right where nothing else changed")
+        << QStringList{"a=v1"} << QStringList{"a=v1"} << QStringList{"b=v1"} << QStringList{};
+}
+
+// A file one side edits and the other moves cannot be merged by path: the old path is a conflict
+// and says why, and the file at the new path says that it lacks the edit.
+void FolderMergeTest::movesItCannotFollowAreSaid()
+{
+    QFETCH(QStringList, base);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, right);
+    QFETCH(QStringList, expected);
+    ThreeTrees trees;
+    QVERIFY(putKinds(trees.base, base));
+    QVERIFY(putKinds(trees.left, left));
+    QVERIFY(putKinds(trees.right, right));
+    const FolderMergeResult compared = compareFolderTrees(trees.roots(), nullptr, nullptr);
+    QStringList notes;
+    for (const FolderMergeEntry& entry : compared.entries) {
+        if (!entry.note.isEmpty())
+            notes << entry.relativePath + QLatin1Char(' ') + QLatin1String(statusName(entry.status)) + QLatin1String(": ")
+                         + entry.note;
+    }
+    QCOMPARE(notes, expected);
+
+    // The rows carry their notes, and the moved file's row is marked.
+    FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
+    QVERIFY(compareNow(widget, trees.roots()));
+    for (const FolderMergeEntry& entry : compared.entries) {
+        const QTreeWidgetItem* row = findRow(probe.resultTree(), entry.relativePath.section(QLatin1Char('/'), -1));
+        QVERIFY(row);
+        QCOMPARE(row->toolTip(0), entry.note);
+        QCOMPARE(row->icon(0).isNull(), entry.note.isEmpty());
+    }
+}
+
+void FolderMergeTest::closingBoxCountsFailedWrites_data()
+{
+    QTest::addColumn<QString>("output"); // "empty", "full disk" or "folder in the way"
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("detail"); // a line the details hold
+    QTest::newRow("nothing failed") << "empty" << int(QMessageBox::Information) << "Merge finished"
+                                    << "Copied 4 files, skipped 1" << QString();
+    QTest::newRow("a folder in the way of one file")
+        << "folder in the way" << int(QMessageBox::Warning) << "Merge finished with failures"
+        << "Merge finished with failures: copied 3, failed 1, conflicts skipped 1" << "B.txt: ";
+    QTest::newRow("a full disk") << "full disk" << int(QMessageBox::Warning) << "Merge finished with failures"
+                                 << "Merge finished with failures: copied 0, failed 4, conflicts skipped 1"
+                                 << "a.txt: ";
+}
+
+// A write that fails is counted apart from the conflicts the user chose to skip, in a warning,
+// with each failure and its reason under the details.
+void FolderMergeTest::closingBoxCountsFailedWrites()
+{
+    QFETCH(QString, output);
+    QFETCH(int, icon);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, detail);
+    ThreeTrees trees;
+    putMixedFixture(trees);
+    QTemporaryDir empty;
+    FullDisk disk;
+    QString folder = empty.path();
+    if (output == QLatin1String("folder in the way")) {
+        QVERIFY(QDir().mkpath(empty.filePath("B.txt/inside")));
+    } else if (output == QLatin1String("full disk")) {
+        if (!disk.reason().isEmpty())
+            QSKIP(qPrintable(disk.reason()));
+        folder = disk.filePath("merged");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(putFile(folder + "/keep", "k"));
+    }
+    FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
+    QVERIFY(compareNow(widget, trees.roots()));
+
+    int shownIcon = -1;
+    QString details;
+    const ModalAnswers::Answer readBox = [&](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        shownIcon = int(box->icon());
+        details = box->detailedText();
+        box->button(QMessageBox::Ok)->click();
+    };
+    QList<ModalAnswers::Answer> answers{ModalAnswers::click(QMessageBox::Yes), chooseFolder(folder)};
+    if (output != QLatin1String("empty"))
+        answers << ModalAnswers::click(QMessageBox::Yes); // the output folder is not empty
+    answers << readBox;
+    ModalAnswers modal(answers);
+    if (output == QLatin1String("full disk"))
+        QVERIFY(disk.fill());
+    probe.merge();
+    QTRY_VERIFY_WITH_TIMEOUT(modal.allAnswered(), 20000);
+    disk.release();
+    QCOMPARE(modal.titles.constLast(), title);
+    QCOMPARE(modal.texts.constLast(), text);
+    QCOMPARE(shownIcon, icon);
+    QCOMPARE(probe.summary(), text);
+    if (detail.isEmpty())
+        QCOMPARE(details, QString());
+    else
+        QVERIFY2(details.split(QLatin1Char('\n')).filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(detail))).size() == 1,
+                 qPrintable(details));
+}
+
+void FolderMergeTest::cancelStopsInsideAFile_data()
+{
+    QTest::addColumn<bool>("whileReading"); // else once its bytes are read, before it is put in place
+    QTest::newRow("while a large file is read") << true;
+    QTest::newRow("after a file is read, before it takes its place") << false;
+}
+
+// A cancel stops the merge inside the file it is writing: nothing of that file arrives, no
+// temporary file is left, and the merge ends cancelled.
+void FolderMergeTest::cancelStopsInsideAFile()
+{
+    QFETCH(bool, whileReading);
+    ThreeTrees trees;
+    QVERIFY(trees.put("big.bin", "b", "b", kAbsent));
+    QVERIFY(writeLargeFile(trees.right + "/big.bin", whileReading ? 256 : 1));
+    const FolderMergeResult compared = compareFolderTrees(trees.roots(), nullptr, nullptr);
+    QCOMPARE(statusesOf(compared.entries), QStringList{"big.bin RightModified"});
+
+    QTemporaryDir output;
+    MergedFolderOutcome outcome;
+    if (whileReading) {
+        CancelOnTemporary watch(output.path());
+        outcome = writeMergedFolder(trees.roots(), compared.entries, output.path(), &watch.cancel, nullptr);
+        QVERIFY(watch.stop());
+    } else {
+        CancelFlag cancel(false);
+        outcome = writeMergedFolder(trees.roots(), compared.entries, output.path(), &cancel, nullptr, {},
+                                    [&cancel](const QString&) { cancel.store(true); });
+    }
+    QVERIFY(outcome.cancelled);
+    QCOMPARE(outcome.copied, 0);
+    QCOMPARE(kindsBelow(output.path()), QStringList());
 }
