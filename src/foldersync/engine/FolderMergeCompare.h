@@ -20,12 +20,12 @@
 // it holds are paths of their own.
 enum class FolderEntryKind : quint8 { File, Link, Folder, Other };
 
-// What a file was when it was scanned besides its content, so that the merge can tell it is still
-// the file that was classified before it writes it: its kind, time and identity (the link's own
-// for a link), and the execute bits of its mode, which are part of what a side may change.
 // The bits of a mode that make a file executable, for its owner, its group and others.
 constexpr uint kExecuteBits = 0111;
 
+// What a file was when it was scanned besides its content, so that the merge can tell it is still
+// the file that was classified before it writes it: its kind, time and identity (the link's own
+// for a link), and the execute bits of its mode, which are part of what a side may change.
 struct FolderFileStamp {
     qint64 modifiedMs = kNoModifiedTime;
     quint64 device = 0;
@@ -41,8 +41,8 @@ struct FolderHashEntry {
     // read whole (and for an entry of another kind).
     QByteArray md5;
     FolderFileStamp stamp;
-    // A folder (not a link to one) where another tree has a file of this name; its content does
-    // not matter, hidden entries and none at all included: the merged folder cannot hold both.
+    // A folder (not a link to one) where another tree has a file or a link of this name, whatever
+    // it holds, nothing included: a change of kind where only one side made it, else a conflict.
     bool isFolder = false;
 };
 
@@ -130,14 +130,16 @@ bool sameVersion(const FolderHashEntry& a, const FolderHashEntry& b);
 FolderHashes scanFolderHashes(const QString& root, const CancelFlag* cancel = nullptr, RunProgress* progress = nullptr);
 
 // The status of one path from the trees' versions of it (null: the tree lacks it). Only kinds,
-// digests and execute bits decide (sameVersion), and a version that could not be read decides nothing: the path is a conflict unless
-// both sides agree without it (both deleted it, or both hold the same bytes), as a change that
-// cannot be seen is never taken for no change, nor a version that cannot be read for one to take.
+// digests and execute bits decide (sameVersion), and a version that could not be read decides
+// nothing: the path is a conflict unless both sides agree without it (both deleted it, or both
+// hold the same bytes), as a change that cannot be seen is never taken for no change, nor a
+// version that cannot be read for one to take.
 FolderMergeStatus classifyMergePath(const FolderHashEntry* base, const FolderHashEntry* left, const FolderHashEntry* right);
 
 // Every path of the three trees with its status, ordered without regard to case (paths that
-// differ only in case stay apart, the upper case first). A file against a folder of the same name,
-// in any two of the trees, is a conflict, and so is everything kept below that folder.
+// differ only in case stay apart, the upper case first). A folder against a file or a link of the
+// same name is a change of kind like any other; where the merge would keep a file or a link and
+// something below a folder of that name, that path and everything kept below it are conflicts.
 QList<FolderMergeEntry> classifyFolderTrees(const FolderHashes& base, const FolderHashes& left, const FolderHashes& right);
 
 // What one compare found.
