@@ -170,18 +170,6 @@ const char* statusName(FolderMergeStatus status)
     return index >= 0 && index < 10 ? names[index] : "?";
 }
 
-// Puts "path=content" files and "path/" folders below `root`.
-bool putEntries(const QString& root, const QStringList& entries)
-{
-    for (const QString& entry : entries) {
-        const QString path = root + QLatin1Char('/') + entry.section(QLatin1Char('='), 0, 0);
-        if (entry.endsWith(QLatin1Char('/')) ? !QDir().mkpath(path)
-                                             : !putFile(path, entry.section(QLatin1Char('='), 1).toUtf8()))
-            return false;
-    }
-    return true;
-}
-
 // Writes `bytes` over the start of the file in place and sets its time back: the same file, the
 // same size and time, other content.
 bool overwriteKeepingTime(const QString& path, const QByteArray& bytes)
@@ -298,8 +286,6 @@ private slots:
     void failedCopiesAreSkipped();
     void lateChangesAreConflicts_data();
     void lateChangesAreConflicts();
-    void aFileAgainstAFolderOnDisk_data();
-    void aFileAgainstAFolderOnDisk();
     void linksInTheOutputAreEntriesOfTheirOwn();
     void cancelDropsTheCompare();
     void cancelDropsAResultAlreadyOnItsWay();
@@ -494,8 +480,8 @@ void FolderMergeTest::whatOneTreeCannotReadIsAConflict()
     QVERIFY(other.isValid());
     const QString seen = other.run([&, root = other.folder()] {
         const FolderMergeRoots roots{root + "/base", root + "/left", root + "/right"};
-        if (!putEntries(roots.base, base) || !putEntries(roots.branches[Side::Left], left)
-            || !putEntries(roots.branches[Side::Right], right) || !QDir().mkpath(root + "/out"))
+        if (!putKinds(roots.base, base) || !putKinds(roots.branches[Side::Left], left)
+            || !putKinds(roots.branches[Side::Right], right) || !QDir().mkpath(root + "/out"))
             return QStringLiteral("<no trees>");
         QFile::setPermissions(root + "/" + locked, QFileDevice::Permissions());
         const FolderMergeResult result = compareFolderTrees(roots, nullptr, nullptr);
@@ -941,88 +927,6 @@ void FolderMergeTest::lateChangesAreConflicts()
         QVERIFY2(outcome.failures.first().startsWith(failure), qPrintable(outcome.failures.first()));
 }
 
-void FolderMergeTest::aFileAgainstAFolderOnDisk_data()
-{
-    // Each tree as "path=content" files and "path/" folders; expected: "path status" per row, the
-    // conflicts, and what the merged folder gets.
-    QTest::addColumn<QStringList>("base");
-    QTest::addColumn<QStringList>("left");
-    QTest::addColumn<QStringList>("right");
-    QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<QStringList>("written");
-    const auto is = [](const char* path, FolderMergeStatus status) {
-        return QString::fromLatin1(path) + QLatin1Char(' ') + QLatin1String(statusName(status));
-    };
-    QTest::newRow("a file added left, an empty folder right")
-        << QStringList{} << QStringList{"x=l", "k=k"} << QStringList{"x/", "k=k"}
-        << QStringList{is("k", FolderMergeStatus::SameChange), is("x", FolderMergeStatus::Conflict)} << QStringList{"k"};
-    QTest::newRow("a file added left, a folder of dot-named entries right")
-        << QStringList{} << QStringList{"x=l"} << QStringList{"x/.git/config=c"}
-        << QStringList{is("x", FolderMergeStatus::Conflict), is("x/.git/config", FolderMergeStatus::Conflict)}
-        << QStringList{};
-    QTest::newRow("an empty folder in the base the left turned into a file")
-        << QStringList{"x/"} << QStringList{"x=l"} << QStringList{"x/"}
-        << QStringList{is("x", FolderMergeStatus::LeftModified)} << QStringList{"x"};
-    QTest::newRow("a folder both sides turned alike into a file")
-        << QStringList{"x/.keep=k"} << QStringList{"x=same"} << QStringList{"x=same"}
-        << QStringList{is("x", FolderMergeStatus::SameChange), is("x/.keep", FolderMergeStatus::BothDeleted)}
-        << QStringList{"x"};
-    QTest::newRow("a folder both sides turned apart into files")
-        << QStringList{"x/.keep=k"} << QStringList{"x=l"} << QStringList{"x=r"}
-        << QStringList{is("x", FolderMergeStatus::Conflict), is("x/.keep", FolderMergeStatus::BothDeleted)}
-        << QStringList{};
-    QTest::newRow("a file the left turned into a folder")
-        << QStringList{"x=b"} << QStringList{"x/y=l"} << QStringList{"x=b"}
-        << QStringList{is("x", FolderMergeStatus::LeftModified), is("x/y", FolderMergeStatus::LeftAdded)}
-        << QStringList{"x/y"};
-    QTest::newRow("a file the left turned into a folder, the right changed")
-        << QStringList{"x=b"} << QStringList{"x/y=l"} << QStringList{"x=r"}
-        << QStringList{is("x", FolderMergeStatus::Conflict), is("x/y", FolderMergeStatus::Conflict)} << QStringList{};
-    QTest::newRow("a link to a folder against a folder")
-        << QStringList{} << QStringList{"d->t"} << QStringList{"d/"}
-        << QStringList{is("d", FolderMergeStatus::Conflict)} << QStringList{};
-}
-
-// A folder in one tree by the name of another tree's file is a change of kind: taken where only
-// one side made it, a conflict where the merged folder would have to hold both, whatever the
-// folder holds: the walk does not list an empty folder, so the compare has to find it all the same.
-void FolderMergeTest::aFileAgainstAFolderOnDisk()
-{
-    QFETCH(QStringList, base);
-    QFETCH(QStringList, left);
-    QFETCH(QStringList, right);
-    QFETCH(QStringList, expected);
-    QFETCH(QStringList, written);
-    ThreeTrees trees;
-    const QStringList roots{trees.base, trees.left, trees.right};
-    const QList<QStringList> entries{base, left, right};
-    for (int tree = 0; tree < 3; ++tree) {
-        QStringList files;
-        for (const QString& entry : entries[tree]) {
-            if (!entry.contains(QLatin1String("->")))
-                files << entry;
-            else
-                QVERIFY(QDir().mkpath(trees.dir.filePath(entry.section(QLatin1String("->"), 1)))
-                        && QFile::link("../" + entry.section(QLatin1String("->"), 1),
-                                       roots[tree] + QLatin1Char('/') + entry.section(QLatin1String("->"), 0, 0)));
-        }
-        QVERIFY(putEntries(roots[tree], files));
-    }
-    const FolderMergeResult compared = compareFolderTrees(trees.roots(), nullptr, nullptr);
-    QStringList statuses;
-    for (const FolderMergeEntry& entry : compared.entries)
-        statuses << entry.relativePath + QLatin1Char(' ') + QLatin1String(statusName(entry.status));
-    QCOMPARE(statuses, expected);
-    QCOMPARE(compared.conflictCount, int(expected.filter(QLatin1String(" Conflict")).size()));
-
-    QTemporaryDir output;
-    const MergedFolderOutcome outcome =
-        writeMergedFolder(trees.roots(), compared.entries, output.path(), nullptr, nullptr);
-    QCOMPARE(filesBelow(output.path()), written);
-    QCOMPARE(outcome.skipped, compared.conflictCount);
-    QVERIFY(outcome.failures.isEmpty());
-}
-
 // A link in a merged tree is written as a link with its own text; a link already in the output
 // folder is never written through: what lies behind it stays as it was, and the file that would
 // have gone there is skipped with the reason.
@@ -1316,15 +1220,45 @@ void FolderMergeTest::mergesEveryKindOfEntry_data()
     QTest::newRow("a link that led nowhere turned into a file on one side")
         << QStringList{"cfg->gone"} << QStringList{"cfg=c"} << QStringList{"cfg->gone"}
         << QStringList{is("cfg", FolderMergeStatus::LeftModified)} << QStringList{"cfg=c"};
+    QTest::newRow("a file added left, an empty folder right")
+        << QStringList{} << QStringList{"x=l", "k=k"} << QStringList{"x/", "k=k"}
+        << QStringList{is("k", FolderMergeStatus::SameChange), is("x", FolderMergeStatus::Conflict)} << QStringList{"k=k"};
+    QTest::newRow("a file added left, a folder of dot-named entries right")
+        << QStringList{} << QStringList{"x=l"} << QStringList{"x/.git/config=c"}
+        << QStringList{is("x", FolderMergeStatus::Conflict), is("x/.git/config", FolderMergeStatus::Conflict)}
+        << QStringList{};
+    QTest::newRow("an empty folder in the base the left turned into a file")
+        << QStringList{"x/"} << QStringList{"x=l"} << QStringList{"x/"}
+        << QStringList{is("x", FolderMergeStatus::LeftModified)} << QStringList{"x=l"};
+    QTest::newRow("a folder both sides turned alike into a file")
+        << QStringList{"x/.keep=k"} << QStringList{"x=same"} << QStringList{"x=same"}
+        << QStringList{is("x", FolderMergeStatus::SameChange), is("x/.keep", FolderMergeStatus::BothDeleted)}
+        << QStringList{"x=same"};
+    QTest::newRow("a folder both sides turned apart into files")
+        << QStringList{"x/.keep=k"} << QStringList{"x=l"} << QStringList{"x=r"}
+        << QStringList{is("x", FolderMergeStatus::Conflict), is("x/.keep", FolderMergeStatus::BothDeleted)}
+        << QStringList{};
+    QTest::newRow("a file the left turned into a folder")
+        << QStringList{"x=b"} << QStringList{"x/y=l"} << QStringList{"x=b"}
+        << QStringList{is("x", FolderMergeStatus::LeftModified), is("x/y", FolderMergeStatus::LeftAdded)}
+        << QStringList{"x/y=l"};
+    QTest::newRow("a file the left turned into a folder, the right changed")
+        << QStringList{"x=b"} << QStringList{"x/y=l"} << QStringList{"x=r"}
+        << QStringList{is("x", FolderMergeStatus::Conflict), is("x/y", FolderMergeStatus::Conflict)} << QStringList{};
+    QTest::newRow("a link to a folder against a folder")
+        << QStringList{} << QStringList{"d->."} << QStringList{"d/"}
+        << QStringList{is("d", FolderMergeStatus::Conflict)} << QStringList{};
     QTest::newRow("a named pipe added on one side is never read nor written")
         << QStringList{} << QStringList{"p|"} << QStringList{}
         << QStringList{is("p", FolderMergeStatus::Conflict)} << QStringList{};
 }
 
 // Every kind of entry a tree holds is merged as a version control system merges it: dot-named
-// entries as any other, a change of mode, of a link's text or of kind as a change of that side,
-// a link as a link whatever it leads to. The merged folder gets the version taken, its mode and
-// kind included.
+// entries as any other, a change of mode, of a link's text or of kind (a folder included) as a
+// change of that side, a link as a link whatever it leads to. The merged folder gets the version
+// taken, its mode and kind included; where it would have to hold a file and a folder of one name,
+// whatever the folder holds (nothing included: the walk does not list an empty folder), the user
+// settles it.
 void FolderMergeTest::mergesEveryKindOfEntry()
 {
     QFETCH(QStringList, base);
@@ -1338,6 +1272,7 @@ void FolderMergeTest::mergesEveryKindOfEntry()
     QVERIFY(putKinds(trees.right, right));
     const FolderMergeResult compared = compareFolderTrees(trees.roots(), nullptr, nullptr);
     QCOMPARE(statusesOf(compared.entries), expected);
+    QCOMPARE(compared.conflictCount, int(expected.filter(QLatin1String(" Conflict")).size()));
 
     QTemporaryDir output;
     const MergedFolderOutcome outcome =

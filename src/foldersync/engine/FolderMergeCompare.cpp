@@ -191,31 +191,32 @@ void markFileFolderClashes(QList<FolderMergeEntry>* entries)
     }
 }
 
-// The notes on a path one side changed and the other deleted; in the side order.
-QString changedAndDeletedText(Side changed)
-{
-    return changed == Side::Left ? trText("Changed on the left, deleted on the right.")
-                                 : trText("Changed on the right, deleted on the left.");
-}
+// A note on a path one side changed and the other deleted or moved: its text for a change made
+// on the left and for one made on the right.
+struct SideNote {
+    const char* changedOnLeft;
+    const char* changedOnRight;
+};
 
-QString changedAndMovedText(Side changed, const QString& movedTo)
-{
-    const QString shown = readableFileSystemName(movedTo);
-    return changed == Side::Left
-               ? trText("Changed on the left, moved to %1 on the right: the left's change is not in the moved file.")
-                     .arg(shown)
-               : trText("Changed on the right, moved to %1 on the left: the right's change is not in the moved file.")
-                     .arg(shown);
-}
+const SideNote kChangedAndDeleted{
+    QT_TRANSLATE_NOOP("Ombrelayne", "Changed on the left, deleted on the right."),
+    QT_TRANSLATE_NOOP("Ombrelayne", "Changed on the right, deleted on the left.")};
+const SideNote kChangedAndMoved{
+    QT_TRANSLATE_NOOP("Ombrelayne", "Changed on the left, moved to %1 on the right: the left's change is not in the "
+                                    "moved file."),
+    QT_TRANSLATE_NOOP("Ombrelayne", "Changed on the right, moved to %1 on the left: the right's change is not in the "
+                                    "moved file.")};
+const SideNote kMovedHere{
+    QT_TRANSLATE_NOOP("Ombrelayne", "Moved here on the right from %1, which the left changed: the left's change is "
+                                    "not in this file."),
+    QT_TRANSLATE_NOOP("Ombrelayne", "Moved here on the left from %1, which the right changed: the right's change is "
+                                    "not in this file.")};
 
-QString movedHereText(Side changed, const QString& movedFrom)
+// The note for a change made on `changed`, naming `path` where it has a place for one.
+QString noteText(const SideNote& note, Side changed, const QString& path = QString())
 {
-    const QString shown = readableFileSystemName(movedFrom);
-    return changed == Side::Left
-               ? trText("Moved here on the right from %1, which the left changed: the left's change is not in this file.")
-                     .arg(shown)
-               : trText("Moved here on the left from %1, which the right changed: the right's change is not in this file.")
-                     .arg(shown);
+    const QString text = trText(changed == Side::Left ? note.changedOnLeft : note.changedOnRight);
+    return path.isEmpty() ? text : text.arg(readableFileSystemName(path));
 }
 
 // A path one side changed and the other deleted is a conflict; where the deleting side added the
@@ -244,11 +245,11 @@ void noteChangesLostToDeletions(QList<FolderMergeEntry>* entries)
                 FolderMergeEntry& moved = (*entries)[*it];
                 if (moved.stamp[deleting].kind != entry.baseStamp.kind)
                     continue;
-                moved.note = movedHereText(changed, entry.relativePath);
+                moved.note = noteText(kMovedHere, changed, entry.relativePath);
                 movedTo << moved.relativePath;
             }
-            entry.note = movedTo.isEmpty() ? changedAndDeletedText(changed)
-                                           : changedAndMovedText(changed, movedTo.join(QLatin1String(", ")));
+            entry.note = movedTo.isEmpty() ? noteText(kChangedAndDeleted, changed)
+                                           : noteText(kChangedAndMoved, changed, movedTo.join(QLatin1String(", ")));
         }
     }
 }

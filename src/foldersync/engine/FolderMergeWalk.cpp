@@ -8,30 +8,21 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include <dirent.h>
 
 namespace {
 
-// Closes the listed folder on every way out.
-struct OpenFolder {
-    DIR* handle;
-    ~OpenFolder()
-    {
-        if (handle)
-            closedir(handle);
-    }
-};
-
 // The names in `folder` but "." and "..", in name order; false when it cannot be listed.
 bool namesIn(const QString& folder, QStringList* names, const CancelFlag* cancel)
 {
     names->clear();
-    OpenFolder open{opendir(fileSystemBytes(folder).constData())};
-    if (!open.handle)
+    const std::unique_ptr<DIR, int (*)(DIR*)> open(opendir(fileSystemBytes(folder).constData()), &closedir);
+    if (!open)
         return false;
-    while (const struct dirent* item = readdir(open.handle)) {
+    while (const struct dirent* item = readdir(open.get())) {
         if (isCancelled(cancel))
             return true;
         const QByteArrayView name(item->d_name);
