@@ -1368,8 +1368,13 @@ void FolderMergeTest::closingBoxCountsFailedWrites()
     QFETCH(QString, title);
     QFETCH(QString, text);
     QFETCH(QString, detail);
+    // Every file longer than what a full disk still takes.
     ThreeTrees trees;
-    putMixedFixture(trees);
+    QVERIFY(trees.put("a.txt", "a kept", "a kept", "a kept"));
+    QVERIFY(trees.put("B.txt", "b as it was", "b changed on the left", "b as it was"));
+    QVERIFY(trees.put("docs/guide.md", "guide", "guide", "guide changed on the right"));
+    QVERIFY(trees.put("docs/new.md", kAbsent, "new on the left", kAbsent));
+    QVERIFY(trees.put("src/main.c", "main", "main on the left", "main on the right"));
     QTemporaryDir empty;
     FullDisk disk;
     QString folder = empty.path();
