@@ -1302,8 +1302,15 @@ void FolderMergeTest::movesItCannotFollowAreSaid_data()
                        "moved file.",
                        "b LeftAdded: Moved here on the left from a, which the right changed: the right's change is "
                        "not in this file."};
-    QTest::newRow("edited on the left, deleted on the right")
-        << QStringList{"a=v1"} << QStringList{"a=v2"} << QStringList{}
+    QTest::newRow("edited on the left, moved and edited on the right")
+        << QStringList{"src/a.c=one\ntwo\nthree\nfour\n"} << QStringList{"src/a.c=one\ntwo\nthree, left\nfour\n"}
+        << QStringList{"lib/b.c=one\ntwo\nthree\nfour, right\n", "lib/other.c=else\nentirely\nother\nlines\n"}
+        << QStringList{"lib/b.c RightAdded: Moved here on the right from src/a.c, which the left changed: the left's "
+                       "change is not in this file.",
+                       "src/a.c Conflict: Changed on the left, moved to lib/b.c on the right: the left's change is not "
+                       "in the moved file."};
+    QTest::newRow("edited on the left, deleted on the right, another file added there")
+        << QStringList{"a=one\ntwo\n"} << QStringList{"a=one\ntwo, left\n"} << QStringList{"b=three\nfour\n"}
         << QStringList{"a Conflict: Changed on the left, deleted on the right."};
     QTest::newRow("moved on the right where nothing else changed")
         << QStringList{"a=v1"} << QStringList{"a=v1"} << QStringList{"b=v1"} << QStringList{};

@@ -6,6 +6,7 @@
 #include "folder/BlockReader.h"
 #include "folder/FileDigestPool.h"
 #include "folder/FileOperations.h"
+#include "foldersync/engine/FolderMergeMoves.h"
 #include "foldersync/engine/FolderMergeWalk.h"
 
 #include <QCryptographicHash>
@@ -191,69 +192,6 @@ void markFileFolderClashes(QList<FolderMergeEntry>* entries)
     }
 }
 
-// A note on a path one side changed and the other deleted or moved: its text for a change made
-// on the left and for one made on the right.
-struct SideNote {
-    const char* changedOnLeft;
-    const char* changedOnRight;
-};
-
-const SideNote kChangedAndDeleted{
-    QT_TRANSLATE_NOOP("Ombrelayne", "Changed on the left, deleted on the right."),
-    QT_TRANSLATE_NOOP("Ombrelayne", "Changed on the right, deleted on the left.")};
-const SideNote kChangedAndMoved{
-    QT_TRANSLATE_NOOP("Ombrelayne", "Changed on the left, moved to %1 on the right: the left's change is not in the "
-                                    "moved file."),
-    QT_TRANSLATE_NOOP("Ombrelayne", "Changed on the right, moved to %1 on the left: the right's change is not in the "
-                                    "moved file.")};
-const SideNote kMovedHere{
-    QT_TRANSLATE_NOOP("Ombrelayne", "Moved here on the right from %1, which the left changed: the left's change is "
-                                    "not in this file."),
-    QT_TRANSLATE_NOOP("Ombrelayne", "Moved here on the left from %1, which the right changed: the right's change is "
-                                    "not in this file.")};
-
-// The note for a change made on `changed`, naming `path` where it has a place for one.
-QString noteText(const SideNote& note, Side changed, const QString& path = QString())
-{
-    const QString text = trText(changed == Side::Left ? note.changedOnLeft : note.changedOnRight);
-    return path.isEmpty() ? text : text.arg(readableFileSystemName(path));
-}
-
-// A path one side changed and the other deleted is a conflict; where the deleting side added the
-// base's very version elsewhere, it moved the file, and the merge cannot carry the change there:
-// both paths say so, so that the moved file is not taken for the merged one.
-void noteChangesLostToDeletions(QList<FolderMergeEntry>* entries)
-{
-    // The added paths by the digest of what they hold, per side that added them.
-    PerSide<QMultiHash<QByteArray, qsizetype>> added;
-    for (qsizetype i = 0; i < entries->size(); ++i) {
-        const FolderMergeEntry& entry = entries->at(i);
-        if (entry.status == FolderMergeStatus::LeftAdded || entry.status == FolderMergeStatus::RightAdded) {
-            const Side side = entry.status == FolderMergeStatus::LeftAdded ? Side::Left : Side::Right;
-            added[side].insert(entry.md5[side], i);
-        }
-    }
-    for (FolderMergeEntry& entry : *entries) {
-        if (entry.status != FolderMergeStatus::Conflict || entry.baseSize < 0 || entry.baseMd5.isEmpty())
-            continue;
-        for (const Side changed : kBothSides) {
-            const Side deleting = otherSide(changed);
-            if (entry.size[changed] < 0 || entry.size[deleting] >= 0 || entry.stamp[deleting].kind == FolderEntryKind::Folder)
-                continue;
-            QStringList movedTo;
-            for (auto it = added[deleting].constFind(entry.baseMd5); it != added[deleting].cend() && it.key() == entry.baseMd5; ++it) {
-                FolderMergeEntry& moved = (*entries)[*it];
-                if (moved.stamp[deleting].kind != entry.baseStamp.kind)
-                    continue;
-                moved.note = noteText(kMovedHere, changed, entry.relativePath);
-                movedTo << moved.relativePath;
-            }
-            entry.note = movedTo.isEmpty() ? noteText(kChangedAndDeleted, changed)
-                                           : noteText(kChangedAndMoved, changed, movedTo.join(QLatin1String(", ")));
-        }
-    }
-}
-
 } // namespace
 
 FolderMergeStatus classifyMergePath(const FolderHashEntry* base, const FolderHashEntry* left, const FolderHashEntry* right)
@@ -335,7 +273,6 @@ QList<FolderMergeEntry> classifyFolderTrees(const FolderHashes& base, const Fold
         entries.append(std::move(entry));
     }
     markFileFolderClashes(&entries);
-    noteChangesLostToDeletions(&entries);
     return entries;
 }
 
@@ -449,6 +386,7 @@ FolderMergeResult compareFolderTrees(const FolderMergeRoots& roots, const Cancel
         return result;
     result.entries = classifyFolderTrees(scans[0].hashes, scans[1].hashes, scans[2].hashes);
     markUnreadable(names, scans, &result);
+    noteChangesLostToDeletions(roots, &result.entries, cancel);
     result.conflictCount = int(std::count_if(result.entries.cbegin(), result.entries.cend(),
                                              [](const FolderMergeEntry& entry) { return entry.status == FolderMergeStatus::Conflict; }));
     return result;
