@@ -6577,5 +6577,45 @@ Continue?</source>
         <source>Cannot read file: %1 (%2)</source>
         <translation>无法读取文件：%1（%2）</translation>
     </message>
+    <message>
+        <source>it changed while it was read</source>
+        <translation>读取期间它发生了变化</translation>
+    </message>
+    <message>
+        <source>it is a pipe, a socket or a device, which the merge never copies</source>
+        <translation>它是管道、套接字或设备，合并从不复制这类条目</translation>
+    </message>
+    <message>
+        <source>Changed on the left, deleted on the right.</source>
+        <translation>左侧修改，右侧删除。</translation>
+    </message>
+    <message>
+        <source>Changed on the right, deleted on the left.</source>
+        <translation>右侧修改，左侧删除。</translation>
+    </message>
+    <message>
+        <source>Changed on the left, moved to %1 on the right: the left&apos;s change is not in the moved file.</source>
+        <translation>左侧修改，右侧将其移到了 %1：移动后的文件中没有左侧的修改。</translation>
+    </message>
+    <message>
+        <source>Changed on the right, moved to %1 on the left: the right&apos;s change is not in the moved file.</source>
+        <translation>右侧修改，左侧将其移到了 %1：移动后的文件中没有右侧的修改。</translation>
+    </message>
+    <message>
+        <source>Moved here on the right from %1, which the left changed: the left&apos;s change is not in this file.</source>
+        <translation>右侧从 %1 移到此处，而左侧修改了该文件：此文件中没有左侧的修改。</translation>
+    </message>
+    <message>
+        <source>Moved here on the left from %1, which the right changed: the right&apos;s change is not in this file.</source>
+        <translation>左侧从 %1 移到此处，而右侧修改了该文件：此文件中没有右侧的修改。</translation>
+    </message>
+    <message>
+        <source>Merge finished with failures: copied %1, failed %2, conflicts skipped %3</source>
+        <translation>合并完成但有失败：已复制 %1 个，失败 %2 个，跳过冲突 %3 个</translation>
+    </message>
+    <message>
+        <source>Merge finished with failures</source>
+        <translation>合并完成但有失败</translation>
+    </message>
 </context>
 </TS>

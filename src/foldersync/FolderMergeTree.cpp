@@ -63,8 +63,19 @@ public:
             return text(entry, look, column);
         case Qt::UserRole:
             return column == FolderMergeTree::PathColumn ? QVariant(m_index) : QVariant();
-        case Qt::ToolTipRole:
-            return entry.unreadable.isEmpty() ? QVariant() : QVariant(entry.unreadable);
+        case Qt::ToolTipRole: {
+            QStringList told;
+            for (const QString& text : {entry.unreadable, entry.note}) {
+                if (!text.isEmpty())
+                    told << text;
+            }
+            return told.isEmpty() ? QVariant() : QVariant(told.join(QLatin1Char('\n')));
+        }
+        case Qt::DecorationRole:
+            // A row with a note is marked where the eye starts reading it.
+            if (column == FolderMergeTree::PathColumn && !entry.note.isEmpty() && treeWidget())
+                return treeWidget()->style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            return QTreeWidgetItem::data(column, role);
         case Qt::BackgroundRole:
             return look && look->background.isValid() ? QVariant(QBrush(look->background)) : QVariant();
         case Qt::ForegroundRole:

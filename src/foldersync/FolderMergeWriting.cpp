@@ -81,9 +81,16 @@ void FolderMergeWidget::onMerge()
 
 void FolderMergeWidget::onMerged(const MergedFolderOutcome& outcome)
 {
-    QString counts = countText(outcome.copied, QT_TRANSLATE_NOOP("Ombrelayne", "Copied %1 file, skipped %2"),
-                               QT_TRANSLATE_NOOP("Ombrelayne", "Copied %1 files, skipped %2"))
-                         .arg(outcome.skipped);
+    // The conflicts were shown before the merge; failed writes were not: they are counted apart,
+    // so that a full disk cannot pass for a merge with many conflicts.
+    const bool failed = outcome.failed > 0;
+    QString counts = failed ? trText("Merge finished with failures: copied %1, failed %2, conflicts skipped %3")
+                                  .arg(outcome.copied)
+                                  .arg(outcome.failed)
+                                  .arg(outcome.conflicts)
+                            : countText(outcome.copied, QT_TRANSLATE_NOOP("Ombrelayne", "Copied %1 file, skipped %2"),
+                                        QT_TRANSLATE_NOOP("Ombrelayne", "Copied %1 files, skipped %2"))
+                                  .arg(outcome.skipped);
     // Conflicts the user knows from the compare; those left out because something could not be
     // read are told apart.
     if (outcome.unreadable > 0)
@@ -108,9 +115,14 @@ void FolderMergeWidget::onMerged(const MergedFolderOutcome& outcome)
         return;
     }
     summaryLabel->setText(counts);
-    QMessageBox box(QMessageBox::Information, trText("Merge finished"), counts, QMessageBox::Ok, this);
-    // Each file that could not be written, with the reason.
-    if (!outcome.failures.isEmpty())
-        box.setDetailedText(outcome.failures.join(QLatin1Char('\n')));
+    const bool warn = failed || outcome.changedSinceCompare > 0;
+    QMessageBox box(warn ? QMessageBox::Warning : QMessageBox::Information,
+                    warn ? trText("Merge finished with failures") : trText("Merge finished"), counts, QMessageBox::Ok,
+                    this);
+    // Each file that could not be written, with the reason, then what the user has to know of
+    // the files written (a move the merge could not follow).
+    const QStringList details = outcome.failures + outcome.notes;
+    if (!details.isEmpty())
+        box.setDetailedText(details.join(QLatin1Char('\n')));
     box.exec();
 }

@@ -1,4 +1,6 @@
+#include "CancelOnTemporary.h"
 #include "FolderMergeProbe.h"
+#include "FullDisk.h"
 #include "ModalAnswers.h"
 #include "OtherAccount.h"
 #include "TestFiles.h"
@@ -168,18 +170,6 @@ const char* statusName(FolderMergeStatus status)
     return index >= 0 && index < 10 ? names[index] : "?";
 }
 
-// Puts "path=content" files and "path/" folders below `root`.
-bool putEntries(const QString& root, const QStringList& entries)
-{
-    for (const QString& entry : entries) {
-        const QString path = root + QLatin1Char('/') + entry.section(QLatin1Char('='), 0, 0);
-        if (entry.endsWith(QLatin1Char('/')) ? !QDir().mkpath(path)
-                                             : !putFile(path, entry.section(QLatin1Char('='), 1).toUtf8()))
-            return false;
-    }
-    return true;
-}
-
 // Writes `bytes` over the start of the file in place and sets its time back: the same file, the
 // same size and time, other content.
 bool overwriteKeepingTime(const QString& path, const QByteArray& bytes)
@@ -202,6 +192,64 @@ void putMixedFixture(ThreeTrees& trees)
     QVERIFY(trees.put("docs/old.md", "o", kAbsent, "o"));
     QVERIFY(trees.put("src/main.c", "m", "m-left", "m-right"));
     QVERIFY(trees.put("src/gone.c", "x", kAbsent, kAbsent));
+}
+
+
+// Puts entries below `root`: "path=content" a file, "path*=content" an executable one, "path->text"
+// a link with that text, "path/" a folder, "path|" a named pipe.
+bool putKinds(const QString& root, const QStringList& entries)
+{
+    for (const QString& entry : entries) {
+        const qsizetype arrow = entry.indexOf(QLatin1String("->"));
+        const qsizetype equals = entry.indexOf(QLatin1Char('='));
+        const QString name = arrow >= 0 ? entry.left(arrow) : equals >= 0 ? entry.left(equals) : entry;
+        const bool executable = name.endsWith(QLatin1Char('*'));
+        const QString path = root + QLatin1Char('/') + QString(name).remove(QLatin1Char('*'));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        bool made = true;
+        if (arrow >= 0)
+            made = ::symlink(qPrintable(entry.mid(arrow + 2)), qPrintable(path)) == 0;
+        else if (name.endsWith(QLatin1Char('/')))
+            made = QDir().mkpath(path);
+        else if (name.endsWith(QLatin1Char('|')))
+            made = ::mkfifo(qPrintable(path.chopped(1)), 0644) == 0;
+        else
+            made = putFile(path, entry.mid(equals + 1).toUtf8())
+                   && ::chmod(qPrintable(path), executable ? 0755 : 0644) == 0;
+        if (!made)
+            return false;
+    }
+    return true;
+}
+
+// What lies below `root`, links not followed, in putKinds' form (folders left out), sorted.
+QStringList kindsBelow(const QString& root)
+{
+    QStringList found;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(root).relativeFilePath(path);
+        const QFileInfo info(path);
+        QByteArray text;
+        if (info.isSymLink() && readLinkText(path, &text))
+            found << name + QLatin1String("->") + QString::fromUtf8(text);
+        else if (info.isFile())
+            found << name + (info.permissions() & QFileDevice::ExeOwner ? QLatin1String("*=") : QLatin1String("="))
+                         + QString::fromUtf8(readTestFile(path));
+    }
+    found.sort();
+    return found;
+}
+
+// The entries of a compare as "path Status".
+QStringList statusesOf(const QList<FolderMergeEntry>& entries)
+{
+    QStringList statuses;
+    for (const FolderMergeEntry& entry : entries)
+        statuses << entry.relativePath + QLatin1Char(' ') + QLatin1String(statusName(entry.status));
+    return statuses;
 }
 
 } // namespace
@@ -238,8 +286,6 @@ private slots:
     void failedCopiesAreSkipped();
     void lateChangesAreConflicts_data();
     void lateChangesAreConflicts();
-    void aFileAgainstAFolderOnDisk_data();
-    void aFileAgainstAFolderOnDisk();
     void linksInTheOutputAreEntriesOfTheirOwn();
     void cancelDropsTheCompare();
     void cancelDropsAResultAlreadyOnItsWay();
@@ -248,6 +294,14 @@ private slots:
     void largeTreeFillsFoldersWhenOpened();
     void statusColumnsShowTheirWholeTexts_data();
     void statusColumnsShowTheirWholeTexts();
+    void mergesEveryKindOfEntry_data();
+    void mergesEveryKindOfEntry();
+    void movesItCannotFollowAreSaid_data();
+    void movesItCannotFollowAreSaid();
+    void closingBoxCountsFailedWrites_data();
+    void closingBoxCountsFailedWrites();
+    void cancelStopsInsideAFile_data();
+    void cancelStopsInsideAFile();
 };
 
 void FolderMergeTest::classification_data()
@@ -426,8 +480,8 @@ void FolderMergeTest::whatOneTreeCannotReadIsAConflict()
     QVERIFY(other.isValid());
     const QString seen = other.run([&, root = other.folder()] {
         const FolderMergeRoots roots{root + "/base", root + "/left", root + "/right"};
-        if (!putEntries(roots.base, base) || !putEntries(roots.branches[Side::Left], left)
-            || !putEntries(roots.branches[Side::Right], right) || !QDir().mkpath(root + "/out"))
+        if (!putKinds(roots.base, base) || !putKinds(roots.branches[Side::Left], left)
+            || !putKinds(roots.branches[Side::Right], right) || !QDir().mkpath(root + "/out"))
             return QStringLiteral("<no trees>");
         QFile::setPermissions(root + "/" + locked, QFileDevice::Permissions());
         const FolderMergeResult result = compareFolderTrees(roots, nullptr, nullptr);
@@ -490,13 +544,13 @@ void FolderMergeTest::fixtureCompare()
     QSignalSpy finished(&widget, &FolderMergeWidget::comparisonFinished);
     QVERIFY(compareNow(widget, trees.roots()));
 
-    QCOMPARE(probe.summary(), QStringLiteral("8 file(s), 7 changed, 1 conflict(s)"));
+    QCOMPARE(probe.summary(), QStringLiteral("9 file(s), 8 changed, 1 conflict(s)"));
     QCOMPARE(titles.count(), 1);
     QCOMPARE(titles.first().first().toString(), QStringLiteral("Three-way merge: base"));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first(), (QList<QVariant>{trees.base, trees.left, trees.right}));
-    // a.txt before B.txt, B.txt before b.txt; hidden files are not listed.
-    QCOMPARE(treeRows(probe.resultTree()), (QStringList{"a.txt|Unchanged", "B.txt|Changed on left", "b.txt|Added on right", "docs",
+    // a.txt before B.txt, B.txt before b.txt; a dot-named file is a file like any other.
+    QCOMPARE(treeRows(probe.resultTree()), (QStringList{".hidden|Changed on left", "a.txt|Unchanged", "B.txt|Changed on left", "b.txt|Added on right", "docs",
                                                       "  guide.md|Changed on right", "  new.md|Added on left",
                                                       "  old.md|Deleted on left", "src", "  gone.c|Deleted on both sides",
                                                       "  main.c|Conflict"}));
@@ -873,78 +927,6 @@ void FolderMergeTest::lateChangesAreConflicts()
         QVERIFY2(outcome.failures.first().startsWith(failure), qPrintable(outcome.failures.first()));
 }
 
-void FolderMergeTest::aFileAgainstAFolderOnDisk_data()
-{
-    // Each tree as "path=content" files and "path/" folders; expected: "path status" per row, the
-    // conflicts, and what the merged folder gets.
-    QTest::addColumn<QStringList>("base");
-    QTest::addColumn<QStringList>("left");
-    QTest::addColumn<QStringList>("right");
-    QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<QStringList>("written");
-    const auto is = [](const char* path, FolderMergeStatus status) {
-        return QString::fromLatin1(path) + QLatin1Char(' ') + QLatin1String(statusName(status));
-    };
-    QTest::newRow("a file added left, an empty folder right")
-        << QStringList{} << QStringList{"x=l", "k=k"} << QStringList{"x/", "k=k"}
-        << QStringList{is("k", FolderMergeStatus::SameChange), is("x", FolderMergeStatus::Conflict)} << QStringList{"k"};
-    QTest::newRow("a file added left, a folder of hidden entries right")
-        << QStringList{} << QStringList{"x=l"} << QStringList{"x/.git/config=c"}
-        << QStringList{is("x", FolderMergeStatus::Conflict)} << QStringList{};
-    QTest::newRow("an empty folder in the base, a file added left")
-        << QStringList{"x/"} << QStringList{"x=l"} << QStringList{"x/"}
-        << QStringList{is("x", FolderMergeStatus::Conflict)} << QStringList{};
-    QTest::newRow("a file both sides put alike where the base has hidden entries")
-        << QStringList{"x/.keep=k"} << QStringList{"x=same"} << QStringList{"x=same"}
-        << QStringList{is("x", FolderMergeStatus::Conflict)} << QStringList{};
-    QTest::newRow("a file the left turned into a folder")
-        << QStringList{"x=b"} << QStringList{"x/y=l"} << QStringList{"x=b"}
-        << QStringList{is("x", FolderMergeStatus::Conflict), is("x/y", FolderMergeStatus::Conflict)} << QStringList{};
-    QTest::newRow("a link to a folder against a folder")
-        << QStringList{} << QStringList{"d->t"} << QStringList{"d/"}
-        << QStringList{is("d", FolderMergeStatus::Conflict)} << QStringList{};
-}
-
-// Where a tree holds a folder by the name of another tree's file, the merged folder cannot hold
-// both, whatever the folder holds: the walk does not list an empty folder or hidden entries, so
-// the compare has to find the folder all the same.
-void FolderMergeTest::aFileAgainstAFolderOnDisk()
-{
-    QFETCH(QStringList, base);
-    QFETCH(QStringList, left);
-    QFETCH(QStringList, right);
-    QFETCH(QStringList, expected);
-    QFETCH(QStringList, written);
-    ThreeTrees trees;
-    const QStringList roots{trees.base, trees.left, trees.right};
-    const QList<QStringList> entries{base, left, right};
-    for (int tree = 0; tree < 3; ++tree) {
-        QStringList files;
-        for (const QString& entry : entries[tree]) {
-            if (!entry.contains(QLatin1String("->")))
-                files << entry;
-            else
-                QVERIFY(QDir().mkpath(trees.dir.filePath(entry.section(QLatin1String("->"), 1)))
-                        && QFile::link("../" + entry.section(QLatin1String("->"), 1),
-                                       roots[tree] + QLatin1Char('/') + entry.section(QLatin1String("->"), 0, 0)));
-        }
-        QVERIFY(putEntries(roots[tree], files));
-    }
-    const FolderMergeResult compared = compareFolderTrees(trees.roots(), nullptr, nullptr);
-    QStringList statuses;
-    for (const FolderMergeEntry& entry : compared.entries)
-        statuses << entry.relativePath + QLatin1Char(' ') + QLatin1String(statusName(entry.status));
-    QCOMPARE(statuses, expected);
-    QCOMPARE(compared.conflictCount, int(expected.filter(QLatin1String(" Conflict")).size()));
-
-    QTemporaryDir output;
-    const MergedFolderOutcome outcome =
-        writeMergedFolder(trees.roots(), compared.entries, output.path(), nullptr, nullptr);
-    QCOMPARE(filesBelow(output.path()), written);
-    QCOMPARE(outcome.skipped, compared.conflictCount);
-    QVERIFY(outcome.failures.isEmpty());
-}
-
 // A link in a merged tree is written as a link with its own text; a link already in the output
 // folder is never written through: what lies behind it stays as it was, and the file that would
 // have gone there is skipped with the reason.
@@ -1168,4 +1150,314 @@ void FolderMergeTest::statusColumnsShowTheirWholeTexts()
     QVERIFY(tree->columnWidth(FolderMergeTree::PathColumn) > statusWidth);
     setCurrentUiLocale(QStringLiteral("en_US"));
     installUiTranslator(QCoreApplication::instance());
+}
+
+void FolderMergeTest::mergesEveryKindOfEntry_data()
+{
+    // Each tree in putKinds' form; expected: "path Status" per row and what the merged folder gets.
+    QTest::addColumn<QStringList>("base");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("right");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("written");
+    const auto is = [](const char* path, FolderMergeStatus status) {
+        return QString::fromLatin1(path) + QLatin1Char(' ') + QLatin1String(statusName(status));
+    };
+    QTest::newRow("a dot-named file changed on one side")
+        << QStringList{".gitignore=a"} << QStringList{".gitignore=b"} << QStringList{".gitignore=a"}
+        << QStringList{is(".gitignore", FolderMergeStatus::LeftModified)} << QStringList{".gitignore=b"};
+    QTest::newRow("a dot-named folder changed on one side")
+        << QStringList{".github/ci.yml=a"} << QStringList{".github/ci.yml=a"} << QStringList{".github/ci.yml=b"}
+        << QStringList{is(".github/ci.yml", FolderMergeStatus::RightModified)} << QStringList{".github/ci.yml=b"};
+    QTest::newRow("dot-named entries unchanged")
+        << QStringList{".editorconfig=e", ".github/ci.yml=c"} << QStringList{".editorconfig=e", ".github/ci.yml=c"}
+        << QStringList{".editorconfig=e", ".github/ci.yml=c"}
+        << QStringList{is(".editorconfig", FolderMergeStatus::Unchanged), is(".github/ci.yml", FolderMergeStatus::Unchanged)}
+        << QStringList{".editorconfig=e", ".github/ci.yml=c"};
+    QTest::newRow("a dot-named file added on one side")
+        << QStringList{} << QStringList{} << QStringList{"d/.keep="}
+        << QStringList{is("d/.keep", FolderMergeStatus::RightAdded)} << QStringList{"d/.keep="};
+    QTest::newRow("made executable on one side")
+        << QStringList{"run.sh=x"} << QStringList{"run.sh*=x"} << QStringList{"run.sh=x"}
+        << QStringList{is("run.sh", FolderMergeStatus::LeftModified)} << QStringList{"run.sh*=x"};
+    QTest::newRow("no longer executable on one side")
+        << QStringList{"run.sh*=x"} << QStringList{"run.sh*=x"} << QStringList{"run.sh=x"}
+        << QStringList{is("run.sh", FolderMergeStatus::RightModified)} << QStringList{"run.sh=x"};
+    QTest::newRow("made executable on both sides")
+        << QStringList{"run.sh=x"} << QStringList{"run.sh*=x"} << QStringList{"run.sh*=x"}
+        << QStringList{is("run.sh", FolderMergeStatus::SameChange)} << QStringList{"run.sh*=x"};
+    QTest::newRow("made executable on one side, edited on the other")
+        << QStringList{"run.sh=x"} << QStringList{"run.sh*=x"} << QStringList{"run.sh=y"}
+        << QStringList{is("run.sh", FolderMergeStatus::Conflict)} << QStringList{};
+    QTest::newRow("a link re-pointed on one side")
+        << QStringList{"l->a"} << QStringList{"l->a"} << QStringList{"l->b"}
+        << QStringList{is("l", FolderMergeStatus::RightModified)} << QStringList{"l->b"};
+    QTest::newRow("a link re-pointed apart on both sides")
+        << QStringList{"l->a"} << QStringList{"l->b"} << QStringList{"l->c"}
+        << QStringList{is("l", FolderMergeStatus::Conflict)} << QStringList{};
+    QTest::newRow("a link is not followed: the file it leads to changed, not the link")
+        << QStringList{"a=1", "l->a"} << QStringList{"a=2", "l->a"} << QStringList{"a=1", "l->a"}
+        << QStringList{is("a", FolderMergeStatus::LeftModified), is("l", FolderMergeStatus::Unchanged)}
+        << QStringList{"a=2", "l->a"};
+    QTest::newRow("a file turned into a link on one side")
+        << QStringList{"f=x", "x=x"} << QStringList{"f->x", "x=x"} << QStringList{"f=x", "x=x"}
+        << QStringList{is("f", FolderMergeStatus::LeftModified), is("x", FolderMergeStatus::Unchanged)}
+        << QStringList{"f->x", "x=x"};
+    QTest::newRow("a link turned into a file of its target's bytes on one side")
+        << QStringList{"f->x", "x=x"} << QStringList{"f->x", "x=x"} << QStringList{"f=x", "x=x"}
+        << QStringList{is("f", FolderMergeStatus::RightModified), is("x", FolderMergeStatus::Unchanged)}
+        << QStringList{"f=x", "x=x"};
+    QTest::newRow("a link and a file of the same bytes added apart")
+        << QStringList{"x=x"} << QStringList{"f->x", "x=x"} << QStringList{"f=x", "x=x"}
+        << QStringList{is("f", FolderMergeStatus::Conflict), is("x", FolderMergeStatus::Unchanged)}
+        << QStringList{"x=x"};
+    QTest::newRow("a link that leads nowhere added on one side")
+        << QStringList{} << QStringList{"d->nowhere/at/all"} << QStringList{}
+        << QStringList{is("d", FolderMergeStatus::LeftAdded)} << QStringList{"d->nowhere/at/all"};
+    QTest::newRow("a link that leads nowhere, unchanged")
+        << QStringList{"d->gone"} << QStringList{"d->gone"} << QStringList{"d->gone"}
+        << QStringList{is("d", FolderMergeStatus::Unchanged)} << QStringList{"d->gone"};
+    QTest::newRow("a link that led nowhere turned into a file on one side")
+        << QStringList{"cfg->gone"} << QStringList{"cfg=c"} << QStringList{"cfg->gone"}
+        << QStringList{is("cfg", FolderMergeStatus::LeftModified)} << QStringList{"cfg=c"};
+    QTest::newRow("a file added left, an empty folder right")
+        << QStringList{} << QStringList{"x=l", "k=k"} << QStringList{"x/", "k=k"}
+        << QStringList{is("k", FolderMergeStatus::SameChange), is("x", FolderMergeStatus::Conflict)} << QStringList{"k=k"};
+    QTest::newRow("a file added left, a folder of dot-named entries right")
+        << QStringList{} << QStringList{"x=l"} << QStringList{"x/.git/config=c"}
+        << QStringList{is("x", FolderMergeStatus::Conflict), is("x/.git/config", FolderMergeStatus::Conflict)}
+        << QStringList{};
+    QTest::newRow("an empty folder in the base the left turned into a file")
+        << QStringList{"x/"} << QStringList{"x=l"} << QStringList{"x/"}
+        << QStringList{is("x", FolderMergeStatus::LeftModified)} << QStringList{"x=l"};
+    QTest::newRow("a folder both sides turned alike into a file")
+        << QStringList{"x/.keep=k"} << QStringList{"x=same"} << QStringList{"x=same"}
+        << QStringList{is("x", FolderMergeStatus::SameChange), is("x/.keep", FolderMergeStatus::BothDeleted)}
+        << QStringList{"x=same"};
+    QTest::newRow("a folder both sides turned apart into files")
+        << QStringList{"x/.keep=k"} << QStringList{"x=l"} << QStringList{"x=r"}
+        << QStringList{is("x", FolderMergeStatus::Conflict), is("x/.keep", FolderMergeStatus::BothDeleted)}
+        << QStringList{};
+    QTest::newRow("a file the left turned into a folder")
+        << QStringList{"x=b"} << QStringList{"x/y=l"} << QStringList{"x=b"}
+        << QStringList{is("x", FolderMergeStatus::LeftModified), is("x/y", FolderMergeStatus::LeftAdded)}
+        << QStringList{"x/y=l"};
+    QTest::newRow("a file the left turned into a folder, the right changed")
+        << QStringList{"x=b"} << QStringList{"x/y=l"} << QStringList{"x=r"}
+        << QStringList{is("x", FolderMergeStatus::Conflict), is("x/y", FolderMergeStatus::Conflict)} << QStringList{};
+    QTest::newRow("a link to a folder against a folder")
+        << QStringList{} << QStringList{"d->."} << QStringList{"d/"}
+        << QStringList{is("d", FolderMergeStatus::Conflict)} << QStringList{};
+    QTest::newRow("a named pipe added on one side is never read nor written")
+        << QStringList{} << QStringList{"p|"} << QStringList{}
+        << QStringList{is("p", FolderMergeStatus::Conflict)} << QStringList{};
+}
+
+// Every kind of entry a tree holds is merged as a version control system merges it: dot-named
+// entries as any other, a change of mode, of a link's text or of kind (a folder included) as a
+// change of that side, a link as a link whatever it leads to. The merged folder gets the version
+// taken, its mode and kind included; where it would have to hold a file and a folder of one name,
+// whatever the folder holds (nothing included: the walk does not list an empty folder), the user
+// settles it.
+void FolderMergeTest::mergesEveryKindOfEntry()
+{
+    QFETCH(QStringList, base);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, right);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, written);
+    ThreeTrees trees;
+    QVERIFY(putKinds(trees.base, base));
+    QVERIFY(putKinds(trees.left, left));
+    QVERIFY(putKinds(trees.right, right));
+    const FolderMergeResult compared = compareFolderTrees(trees.roots(), nullptr, nullptr);
+    QCOMPARE(statusesOf(compared.entries), expected);
+    QCOMPARE(compared.conflictCount, int(expected.filter(QLatin1String(" Conflict")).size()));
+
+    QTemporaryDir output;
+    const MergedFolderOutcome outcome =
+        writeMergedFolder(trees.roots(), compared.entries, output.path(), nullptr, nullptr);
+    QCOMPARE(kindsBelow(output.path()), written);
+    QCOMPARE(outcome.failed, 0);
+    QCOMPARE(outcome.changedSinceCompare, 0);
+    QCOMPARE(outcome.skipped, compared.conflictCount);
+}
+
+void FolderMergeTest::movesItCannotFollowAreSaid_data()
+{
+    // Each tree in putKinds' form; expected: "path Status: note" for each path with a note.
+    QTest::addColumn<QStringList>("base");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("right");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("edited on the left, moved on the right")
+        << QStringList{"old.txt=v1"} << QStringList{"old.txt=v2"} << QStringList{"docs/new.txt=v1"}
+        << QStringList{"docs/new.txt RightAdded: Moved here on the right from old.txt, which the left changed: the "
+                       "left's change is not in this file.",
+                       "old.txt Conflict: Changed on the left, moved to docs/new.txt on the right: the left's change "
+                       "is not in the moved file."};
+    QTest::newRow("edited on the right, moved on the left")
+        << QStringList{"a=v1"} << QStringList{"b=v1"} << QStringList{"a=v2"}
+        << QStringList{"a Conflict: Changed on the right, moved to b on the left: the right's change is not in the "
+                       "moved file.",
+                       "b LeftAdded: Moved here on the left from a, which the right changed: the right's change is "
+                       "not in this file."};
+    QTest::newRow("edited on the left, moved and edited on the right")
+        << QStringList{"src/a.c=one\ntwo\nthree\nfour\n"} << QStringList{"src/a.c=one\ntwo\nthree, left\nfour\n"}
+        << QStringList{"lib/b.c=one\ntwo\nthree\nfour, right\n", "lib/other.c=else\nentirely\nother\nlines\n"}
+        << QStringList{"lib/b.c RightAdded: Moved here on the right from src/a.c, which the left changed: the left's "
+                       "change is not in this file.",
+                       "src/a.c Conflict: Changed on the left, moved to lib/b.c on the right: the left's change is not "
+                       "in the moved file."};
+    QTest::newRow("edited on the left, deleted on the right, another file added there")
+        << QStringList{"a=one\ntwo\n"} << QStringList{"a=one\ntwo, left\n"} << QStringList{"b=three\nfour\n"}
+        << QStringList{"a Conflict: Changed on the left, deleted on the right."};
+    QTest::newRow("moved on the right where nothing else changed")
+        << QStringList{"a=v1"} << QStringList{"a=v1"} << QStringList{"b=v1"} << QStringList{};
+}
+
+// A file one side edits and the other moves cannot be merged by path: the old path is a conflict
+// and says why, and the file at the new path says that it lacks the edit.
+void FolderMergeTest::movesItCannotFollowAreSaid()
+{
+    QFETCH(QStringList, base);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, right);
+    QFETCH(QStringList, expected);
+    ThreeTrees trees;
+    QVERIFY(putKinds(trees.base, base));
+    QVERIFY(putKinds(trees.left, left));
+    QVERIFY(putKinds(trees.right, right));
+    const FolderMergeResult compared = compareFolderTrees(trees.roots(), nullptr, nullptr);
+    QStringList notes;
+    for (const FolderMergeEntry& entry : compared.entries) {
+        if (!entry.note.isEmpty())
+            notes << entry.relativePath + QLatin1Char(' ') + QLatin1String(statusName(entry.status)) + QLatin1String(": ")
+                         + entry.note;
+    }
+    QCOMPARE(notes, expected);
+
+    // The rows carry their notes, and the moved file's row is marked.
+    FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
+    QVERIFY(compareNow(widget, trees.roots()));
+    for (const FolderMergeEntry& entry : compared.entries) {
+        const QTreeWidgetItem* row = findRow(probe.resultTree(), entry.relativePath.section(QLatin1Char('/'), -1));
+        QVERIFY(row);
+        QCOMPARE(row->toolTip(0), entry.note);
+        QCOMPARE(row->icon(0).isNull(), entry.note.isEmpty());
+    }
+}
+
+void FolderMergeTest::closingBoxCountsFailedWrites_data()
+{
+    QTest::addColumn<QString>("output"); // "empty", "full disk" or "folder in the way"
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("detail"); // a line the details hold
+    QTest::newRow("nothing failed") << "empty" << int(QMessageBox::Information) << "Merge finished"
+                                    << "Copied 4 files, skipped 1" << QString();
+    QTest::newRow("a folder in the way of one file")
+        << "folder in the way" << int(QMessageBox::Warning) << "Merge finished with failures"
+        << "Merge finished with failures: copied 3, failed 1, conflicts skipped 1" << "B.txt: ";
+    QTest::newRow("a full disk") << "full disk" << int(QMessageBox::Warning) << "Merge finished with failures"
+                                 << "Merge finished with failures: copied 0, failed 4, conflicts skipped 1"
+                                 << "a.txt: ";
+}
+
+// A write that fails is counted apart from the conflicts the user chose to skip, in a warning,
+// with each failure and its reason under the details.
+void FolderMergeTest::closingBoxCountsFailedWrites()
+{
+    QFETCH(QString, output);
+    QFETCH(int, icon);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, detail);
+    // Every file longer than what a full disk still takes.
+    ThreeTrees trees;
+    QVERIFY(trees.put("a.txt", "a kept", "a kept", "a kept"));
+    QVERIFY(trees.put("B.txt", "b as it was", "b changed on the left", "b as it was"));
+    QVERIFY(trees.put("docs/guide.md", "guide", "guide", "guide changed on the right"));
+    QVERIFY(trees.put("docs/new.md", kAbsent, "new on the left", kAbsent));
+    QVERIFY(trees.put("src/main.c", "main", "main on the left", "main on the right"));
+    QTemporaryDir empty;
+    FullDisk disk;
+    QString folder = empty.path();
+    if (output == QLatin1String("folder in the way")) {
+        QVERIFY(QDir().mkpath(empty.filePath("B.txt/inside")));
+    } else if (output == QLatin1String("full disk")) {
+        if (!disk.reason().isEmpty())
+            QSKIP(qPrintable(disk.reason()));
+        folder = disk.filePath("merged");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(putFile(folder + "/keep", "k"));
+    }
+    FolderMergeWidget widget;
+    FolderMergeProbe probe(widget);
+    QVERIFY(compareNow(widget, trees.roots()));
+
+    int shownIcon = -1;
+    QString details;
+    const ModalAnswers::Answer readBox = [&](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        shownIcon = int(box->icon());
+        details = box->detailedText();
+        box->button(QMessageBox::Ok)->click();
+    };
+    QList<ModalAnswers::Answer> answers{ModalAnswers::click(QMessageBox::Yes), chooseFolder(folder)};
+    if (output != QLatin1String("empty"))
+        answers << ModalAnswers::click(QMessageBox::Yes); // the output folder is not empty
+    answers << readBox;
+    ModalAnswers modal(answers);
+    if (output == QLatin1String("full disk"))
+        QVERIFY(disk.fill());
+    probe.merge();
+    QTRY_VERIFY_WITH_TIMEOUT(modal.allAnswered(), 20000);
+    disk.release();
+    QCOMPARE(modal.titles.constLast(), title);
+    QCOMPARE(modal.texts.constLast(), text);
+    QCOMPARE(shownIcon, icon);
+    QCOMPARE(probe.summary(), text);
+    if (detail.isEmpty())
+        QCOMPARE(details, QString());
+    else
+        QVERIFY2(details.split(QLatin1Char('\n')).filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(detail))).size() == 1,
+                 qPrintable(details));
+}
+
+void FolderMergeTest::cancelStopsInsideAFile_data()
+{
+    QTest::addColumn<bool>("whileReading"); // else once its bytes are read, before it is put in place
+    QTest::newRow("while a large file is read") << true;
+    QTest::newRow("after a file is read, before it takes its place") << false;
+}
+
+// A cancel stops the merge inside the file it is writing: nothing of that file arrives, no
+// temporary file is left, and the merge ends cancelled.
+void FolderMergeTest::cancelStopsInsideAFile()
+{
+    QFETCH(bool, whileReading);
+    ThreeTrees trees;
+    QVERIFY(trees.put("big.bin", "b", "b", kAbsent));
+    QVERIFY(writeLargeFile(trees.right + "/big.bin", whileReading ? 256 : 1));
+    const FolderMergeResult compared = compareFolderTrees(trees.roots(), nullptr, nullptr);
+    QCOMPARE(statusesOf(compared.entries), QStringList{"big.bin RightModified"});
+
+    QTemporaryDir output;
+    MergedFolderOutcome outcome;
+    if (whileReading) {
+        CancelOnTemporary watch(output.path());
+        outcome = writeMergedFolder(trees.roots(), compared.entries, output.path(), &watch.cancel, nullptr);
+        QVERIFY(watch.stop());
+    } else {
+        CancelFlag cancel(false);
+        outcome = writeMergedFolder(trees.roots(), compared.entries, output.path(), &cancel, nullptr, {},
+                                    [&cancel](const QString&) { cancel.store(true); });
+    }
+    QVERIFY(outcome.cancelled);
+    QCOMPARE(outcome.copied, 0);
+    QCOMPARE(kindsBelow(output.path()), QStringList());
 }

@@ -154,10 +154,15 @@ void FolderMergeControllerTest::filtersPickTheEntries()
 
 // A path changed on one side or both opens with its three versions from the compared folders;
 // one that is the same, added or deleted has nothing to merge by hand.
+// A three-way text merge reads files: a changed link would be read through, so only paths whose
+// every version is a file open in one.
 void FolderMergeControllerTest::changedEntriesOpenInAThreeWayMerge()
 {
     ThreeTrees trees;
     QVERIFY(trees.build());
+    QVERIFY(buildTree(trees.roots.base, {"pointer->same.txt", "turned.txt=t"}));
+    QVERIFY(buildTree(trees.roots.branches[Side::Left], {"pointer->mine.txt", "turned.txt->same.txt"}));
+    QVERIFY(buildTree(trees.roots.branches[Side::Right], {"pointer->theirs.txt", "turned.txt=t2"}));
     FolderMergeController controller;
     QVERIFY(compareNow(controller, trees.roots));
     QStringList opening;

@@ -6,6 +6,8 @@
 #include "folder/BlockReader.h"
 #include "folder/FileDigestPool.h"
 #include "folder/FileOperations.h"
+#include "foldersync/engine/FolderMergeMoves.h"
+#include "foldersync/engine/FolderMergeWalk.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -18,13 +20,17 @@
 
 namespace {
 
-FolderFileStamp stampOf(const ListedEntry& entry)
+FolderFileStamp stampOf(const OnDisk& entry)
 {
-    return FolderFileStamp{entry.modifiedMs, entry.footprint.device, entry.footprint.inode, entry.isLink, entry.isDir};
+    const FolderEntryKind kind = entry.isLink ? FolderEntryKind::Link
+                                 : entry.isFile ? FolderEntryKind::File
+                                                : FolderEntryKind::Other;
+    return FolderFileStamp{entry.modifiedMs, entry.device, entry.inode, kind,
+                           kind == FolderEntryKind::File ? uint(entry.mode & kExecuteBits) : 0u};
 }
 
-// The walk lists files only, and leaves out hidden entries: a folder that holds nothing else, or
-// nothing at all, is seen only by asking the disk at the name another tree has a file by.
+// The walk lists no folders: one that holds nothing is seen only by asking the disk at the name
+// another tree has a file by.
 void markFoldersInTheWay(const QStringList& roots, QList<FolderTreeScan>* scans)
 {
     for (int tree = 0; tree < scans->size(); ++tree) {
@@ -44,12 +50,25 @@ void markFoldersInTheWay(const QStringList& roots, QList<FolderTreeScan>* scans)
     }
 }
 
+// Set apart from the digest of a file holding the same bytes.
+QByteArray digestOfLinkText(const QByteArray& text)
+{
+    return QCryptographicHash::hash("link\n" + text, QCryptographicHash::Md5);
+}
+
 } // namespace
 
-QByteArray linkedFolderDigest(const QString& path)
+QByteArray linkTextDigest(const QString& path)
 {
     QByteArray text;
-    return readLinkText(path, &text) ? QCryptographicHash::hash("link\n" + text, QCryptographicHash::Md5) : QByteArray();
+    return readLinkText(path, &text) ? digestOfLinkText(text) : QByteArray();
+}
+
+bool sameVersion(const FolderHashEntry& a, const FolderHashEntry& b)
+{
+    if (a.isFolder || b.isFolder)
+        return a.isFolder && b.isFolder;
+    return !a.md5.isEmpty() && a.md5 == b.md5 && a.stamp.kind == b.stamp.kind && a.stamp.executable == b.stamp.executable;
 }
 
 QList<FolderTreeScan> scanFolderTrees(const QStringList& roots, const CancelFlag* cancel, RunProgress* progress)
@@ -61,26 +80,39 @@ QList<FolderTreeScan> scanFolderTrees(const QStringList& roots, const CancelFlag
     std::vector<QString> keys;
     std::vector<int> treeOf;
     std::vector<FolderFileStamp> stamps;
-    std::vector<std::tuple<int, QString, FolderFileStamp>> linkedFolders; // tree, relative path
     qint64 totalBytes = 0;
     for (int tree = 0; tree < roots.size(); ++tree) {
+        FolderTreeScan& scan = scans[tree];
         QStringList unreadable;
-        walkFilesBelow(
+        walkMergedTree(
             roots[tree], cancel,
-            [&](const ListedEntry& entry, const QString& relativePath) {
+            [&](const OnDisk& entry, const QString& path, const QString& relativePath) {
                 const FolderFileStamp stamp = stampOf(entry);
-                if (entry.isDir) {
-                    linkedFolders.emplace_back(tree, relativePath, stamp);
+                switch (stamp.kind) {
+                case FolderEntryKind::File:
+                    jobs.push_back(DigestJob{entry.size, path, {}});
+                    keys.push_back(relativePath);
+                    treeOf.push_back(tree);
+                    stamps.push_back(stamp);
+                    totalBytes += entry.size;
+                    return;
+                case FolderEntryKind::Link: {
+                    // A link is the same where its text is the same; what it leads to, if
+                    // anything, is not merged (the merged folder gets the link).
+                    QByteArray text;
+                    const bool read = readLinkText(path, &text);
+                    scan.hashes.insert(relativePath,
+                                       FolderHashEntry{text.size(), read ? digestOfLinkText(text) : QByteArray(), stamp, false});
                     return;
                 }
-                jobs.push_back(DigestJob{entry.size, entry.path, {}});
-                keys.push_back(relativePath);
-                treeOf.push_back(tree);
-                stamps.push_back(stamp);
-                totalBytes += entry.size;
+                case FolderEntryKind::Folder: // the walk enters folders; it gives none
+                case FolderEntryKind::Other:
+                    // Never opened: the open of a pipe waits for a writer.
+                    scan.hashes.insert(relativePath, FolderHashEntry{0, {}, stamp, false});
+                    return;
+                }
             },
             &unreadable);
-        FolderTreeScan& scan = scans[tree];
         scan.rootListed = !unreadable.contains(roots[tree]);
         unreadable.removeAll(roots[tree]);
         scan.unreadableFolders = unreadable;
@@ -88,11 +120,6 @@ QList<FolderTreeScan> scanFolderTrees(const QStringList& roots, const CancelFlag
     digestFiles(&jobs, totalBytes, cancel, progress);
     for (std::size_t i = 0; i < jobs.size(); ++i)
         scans[treeOf[i]].hashes.insert(keys[i], FolderHashEntry{jobs[i].size, std::move(jobs[i].digest), stamps[i], false});
-    // A link to a folder is one entry, the same where its text is the same; the folder it leads to
-    // is not merged (the merged folder gets the link).
-    for (const auto& [tree, relativePath, stamp] : linkedFolders)
-        scans[tree].hashes.insert(relativePath,
-                                  FolderHashEntry{0, linkedFolderDigest(joinFolderPath(roots[tree], relativePath)), stamp, false});
     markFoldersInTheWay(roots, &scans);
     return scans;
 }
@@ -102,17 +129,42 @@ FolderHashes scanFolderHashes(const QString& root, const CancelFlag* cancel, Run
     return scanFolderTrees({root}, cancel, progress).first().hashes;
 }
 
-namespace {
-
-bool sameContent(const FolderHashEntry& a, const FolderHashEntry& b)
+int mergeSourceTree(FolderMergeStatus status)
 {
-    return !a.md5.isEmpty() && a.md5 == b.md5;
+    switch (status) {
+    case FolderMergeStatus::Unchanged:
+        return 0;
+    case FolderMergeStatus::LeftModified:
+    case FolderMergeStatus::SameChange:
+    case FolderMergeStatus::LeftAdded:
+        return 1;
+    case FolderMergeStatus::RightModified:
+    case FolderMergeStatus::RightAdded:
+        return 2;
+    default:
+        return -1;
+    }
 }
+
+namespace {
 
 // Whether the merged folder keeps the path: it is dropped only where a deletion was taken.
 bool keptInMerge(FolderMergeStatus status)
 {
     return status != FolderMergeStatus::LeftDeleted && status != FolderMergeStatus::RightDeleted && status != FolderMergeStatus::BothDeleted;
+}
+
+// Whether the merged folder may get a file or a link at the path: a conflict may be settled for
+// any version that is not a folder; otherwise the version taken is.
+bool keepsNonFolder(const FolderMergeEntry& entry)
+{
+    const auto isNonFolder = [&entry](int tree) {
+        return entry.isIn(tree) && entry.stampIn(tree).kind != FolderEntryKind::Folder;
+    };
+    if (entry.status == FolderMergeStatus::Conflict)
+        return isNonFolder(0) || isNonFolder(1) || isNonFolder(2);
+    const int taken = mergeSourceTree(entry.status);
+    return taken >= 0 && isNonFolder(taken);
 }
 
 // A file that the merge keeps where it also keeps something below a folder of the same name (one
@@ -122,7 +174,7 @@ void markFileFolderClashes(QList<FolderMergeEntry>* entries)
 {
     QHash<QString, qsizetype> kept;
     for (qsizetype i = 0; i < entries->size(); ++i) {
-        if (keptInMerge(entries->at(i).status))
+        if (keepsNonFolder(entries->at(i)))
             kept.insert(entries->at(i).relativePath, i);
     }
     for (qsizetype i = 0; i < entries->size(); ++i) {
@@ -144,15 +196,15 @@ void markFileFolderClashes(QList<FolderMergeEntry>* entries)
 
 FolderMergeStatus classifyMergePath(const FolderHashEntry* base, const FolderHashEntry* left, const FolderHashEntry* right)
 {
-    const auto unread = [](const FolderHashEntry* version) { return version && version->md5.isEmpty(); };
+    const auto unread = [](const FolderHashEntry* version) { return version && !version->isFolder && version->md5.isEmpty(); };
     if (unread(base) || unread(left) || unread(right)) {
         if (!left && !right)
             return FolderMergeStatus::BothDeleted;
-        return left && right && sameContent(*left, *right) ? FolderMergeStatus::SameChange : FolderMergeStatus::Conflict;
+        return left && right && sameVersion(*left, *right) ? FolderMergeStatus::SameChange : FolderMergeStatus::Conflict;
     }
     if (!base) {
         if (left && right)
-            return sameContent(*left, *right) ? FolderMergeStatus::SameChange : FolderMergeStatus::Conflict;
+            return sameVersion(*left, *right) ? FolderMergeStatus::SameChange : FolderMergeStatus::Conflict;
         return left ? FolderMergeStatus::LeftAdded : FolderMergeStatus::RightAdded;
     }
     // A deletion is taken only where the other side left the file as it was: dropping a change
@@ -160,18 +212,18 @@ FolderMergeStatus classifyMergePath(const FolderHashEntry* base, const FolderHas
     if (!left && !right)
         return FolderMergeStatus::BothDeleted;
     if (!left)
-        return sameContent(*right, *base) ? FolderMergeStatus::LeftDeleted : FolderMergeStatus::Conflict;
+        return sameVersion(*right, *base) ? FolderMergeStatus::LeftDeleted : FolderMergeStatus::Conflict;
     if (!right)
-        return sameContent(*left, *base) ? FolderMergeStatus::RightDeleted : FolderMergeStatus::Conflict;
-    const bool leftKept = sameContent(*left, *base);
-    const bool rightKept = sameContent(*right, *base);
+        return sameVersion(*left, *base) ? FolderMergeStatus::RightDeleted : FolderMergeStatus::Conflict;
+    const bool leftKept = sameVersion(*left, *base);
+    const bool rightKept = sameVersion(*right, *base);
     if (leftKept && rightKept)
         return FolderMergeStatus::Unchanged;
     if (leftKept)
         return FolderMergeStatus::RightModified;
     if (rightKept)
         return FolderMergeStatus::LeftModified;
-    return sameContent(*left, *right) ? FolderMergeStatus::SameChange : FolderMergeStatus::Conflict;
+    return sameVersion(*left, *right) ? FolderMergeStatus::SameChange : FolderMergeStatus::Conflict;
 }
 
 QList<FolderMergeEntry> classifyFolderTrees(const FolderHashes& base, const FolderHashes& left, const FolderHashes& right)
@@ -198,25 +250,26 @@ QList<FolderMergeEntry> classifyFolderTrees(const FolderHashes& base, const Fold
         const FolderHashEntry* r = inRight == right.cend() ? nullptr : &*inRight;
         const auto isFolder = [](const FolderHashEntry* version) { return version && version->isFolder; };
         const auto isFile = [](const FolderHashEntry* version) { return version && !version->isFolder; };
-        const bool folderInTheWay = isFolder(b) || isFolder(l) || isFolder(r);
-        if (folderInTheWay && !isFile(b) && !isFile(l) && !isFile(r))
+        if (!isFile(b) && !isFile(l) && !isFile(r))
             continue;
         FolderMergeEntry entry;
         entry.relativePath = path;
-        entry.status = folderInTheWay ? FolderMergeStatus::Conflict : classifyMergePath(b, l, r);
-        if (isFile(b)) {
-            entry.baseSize = b->size;
-            entry.baseMd5 = b->md5;
-            entry.baseStamp = b->stamp;
-        }
-        const PerSide<const FolderHashEntry*> sides{l, r};
-        for (const Side side : kBothSides) {
-            if (isFile(sides[side])) {
-                entry.size[side] = sides[side]->size;
-                entry.md5[side] = sides[side]->md5;
-                entry.stamp[side] = sides[side]->stamp;
+        // A folder stands against a file like any other change of kind: taken where only one side
+        // made it; what the folder holds comes with its own paths.
+        entry.status = classifyMergePath(b, l, r);
+        const auto fill = [&](const FolderHashEntry* version, qint64* size, QByteArray* md5, FolderFileStamp* stamp) {
+            if (isFile(version)) {
+                *size = version->size;
+                *md5 = version->md5;
+                *stamp = version->stamp;
+            } else if (isFolder(version)) {
+                stamp->kind = FolderEntryKind::Folder;
             }
-        }
+        };
+        fill(b, &entry.baseSize, &entry.baseMd5, &entry.baseStamp);
+        const PerSide<const FolderHashEntry*> sides{l, r};
+        for (const Side side : kBothSides)
+            fill(sides[side], &entry.size[side], &entry.md5[side], &entry.stamp[side]);
         entries.append(std::move(entry));
     }
     markFileFolderClashes(&entries);
@@ -251,9 +304,17 @@ QString unreadableFolderText(int tree, const QString& folder, const QString& rea
     }
 }
 
-// Why the file at `path` gave no digest, asked of the system again.
+// Why the entry at `path` gave no digest, asked of the system again.
 QString fileReadError(const QString& path)
 {
+    const OnDisk entry = onDisk(path);
+    if (entry.isLink) {
+        QByteArray text;
+        QString reason;
+        return readLinkText(path, &text, &reason) ? trText("it changed while it was read") : reason;
+    }
+    if (entry.exists && !entry.isFile && !entry.isDir)
+        return trText("it is a pipe, a socket or a device, which the merge never copies");
     BlockReader reader;
     return reader.open(path, BlockReader::Kinds::RegularOnly) ? trText("it could not be read whole")
                                                               : systemErrorText(errno);
@@ -265,10 +326,8 @@ void markUnreadable(const QStringList& roots, const QList<FolderTreeScan>& scans
 {
     QList<FolderMergeEntry>& entries = result->entries;
     for (FolderMergeEntry& entry : entries) {
-        const qint64 sizes[] = {entry.baseSize, entry.size[Side::Left], entry.size[Side::Right]};
-        const QByteArray* digests[] = {&entry.baseMd5, &entry.md5[Side::Left], &entry.md5[Side::Right]};
         for (int tree = 0; tree < 3 && entry.status == FolderMergeStatus::Conflict; ++tree) {
-            if (sizes[tree] >= 0 && digests[tree]->isEmpty()) {
+            if (entry.sizeIn(tree) >= 0 && entry.md5In(tree).isEmpty()) {
                 entry.unreadable = unreadableVersionText(tree, fileReadError(joinFolderPath(roots[tree], entry.relativePath)));
                 break;
             }
@@ -327,6 +386,7 @@ FolderMergeResult compareFolderTrees(const FolderMergeRoots& roots, const Cancel
         return result;
     result.entries = classifyFolderTrees(scans[0].hashes, scans[1].hashes, scans[2].hashes);
     markUnreadable(names, scans, &result);
+    noteChangesLostToDeletions(roots, &result.entries, cancel);
     result.conflictCount = int(std::count_if(result.entries.cbegin(), result.entries.cend(),
                                              [](const FolderMergeEntry& entry) { return entry.status == FolderMergeStatus::Conflict; }));
     return result;

@@ -14,24 +14,35 @@
 // The three-way folder merge: a base tree and two changed copies of it ("mine" on the left,
 // "theirs" on the right), matched by relative path and compared by MD5.
 
+// What an entry of a tree is: the merge writes a link as a link and never follows it, and an
+// entry that is neither a file, a folder nor a link (a pipe, a socket, a device) is never read or
+// written. A folder is a version of a path only where another tree has something else there; what
+// it holds are paths of their own.
+enum class FolderEntryKind : quint8 { File, Link, Folder, Other };
+
+// The bits of a mode that make a file executable, for its owner, its group and others.
+constexpr uint kExecuteBits = 0111;
+
 // What a file was when it was scanned besides its content, so that the merge can tell it is still
-// the file that was classified before it writes it: a listing's time and identity (the link's own
-// for a link).
+// the file that was classified before it writes it: its kind, time and identity (the link's own
+// for a link), and the execute bits of its mode, which are part of what a side may change.
 struct FolderFileStamp {
     qint64 modifiedMs = kNoModifiedTime;
     quint64 device = 0;
     quint64 inode = 0;
-    bool isLink = false;
-    bool isDir = false; // a link to a folder, known by its text
+    FolderEntryKind kind = FolderEntryKind::File;
+    uint executable = 0; // the mode's execute bits; none for a link
 };
 
-// One file of a scanned tree.
+// One file or link of a scanned tree.
 struct FolderHashEntry {
     qint64 size = 0;
-    QByteArray md5; // raw 16 bytes; empty when the file could not be read whole
+    // Raw 16 bytes: of the content for a file, of the text for a link; empty when it could not be
+    // read whole (and for an entry of another kind).
+    QByteArray md5;
     FolderFileStamp stamp;
-    // A folder (not a link to one) where another tree has a file of this name; its content does
-    // not matter, hidden entries and none at all included: the merged folder cannot hold both.
+    // A folder (not a link to one) where another tree has a file or a link of this name, whatever
+    // it holds, nothing included: a change of kind where only one side made it, else a conflict.
     bool isFolder = false;
 };
 
@@ -65,7 +76,23 @@ struct FolderMergeEntry {
     // Why a tree's version, or a folder above it, could not be read (which tree, the system's
     // reason): the path is then a conflict the merge leaves out. Empty where every version was read.
     QString unreadable;
+    // What the user has to know of the path besides its status (a rename the merge cannot
+    // follow); empty for most.
+    QString note;
+
+    // The version in tree 0 (the base), 1 (the left) or 2 (the right), as FolderMergeRoots::all()
+    // numbers the trees.
+    qint64 sizeIn(int tree) const { return tree == 0 ? baseSize : size[branchOf(tree)]; }
+    const QByteArray& md5In(int tree) const { return tree == 0 ? baseMd5 : md5[branchOf(tree)]; }
+    const FolderFileStamp& stampIn(int tree) const { return tree == 0 ? baseStamp : stamp[branchOf(tree)]; }
+    // Whether tree `tree` has a version of the path, a folder in the way included.
+    bool isIn(int tree) const { return sizeIn(tree) >= 0 || stampIn(tree).kind == FolderEntryKind::Folder; }
+    static Side branchOf(int tree) { return tree == 1 ? Side::Left : Side::Right; }
 };
+
+// The tree whose version of a path the merged folder takes for `status`: 0 the base, 1 the left,
+// 2 the right; -1 where nothing is taken (a conflict, a deletion).
+int mergeSourceTree(FolderMergeStatus status);
 
 // The three folders of one compare, as the user gave them.
 struct FolderMergeRoots {
@@ -83,29 +110,36 @@ struct FolderTreeScan {
     QStringList unreadableFolders;  // below the root
 };
 
-// Scans the trees below `roots`: every file that is not hidden (links to files are read through),
-// its size, stamp and MD5, each file read once, several at a time, and every link to a folder as
-// one entry (not followed) known by its text. Where a tree has a folder by the name of another
-// tree's file, that tree gets an entry marked as a folder. Progress is the bytes read of all trees together; a
-// cancelled scan has incomplete digests.
+// Scans the trees below `roots`: every file, dot-named ones included, with its size, stamp and
+// MD5, each file read once, several at a time, and every link as one entry (never followed, the
+// ones that lead nowhere included) known by its text. Where a tree has a folder by the name of
+// another tree's file, that tree gets an entry marked as a folder. Progress is the bytes read of
+// all trees together; a cancelled scan has incomplete digests.
 QList<FolderTreeScan> scanFolderTrees(const QStringList& roots, const CancelFlag* cancel, RunProgress* progress);
 
-// The digest by which the scan knows the link to a folder at `path`: that of its text; empty when
-// it cannot be read.
-QByteArray linkedFolderDigest(const QString& path);
+// The digest by which the scan knows the link at `path`: that of its text; empty when it cannot be
+// read.
+QByteArray linkTextDigest(const QString& path);
+
+// Whether two versions of a path are the same: the same kind, content (or link text) and execute
+// bits, as a version control system tells them apart. A version that could not be read is like
+// no other.
+bool sameVersion(const FolderHashEntry& a, const FolderHashEntry& b);
 
 // The files of one tree with their sizes and digests; a root that cannot be read is empty.
 FolderHashes scanFolderHashes(const QString& root, const CancelFlag* cancel = nullptr, RunProgress* progress = nullptr);
 
-// The status of one path from the trees' versions of it (null: the tree lacks it). Only digests
-// decide, and a version that could not be read decides nothing: the path is a conflict unless
-// both sides agree without it (both deleted it, or both hold the same bytes), as a change that
-// cannot be seen is never taken for no change, nor a version that cannot be read for one to take.
+// The status of one path from the trees' versions of it (null: the tree lacks it). Only kinds,
+// digests and execute bits decide (sameVersion), and a version that could not be read decides
+// nothing: the path is a conflict unless both sides agree without it (both deleted it, or both
+// hold the same bytes), as a change that cannot be seen is never taken for no change, nor a
+// version that cannot be read for one to take.
 FolderMergeStatus classifyMergePath(const FolderHashEntry* base, const FolderHashEntry* left, const FolderHashEntry* right);
 
 // Every path of the three trees with its status, ordered without regard to case (paths that
-// differ only in case stay apart, the upper case first). A file against a folder of the same name,
-// in any two of the trees, is a conflict, and so is everything kept below that folder.
+// differ only in case stay apart, the upper case first). A folder against a file or a link of the
+// same name is a change of kind like any other; where the merge would keep a file or a link and
+// something below a folder of that name, that path and everything kept below it are conflicts.
 QList<FolderMergeEntry> classifyFolderTrees(const FolderHashes& base, const FolderHashes& left, const FolderHashes& right);
 
 // What one compare found.

@@ -102,6 +102,11 @@ bool FolderMergeController::threeWayPaths(int index, FolderMergeRoots* paths) co
     const FolderMergeEntry& entry = mergeEntries.at(index);
     if (!opensThreeWayMerge(entry.status))
         return false;
+    // A text merge reads files: a link would be read through, a folder not at all.
+    for (int tree = 0; tree < 3; ++tree) {
+        if (entry.isIn(tree) && entry.stampIn(tree).kind != FolderEntryKind::File)
+            return false;
+    }
     paths->base = QDir(roots.base).filePath(entry.relativePath);
     for (const Side side : kBothSides)
         paths->branches[side] = QDir(roots.branches[side]).filePath(entry.relativePath);

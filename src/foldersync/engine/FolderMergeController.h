@@ -45,7 +45,8 @@ public:
     // The folders the entries were found in: the merge and the three-way merges read those,
     // whatever the view's fields say since.
     const FolderMergeRoots& comparedRoots() const { return roots; }
-    // The three versions of the entry at `index` when it opens in a three-way merge.
+    // The three versions of the entry at `index` when it opens in a three-way merge: a changed
+    // path whose every version is a file.
     bool threeWayPaths(int index, FolderMergeRoots* paths) const;
 
     // The compared folder that `output` is, lies in or holds; empty when there is none. Written

@@ -10,64 +10,37 @@
 
 #include <algorithm>
 
-int mergeSourceTree(FolderMergeStatus status)
-{
-    switch (status) {
-    case FolderMergeStatus::Unchanged:
-        return 0;
-    case FolderMergeStatus::LeftModified:
-    case FolderMergeStatus::SameChange:
-    case FolderMergeStatus::LeftAdded:
-        return 1;
-    case FolderMergeStatus::RightModified:
-    case FolderMergeStatus::RightAdded:
-        return 2;
-    default:
-        return -1;
-    }
-}
-
-QString mergeSourceFolder(const FolderMergeRoots& roots, FolderMergeStatus status)
-{
-    switch (mergeSourceTree(status)) {
-    case 0:
-        return roots.base;
-    case 1:
-        return roots.branches[Side::Left];
-    case 2:
-        return roots.branches[Side::Right];
-    default:
-        return {};
-    }
-}
-
 namespace {
 
-// Whether the entry at `path` still has the kind, size, time and identity it was classified with.
+// Whether the file at `path` still has the kind, size, time, identity and execute bits it was
+// classified with; a link only has to be a link still (its text is its content).
 bool sameStamp(const QString& path, qint64 size, const FolderFileStamp& stamp)
 {
-    ListedEntry now;
-    if (!listedEntryAt(path, &now) || now.isLink != stamp.isLink || now.isDir != stamp.isDir)
+    const OnDisk now = onDisk(path);
+    if (!now.exists || now.isLink != (stamp.kind == FolderEntryKind::Link))
         return false;
-    // A link to a folder is merged by its text alone: what the folder holds, and so its time, does
-    // not count.
-    return stamp.isDir
-           || (now.size == size && now.modifiedMs == stamp.modifiedMs && now.footprint.device == stamp.device
-               && now.footprint.inode == stamp.inode);
+    if (now.isLink)
+        return true;
+    return now.isFile && now.size == size && now.modifiedMs == stamp.modifiedMs && now.device == stamp.device
+           && now.inode == stamp.inode && uint(now.mode & kExecuteBits) == stamp.executable;
 }
 
-// Whether the version of a path in one tree (`path` there) is still the one the compare classified
-// by `size` (-1: the tree lacked it), `md5` and `stamp`: the same kind, size, time and identity,
-// and the same content by its digest; a tree that lacked it still lacks it.
+// Whether the version of a path in one tree (`path` there) is still the one the compare classified:
+// a folder still a folder, a tree that lacked it still lacking it, a link still a link with the same
+// text, a file with the same size, time, identity, mode and content by its digest.
 bool stillAsClassified(const QString& path, qint64 size, const QByteArray& md5, const FolderFileStamp& stamp,
                        const CancelFlag* cancel)
 {
+    if (stamp.kind == FolderEntryKind::Folder) {
+        const OnDisk now = onDisk(path);
+        return now.isDir && !now.isLink;
+    }
     if (size < 0)
         return !onDisk(path).exists;
     if (!sameStamp(path, size, stamp))
         return false;
-    if (stamp.isDir)
-        return linkedFolderDigest(path) == md5;
+    if (stamp.kind == FolderEntryKind::Link)
+        return linkTextDigest(path) == md5;
     // The same size and time may still hide other bytes (a write within the same millisecond, a
     // time set back): only the digest tells the content was not changed.
     bool readFailed = false;
@@ -94,12 +67,9 @@ QString changedText(int tree)
 QString changeSinceCompare(const FolderMergeRoots& roots, const FolderMergeEntry& entry, const CancelFlag* cancel)
 {
     const QStringList folders = roots.all();
-    const qint64 sizes[] = {entry.baseSize, entry.size[Side::Left], entry.size[Side::Right]};
-    const QByteArray* digests[] = {&entry.baseMd5, &entry.md5[Side::Left], &entry.md5[Side::Right]};
-    const FolderFileStamp* stamps[] = {&entry.baseStamp, &entry.stamp[Side::Left], &entry.stamp[Side::Right]};
     for (int tree = 0; tree < 3; ++tree) {
-        if (!stillAsClassified(joinFolderPath(folders[tree], entry.relativePath), sizes[tree], *digests[tree],
-                               *stamps[tree], cancel))
+        if (!stillAsClassified(joinFolderPath(folders[tree], entry.relativePath), entry.sizeIn(tree), entry.md5In(tree),
+                               entry.stampIn(tree), cancel))
             return changedText(tree);
     }
     return {};
@@ -108,18 +78,23 @@ QString changeSinceCompare(const FolderMergeRoots& roots, const FolderMergeEntry
 // The copy the merge makes unless a test stands another in: the source is checked once more
 // after its bytes are read and before the new file takes the target's place, so that an edit made
 // while it was copied is not written either: by the copy itself, which takes only a source that
-// stayed the same file while it was read, then against what the compare saw.
+// stayed the same file while it was read, then against what the compare saw. A cancel stops it
+// inside a large file, and one that comes after its bytes are read still keeps it from taking the
+// target's place.
 bool copyUnchangedSource(const QString& source, qint64 size, const FolderFileStamp& stamp, const QString& target,
-                         const std::function<void(const QString&)>& beforeCommit, QString* reason, bool* changed)
+                         const std::function<void(const QString&)>& beforeCommit, const CancelFlag* cancel,
+                         QString* reason, bool* changed)
 {
     std::unique_ptr<SafeFileWriter> written;
-    if (!startPathCopy(source, onDisk(source), target, onDisk(target), nullptr, &written, reason, nullptr,
+    if (!startPathCopy(source, onDisk(source), target, onDisk(target), nullptr, &written, reason, cancel,
                        beforeCommit)) {
         *changed = *reason == sourceChangedWhileCopied(source);
         return false;
     }
     if (!written)
         return true;
+    if (isCancelled(cancel))
+        return false;
     if (!sameStamp(source, size, stamp)) {
         *changed = true;
         return false;
@@ -158,7 +133,7 @@ MergedFolderOutcome writeMergedFolder(const FolderMergeRoots& roots, const QList
 {
     MergedFolderOutcome outcome;
     const qint64 total = std::count_if(entries.cbegin(), entries.cend(), [&roots](const FolderMergeEntry& entry) {
-        return !mergeSourceFolder(roots, entry.status).isEmpty();
+        return mergeSourceTree(entry.status) >= 0;
     });
     qint64 done = 0;
     for (const FolderMergeEntry& entry : entries) {
@@ -171,8 +146,10 @@ MergedFolderOutcome writeMergedFolder(const FolderMergeRoots& roots, const QList
             }
             continue;
         }
-        const QString source = mergeSourceFolder(roots, entry.status);
-        if (source.isEmpty())
+        if (!entry.note.isEmpty())
+            outcome.notes << QStringLiteral("%1: %2").arg(readableFileSystemName(entry.relativePath), entry.note);
+        const int tree = mergeSourceTree(entry.status);
+        if (tree < 0)
             continue;
         if (isCancelled(cancel)) {
             outcome.cancelled = true;
@@ -190,21 +167,30 @@ MergedFolderOutcome writeMergedFolder(const FolderMergeRoots& roots, const QList
             reportProgress(progress, ++done, total);
             continue;
         }
-        const int tree = mergeSourceTree(entry.status);
+        // A folder taken where a file was is written by what it holds, which are paths of their own.
+        if (entry.stampIn(tree).kind == FolderEntryKind::Folder) {
+            reportProgress(progress, ++done, total);
+            continue;
+        }
         bool changedWhileCopied = false;
         const FileCopier checkedCopy = [&](const QString& from, const QString& to, QString* reason) {
-            return copyUnchangedSource(from, tree == 0 ? entry.baseSize : entry.size[tree == 1 ? Side::Left : Side::Right],
-                                       tree == 0 ? entry.baseStamp : entry.stamp[tree == 1 ? Side::Left : Side::Right],
-                                       to, beforeCommit, reason, &changedWhileCopied);
+            return copyUnchangedSource(from, entry.sizeIn(tree), entry.stampIn(tree), to, beforeCommit, cancel, reason,
+                                       &changedWhileCopied);
         };
         const QString target = joinFolderPath(output, entry.relativePath);
         QString reason;
-        const bool copied = writeMergedPath(joinFolderPath(source, entry.relativePath), output, target,
+        const bool copied = writeMergedPath(joinFolderPath(roots.all().at(tree), entry.relativePath), output, target,
                                             copyFile ? copyFile : checkedCopy, &reason);
+        if (!copied && isCancelled(cancel)) {
+            outcome.cancelled = true;
+            return outcome;
+        }
         ++(copied ? outcome.copied : outcome.skipped);
         if (changedWhileCopied) {
             ++outcome.changedSinceCompare;
             reason = changedText(tree);
+        } else if (!copied) {
+            ++outcome.failed;
         }
         if (!copied)
             outcome.failures << QStringLiteral("%1: %2").arg(readableFileSystemName(entry.relativePath), reason);
