@@ -1,5 +1,7 @@
 #include "DuplicateFixtures.h"
 #include "TestFiles.h"
+#include "WaitingPipe.h"
+#include "core/FileSystemName.h"
 #include "disktools/engine/SameContentFiles.h"
 #include "folder/FileDigest.h"
 
@@ -9,6 +11,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -68,6 +71,8 @@ private slots:
     void bytesDecideWhereHashesAgree();
     void fileChangedAfterHashingIsNoCopy_data();
     void fileChangedAfterHashingIsNoCopy();
+    void fileThatBecameAPipeIsNoCopy_data();
+    void fileThatBecameAPipeIsNoCopy();
 };
 
 void SameContentFilesTest::stepsPartWhatTheyRead_data()
@@ -203,6 +208,49 @@ void SameContentFilesTest::fileChangedAfterHashingIsNoCopy()
     QCOMPARE(namesOf(found), copies);
     // The digest shown is that of the bytes compared.
     QCOMPARE(found.front().md5, md5(changed.size() == 3 ? changedTo : content));
+}
+
+void SameContentFilesTest::fileThatBecameAPipeIsNoCopy_data()
+{
+    QTest::addColumn<int>("step"); // the step before which the file became a pipe: 0 edges, 1 hash, 2 bytes
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("before the edges are read") << 0 << QByteArray("b");
+    QTest::newRow("before the content is hashed") << 1 << QByteArray("b");
+    QTest::newRow("before the bytes are compared") << 2 << QByteArray("b");
+    QTest::newRow("before the edges, a name that is not UTF-8") << 0 << QByteArray("b-\xe9");
+    QTest::newRow("before the bytes, a name that is not UTF-8") << 2 << QByteArray("b-\xe9");
+}
+
+// A listed file replaced by a named pipe before it is read is dropped at once: its open would
+// wait for a writer where no cancel reaches it.
+void SameContentFilesTest::fileThatBecameAPipeIsNoCopy()
+{
+    QFETCH(int, step);
+    QFETCH(QByteArray, name);
+    const QByteArray content = filled(kFileBlockSize + kPastEdges, 'c');
+    QTemporaryDir dir;
+    std::vector<CandidateGroup> groups = writeGroup(dir, {"a", "c"}, {content, content});
+    const QByteArray replaced = QFile::encodeName(dir.path()) + '/' + name;
+    QVERIFY(writeByteNamedFile(replaced, content, false));
+    groups.front().paths.insert(1, fileSystemString(replaced));
+    ContentSearchRun run(nullptr, nullptr, 0);
+    std::optional<WaitingPipe> pipe;
+    const auto pipeAt = [&](int at) {
+        if (at == step)
+            pipe.emplace(QDir(dir.path()), name);
+    };
+    std::vector<EqualFiles> found;
+    QVERIFY(endsWithoutWaitingOn(replaced, [&] {
+        pipeAt(0);
+        groups = splitByEdges(groups, &run);
+        pipeAt(1);
+        groups = splitByContentHash(groups, &run);
+        pipeAt(2);
+        found = confirmByBytes(groups, &run);
+    }));
+    QVERIFY(pipe && pipe->made());
+    QCOMPARE(namesOf(found), (NamedGroups{{"a", "c"}}));
+    emptyByteNamedFolder(QFile::encodeName(dir.path()));
 }
 
 QTEST_GUILESS_MAIN(SameContentFilesTest)

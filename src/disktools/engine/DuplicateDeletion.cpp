@@ -116,7 +116,7 @@ bool isProvenTwin(const QString& path, const CopyAside& copy, const FolderIdenti
         && statFileSystemPath(joinFolderPath(folderOf(twin), copy.asideName()), &info) == 0)
         return false;
     // A twin that has become a named pipe or a device is no copy, and reading it could wait for ever.
-    return regularFilesEqualBytes(copy.asidePath(), twin, cancel);
+    return distinctFilesEqualBytes(copy.asidePath(), twin, cancel);
 }
 
 bool deleteCopy(const QString& path, const QStringList& kept, const CancelFlag* cancel, const DeletionHooks& hooks)

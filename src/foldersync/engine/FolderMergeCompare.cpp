@@ -255,8 +255,7 @@ QString unreadableFolderText(int tree, const QString& folder, const QString& rea
 QString fileReadError(const QString& path)
 {
     BlockReader reader;
-    return reader.open(path, BlockReader::Kinds::RegularOnly) ? trText("it could not be read whole")
-                                                              : systemErrorText(errno);
+    return reader.open(path) ? trText("it could not be read whole") : systemErrorText(errno);
 }
 
 // Gives the paths of `result` that a tree could not read their conflict and its reason: a version
