@@ -1,6 +1,7 @@
 #include "folder/KeptTempFile.h"
 
 #include "core/FileSystemName.h"
+#include "core/RegularFile.h"
 #include "core/SafeFileWriter.h"
 #include "folder/ExtractFolder.h"
 
@@ -169,9 +170,14 @@ QString openableFile(const QString& path, const QString& namePrefix)
         return path;
     QFile source;
 #ifdef Q_OS_UNIX
-    const int handle = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0 || !source.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    // Only a regular file is copied, found so without waiting on a named pipe.
+    const int handle = openRegularFile(path);
+    if (handle < 0)
         return QString();
+    if (!source.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(handle);
+        return QString();
+    }
 #else
     source.setFileName(path);
     if (!source.open(QIODevice::ReadOnly))

@@ -53,5 +53,6 @@ int removeLeftoverTempEntries(const QString& parent = QString(), bool ownProcess
 
 // A path the compare tabs can open: `path` itself, or, when its name holds bytes that are not
 // UTF-8 (see core/FileSystemName.h; the tabs name files to the system as UTF-8), a new kept copy
-// of it named "<namePrefix>-XXXXXX" with its suffix. Empty when the copy could not be made.
+// of it named "<namePrefix>-XXXXXX" with its suffix. Empty when the copy could not be made, and
+// for anything but a regular file (found so without waiting on a named pipe).
 QString openableFile(const QString& path, const QString& namePrefix);

@@ -2,6 +2,7 @@
 
 #include "OtherAccount.h"
 #include "TestFiles.h"
+#include "WaitingPipe.h"
 #include "core/FileSystemName.h"
 #include "core/SafeFileWriter.h"
 #include "folder/ExtractFolder.h"
@@ -55,6 +56,7 @@ private slots:
     void theStartRemovesOnlyWhatTheProgramMade_data();
     void theStartRemovesOnlyWhatTheProgramMade();
     void everyMakersLeftoversAreKnown();
+    void aPipeNamedInOtherBytesGivesNoOpenableFile();
 };
 
 void KeptTempFileTest::theStartRemovesOnlyWhatTheProgramMade_data()
@@ -149,6 +151,28 @@ void KeptTempFileTest::everyMakersLeftoversAreKnown()
     QCOMPARE(removeLeftoverTempEntries(parent.path()), made.size());
     for (const QString& path : std::as_const(made))
         QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+}
+
+// A name that is not UTF-8 is copied for the tabs to open; a named pipe is not, and its open does
+// not wait for a writer.
+void KeptTempFileTest::aPipeNamedInOtherBytesGivesNoOpenableFile()
+{
+    QTemporaryDir place;
+    QVERIFY(place.isValid());
+    const QByteArray plain = QFile::encodeName(place.path()) + "/caf\xe9.txt";
+    QVERIFY(writeByteNamedFile(plain, "content"));
+    const WaitingPipe pipe(QDir(place.path()), "pipe-\xe9.txt");
+    QVERIFY(pipe.made());
+    QString copy;
+    QString pipeCopy = QStringLiteral("unset");
+    QVERIFY(pipe.endsWithoutWaiting([&] {
+        copy = openableFile(fileSystemString(plain), QStringLiteral("ombrelayne-local"));
+        pipeCopy = openableFile(fileSystemString(pipe.bytes()), QStringLiteral("ombrelayne-local"));
+    }));
+    QCOMPARE(readTestFile(copy), QByteArray("content"));
+    QVERIFY(QFile::remove(copy));
+    QCOMPARE(pipeCopy, QString());
+    emptyByteNamedFolder(QFile::encodeName(place.path()));
 }
 
 QTEST_GUILESS_MAIN(KeptTempFileTest)
