@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,20 @@ inline bool writeByteNamedFile(const QByteArray& path, const QByteArray& content
         return false;
     const bool written = ::write(handle, content.constData(), content.size()) == content.size();
     return ::close(handle) == 0 && written;
+}
+
+// Removes everything below `folder` by the bytes of each name: a QTemporaryDir reaches its entries
+// through UTF-8 and leaves those named otherwise behind.
+inline void emptyByteNamedFolder(const QByteArray& folder)
+{
+    ::nftw(
+        folder.constData(),
+        [](const char* path, const struct stat*, int, struct FTW* at) {
+            if (at->level > 0)
+                ::remove(path);
+            return 0;
+        },
+        16, FTW_DEPTH | FTW_PHYS);
 }
 
 // Gives the entry at `path` (a link itself, not what it points to) the modification time

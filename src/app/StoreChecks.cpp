@@ -45,6 +45,8 @@ QTemporaryDir& runOnlyStoreFolder()
     // Named as the program's other temporary folders: a run killed before its end leaves it to
     // the next start to remove.
     static QTemporaryDir folder(keptTempPattern(QStringLiteral("ombrelayne-store")));
+    static const bool marked = folder.isValid() && markKeptTempFolder(folder.path());
+    Q_UNUSED(marked);
     return folder;
 }
 

@@ -1,17 +1,35 @@
 #include "core/RegularFile.h"
 
+#include "core/FileSystemName.h"
 #include "core/Translate.h"
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#else
 #include <QFileInfo>
+#endif
 
 QString nonRegularFileRefusal(const QString& path)
 {
     if (path.isEmpty())
         return QString();
+#ifdef Q_OS_UNIX
+    // A name that is not UTF-8 has no QFileInfo form: asked so, a pipe would seem missing.
+    struct stat info;
+    if (statFileSystemPath(path, &info) != 0 || S_ISREG(info.st_mode))
+        return QString();
+    const bool isFolder = S_ISDIR(info.st_mode);
+#else
     const QFileInfo info(path);
     if (!info.exists() || info.isFile())
         return QString();
-    if (info.isDir())
+    const bool isFolder = info.isDir();
+#endif
+    if (isFolder)
         return trText("Not a file but a folder: %1").arg(path);
     return trText("Not a regular file (a device, pipe or socket), so it is not opened: %1").arg(path);
 }
@@ -25,3 +43,29 @@ QString firstNonRegularFileRefusal(const QStringList& paths)
     }
     return QString();
 }
+
+#ifdef Q_OS_UNIX
+int openRegularFile(const QString& path, int flags, struct stat* info)
+{
+    const int handle = openFileSystemPath(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags);
+    if (handle < 0)
+        return -1;
+    struct stat own;
+    struct stat* opened = info ? info : &own;
+    int reason = 0;
+    if (::fstat(handle, opened) != 0)
+        reason = errno;
+    else if (S_ISDIR(opened->st_mode))
+        reason = EISDIR;
+    else if (!S_ISREG(opened->st_mode))
+        reason = EINVAL;
+    else if (::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0)
+        reason = errno;
+    if (reason != 0) {
+        ::close(handle);
+        errno = reason;
+        return -1;
+    }
+    return handle;
+}
+#endif

@@ -1,6 +1,6 @@
 #include "folder/BlockReader.h"
 
-#include "core/FileSystemName.h"
+#include "core/RegularFile.h"
 
 #include "folder/FileDigest.h"
 
@@ -34,40 +34,26 @@ BlockReader::~BlockReader()
         ::close(m_fd);
 }
 
-bool BlockReader::open(const QString& path, Kinds kinds)
+bool BlockReader::open(const QString& path, int flags)
 {
-    // Opened without waiting: the open of a named pipe waits for a writer, where no cancel
-    // reaches it. The reads wait again once the file is known to be a regular one.
-    const bool regularOnly = kinds == Kinds::RegularOnly;
-    m_fd = ::open(fileSystemBytes(path).constData(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+    struct stat info;
+    m_fd = openRegularFile(path, flags, &info);
     if (m_fd < 0)
         return false;
-    struct stat info;
-    int reason = 0;
-    if (::fstat(m_fd, &info) != 0)
-        reason = errno;
-    else if (S_ISDIR(info.st_mode))
-        reason = EISDIR;
-    else if (regularOnly && !S_ISREG(info.st_mode))
-        reason = EINVAL;
-    else if (regularOnly && ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        reason = errno;
-    if (reason != 0) {
-        ::close(m_fd);
-        m_fd = -1;
-        errno = reason;
-        return false;
-    }
     m_device = quint64(info.st_dev);
     m_inode = quint64(info.st_ino);
-    m_regularWithBytes = S_ISREG(info.st_mode) && info.st_size > 0;
+    m_regularWithBytes = info.st_size > 0;
     return true;
 }
 
 bool BlockReader::readsSameFileAs(const BlockReader& other) const
 {
-    return m_regularWithBytes && other.m_regularWithBytes && m_device == other.m_device
-           && m_inode == other.m_inode;
+    return m_regularWithBytes && other.m_regularWithBytes && isSameFileAs(other);
+}
+
+bool BlockReader::isSameFileAs(const BlockReader& other) const
+{
+    return m_fd >= 0 && other.m_fd >= 0 && m_device == other.m_device && m_inode == other.m_inode;
 }
 
 qint64 BlockReader::read(char* buffer, qint64 size)
@@ -99,7 +85,7 @@ bool BlockReader::seek(qint64 position)
 
 BlockReader::~BlockReader() = default;
 
-bool BlockReader::open(const QString& path, Kinds)
+bool BlockReader::open(const QString& path, int)
 {
     m_file = std::make_unique<QFile>(path);
     return m_file->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
@@ -116,6 +102,11 @@ bool BlockReader::seek(qint64 position)
 }
 
 bool BlockReader::readsSameFileAs(const BlockReader&) const
+{
+    return false;
+}
+
+bool BlockReader::isSameFileAs(const BlockReader&) const
 {
     return false;
 }

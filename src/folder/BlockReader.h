@@ -7,8 +7,7 @@
 class QFile;
 
 // Reads one file front to back in large blocks with as few system calls as the system allows:
-// a folder tree compare opens hundreds of thousands of small files. A folder is not a readable
-// file.
+// a folder tree compare opens hundreds of thousands of small files. Only a regular file is read.
 class BlockReader
 {
 public:
@@ -17,16 +16,11 @@ public:
     BlockReader(const BlockReader&) = delete;
     BlockReader& operator=(const BlockReader&) = delete;
 
-    // Which files open() takes.
-    enum class Kinds {
-        Any,         // whatever is not a folder: a pipe too, which the open waits on for a writer
-        RegularOnly, // regular files alone, proven so before anything could wait on the file
-    };
-
-    // False when the path names nothing, a folder, or a file that cannot be read, or with
-    // RegularOnly anything but a regular file; `errno` then tells why (EISDIR for a folder, EINVAL
-    // for what is not a regular file). After a failed read() it tells why too.
-    bool open(const QString& path, Kinds kinds = Kinds::Any);
+    // False when the path names nothing, a file that cannot be read, or anything but a regular
+    // file, found so without waiting on it (see core/RegularFile.h); `errno` then tells why (EISDIR
+    // for a folder, EINVAL for any other kind). `flags` adds to the open (O_NOFOLLOW, for one).
+    // After a failed read() `errno` tells why too.
+    bool open(const QString& path, int flags = 0);
     // Fills `buffer` with up to `size` bytes; fewer only at the end of the file. 0 at the end,
     // -1 on a read error.
     qint64 read(char* buffer, qint64 size);
@@ -38,6 +32,8 @@ public:
     // hold bytes: the system's own files (such as those under /proc) say 0 and may still fail on
     // reading, which must make the pair unequal.
     bool readsSameFileAs(const BlockReader& other) const;
+    // Both readers have one file open, whatever it holds.
+    bool isSameFileAs(const BlockReader& other) const;
 
     // One reusable block buffer per thread and slot (0 and 1), so that comparing many small
     // files does not allocate and free a large buffer for each.

@@ -11,8 +11,10 @@ ExtractFolder::ExtractFolder(const QString& parent)
 {
     QTemporaryDir folder(keptTempPattern(QStringLiteral("ombrelayne-extract"), parent));
     folder.setAutoRemove(false);
-    if (folder.isValid())
+    if (folder.isValid()) {
         m_path = folder.path();
+        markKeptTempFolder(m_path);
+    }
 }
 
 ExtractFolder::~ExtractFolder()

@@ -6,7 +6,8 @@
 // `parent` (the temporary location when empty), removed with everything in it when this goes:
 // whatever bytes its names hold, and its folders made writable first, whatever the archive made
 // of them. A run that is killed cannot remove its folders: the next start does
-// (removeLeftoverTempEntries), knowing them by the prefix, the owner and the process id.
+// (removeLeftoverTempEntries), knowing them by the form of their names, the owner, the process id
+// and the mark each holds.
 class ExtractFolder
 {
 public:

@@ -19,22 +19,26 @@ void noteFailure(PairReadFailure* failure, Side side, int errorNumber)
 
 // Reads both files side by side, one block of each per step, and hands every pair of blocks to
 // `consume(left, right, count)`, which returns false to stop. True when both files ended together
-// and `consume` never stopped, or at once, reading nothing, when both paths lead to one file; false on a cancel, an open or read failure (told in `failure`), or unequal lengths.
+// and `consume` never stopped, or at once, reading nothing, when both paths lead to one file (unless
+// `distinct`, where that is false); false on a cancel, an open or read failure (told in
+// `failure`), or unequal lengths.
 template <typename Consume>
 bool readPairInBlocks(const QString& leftPath, const QString& rightPath,
-                      const CancelFlag* cancel, PairReadFailure* failure, Consume consume,
-                      BlockReader::Kinds kinds = BlockReader::Kinds::Any)
+                      const CancelFlag* cancel, PairReadFailure* failure, Consume consume, bool distinct = false)
 {
     BlockReader leftFile;
     BlockReader rightFile;
-    if (!leftFile.open(leftPath, kinds)) {
+    if (!leftFile.open(leftPath)) {
         noteFailure(failure, Side::Left, errno);
         return false;
     }
-    if (!rightFile.open(rightPath, kinds)) {
+    if (!rightFile.open(rightPath)) {
         noteFailure(failure, Side::Right, errno);
         return false;
     }
+    // Asked of the files opened, not of the paths: a name can be swapped for a link in between.
+    if (distinct && leftFile.isSameFileAs(rightFile))
+        return false;
     if (leftFile.readsSameFileAs(rightFile))
         return true;
     char* leftBlock = BlockReader::threadBuffer(0);
@@ -107,9 +111,9 @@ bool filesEqualBytes(const QString& leftPath, const QString& rightPath, const Ca
     return readPairInBlocks(leftPath, rightPath, cancel, failure, sameBlocks);
 }
 
-bool regularFilesEqualBytes(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel)
+bool distinctFilesEqualBytes(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel)
 {
-    return readPairInBlocks(leftPath, rightPath, cancel, nullptr, sameBlocks, BlockReader::Kinds::RegularOnly);
+    return readPairInBlocks(leftPath, rightPath, cancel, nullptr, sameBlocks, true);
 }
 
 bool compareFilePair(const ListedEntry& left, const ListedEntry& right, CompareMethod method,

@@ -39,9 +39,10 @@ bool modifiedTimesMatch(const ListedEntry& left, const ListedEntry& right, int t
 bool filesEqualMd5(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel,
                    PairReadFailure* failure = nullptr);
 
-// Both contents are equal byte for byte.
+// Both contents are equal byte for byte. Only regular files are read (links followed): anything
+// else (a named pipe, a device) is unreadable, found so without waiting on it.
 bool filesEqualBytes(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel,
                      PairReadFailure* failure = nullptr);
-// The same, where both are regular files (links followed): anything else (a named pipe, a device)
-// is unequal, found so without waiting on it.
-bool regularFilesEqualBytes(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel);
+// The same, where the two are two files: one file reached by both paths (a link, a hard link, a
+// folder mounted twice), as the opened files tell, is unequal.
+bool distinctFilesEqualBytes(const QString& leftPath, const QString& rightPath, const CancelFlag* cancel);

@@ -11,10 +11,11 @@
 #include <cerrno>
 
 ReadEnd readFileBlocks(const QString& path, const std::function<bool()>& stopped, RunProgress* progress,
-                       int* errorNumber, const std::function<void(const char* data, qint64 count)>& consume)
+                       int* errorNumber, const std::function<void(const char* data, qint64 count)>& consume,
+                       int openFlags)
 {
     BlockReader file;
-    if (!file.open(path)) {
+    if (!file.open(path, openFlags)) {
         *errorNumber = errno;
         return ReadEnd::OpenFailed;
     }

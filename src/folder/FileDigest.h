@@ -22,8 +22,10 @@ enum class ReadEnd { Finished, ReadFailed, Cancelled, OpenFailed };
 // Feeds the file to `consume` block by block through the thread's one reused buffer. `stopped` is
 // asked before every block, the first one included. A failed open or read leaves the system's
 // error number in `errorNumber`. `progress`, when given, hears of the bytes read after every block.
+// Only a regular file is read (see BlockReader::open, which takes `openFlags`).
 ReadEnd readFileBlocks(const QString& path, const std::function<bool()>& stopped, RunProgress* progress,
-                       int* errorNumber, const std::function<void(const char* data, qint64 count)>& consume);
+                       int* errorNumber, const std::function<void(const char* data, qint64 count)>& consume,
+                       int openFlags = 0);
 
 // The CRC-32 of the file's content (the one of zlib and PNG: reflected polynomial 0xEDB88320,
 // register starting at 0xFFFFFFFF, complemented at the end) as four bytes, most significant first.

@@ -1352,7 +1352,10 @@ void ArchiveBackendTest::leftoversOfEveryNameFormGo()
     QVERIFY(running.waitForStarted());
     const auto make = [&](qint64 pid) {
         const QString path = parent.filePath(form.arg(pid));
-        return (folder ? QDir().mkpath(path + QStringLiteral("/inner")) : writeFileContent(path, "x")) ? path : QString();
+        // A folder is marked as its maker marks it.
+        const bool made = folder ? QDir().mkpath(path + QStringLiteral("/inner")) && markKeptTempFolder(path)
+                                 : writeFileContent(path, "x");
+        return made ? path : QString();
     };
     const QString dead = make(endedPid);
     const QString live = make(running.processId());

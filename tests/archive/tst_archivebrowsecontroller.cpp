@@ -198,9 +198,13 @@ void ArchiveBrowseControllerTest::aMemberIsOpenedOnlyWhereItFits()
             }
         }
         QCOMPARE(asked.size(), answer.isEmpty() ? 0 : 1);
-        // Only the member folder of the tab, empty.
-        for (const QString& entry : room.entries())
-            left << room.entries(entry);
+        // Only the member folder of the tab, empty but for the mark that makes it the program's.
+        for (const QString& entry : room.entries()) {
+            for (const QString& inside : room.entries(entry)) {
+                if (inside != QLatin1String(".ombrelayne-temporary"))
+                    left << inside;
+            }
+        }
     }
     QVERIFY2(said.contains(told), qPrintable(said));
     QCOMPARE(left, QStringList());

@@ -617,8 +617,9 @@ void ArchiveToolsTest::browseListsFilesAsStored()
     QDirIterator files(memberFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     int count = 0;
     while (files.hasNext()) {
-        files.next();
-        ++count;
+        // The folder's own mark, that makes it the program's, is no member.
+        if (files.next() != memberFolder + QStringLiteral("/.ombrelayne-temporary"))
+            ++count;
     }
     QCOMPARE(count, 3);
 

@@ -1,4 +1,6 @@
 #include "TestFiles.h"
+#include "WaitingPipe.h"
+#include "core/FileSystemName.h"
 
 #include "disktools/engine/ChecksumController.h"
 
@@ -29,6 +31,8 @@ private slots:
     void digestsOfOneOrTwoFiles();
     void aFailedSideShowsAnErrorAndStopsTheRest_data();
     void aFailedSideShowsAnErrorAndStopsTheRest();
+    void aNamedPipeIsRefusedAtOnce_data();
+    void aNamedPipeIsRefusedAtOnce();
     void nothingToComputeStartsNothing();
     void cancelKeepsWhatWasShown();
     void anAbandonedRunDeliversNothing();
@@ -145,6 +149,30 @@ void ChecksumControllerTest::aFailedSideShowsAnErrorAndStopsTheRest()
     QCOMPARE(shown(controller, Side::Right), shownRight);
     QCOMPARE(controller.match(), DigestMatch::Unknown);
     QVERIFY(computed.isEmpty());
+}
+
+void ChecksumControllerTest::aNamedPipeIsRefusedAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("onLeft");
+    QTest::newRow("on the left") << QByteArray("pipe") << true;
+    QTest::newRow("on the left, a name that is not UTF-8") << QByteArray("pipe-\xe9") << true;
+    QTest::newRow("on the right, a name that is not UTF-8") << QByteArray("pipe-\xe9") << false;
+}
+
+// Its open would wait for a writer where no cancel reaches it, and the tab could not close.
+void ChecksumControllerTest::aNamedPipeIsRefusedAtOnce()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, onLeft);
+    ChecksumController controller;
+    const WaitingPipe pipe(QDir(dir.path()), name);
+    QVERIFY(pipe.made());
+    const QString path = fileSystemString(pipe.bytes());
+    const QString status =
+        computeAndWait(controller, onLeft ? PerSide<QString>{{path, abc}} : PerSide<QString>{{abc, path}});
+    QCOMPARE(status, "Not a regular file (a device, pipe or socket), so it is not opened: " + path);
+    QCOMPARE(shown(controller, onLeft ? Side::Left : Side::Right), onLeft ? "Left: error" : "Right: error");
 }
 
 void ChecksumControllerTest::nothingToComputeStartsNothing()

@@ -52,6 +52,10 @@ private slots:
     void aTwinThatIsNoFileAnyMoreIsNeverWaitedOn();
     void aCopyLeftAsideByAKilledDeletionIsFoundAgain_data();
     void aCopyLeftAsideByAKilledDeletionIsFoundAgain();
+    void aCopyLeftAsideIsPutBackWhateverItsNameLength_data();
+    void aCopyLeftAsideIsPutBackWhateverItsNameLength();
+    void aTwinSwappedForTheCopyAtItsCheckIsNoTwin_data();
+    void aTwinSwappedForTheCopyAtItsCheckIsNoTwin();
 };
 
 void DuplicateDeletionTest::deletesOnlyTheCheckedCopy_data()
@@ -238,6 +242,97 @@ void DuplicateDeletionTest::aCopyLeftAsideByAKilledDeletionIsFoundAgain()
     std::sort(paths.begin(), paths.end());
     QCOMPARE(paths, group);
     QCOMPARE(byteNamedEntries(root), left);
+}
+
+// The deletion is stopped right after it moved the copy aside, as a kill would stop it; the next
+// search puts the copy back under its name, whatever that name's length up to the longest a
+// folder entry may have, and never over a file that has taken the name since.
+void DuplicateDeletionTest::aCopyLeftAsideIsPutBackWhateverItsNameLength_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("nameTaken");
+    QTest::newRow("1 byte") << QByteArray("p") << false;
+    QTest::newRow("216 bytes") << QByteArray(212, 'p') + ".jpg" << false;
+    QTest::newRow("217 bytes") << QByteArray(213, 'p') + ".jpg" << false;
+    QTest::newRow("255 bytes") << QByteArray(251, 'p') + ".jpg" << false;
+    QTest::newRow("255 bytes, Latin-1") << QByteArray(250, 'p') + "\xE9.jpg" << false;
+    QTest::newRow("255 bytes, the name taken since") << QByteArray(251, 'p') + ".jpg" << true;
+}
+
+void DuplicateDeletionTest::aCopyLeftAsideIsPutBackWhateverItsNameLength()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, nameTaken);
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    const auto removeTree = qScopeGuard([&dir] { removePath(dir.path()); });
+    QVERIFY(writeByteNamedEntry(root, "keep/" + name + "=picture"));
+    QVERIFY(writeByteNamedEntry(root, "trash/" + name + "=picture"));
+    const QString copy = underRoot(dir.path(), {"trash/" + name}).first();
+    DeletionHooks hooks;
+    int stopped = 0;
+    hooks.movedAside = [&](const QString&) {
+        ++stopped;
+        return false;
+    };
+    const DeletionOutcome outcome =
+        deleteExtraCopies({CopiesToDelete{{copy}, underRoot(dir.path(), {"keep/" + name})}}, nullptr, hooks);
+    QCOMPARE(stopped, 1);
+    QCOMPARE(outcome.failed, 1);
+    QVERIFY(!byteNamedEntries(root, "trash/").contains("trash/" + name + "=picture"));
+    if (nameTaken)
+        QVERIFY(writeByteNamedEntry(root, "trash/" + name + "=another"));
+
+    const DuplicateSearchResult found = findDuplicates(dir.path(), nullptr);
+    QCOMPARE(found.groups.size(), 1);
+    QCOMPARE(found.groups.first().paths.size(), 2);
+    const QByteArrayList left = byteNamedEntries(root, "trash/");
+    if (!nameTaken) {
+        QVERIFY(found.groups.first().paths.contains(copy));
+        QCOMPARE(left, QByteArrayList{"trash/" + name + "=picture"});
+        return;
+    }
+    // Still aside, beside the file that took the name, and found there.
+    QCOMPARE(left.size(), 3);
+    QVERIFY(left.contains("trash/" + name + "=another"));
+    QVERIFY(left.at(0).startsWith("trash/.ombrelayne-deleting-"));
+    QCOMPARE(left.at(1), left.at(0) + name + "=picture");
+    QVERIFY(found.groups.first().paths.contains(fileSystemString(root + '/' + left.at(1).chopped(8))));
+}
+
+// The twin has passed every check by its name, and then its name is made to lead to the copy
+// itself: the files opened are one, and the copy, the last one, stays.
+void DuplicateDeletionTest::aTwinSwappedForTheCopyAtItsCheckIsNoTwin_data()
+{
+    QTest::addColumn<bool>("hardLink");
+    QTest::newRow("a link to the copy") << false;
+    QTest::newRow("a hard link to the copy") << true;
+}
+
+void DuplicateDeletionTest::aTwinSwappedForTheCopyAtItsCheckIsNoTwin()
+{
+    QFETCH(bool, hardLink);
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    QVERIFY(writeByteNamedEntry(root, "photos/a.jpg=picture"));
+    QVERIFY(writeByteNamedEntry(root, "backup/a.jpg=picture"));
+    const QString copy = dir.filePath("photos/a.jpg");
+    const QString twin = dir.filePath("backup/a.jpg");
+    DeletionHooks hooks;
+    int swapped = 0;
+    hooks.beforeTwinRead = [&](const QString& asidePath, const QString& checked) {
+        const QByteArray target = fileSystemBytes(asidePath);
+        const QByteArray name = fileSystemBytes(checked);
+        if (::unlink(name.constData()) == 0
+            && (hardLink ? ::link(target.constData(), name.constData()) : ::symlink(target.constData(), name.constData()))
+                   == 0)
+            ++swapped;
+    };
+    const DeletionOutcome outcome = deleteExtraCopies({CopiesToDelete{{copy}, {twin}}}, nullptr, hooks);
+    QCOMPARE(swapped, 1);
+    QCOMPARE(outcome.deleted, 0);
+    QCOMPARE(outcome.failed, 1);
+    QCOMPARE(byteNamedEntries(root, "photos/"), QByteArrayList{"photos/a.jpg=picture"});
 }
 
 QTEST_GUILESS_MAIN(DuplicateDeletionTest)

@@ -4,6 +4,7 @@
 #include "ModalAnswers.h"
 #include "TestFiles.h"
 #include "TreeRows.h"
+#include "WaitingPipe.h"
 #include "core/ByteSizeText.h"
 #include "core/FileSystemName.h"
 #include "disktools/engine/FolderSnapshot.h"
@@ -23,6 +24,7 @@
 #include <QTreeWidget>
 
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -84,6 +86,10 @@ private slots:
     void createSnapshotAndCompareWithTheLiveFolder();
     void sideErrors_data();
     void sideErrors();
+    void aFolderOfAnyNameIsSnapshotted_data();
+    void aFolderOfAnyNameIsSnapshotted();
+    void aFileThatBecameAPipeGetsNoDigest_data();
+    void aFileThatBecameAPipeGetsNoDigest();
 
 private:
     QTemporaryDir dir;
@@ -449,6 +455,61 @@ void FolderSnapshotTest::sideErrors()
     QTRY_COMPARE(FolderSnapshotProbe(tool).statusLabel()->text(), status);
     QCOMPARE(rowTexts(FolderSnapshotProbe(tool).resultTree(), "|"), before);
     QCOMPARE(finished.count(), 1);
+}
+
+void FolderSnapshotTest::aFolderOfAnyNameIsSnapshotted_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("UTF-8") << QByteArray("tr\xc3\xa9" "e");
+    QTest::newRow("a Latin-1 byte") << QByteArray("tr\xe9" "e");
+    QTest::newRow("a folder below one named so") << QByteArray("caf\xe9/tree");
+}
+
+void FolderSnapshotTest::aFolderOfAnyNameIsSnapshotted()
+{
+    QFETCH(QByteArray, name);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QByteArray root = QFile::encodeName(scratch.path()) + '/' + name;
+    QVERIFY(writeByteNamedEntry(QFile::encodeName(scratch.path()), name + "/file.txt=abc"));
+    QString error;
+    const FolderSnapshot live = scanFolderSnapshot(fileSystemString(root), true, &error);
+    QCOMPARE(error, QString());
+    QCOMPARE(live.keys(), QStringList{"file.txt"});
+    QCOMPARE(live.value("file.txt").sha256, QString::fromLatin1(QCryptographicHash::hash("abc", QCryptographicHash::Sha256).toHex()));
+    emptyByteNamedFolder(QFile::encodeName(scratch.path()));
+}
+
+void FolderSnapshotTest::aFileThatBecameAPipeGetsNoDigest_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("UTF-8") << QByteArray("pipe");
+    QTest::newRow("a name that is not UTF-8") << QByteArray("pipe-\xe9");
+}
+
+// Listed as a file, it is a named pipe by the time it is read: its open would wait for a writer
+// where no cancel reaches it.
+void FolderSnapshotTest::aFileThatBecameAPipeGetsNoDigest()
+{
+    QFETCH(QByteArray, name);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QByteArray folder = QFile::encodeName(scratch.path());
+    QVERIFY(writeByteNamedEntry(folder, name + "=abc"));
+    QVERIFY(writeByteNamedEntry(folder, "other=abc"));
+    std::optional<WaitingPipe> pipe;
+    FolderSnapshot live;
+    QString error;
+    QVERIFY(endsWithoutWaitingOn(folder + '/' + name, [&] {
+        live = scanFolderSnapshot(scratch.path(), true, &error, nullptr,
+                                  [&] { pipe.emplace(QDir(scratch.path()), name); });
+    }));
+    QVERIFY(pipe && pipe->made());
+    QCOMPARE(error, QString());
+    QCOMPARE(live.size(), 2);
+    QCOMPARE(live.value(fileSystemString(name)).sha256, QString());
+    QVERIFY(!live.value("other").sha256.isEmpty());
+    emptyByteNamedFolder(folder);
 }
 
 QTEST_MAIN(FolderSnapshotTest)

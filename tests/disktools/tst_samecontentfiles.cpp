@@ -1,5 +1,7 @@
 #include "DuplicateFixtures.h"
 #include "TestFiles.h"
+#include "WaitingPipe.h"
+#include "core/FileSystemName.h"
 #include "disktools/engine/SameContentFiles.h"
 #include "folder/FileDigest.h"
 
@@ -9,6 +11,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -68,6 +71,8 @@ private slots:
     void bytesDecideWhereHashesAgree();
     void fileChangedAfterHashingIsNoCopy_data();
     void fileChangedAfterHashingIsNoCopy();
+    void fileThatBecameNoFileIsNoCopy_data();
+    void fileThatBecameNoFileIsNoCopy();
 };
 
 void SameContentFilesTest::stepsPartWhatTheyRead_data()
@@ -203,6 +208,59 @@ void SameContentFilesTest::fileChangedAfterHashingIsNoCopy()
     QCOMPARE(namesOf(found), copies);
     // The digest shown is that of the bytes compared.
     QCOMPARE(found.front().md5, md5(changed.size() == 3 ? changedTo : content));
+}
+
+void SameContentFilesTest::fileThatBecameNoFileIsNoCopy_data()
+{
+    QTest::addColumn<int>("step"); // the step before which the file was replaced: 0 edges, 1 hash, 2 bytes
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("link"); // a link to another copy instead of a pipe
+    QTest::newRow("before the edges are read") << 0 << QByteArray("b") << false;
+    QTest::newRow("before the content is hashed") << 1 << QByteArray("b") << false;
+    QTest::newRow("before the bytes are compared") << 2 << QByteArray("b") << false;
+    QTest::newRow("before the edges, a name that is not UTF-8") << 0 << QByteArray("b-\xe9") << false;
+    QTest::newRow("before the bytes, a name that is not UTF-8") << 2 << QByteArray("b-\xe9") << false;
+    QTest::newRow("a link to another copy, before the edges") << 0 << QByteArray("b") << true;
+    QTest::newRow("a link to another copy, before the bytes") << 2 << QByteArray("b") << true;
+}
+
+// A listed file replaced by a named pipe before it is read is dropped at once: its open would
+// wait for a writer where no cancel reaches it. One replaced by a link is dropped too: the search
+// lists no links, and the link's target is a copy listed under its own name.
+void SameContentFilesTest::fileThatBecameNoFileIsNoCopy()
+{
+    QFETCH(int, step);
+    QFETCH(QByteArray, name);
+    QFETCH(bool, link);
+    const QByteArray content = filled(kFileBlockSize + kPastEdges, 'c');
+    QTemporaryDir dir;
+    std::vector<CandidateGroup> groups = writeGroup(dir, {"a", "c"}, {content, content});
+    const QByteArray replaced = QFile::encodeName(dir.path()) + '/' + name;
+    QVERIFY(writeByteNamedFile(replaced, content, false));
+    groups.front().paths.insert(1, fileSystemString(replaced));
+    ContentSearchRun run(nullptr, nullptr, 0);
+    std::optional<WaitingPipe> pipe;
+    bool swapped = false;
+    const auto replaceAt = [&](int at) {
+        if (at != step)
+            return;
+        if (link)
+            swapped = ::unlink(replaced.constData()) == 0 && ::symlink("a", replaced.constData()) == 0;
+        else
+            swapped = pipe.emplace(QDir(dir.path()), name).made();
+    };
+    std::vector<EqualFiles> found;
+    QVERIFY(endsWithoutWaitingOn(replaced, [&] {
+        replaceAt(0);
+        groups = splitByEdges(groups, &run);
+        replaceAt(1);
+        groups = splitByContentHash(groups, &run);
+        replaceAt(2);
+        found = confirmByBytes(groups, &run);
+    }));
+    QVERIFY(swapped);
+    QCOMPARE(namesOf(found), (NamedGroups{{"a", "c"}}));
+    emptyByteNamedFolder(QFile::encodeName(dir.path()));
 }
 
 QTEST_GUILESS_MAIN(SameContentFilesTest)

@@ -2,7 +2,8 @@
 #include "folder/FileDigest.h"
 
 #include "FolderFixture.h"
-#include "PipeFeeder.h"
+#include "WaitingPipe.h"
+#include "core/FileSystemName.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -198,31 +199,38 @@ private slots:
         QCOMPARE(int(fileCompareStatus(empty, missing, CompareMethod::Rules, nullptr, 5)), int(FolderItemStatus::CannotRead));
     }
 
-    // The left file is a pipe fed one block, then the flag raised (or not), then the rest; the
-    // right file has the same content throughout.
-    void aFlagRaisedDuringACompareMakesItUnequal_data()
+    // A side that is a named pipe by the time it is read (whatever bytes name it) cannot be read,
+    // found so at once: its open would wait for a writer where no cancel reaches it.
+    void aNamedPipeOnEitherSideIsUnreadableAtOnce_data()
     {
-        QTest::addColumn<bool>("raise");
         QTest::addColumn<bool>("md5");
-        QTest::newRow("bytes, flag left down") << false << false;
-        QTest::newRow("bytes, flag raised") << true << false;
-        QTest::newRow("md5, flag left down") << false << true;
-        QTest::newRow("md5, flag raised") << true << true;
+        QTest::addColumn<bool>("pipeOnLeft");
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("bytes, left") << false << true << QByteArray("fifo-left");
+        QTest::newRow("bytes, right, a name that is not UTF-8") << false << false << QByteArray("fifo-\xe9");
+        QTest::newRow("md5, left, a name that is not UTF-8") << true << true << QByteArray("fifo-\xe9");
+        QTest::newRow("md5, right") << true << false << QByteArray("fifo-right");
     }
-    void aFlagRaisedDuringACompareMakesItUnequal()
+    void aNamedPipeOnEitherSideIsUnreadableAtOnce()
     {
-        QFETCH(bool, raise);
         QFETCH(bool, md5);
-        const QByteArray content = pattern(2 * kFileBlockSize);
-        const QString right = writeFile(content);
-        CancelFlag cancel(false);
-        const PipeFeeder left(m_dir.filePath(QString("fifo%1").arg(++m_count)),
-                              content.left(kFileBlockSize), content.mid(kFileBlockSize), &cancel,
-                              raise);
-        QVERIFY(left.created());
-        const bool equal = md5 ? filesEqualMd5(left.path(), right, &cancel)
-                               : filesEqualBytes(left.path(), right, &cancel);
-        QCOMPARE(equal, !raise);
+        QFETCH(bool, pipeOnLeft);
+        const Side pipeSide = pipeOnLeft ? Side::Left : Side::Right;
+        QFETCH(QByteArray, name);
+        const QString file = writeFile("content");
+        const WaitingPipe pipe(QDir(m_dir.path()), name);
+        QVERIFY(pipe.made());
+        PerSide<QString> paths{{file, file}};
+        paths[pipeSide] = fileSystemString(pipe.bytes());
+        bool equal = true;
+        PairReadFailure failure;
+        QVERIFY(pipe.endsWithoutWaiting([&] {
+            equal = md5 ? filesEqualMd5(paths[Side::Left], paths[Side::Right], nullptr, &failure)
+                        : filesEqualBytes(paths[Side::Left], paths[Side::Right], nullptr, &failure);
+        }));
+        QVERIFY(!equal);
+        QCOMPARE(failure.side, pipeSide);
+        QVERIFY(failure.failed());
     }
 };
 

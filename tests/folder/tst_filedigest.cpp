@@ -2,7 +2,8 @@
 
 #include "FolderFixture.h"
 #include "OtherAccount.h"
-#include "PipeFeeder.h"
+#include "WaitingPipe.h"
+#include "core/FileSystemName.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -203,8 +204,8 @@ private slots:
         }
     }
 
-    // The pipe delivers one block, then the flag goes up (or stays down), then the rest: the
-    // reader must notice the flag at the next block.
+    // The flag goes up (or stays down) as the first block is reported done: the reader must
+    // notice it at the next block.
     void aFlagRaisedDuringTheRunGivesNoDigest_data()
     {
         QTest::addColumn<bool>("raise");
@@ -220,15 +221,47 @@ private slots:
         QFETCH(bool, crc);
         const QByteArray head(kFileBlockSize, 'x');
         CancelFlag cancel(false);
-        const PipeFeeder pipe(m_dir.filePath(QString("%1-%2").arg(raise ? "raised" : "down", crc ? "crc" : "hash")),
-                              head, "tail", &cancel, raise);
-        QVERIFY(pipe.created());
+        RunProgress progress([&cancel, raise](int) { cancel = raise; });
+        const QString path = writeFile(QString("%1-%2").arg(raise ? "raised" : "down", crc ? "crc" : "hash"),
+                                       head + "tail");
         if (crc) {
-            QCOMPARE(crc32OfFile(pipe.path(), &cancel), raise ? QByteArray() : bigEndian(bitwiseCrc32(head + "tail")));
+            QCOMPARE(crc32OfFile(path, &cancel, nullptr, &progress),
+                     raise ? QByteArray() : bigEndian(bitwiseCrc32(head + "tail")));
         } else {
-            QCOMPARE(hashOfFile(pipe.path(), QCryptographicHash::Sha256, nullptr, nullptr, &cancel),
+            QCOMPARE(hashOfFile(path, QCryptographicHash::Sha256, nullptr, nullptr, &cancel, &progress),
                      raise ? QByteArray() : QCryptographicHash::hash(head + "tail", QCryptographicHash::Sha256));
         }
+    }
+
+    // A file that is a named pipe by the time it is read (whatever bytes name it) gives no digest,
+    // at once: its open would wait for a writer where no cancel reaches it.
+    void aNamedPipeGivesNoDigestAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("crc");
+        QTest::newRow("CRC-32") << QByteArray("pipe") << true;
+        QTest::newRow("CRC-32, a name that is not UTF-8") << QByteArray("pipe-\xe9") << true;
+        QTest::newRow("hash") << QByteArray("pipe") << false;
+        QTest::newRow("hash, a name that is not UTF-8") << QByteArray("pipe-\xe9") << false;
+    }
+    void aNamedPipeGivesNoDigestAtOnce()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, crc);
+        const WaitingPipe pipe(QDir(m_dir.path()), name);
+        QVERIFY(pipe.made());
+        const QString path = fileSystemString(pipe.bytes());
+        QByteArray digest = "unset";
+        int errorNumber = 0;
+        QString error;
+        QVERIFY(pipe.endsWithoutWaiting([&] {
+            digest = crc ? crc32OfFile(path, nullptr, nullptr, nullptr, &errorNumber)
+                         : hashOfFile(path, QCryptographicHash::Md5, &error, nullptr, nullptr, nullptr, &errorNumber);
+        }));
+        QCOMPARE(digest, QByteArray());
+        QCOMPARE(errorNumber, EINVAL);
+        if (!crc)
+            QVERIFY2(error.startsWith("Cannot open: "), qPrintable(error));
     }
 
     // Reading our own memory from address 0 fails after a successful open: the digest stays the

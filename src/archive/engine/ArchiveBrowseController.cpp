@@ -138,6 +138,8 @@ QString ArchiveBrowseController::startMemberRun(const QString& path, bool checkR
     if (!memberFolder) {
         // Named with the process id, so that the next start removes it after a kill.
         memberFolder = std::make_unique<QTemporaryDir>(keptTempPattern(QStringLiteral("ombrelayne-member")));
+        if (memberFolder->isValid())
+            markKeptTempFolder(memberFolder->path());
     }
     if (!memberFolder->isValid()) {
         memberFolder.reset();

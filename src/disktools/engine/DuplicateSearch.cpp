@@ -27,7 +27,7 @@ using FilesBySize = std::map<qint64, std::vector<WalkedFile>>;
 
 // Lists every file below `root` into `bySize`. Links to files are left out too: one would pair a
 // file with its own target. A copy a killed deletion left aside goes back under its name first,
-// and is listed under its hidden one where that name has been taken since.
+// and is listed where it waits aside when that name has been taken since.
 void walkFiles(const QString& root, const CancelFlag* cancel, FilesBySize* bySize, DuplicateSearchResult* result)
 {
     const auto add = [&](const ListedEntry& entry, const QString&) {

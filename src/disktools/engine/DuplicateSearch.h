@@ -38,8 +38,8 @@ struct DuplicateSearchResult {
 // equal first and last blocks, then an equal fast hash of the whole, and last equal bytes, compared
 // side by side; the MD5 shown is taken from one copy of each group as it is compared. Empty files,
 // hidden entries and symbolic links are left out and links to folders are not followed (a copy a
-// killed deletion left under its hidden name is put back under its own, putBackCopiesLeftAside,
-// or listed where that name is taken); one file
+// killed deletion left aside in a hidden folder is put back under its own name,
+// putBackCopiesLeftAside, or listed where it waits when that name is taken); one file
 // reached by several paths (hard links, bind mounts) counts once, under the first path met, so it
 // is never its own copy. Only files that share a size are read, in blocks of kFileBlockSize at
 // most, a few files at a time; a file that cannot be read, or that no longer has its listed size,

@@ -11,7 +11,6 @@
 #include "folder/FolderListing.h"
 
 #include <cerrno>
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -199,10 +198,10 @@ bool readFolderSnapshot(const QString& filePath, FolderSnapshot* entries, QStrin
     return true;
 }
 
-FolderSnapshot scanFolderSnapshot(const QString& folder, bool withSha256, QString* error, const CancelFlag* cancel)
+FolderSnapshot scanFolderSnapshot(const QString& folder, bool withSha256, QString* error, const CancelFlag* cancel,
+                                  const std::function<void()>& listed)
 {
-    const QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists()) {
+    if (folder.isEmpty() || !isFolderAt(folder)) {
         if (error)
             *error = trText("Folder does not exist");
         return {};
@@ -215,6 +214,8 @@ FolderSnapshot scanFolderSnapshot(const QString& folder, bool withSha256, QStrin
             *error = folderListingError(root);
         return {};
     }
+    if (listed)
+        listed();
 
     if (withSha256) {
         runInPieces(std::size_t(files.size()), kFilesPerHashPiece, [&](std::size_t, std::size_t begin, std::size_t end) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 // A folder's files as a ".sqsnapshot" keeps them: path relative to the folder ('/' separators,
 // every other character, a backslash too, part of a name), size, modification time (an instant)
 // and, when computed, the SHA-256 as lower-case hex.
@@ -38,10 +40,12 @@ bool readFolderSnapshot(const QString& filePath, FolderSnapshot* entries, QStrin
 
 // The files below `folder`, hidden ones left out, each with one metadata call; with `withSha256`
 // each file is also read once (several at a time) for its digest. A file that cannot be read to
-// its end gets no digest. Empty, with "Folder does not exist", when there is no such folder, and
-// empty when `cancel` is raised.
+// its end gets no digest, nor does one that is no longer a regular file (read without waiting on
+// it). Empty, with "Folder does not exist", when there is no such folder, and empty when `cancel`
+// is raised. `listed`, where a test changes the tree between the listing and the reads, is called
+// once in between.
 FolderSnapshot scanFolderSnapshot(const QString& folder, bool withSha256, QString* error,
-                                  const CancelFlag* cancel = nullptr);
+                                  const CancelFlag* cancel = nullptr, const std::function<void()>& listed = {});
 
 enum class SnapshotPairStatus { Same, Changed, LeftOnly, RightOnly };
 

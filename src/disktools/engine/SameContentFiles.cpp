@@ -15,7 +15,13 @@
 #include <mutex>
 #include <optional>
 
+#include <fcntl.h>
+
 namespace {
+
+// The search lists files themselves, never links (one would pair a file with its own target): a
+// listed name that has become a link since is not read.
+constexpr int kListedFileOnly = O_NOFOLLOW;
 
 // Files of one group compared side by side at once: a thread keeps no more files open than this.
 constexpr std::size_t kFilesReadTogether = 16;
@@ -127,7 +133,7 @@ bool edgesCoverAll(qint64 size)
 std::optional<ContentKey> edgeKey(const QString& path, qint64 size)
 {
     BlockReader file;
-    if (!file.open(path))
+    if (!file.open(path, kListedFileOnly))
         return std::nullopt;
     char* buffer = BlockReader::threadBuffer(0);
     const qint64 head = std::min(size, kEdgeBlockSize);
@@ -188,7 +194,7 @@ Pass compareWithLeader(const QString& leader, const QStringList& others, qint64 
     BlockReader leading;
     if (run->cancelled())
         return Pass::Cancelled;
-    if (!leading.open(leader)) {
+    if (!leading.open(leader, kListedFileOnly)) {
         *parted << others;
         return Pass::LeaderLost;
     }
@@ -196,7 +202,7 @@ Pass compareWithLeader(const QString& leader, const QStringList& others, qint64 
     std::vector<std::unique_ptr<BlockReader>> readers;
     for (const QString& path : others) {
         auto reader = std::make_unique<BlockReader>();
-        if (reader->open(path)) {
+        if (reader->open(path, kListedFileOnly)) {
             files << path;
             readers.push_back(std::move(reader));
         }
@@ -299,10 +305,13 @@ qint64 readFileThrough(const QString& path, const std::function<bool()>& stopped
 {
     qint64 read = 0;
     int error = 0;
-    const ReadEnd end = readFileBlocks(path, stopped, nullptr, &error, [&](const char* data, qint64 count) {
-        take(data, count);
-        read += count;
-    });
+    const ReadEnd end = readFileBlocks(
+        path, stopped, nullptr, &error,
+        [&](const char* data, qint64 count) {
+            take(data, count);
+            read += count;
+        },
+        kListedFileOnly);
     return end == ReadEnd::Finished ? read : -1;
 }
 

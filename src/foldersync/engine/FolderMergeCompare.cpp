@@ -316,8 +316,7 @@ QString fileReadError(const QString& path)
     if (entry.exists && !entry.isFile && !entry.isDir)
         return trText("it is a pipe, a socket or a device, which the merge never copies");
     BlockReader reader;
-    return reader.open(path, BlockReader::Kinds::RegularOnly) ? trText("it could not be read whole")
-                                                              : systemErrorText(errno);
+    return reader.open(path) ? trText("it could not be read whole") : systemErrorText(errno);
 }
 
 // Gives the paths of `result` that a tree could not read their conflict and its reason: a version
