@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -121,8 +122,11 @@ void decodeMergeInput(const QByteArray& bytes, const QString& codecName, MergeIn
     file->lines.reserve(split.lines.size() + 1);
     for (qsizetype i = 0; i < split.lines.size(); ++i)
         file->lines.append(mergeLineKey(split.lines.at(i), split.endings.at(i)));
-    if (!split.endings.isEmpty() && split.endings.constLast() != LineEnding::None)
+    file->endings = split.endings;
+    if (!split.endings.isEmpty() && split.endings.constLast() != LineEnding::None) {
         file->lines.append(QString());
+        file->endings.append(LineEnding::None);
+    }
 }
 
 bool readMergeFileLines(const QString& path, MergeInputFile* file, QString* error)
@@ -168,47 +172,30 @@ MergedFileFormat mergedFileFormat(const MergeInputFile& base, const MergeInputFi
     return format;
 }
 
-bool mergesWithoutBreaks(const MergeInputFile& base, const MergeInputFile& left, const MergeInputFile& right)
+TextLines mergedTextOf(const QStringList& lines, const QList<MergedLineSource>& sources,
+                       const std::array<const MergeInputFile*, 3>& inputs)
 {
-    const auto changedBreaks = [&](const MergeInputFile& branch) {
-        return branch.lineEnding != LineEnding::None && base.lineEnding != LineEnding::None
-            && branch.lineEnding != base.lineEnding;
+    const auto endingIn = [&](const MergedLineSource& source, ConflictSide input) {
+        const int line = source.line[std::size_t(input)];
+        return line < 0 ? std::optional<LineEnding>() : inputs[std::size_t(input)]->endings.value(line, LineEnding::None);
     };
-    return changedBreaks(left) || changedBreaks(right);
-}
-
-void dropBreaks(QStringList* keys)
-{
-    for (QString& key : *keys) {
-        if (key.endsWith(QLatin1Char('\r')))
-            key.chop(1);
-    }
-}
-
-TextLines mergedTextOfKeys(const QStringList& keys, const QList<int>& madeLines, bool ownBreaks,
-                           const MergedFileFormat& format)
-{
+    QStringList texts;
+    texts.reserve(lines.size());
     TextLines text;
-    text.lines.reserve(keys.size());
-    text.endings.reserve(keys.size());
-    const bool breaksAtCr = format.lineEnding == LineEnding::Cr;
-    auto made = madeLines.cbegin();
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        const QString& key = keys.at(i);
-        while (made != madeLines.cend() && *made < i)
-            ++made;
-        const bool last = i + 1 == keys.size();
-        if (last || !ownBreaks || (made != madeLines.cend() && *made == i)) {
-            text.lines.append(key);
-            text.endings.append(LineEnding::None);
-        } else if (key.endsWith(QLatin1Char('\r'))) {
-            text.lines.append(key.chopped(1));
-            text.endings.append(breaksAtCr ? LineEnding::Cr : LineEnding::CrLf);
-        } else {
-            text.lines.append(key);
-            text.endings.append(LineEnding::Lf);
-        }
+    text.endings.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const MergedLineSource source = sources.value(i);
+        const std::optional<LineEnding> base = endingIn(source, ConflictSide::TakeBase);
+        const std::optional<LineEnding> left = endingIn(source, ConflictSide::TakeLeft);
+        const std::optional<LineEnding> right = endingIn(source, ConflictSide::TakeRight);
+        const std::optional<LineEnding> ending = left && left != base ? left : right && right != base ? right : base;
+        const LineEnding own = ending.value_or(LineEnding::None);
+        // The key holds the carriage return of its break; a marker, or a line of no input, is text.
+        const bool keyedBreak = own == LineEnding::CrLf || own == LineEnding::Cr;
+        texts.append(keyedBreak ? lines.at(i).chopped(1) : lines.at(i));
+        text.endings.append(i + 1 < lines.size() ? own : LineEnding::None);
     }
+    text.lines = LineList(std::move(texts));
     return text;
 }
 

@@ -223,7 +223,8 @@ void MergeInputTest::aCharacterIsSavedInTheFormItsInputWroteIt()
     QCOMPARE(inputs[1].lines.value(1), QStringLiteral("\u79C1\u306F\u9AD9\u6A4B"));
     const MergedFileFormat format = mergedFileFormat(inputs[0], inputs[1], inputs[2]);
     // Left's lines are what a merge of these inputs gives: only left changed a line.
-    const TextLines merged = mergedTextOfKeys(inputs[1].lines, {}, true, format);
+    const ThreeWayMergeResult merge = mergeThreeWayWithRows(inputs[0].lines, inputs[1].lines, inputs[2].lines);
+    const TextLines merged = mergedTextOf(merge.mergedLines, merge.sources, {&inputs[1], &inputs[0], &inputs[2]});
     QCOMPARE(encodeMergedText(merged, format).toHex(), left.toHex());
 }
 

@@ -592,6 +592,41 @@ void TestThreeWayMergeController::savesWhatGitMergeFileWrites_data()
     QTest::newRow("take right: two conflicts, a lone LF in a CR LF file")
         << QString("1\r\n2\r\n3\r\n4\r\n5\r\n") << QString("1\r\nA\r\n3\r\n4\r\nE\r\n")
         << QString("1\r\nB\n3\r\n4\r\nF") << QString() << right;
+
+    // Each line keeps its own break: a branch that re-types some lines with another break changes
+    // those lines only, and a take writes the taken side's breaks and file end as they are.
+    const int none = -1;
+    QTest::newRow("clean: right re-types four CR LF lines with LF, left edits the last")
+        << QString("one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\nseven\r\n")
+        << QString("one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\nSEVEN-L\r\n")
+        << QString("one\r\nTWO\nTHREE\nFOUR\nFIVE\nsix\r\nseven\r\n") << QString() << none;
+    const QString lfBase = QStringLiteral("a\nb\nc\nd\ne\n");
+    const QString lfLeft = QStringLiteral("a\nB-L\nc\nd\nE-L\n");
+    const QString crlfRightEdits = QStringLiteral("a\r\nB-R\r\nc\r\nd\r\nE-R\r\n");
+    QTest::newRow("take right: right went to CR LF and edits") << lfBase << lfLeft << crlfRightEdits << QString()
+                                                               << right;
+    QTest::newRow("take left: right went to CR LF and edits") << lfBase << lfLeft << crlfRightEdits << QString()
+                                                              << left;
+    QTest::newRow("take right: left went to LF and edits") << QString("a\r\nb\r\nc\r\n") << QString("a\nL\nc\n")
+                                                           << QString("a\r\nR\r\nc\r\n") << QString() << right;
+    QTest::newRow("take left: left ends in a lone CR") << QString("a\nb\nc\n") << QString("a\nb\nL\r")
+                                                       << QString("a\nb\nR\n") << QString() << left;
+    QTest::newRow("take right: left ends in a lone CR") << QString("a\nb\nc\n") << QString("a\nb\nL\r")
+                                                        << QString("a\nb\nR\n") << QString() << right;
+    QTest::newRow("take left: mixed breaks, left without a final break")
+        << QString("a\nb\r\nc\r\n") << QString("a\nB\r\nc") << QString("a\nb\r\nC\r\n") << QString() << left;
+    QTest::newRow("take right: mixed breaks, left without a final break")
+        << QString("a\nb\r\nc\r\n") << QString("a\nB\r\nc") << QString("a\nb\r\nC\r\n") << QString() << right;
+    QTest::newRow("take left: CR breaks") << QString("a\rb\rc\r") << QString("a\rL\rc\r") << QString("a\rR\rc\r")
+                                          << QString() << left;
+    QTest::newRow("take right: an empty left, CR LF right") << QString("a\r\nb\r\n") << QString()
+                                                            << QString("a\r\nB\r\n") << QString() << right;
+    QTest::newRow("take left: an empty base, CR LF left") << QString() << QString("x\r\ny\r\n") << QString("x\ny\n")
+                                                          << QString() << left;
+    // Right changes only the break of line 4: that break stands, and no other line takes it.
+    QTest::newRow("take left: right changed one line's break only, apart from the conflict")
+        << QString("1\n2\n3\n4\n5\n6\n7\n") << QString("1\n2L\n3\n4\n5\n6L\n7\n")
+        << QString("1\n2\n3\n4\r\n5\n6R\n7\n") << QString() << left;
 }
 
 void TestThreeWayMergeController::savesWhatGitMergeFileWrites()
