@@ -90,6 +90,13 @@ QStringList mergeCodecsOf(const QList<QByteArray>& inputs)
         readings << ownMergeReadingOf(bytes);
         codecs << readings.constLast().codecName;
     }
+    // An empty file has no encoding: it is read in the one of the first input that has bytes, so
+    // that it neither decides the merged text's encoding nor counts as one that differs.
+    const auto filled = std::find_if(inputs.cbegin(), inputs.cend(), [](const QByteArray& b) { return !b.isEmpty(); });
+    for (qsizetype i = 0; filled != inputs.cend() && i < inputs.size(); ++i) {
+        if (inputs[i].isEmpty())
+            codecs[i] = codecs[filled - inputs.cbegin()];
+    }
     if (codecs.count(codecs.constFirst()) == codecs.size())
         return codecs;
     // A short branch alone may look like another encoding than it is: the versions in a legacy
@@ -152,9 +159,18 @@ bool readMergeFileText(const QString& path, QString* text, QString* error)
 MergedFileFormat mergedFileFormat(const MergeInputFile& base, const MergeInputFile& left,
                                   const MergeInputFile& right)
 {
-    const bool leftRecoded = left.codecName != base.codecName || left.byteOrderMark != base.byteOrderMark;
-    const bool rightRecoded = right.codecName != base.codecName || right.byteOrderMark != base.byteOrderMark;
-    const MergeInputFile& encoded = leftRecoded || !rightRecoded ? left : right;
+    // An empty input has neither an encoding nor a mark of its own to give the merged text.
+    const auto recoded = [&](const MergeInputFile& branch) {
+        return !branch.lines.isEmpty()
+            && (base.lines.isEmpty() || branch.codecName != base.codecName || branch.byteOrderMark != base.byteOrderMark);
+    };
+    const bool leftRecoded = recoded(left);
+    const bool rightRecoded = recoded(right);
+    const MergeInputFile& encoded = leftRecoded ? left
+        : rightRecoded                          ? right
+        : !left.lines.isEmpty()                 ? left
+        : !right.lines.isEmpty()                ? right
+                                                : base;
     // A branch whose lines have no break at all (one line) changed nothing about the breaks.
     const auto changedBreaks = [&](const MergeInputFile& branch) {
         return branch.lineEnding != LineEnding::None && branch.lineEnding != base.lineEnding;

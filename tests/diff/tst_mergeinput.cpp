@@ -140,6 +140,7 @@ void MergeInputTest::savedFormFollowsTheBranchThatChangedIt()
     QFETCH(int, ending);
     MergeInputFile inputs[3];
     for (int i = 0; i < 3; ++i) {
+        inputs[i].lines = QStringList{QStringLiteral("text")};
         inputs[i].codecName = codecs.at(i);
         inputs[i].lineEnding = LineEnding(endings.at(i));
     }

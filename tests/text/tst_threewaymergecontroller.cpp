@@ -500,6 +500,7 @@ void TestThreeWayMergeController::inputsAreReadInOneEncoding_data()
     QTest::addColumn<QByteArray>("right");
     QTest::addColumn<QByteArray>("saved");
     QTest::addColumn<QString>("question"); // the start of the one question asked; empty for none
+    QTest::addColumn<int>("take");         // -1: none, else every conflict from that ConflictSide
 
     // The left branch alone reads as Windows-1251; the right one adds what that cannot hold.
     const QByteArray japanese = QByteArray::fromHex("62203d2093fa967b8cea82cc8365834c8358836782c582b781420a");
@@ -507,12 +508,29 @@ void TestThreeWayMergeController::inputsAreReadInOneEncoding_data()
     QTest::newRow("a short Shift-JIS branch")
         << QByteArray("a = 1\n" + japanese + "x\ny\nc = 3\n") << QByteArray("a = \x90\xDD\x92\xE8\nx\ny\nc = 3\n")
         << QByteArray("a = 1\n" + japanese + "x\ny\n" + added)
-        << QByteArray("a = \x90\xDD\x92\xE8\nx\ny\n" + added) << QString();
+        << QByteArray("a = \x90\xDD\x92\xE8\nx\ny\n" + added) << QString() << -1;
     QTest::newRow("a branch that went to UTF-8")
         << QByteArray("caf\xE9 cr\xE8me\nb\nc\n") << QByteArray("caf\xC3\xA9 cr\xC3\xA8me\nb\nc\n")
         << QByteArray("caf\xE9 cr\xE8me\nb\nC\n") << QByteArray()
         << QStringLiteral("The inputs of this merge are in different encodings (base: Windows-1252, left: UTF-8, "
-                          "right: Windows-1252). merged.txt is saved as UTF-8, the encoding of the left branch");
+                          "right: Windows-1252). merged.txt is saved as UTF-8, the encoding of the left branch")
+        << -1;
+
+    // An empty file has no encoding and no mark: the merged text keeps those of the inputs it
+    // comes from, and nobody is asked about the empty one.
+    const int right = int(ConflictSide::TakeRight);
+    const auto utf16le = [](const char* text) {
+        const QString s = QString::fromLatin1(text);
+        return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+    };
+    QTest::newRow("an empty left beside UTF-16 LE with its mark")
+        << utf16le("a\nb\n") << QByteArray() << utf16le("a\nB\n") << utf16le("a\nB\n") << QString() << right;
+    QTest::newRow("an empty left beside UTF-8 with its mark")
+        << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\nb\n") << QByteArray()
+        << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\nB\n") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\nB\n")
+        << QString() << right;
+    QTest::newRow("an empty base and left beside UTF-16 LE with its mark")
+        << QByteArray() << QByteArray() << utf16le("x\ny\n") << utf16le("x\ny\n") << QString() << -1;
 }
 
 void TestThreeWayMergeController::inputsAreReadInOneEncoding()
@@ -522,8 +540,13 @@ void TestThreeWayMergeController::inputsAreReadInOneEncoding()
     QFETCH(QByteArray, right);
     QFETCH(QByteArray, saved);
     QFETCH(QString, question);
+    QFETCH(int, take);
     MergeFixture merge(base, left, right);
     QVERIFY(merge.run());
+    if (take >= 0) {
+        for (const ConflictTake& each : merge.controller.takeAll(ConflictSide(take)))
+            merge.shown.apply(each);
+    }
     const MergedSaveBytes save =
         merge.controller.savedBytes(merge.shown.lines, merge.dir.filePath(QStringLiteral("merged.txt")));
     QCOMPARE(save.questions.size(), question.isEmpty() ? 0 : 1);
