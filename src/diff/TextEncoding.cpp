@@ -6,6 +6,7 @@
 #include "diff/KeptByteCodec.h"
 #include "diff/LegacyEncodingGuess.h"
 #include "diff/LinePieces.h"
+#include "diff/TextFormatChoices.h"
 #include "diff/TextLines.h"
 
 #include <QStringDecoder>
@@ -605,17 +606,17 @@ QString replacedBytesMessage(const TextDecodeReport& report, const QString& file
         return trText("%1 switches its character sets by other escape sequences than %2 writes (such as "
                       "ESC ( J where ESC ( B is written); saving it would write them as %2 does, the text "
                       "unchanged.")
-            .arg(fileName, report.codecName);
+            .arg(fileName, encodingNameOfCodec(report.codecName));
     }
     return trText("Some bytes of %1 are not valid %2 and were replaced when it was read; saving it "
                   "would change them.")
-        .arg(fileName, report.codecName);
+        .arg(fileName, encodingNameOfCodec(report.codecName));
 }
 
 QString unrepresentableMessage(const TextEncodeReport& report, const QString& fileName)
 {
     return trText("%1 cannot be saved as %2 without losing these characters: %3")
-        .arg(fileName, report.codecName, readableMessageText(report.unrepresentable));
+        .arg(fileName, encodingNameOfCodec(report.codecName), readableMessageText(report.unrepresentable));
 }
 
 QByteArray escapeSequencesOf(QByteArrayView bytes)

@@ -529,6 +529,26 @@ void TestThreeWayMergeController::inputsAreReadInOneEncoding_data()
         << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\nb\n") << QByteArray()
         << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\nB\n") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\nB\n")
         << QString() << right;
+    // Versions of one text, each in an encoding of its own.
+    const auto encoded = [](const QStringList& lines, const char* codec) {
+        return referenceOutput(QStringLiteral("iconv"), {"-f", "UTF-8", "-t", codec},
+                               (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    };
+    // The question names an encoding as the chooser does.
+    const QStringList korean{"표준 일치 검사를 시작합니다", "파일을 열 수 없습니다", "설정을 저장했습니다",
+                             "사용자 이름을 입력하세요", "연결이 끊어졌습니다", "다시 시도하십시오"};
+    QStringList uhcLeft = korean;
+    uhcLeft[1] += QStringLiteral(" 똠방각하");
+    QStringList eucRight = korean;
+    eucRight[4] += QStringLiteral(" 다시");
+    QStringList uhcMerged = uhcLeft;
+    uhcMerged[4] = eucRight[4];
+    QTest::newRow("Korean: left in CP949, base and right in EUC-KR")
+        << encoded(korean, "EUC-KR") << encoded(uhcLeft, "CP949") << encoded(eucRight, "EUC-KR")
+        << encoded(uhcMerged, "CP949")
+        << QStringLiteral("The inputs of this merge are in different encodings (base: EUC-KR, left: CP949 (UHC), "
+                          "right: EUC-KR). merged.txt is saved as CP949 (UHC), the encoding of the left branch")
+        << -1;
     QTest::newRow("an empty base and left beside UTF-16 LE with its mark")
         << QByteArray() << QByteArray() << utf16le("x\ny\n") << utf16le("x\ny\n") << QString() << -1;
 }
