@@ -8,6 +8,7 @@
 #include "diff/LinePieces.h"
 #include "diff/TextFormatChoices.h"
 #include "diff/TextLines.h"
+#include "diff/UchardetOpinion.h"
 
 #include <QStringDecoder>
 
@@ -394,8 +395,10 @@ QString asciiEncodingOf(const QByteArray& bytes)
     if (sample.contains('\x1B') && (sample.contains(kJisEscape) || sample.contains(kJisEscapeOld))) {
         KeptByteCodec codec(QStringLiteral("ISO-2022-JP"));
         // An escape repeated is kept as its bytes and says nothing against the encoding; any
-        // other byte kept does.
-        if (codec.isValid() && onlyEscapesKept(codec.decode(sample)))
+        // other byte kept does, unless uchardet still reads the whole as ISO-2022-JP: a stray
+        // byte in a damaged file leaves it in the encoding of the rest.
+        if (codec.isValid()
+            && (onlyEscapesKept(codec.decode(sample)) || uchardetOpinionOf(sample).charset == "ISO-2022-JP"))
             return QStringLiteral("ISO-2022-JP");
     }
     return QStringLiteral("ASCII");
