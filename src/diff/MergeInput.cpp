@@ -99,6 +99,19 @@ QStringList mergeCodecsOf(const QList<QByteArray>& inputs)
     }
     if (codecs.count(codecs.constFirst()) == codecs.size())
         return codecs;
+    // An input settles its own encoding where its bytes say it clearly; a branch whose own bytes
+    // leave it open and that reads whole in the base's encoding, which the base's bytes settle,
+    // is read in that. What neither settles is left to the versions read together.
+    QList<bool> settled;
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        const bool inBase = i > 0 && readings[0].clear && !inputs[i].isEmpty() && !readings[i].unicode
+            && decodesWhole(inputs[i], codecs[0]);
+        if (!readings[i].clear && inBase)
+            codecs[i] = codecs[0];
+        settled << (readings[i].clear || inBase || inputs[i].isEmpty());
+    }
+    if (!settled.contains(false))
+        return codecs;
     // A short branch alone may look like another encoding than it is: the versions in a legacy
     // encoding together decide for those whose own bytes leave it open. A UTF input is no sample
     // of a legacy one: any single-byte code page reads its bytes, as mojibake.
@@ -113,7 +126,7 @@ QStringList mergeCodecsOf(const QList<QByteArray>& inputs)
     if (isWideCodec(common))
         return codecs;
     for (qsizetype i = 0; i < inputs.size(); ++i) {
-        if (codecs[i] != common && !readings[i].clear && decodesWhole(inputs[i], common))
+        if (codecs[i] != common && !settled[i] && decodesWhole(inputs[i], common))
             codecs[i] = common;
     }
     return codecs;

@@ -1,3 +1,4 @@
+#include "diff/KeptByteCodec.h"
 #include "diff/MergeInput.h"
 #include "TestFiles.h"
 
@@ -16,6 +17,8 @@ private slots:
     void savedFormFollowsTheBranchThatChangedIt();
     void encodesInTheSavedForm_data();
     void encodesInTheSavedForm();
+    void eachInputIsReadInItsOwnEncodingWhereItSettlesIt_data();
+    void eachInputIsReadInItsOwnEncodingWhereItSettlesIt();
     void aCharacterIsSavedInTheFormItsInputWroteIt_data();
     void aCharacterIsSavedInTheFormItsInputWroteIt();
 
@@ -195,6 +198,40 @@ void MergeInputTest::encodesInTheSavedForm()
     for (const int own : endings)
         text.endings.append(LineEnding(own));
     QCOMPARE(encodeMergedText(text, format), bytes);
+}
+
+// The versions of a file read in the encoding their own bytes settle, or else the base's where
+// the base settles its own and they read whole in it; only what neither settles is read in the
+// encoding the versions read in together.
+void MergeInputTest::eachInputIsReadInItsOwnEncodingWhereItSettlesIt_data()
+{
+    QTest::addColumn<QStringList>("texts");   // base, left, right
+    QTest::addColumn<QStringList>("written"); // the encoding each is written in
+    QTest::addColumn<QStringList>("read");    // the converter each is read with
+
+    const QString base = QStringLiteral(
+        "Źródło ciepła w naszym domu jest stare.\nZażółć gęślą jaźń, powiedział.\n"
+        "Pójdźże, kiń tę chmurność w głąb flaszy!\nWoda jest gorącym źródłem siły.\n"
+        "Często śpiewał o świętym źródle i ściętym drzewie.\n");
+    const QString left = base + QStringLiteral("Śnieg, ślady, ściana, świeca, śliwka, ślimak, środa.\n");
+    const QStringList written{"ISO-8859-2", "Windows-1250", "ISO-8859-2"};
+    // Alone, these read as no encoding for sure (a Central European page, or the local Chinese one).
+    QTest::newRow("a short right branch of Polish letters")
+        << QStringList{base, left, QStringLiteral("Zażółć gęślą jaźń\n")} << written << written;
+    QTest::newRow("a right branch of two letters") << QStringList{base, left, QStringLiteral("ąą\n")} << written
+                                                   << written;
+    QTest::newRow("the right branch equal to the base") << QStringList{base, left, base} << written << written;
+}
+
+void MergeInputTest::eachInputIsReadInItsOwnEncodingWhereItSettlesIt()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, written);
+    QFETCH(QStringList, read);
+    QList<QByteArray> inputs;
+    for (int i = 0; i < 3; ++i)
+        inputs << KeptByteCodec(written.at(i)).encode(texts.at(i));
+    QCOMPARE(mergeCodecsOf(inputs), read);
 }
 
 // Windows' Shift-JIS has some characters twice (髙 at EEE0, where NEC put it, and at FBFC, which
