@@ -81,6 +81,14 @@ public:
         controller.start(paths());
         return QTest::qWaitFor([this] { return !controller.isRunning(); }, 30000);
     }
+    // Takes every block's `side` section (a ConflictSide); nothing for -1.
+    void takeEvery(int side)
+    {
+        if (side < 0)
+            return;
+        for (const ConflictTake& each : controller.takeAll(ConflictSide(side)))
+            shown.apply(each);
+    }
 
     QTemporaryDir dir;
     QString base;
@@ -563,10 +571,7 @@ void TestThreeWayMergeController::inputsAreReadInOneEncoding()
     QFETCH(int, take);
     MergeFixture merge(base, left, right);
     QVERIFY(merge.run());
-    if (take >= 0) {
-        for (const ConflictTake& each : merge.controller.takeAll(ConflictSide(take)))
-            merge.shown.apply(each);
-    }
+    merge.takeEvery(take);
     const MergedSaveBytes save =
         merge.controller.savedBytes(merge.shown.lines, merge.dir.filePath(QStringLiteral("merged.txt")));
     QCOMPARE(save.questions.size(), question.isEmpty() ? 0 : 1);
@@ -685,10 +690,7 @@ void TestThreeWayMergeController::savesWhatGitMergeFileWrites()
     };
     MergeFixture merge(written(base), left.toUtf8(), written(right));
     QVERIFY(merge.run());
-    if (take >= 0) {
-        for (const ConflictTake& each : merge.controller.takeAll(ConflictSide(take)))
-            merge.shown.apply(each);
-    }
+    merge.takeEvery(take);
     const MergedSaveBytes save =
         merge.controller.savedBytes(merge.shown.lines, merge.dir.filePath(QStringLiteral("merged.txt")));
 
