@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -89,7 +90,27 @@ QStringList mergeCodecsOf(const QList<QByteArray>& inputs)
         readings << ownMergeReadingOf(bytes);
         codecs << readings.constLast().codecName;
     }
+    // An empty file has no encoding: it is read in the one of the first input that has bytes, so
+    // that it neither decides the merged text's encoding nor counts as one that differs.
+    const auto filled = std::find_if(inputs.cbegin(), inputs.cend(), [](const QByteArray& b) { return !b.isEmpty(); });
+    for (qsizetype i = 0; filled != inputs.cend() && i < inputs.size(); ++i) {
+        if (inputs[i].isEmpty())
+            codecs[i] = codecs[filled - inputs.cbegin()];
+    }
     if (codecs.count(codecs.constFirst()) == codecs.size())
+        return codecs;
+    // An input settles its own encoding where its bytes say it clearly; a branch whose own bytes
+    // leave it open and that reads whole in the base's encoding, which the base's bytes settle,
+    // is read in that. What neither settles is left to the versions read together.
+    QList<bool> settled;
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        const bool inBase = i > 0 && readings[0].clear && !inputs[i].isEmpty() && !readings[i].unicode
+            && decodesWhole(inputs[i], codecs[0]);
+        if (!readings[i].clear && inBase)
+            codecs[i] = codecs[0];
+        settled << (readings[i].clear || inBase || inputs[i].isEmpty());
+    }
+    if (!settled.contains(false))
         return codecs;
     // A short branch alone may look like another encoding than it is: the versions in a legacy
     // encoding together decide for those whose own bytes leave it open. A UTF input is no sample
@@ -105,7 +126,7 @@ QStringList mergeCodecsOf(const QList<QByteArray>& inputs)
     if (isWideCodec(common))
         return codecs;
     for (qsizetype i = 0; i < inputs.size(); ++i) {
-        if (codecs[i] != common && !readings[i].clear && decodesWhole(inputs[i], common))
+        if (codecs[i] != common && !settled[i] && decodesWhole(inputs[i], common))
             codecs[i] = common;
     }
     return codecs;
@@ -121,8 +142,11 @@ void decodeMergeInput(const QByteArray& bytes, const QString& codecName, MergeIn
     file->lines.reserve(split.lines.size() + 1);
     for (qsizetype i = 0; i < split.lines.size(); ++i)
         file->lines.append(mergeLineKey(split.lines.at(i), split.endings.at(i)));
-    if (!split.endings.isEmpty() && split.endings.constLast() != LineEnding::None)
+    file->endings = split.endings;
+    if (!split.endings.isEmpty() && split.endings.constLast() != LineEnding::None) {
         file->lines.append(QString());
+        file->endings.append(LineEnding::None);
+    }
 }
 
 bool readMergeFileLines(const QString& path, MergeInputFile* file, QString* error)
@@ -148,9 +172,18 @@ bool readMergeFileText(const QString& path, QString* text, QString* error)
 MergedFileFormat mergedFileFormat(const MergeInputFile& base, const MergeInputFile& left,
                                   const MergeInputFile& right)
 {
-    const bool leftRecoded = left.codecName != base.codecName || left.byteOrderMark != base.byteOrderMark;
-    const bool rightRecoded = right.codecName != base.codecName || right.byteOrderMark != base.byteOrderMark;
-    const MergeInputFile& encoded = leftRecoded || !rightRecoded ? left : right;
+    // An empty input has neither an encoding nor a mark of its own to give the merged text.
+    const auto recoded = [&](const MergeInputFile& branch) {
+        return !branch.lines.isEmpty()
+            && (base.lines.isEmpty() || branch.codecName != base.codecName || branch.byteOrderMark != base.byteOrderMark);
+    };
+    const bool leftRecoded = recoded(left);
+    const bool rightRecoded = recoded(right);
+    const MergeInputFile& encoded = leftRecoded ? left
+        : rightRecoded                          ? right
+        : !left.lines.isEmpty()                 ? left
+        : !right.lines.isEmpty()                ? right
+                                                : base;
     // A branch whose lines have no break at all (one line) changed nothing about the breaks.
     const auto changedBreaks = [&](const MergeInputFile& branch) {
         return branch.lineEnding != LineEnding::None && branch.lineEnding != base.lineEnding;
@@ -168,47 +201,30 @@ MergedFileFormat mergedFileFormat(const MergeInputFile& base, const MergeInputFi
     return format;
 }
 
-bool mergesWithoutBreaks(const MergeInputFile& base, const MergeInputFile& left, const MergeInputFile& right)
+TextLines mergedTextOf(const QStringList& lines, const QList<MergedLineSource>& sources,
+                       const std::array<const MergeInputFile*, 3>& inputs)
 {
-    const auto changedBreaks = [&](const MergeInputFile& branch) {
-        return branch.lineEnding != LineEnding::None && base.lineEnding != LineEnding::None
-            && branch.lineEnding != base.lineEnding;
+    const auto endingIn = [&](const MergedLineSource& source, ConflictSide input) {
+        const int line = source.line[std::size_t(input)];
+        return line < 0 ? std::optional<LineEnding>() : inputs[std::size_t(input)]->endings.value(line, LineEnding::None);
     };
-    return changedBreaks(left) || changedBreaks(right);
-}
-
-void dropBreaks(QStringList* keys)
-{
-    for (QString& key : *keys) {
-        if (key.endsWith(QLatin1Char('\r')))
-            key.chop(1);
-    }
-}
-
-TextLines mergedTextOfKeys(const QStringList& keys, const QList<int>& madeLines, bool ownBreaks,
-                           const MergedFileFormat& format)
-{
+    QStringList texts;
+    texts.reserve(lines.size());
     TextLines text;
-    text.lines.reserve(keys.size());
-    text.endings.reserve(keys.size());
-    const bool breaksAtCr = format.lineEnding == LineEnding::Cr;
-    auto made = madeLines.cbegin();
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        const QString& key = keys.at(i);
-        while (made != madeLines.cend() && *made < i)
-            ++made;
-        const bool last = i + 1 == keys.size();
-        if (last || !ownBreaks || (made != madeLines.cend() && *made == i)) {
-            text.lines.append(key);
-            text.endings.append(LineEnding::None);
-        } else if (key.endsWith(QLatin1Char('\r'))) {
-            text.lines.append(key.chopped(1));
-            text.endings.append(breaksAtCr ? LineEnding::Cr : LineEnding::CrLf);
-        } else {
-            text.lines.append(key);
-            text.endings.append(LineEnding::Lf);
-        }
+    text.endings.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const MergedLineSource source = sources.value(i);
+        const std::optional<LineEnding> base = endingIn(source, ConflictSide::TakeBase);
+        const std::optional<LineEnding> left = endingIn(source, ConflictSide::TakeLeft);
+        const std::optional<LineEnding> right = endingIn(source, ConflictSide::TakeRight);
+        const std::optional<LineEnding> ending = left && left != base ? left : right && right != base ? right : base;
+        const LineEnding own = ending.value_or(LineEnding::None);
+        // The key holds the carriage return of its break; a marker, or a line of no input, is text.
+        const bool keyedBreak = own == LineEnding::CrLf || own == LineEnding::Cr;
+        texts.append(keyedBreak ? lines.at(i).chopped(1) : lines.at(i));
+        text.endings.append(i + 1 < lines.size() ? own : LineEnding::None);
     }
+    text.lines = LineList(std::move(texts));
     return text;
 }
 

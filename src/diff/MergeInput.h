@@ -2,6 +2,7 @@
 
 #include "diff/TextEncoding.h"
 #include "diff/TextLines.h"
+#include "diff/ThreeWayMerge.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,10 +17,13 @@ constexpr qint64 kMergeFileLimitBytes = 52428800;
 
 struct MergeInputFile {
     // Each line with its break but the final line feed (mergeLineKey): the merge compares lines
-    // as they stand in the file, as git does, and a line taken into the merged text brings its
-    // own break with it. A text that ends with a break has an empty last line, so that the final
-    // break takes part in the merge like any line.
+    // as they stand in the file, as git does, so that a break changed on a line is a change like
+    // any other. A text that ends with a break has an empty last line, so that the final break
+    // takes part in the merge like any line.
     QStringList lines;
+    // Each line's own break, which it is written with wherever the merged text takes it from
+    // this input (mergedTextOf); None for the last line.
+    QList<LineEnding> endings;
     QString codecName;             // the converter the bytes were decoded with (detected)
     bool byteOrderMark = false;    // the bytes began with one
     TextDecodeReport decodeReport; // whether some bytes did not decode
@@ -78,18 +82,14 @@ struct MergedFileFormat {
 MergedFileFormat mergedFileFormat(const MergeInputFile& base, const MergeInputFile& left,
                                   const MergeInputFile& right);
 
-// Whether the merge compares lines without their breaks: where a branch changed the break most
-// lines end with, every line would differ by its break alone, so the breaks are left out and
-// the merged text is written with that branch's break throughout.
-bool mergesWithoutBreaks(const MergeInputFile& base, const MergeInputFile& left, const MergeInputFile& right);
-// The merge keys without their carriage returns, for a merge without breaks.
-void dropBreaks(QStringList* keys);
-
-// The merged text as lines with their own breaks, from merged keys (mergeLineKey); a list that
-// ends with an empty line ends with a break. `madeLines` (sorted) are lines the merge made (the
-// conflict markers), which have no break of their own; without `ownBreaks` no line has one.
-TextLines mergedTextOfKeys(const QStringList& keys, const QList<int>& madeLines, bool ownBreaks,
-                           const MergedFileFormat& format);
+// The merged text from merged keys (mergeLineKey) as lines with the breaks they are written with:
+// a line keeps the break it has where it stands in the inputs (`sources`, one per line); where
+// the inputs hold it with breaks the keys do not tell apart (CR LF and a lone CR), the branch
+// that changed the break from the base's wins, the left one when both did. A marker, and the
+// last line, have none (None: the usual break of the format, or no break).
+// `inputs` are indexed by ConflictSide: left, base, right.
+TextLines mergedTextOf(const QStringList& lines, const QList<MergedLineSource>& sources,
+                       const std::array<const MergeInputFile*, 3>& inputs);
 
 // The bytes of a merged text in `format`: each line ends with its own break, a line without
 // one (typed, or made by the merge) with the format's break, and the last line with none;

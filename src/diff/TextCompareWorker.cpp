@@ -132,6 +132,34 @@ LineList replacedLines(const LineList& lines, const QStringList& find, const QSt
     return replaced;
 }
 
+// Which breaks other than a line feed the lines end with, as bits of LineEnding.
+unsigned otherBreaksOf(const QList<LineEnding>& endings)
+{
+    unsigned kinds = 0;
+    for (const LineEnding ending : endings) {
+        if (ending == LineEnding::CrLf || ending == LineEnding::Cr)
+            kinds |= 1u << unsigned(ending);
+    }
+    return kinds;
+}
+
+// A line's break as part of what is compared: a mark of it after the text, a character of the
+// private use area that no whitespace, case or text rule touches; a line feed has none. A last
+// line without a break counts as broken like the line before it, so that a missing final break
+// is no difference of line endings.
+LineList withBreakMarks(const LineList& lines, const QList<LineEnding>& endings)
+{
+    QStringList marked = lines.toStringList();
+    for (qsizetype k = 0; k < marked.size(); ++k) {
+        LineEnding ending = endings.value(k, LineEnding::None);
+        if (ending == LineEnding::None && k + 1 == marked.size() && k > 0)
+            ending = endings.value(k - 1, LineEnding::None);
+        if (ending == LineEnding::CrLf || ending == LineEnding::Cr)
+            marked[k] += QChar(char16_t(0xE000 + int(ending)));
+    }
+    return LineList(std::move(marked));
+}
+
 TextCompareInput failedInput(const QString& message)
 {
     TextCompareInput input;
@@ -282,7 +310,8 @@ TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag
     outcome.header = input.header;
     outcome.rows = compareUserLines({{input.files[Side::Left].text.lines, input.files[Side::Right].text.lines}},
                                     job.settings, job.find, job.with, cancel,
-                                    {{&input.bytes[Side::Left].decodeReport, &input.bytes[Side::Right].decodeReport}});
+                                    {{&input.bytes[Side::Left].decodeReport, &input.bytes[Side::Right].decodeReport}},
+                                    {{&input.files[Side::Left].text.endings, &input.files[Side::Right].text.endings}});
     outcome.cancelled = isCancelled(cancel);
     outcome.paths = job.paths;
     for (const Side side : kBothSides)
@@ -294,11 +323,21 @@ TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag
 
 DiffRows compareUserLines(const PerSide<LineList>& lines, const TextSessionSettings& settings,
                           const PerSide<QStringList>& find, const PerSide<QStringList>& with,
-                          const CancelFlag* cancel, const PerSide<const TextDecodeReport*>& reports)
+                          const CancelFlag* cancel, const PerSide<const TextDecodeReport*>& reports,
+                          const PerSide<const QList<LineEnding>*>& endings)
 {
     PerSide<LineList> compared;
     for (const Side side : kBothSides)
         compared[side] = replacedLines(lines[side], find[side], with[side], cancel);
+    // Where neither side breaks a line but with a line feed, no line's break differs.
+    if (settings.compareLineEndings && endings[Side::Left] && endings[Side::Right]) {
+        const unsigned left = otherBreaksOf(*endings[Side::Left]);
+        const unsigned right = otherBreaksOf(*endings[Side::Right]);
+        if (left != 0 || right != 0) {
+            for (const Side side : kBothSides)
+                compared[side] = withBreakMarks(compared[side], *endings[side]);
+        }
+    }
     if (reports[Side::Left] && reports[Side::Right] && byteFormsDiffer(*reports[Side::Left], *reports[Side::Right])) {
         for (const Side side : kBothSides)
             compared[side] =

@@ -77,10 +77,12 @@ TextCompareOutcome textCompareWorker(const TextCompareJob& job, const CancelFlag
 // shape only what is compared: every row holds the lines as given, and a side without a line in
 // a row has an empty text there. The rows read their texts from the lists given, which they share.
 // A run that `cancel` stops gets no rows. Given the sides' decode reports, lines of one text
-// whose bytes differ are compared as different (withByteFormKeys).
+// whose bytes differ are compared as different (withByteFormKeys). Given the sides' line breaks
+// (one per line) and with line endings counted, lines whose breaks differ are different lines.
 DiffRows compareUserLines(const PerSide<LineList>& lines, const TextSessionSettings& settings,
                           const PerSide<QStringList>& find, const PerSide<QStringList>& with,
-                          const CancelFlag* cancel = nullptr, const PerSide<const TextDecodeReport*>& reports = {});
+                          const CancelFlag* cancel = nullptr, const PerSide<const TextDecodeReport*>& reports = {},
+                          const PerSide<const QList<LineEnding>*>& endings = {});
 
 // Replaces, line by line and rule by rule, every find[i] by with[i] (empty when missing); an
 // empty find text is skipped. Plain, case-sensitive text; the number of lines never changes.

@@ -6,7 +6,9 @@
 #include "diff/KeptByteCodec.h"
 #include "diff/LegacyEncodingGuess.h"
 #include "diff/LinePieces.h"
+#include "diff/TextFormatChoices.h"
 #include "diff/TextLines.h"
+#include "diff/UchardetOpinion.h"
 
 #include <QStringDecoder>
 
@@ -393,8 +395,10 @@ QString asciiEncodingOf(const QByteArray& bytes)
     if (sample.contains('\x1B') && (sample.contains(kJisEscape) || sample.contains(kJisEscapeOld))) {
         KeptByteCodec codec(QStringLiteral("ISO-2022-JP"));
         // An escape repeated is kept as its bytes and says nothing against the encoding; any
-        // other byte kept does.
-        if (codec.isValid() && onlyEscapesKept(codec.decode(sample)))
+        // other byte kept does, unless uchardet still reads the whole as ISO-2022-JP: a stray
+        // byte in a damaged file leaves it in the encoding of the rest.
+        if (codec.isValid()
+            && (onlyEscapesKept(codec.decode(sample)) || uchardetOpinionOf(sample).charset == "ISO-2022-JP"))
             return QStringLiteral("ISO-2022-JP");
     }
     return QStringLiteral("ASCII");
@@ -605,17 +609,17 @@ QString replacedBytesMessage(const TextDecodeReport& report, const QString& file
         return trText("%1 switches its character sets by other escape sequences than %2 writes (such as "
                       "ESC ( J where ESC ( B is written); saving it would write them as %2 does, the text "
                       "unchanged.")
-            .arg(fileName, report.codecName);
+            .arg(fileName, encodingNameOfCodec(report.codecName));
     }
     return trText("Some bytes of %1 are not valid %2 and were replaced when it was read; saving it "
                   "would change them.")
-        .arg(fileName, report.codecName);
+        .arg(fileName, encodingNameOfCodec(report.codecName));
 }
 
 QString unrepresentableMessage(const TextEncodeReport& report, const QString& fileName)
 {
     return trText("%1 cannot be saved as %2 without losing these characters: %3")
-        .arg(fileName, report.codecName, readableMessageText(report.unrepresentable));
+        .arg(fileName, encodingNameOfCodec(report.codecName), readableMessageText(report.unrepresentable));
 }
 
 QByteArray escapeSequencesOf(QByteArrayView bytes)

@@ -1,6 +1,7 @@
 #include "diff/TextFormatChoices.h"
 
 #include "core/Translate.h"
+#include "diff/TextEncoding.h"
 
 #include <QHash>
 
@@ -49,6 +50,16 @@ QString encodingChoiceText(const QString& id)
             return choice.text;
     }
     return id;
+}
+
+QString encodingNameOfCodec(const QString& codecName)
+{
+    for (const EncodingChoice& choice : encodingChoices()) {
+        if (choice.id != QLatin1String("ASCII") && choice.id != QLatin1String("auto")
+            && resolveCodecName(choice.id, QByteArray()) == codecName)
+            return choice.text;
+    }
+    return codecName;
 }
 
 QString canonicalFileTypeName(const QString& name)

@@ -18,6 +18,10 @@ struct EncodingChoice {
 QList<EncodingChoice> encodingChoices();
 // The text of the item whose id is `id`; the id itself for one the combo does not offer.
 QString encodingChoiceText(const QString& id);
+// What a message calls the converter `codecName`: the text of the item that reads with it, as
+// the user chose or saw it ("CP949 (UHC)" for "windows-949"); the name itself for one no item
+// reads with. ASCII is read with Latin-1, which is no name for what a save writes.
+QString encodingNameOfCodec(const QString& codecName);
 
 // Maps the Chinese names of file types and of automatic detection to the English ones; any
 // other name is returned as it is.

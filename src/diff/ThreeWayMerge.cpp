@@ -32,9 +32,12 @@ struct Hunk {
     Side branch = Side::Left;
 };
 
-// The hunks of one branch: the runs of rows between the lines the diff kept equal.
-QList<Hunk> branchHunks(const QList<DiffLine>& rows, const QStringList& base, const QStringList& branch, Side side)
+// The hunks of one branch: the runs of rows between the lines the diff kept equal. `kept` gets,
+// for each base line, the line of the branch it stands as, -1 for one the branch changed.
+QList<Hunk> branchHunks(const QList<DiffLine>& rows, const QStringList& base, const QStringList& branch, Side side,
+                        QList<int>* kept)
 {
+    kept->fill(-1, base.size());
     QList<Hunk> hunks;
     int basePos = 0;
     int branchPos = 0;
@@ -51,6 +54,7 @@ QList<Hunk> branchHunks(const QList<DiffLine>& rows, const QStringList& base, co
                 hunks.last().branchEnd = branchPos;
                 open = false;
             }
+            (*kept)[basePos] = branchPos;
             ++basePos;
             ++branchPos;
             continue;
@@ -104,30 +108,97 @@ QList<Hunk> interleaved(const QList<Hunk>& left, const QList<Hunk>& right)
     return all;
 }
 
-// What one branch holds in place of base lines [first, last), given its hunks among `group`.
-QStringList branchView(const QStringList& base, const QStringList& branch, const Hunk* group, int count,
-                       Side side, int first, int last)
+constexpr std::size_t sourceIndex(Side side)
 {
+    return std::size_t(side == Side::Left ? ConflictSide::TakeLeft : ConflictSide::TakeRight);
+}
+constexpr std::size_t kBaseSource = std::size_t(ConflictSide::TakeBase);
+
+// The three inputs of a merge, and where each branch kept each base line.
+struct MergeInputs {
+    const QStringList& base;
+    PerSide<const QStringList*> branches;
+    PerSide<QList<int>> kept;
+
+    // Base line `line` where both branches kept it, as it stands in all three.
+    MergedLineSource keptBaseLine(int line) const
+    {
+        MergedLineSource source;
+        source.line[kBaseSource] = line;
+        for (const Side side : kBothSides)
+            source.line[sourceIndex(side)] = kept[side].at(line);
+        return source;
+    }
+};
+
+// A branch's view of a region: its lines, and where each stands in the inputs.
+struct RegionView {
     QStringList lines;
+    QList<MergedLineSource> sources;
+};
+
+// What one branch holds in place of base lines [first, last), given its hunks among `group`. In a
+// region that `side` alone changed the base lines between its hunks are the other branch's too;
+// in a section of a conflict every line is the branch's own.
+RegionView branchView(const MergeInputs& inputs, const Hunk* group, int count, Side side, int first, int last,
+                      bool alone)
+{
+    RegionView view;
+    const auto baseLines = [&](int from, int to) {
+        view.lines.append(inputs.base.mid(from, to - from));
+        for (int b = from; b < to; ++b) {
+            MergedLineSource source;
+            if (alone)
+                source = inputs.keptBaseLine(b);
+            else if (inputs.kept[side].at(b) >= 0)
+                source.line[sourceIndex(side)] = inputs.kept[side].at(b);
+            else
+                source.line[kBaseSource] = b;
+            view.sources.append(source);
+        }
+    };
+    const QStringList& branch = *inputs.branches[side];
     int pos = first;
     for (int i = 0; i < count; ++i) {
         const Hunk& h = group[i];
         if (h.branch != side)
             continue;
-        lines.append(base.mid(pos, h.baseStart - pos));
-        lines.append(branch.mid(h.branchStart, h.branchEnd - h.branchStart));
+        baseLines(pos, h.baseStart);
+        view.lines.append(branch.mid(h.branchStart, h.branchEnd - h.branchStart));
+        for (int j = h.branchStart; j < h.branchEnd; ++j) {
+            MergedLineSource source;
+            source.line[sourceIndex(side)] = j;
+            view.sources.append(source);
+        }
         pos = h.baseEnd;
     }
-    lines.append(base.mid(pos, last - pos));
-    return lines;
+    baseLines(pos, last);
+    return view;
 }
 
-void appendConflict(QStringList* merged, QList<ConflictBlock>* conflicts, int baseStart, const QStringList& base,
-                    const QStringList& left, const QStringList& right)
+// The merged lines and where each stands in the inputs, built together.
+struct MergedText {
+    QStringList lines;
+    QList<MergedLineSource> sources;
+
+    void append(const QString& made)
+    {
+        lines.append(made);
+        sources.append(MergedLineSource());
+    }
+    void append(const RegionView& view)
+    {
+        lines.append(view.lines);
+        sources.append(view.sources);
+    }
+};
+
+void appendConflict(MergedText* merged, QList<ConflictBlock>* conflicts, int baseStart, const RegionView& base,
+                    const RegionView& left, const RegionView& right)
 {
     ConflictBlock block;
     block.baseStart = baseStart;
-    block.startLine = int(merged->size());
+    block.startLine = int(merged->lines.size());
     merged->append(kConflictLeftMarker);
     merged->append(left);
     merged->append(kConflictBaseMarker);
@@ -135,22 +206,56 @@ void appendConflict(QStringList* merged, QList<ConflictBlock>* conflicts, int ba
     merged->append(kConflictSeparator);
     merged->append(right);
     merged->append(kConflictRightMarker);
-    block.endLine = int(merged->size()) - 1;
-    block.base = base;
-    block.branches = {left, right};
+    block.endLine = int(merged->lines.size()) - 1;
+    block.base = base.lines;
+    block.branches = {left.lines, right.lines};
     conflicts->append(block);
 }
 
+// The base's own lines [first, last), as the base section of a conflict.
+RegionView baseView(const QStringList& base, int first, int last)
+{
+    RegionView view;
+    view.lines = base.mid(first, last - first);
+    for (int b = first; b < last; ++b) {
+        MergedLineSource source;
+        source.line[kBaseSource] = b;
+        view.sources.append(source);
+    }
+    return view;
+}
+
+// Both branches made a region the same: each line stands in both, and in the base where both
+// kept it.
+RegionView sameInBoth(RegionView left, const RegionView& right)
+{
+    for (qsizetype i = 0; i < left.sources.size(); ++i) {
+        MergedLineSource& source = left.sources[i];
+        const MergedLineSource& other = right.sources.at(i);
+        source.line[sourceIndex(Side::Right)] = other.line[sourceIndex(Side::Right)];
+        if (source.line[kBaseSource] != other.line[kBaseSource])
+            source.line[kBaseSource] = -1;
+    }
+    return left;
+}
+
 // The hunk merge of the two diffs of the base.
-QStringList mergeHunks(const QStringList& base, const QStringList& left, const QStringList& right,
-                       const QList<DiffLine>& leftRows, const QList<DiffLine>& rightRows,
-                       QList<ConflictBlock>* conflicts)
+MergedText mergeHunks(const QStringList& base, const QStringList& left, const QStringList& right,
+                      const QList<DiffLine>& leftRows, const QList<DiffLine>& rightRows,
+                      QList<ConflictBlock>* conflicts)
 {
     conflicts->clear();
-    const QList<Hunk> hunks =
-        interleaved(branchHunks(leftRows, base, left, Side::Left), branchHunks(rightRows, base, right, Side::Right));
-    QStringList merged;
-    merged.reserve(base.size());
+    MergeInputs inputs{base, {&left, &right}, {}};
+    const QList<Hunk> hunks = interleaved(branchHunks(leftRows, base, left, Side::Left, &inputs.kept[Side::Left]),
+                                          branchHunks(rightRows, base, right, Side::Right, &inputs.kept[Side::Right]));
+    MergedText merged;
+    merged.lines.reserve(base.size());
+    merged.sources.reserve(base.size());
+    const auto appendKept = [&](int from, int to) {
+        merged.lines.append(base.mid(from, to - from));
+        for (int b = from; b < to; ++b)
+            merged.sources.append(inputs.keptBaseLine(b));
+    };
     int basePos = 0;
     for (int i = 0; i < hunks.size();) {
         // Hunks whose reaches overlap or touch, with no base line between them that both keep,
@@ -167,26 +272,26 @@ QStringList mergeHunks(const QStringList& base, const QStringList& left, const Q
             last = std::max(last, hunks.at(j).baseEnd);
             (hunks.at(j).branch == Side::Left ? fromLeft : fromRight) = true;
         }
-        merged.append(base.mid(basePos, first - basePos));
+        appendKept(basePos, first);
         const Hunk* group = hunks.constData() + i;
         const int count = j - i;
         if (!fromRight) {
-            merged.append(branchView(base, left, group, count, Side::Left, first, last));
+            merged.append(branchView(inputs, group, count, Side::Left, first, last, true));
         } else if (!fromLeft) {
-            merged.append(branchView(base, right, group, count, Side::Right, first, last));
+            merged.append(branchView(inputs, group, count, Side::Right, first, last, true));
         } else {
-            const QStringList leftLines = branchView(base, left, group, count, Side::Left, first, last);
-            const QStringList rightLines = branchView(base, right, group, count, Side::Right, first, last);
+            const RegionView leftView = branchView(inputs, group, count, Side::Left, first, last, false);
+            const RegionView rightView = branchView(inputs, group, count, Side::Right, first, last, false);
             // Both branches made the region the same: nothing to choose between.
-            if (leftLines == rightLines)
-                merged.append(leftLines);
+            if (leftView.lines == rightView.lines)
+                merged.append(sameInBoth(leftView, rightView));
             else
-                appendConflict(&merged, conflicts, first, base.mid(first, last - first), leftLines, rightLines);
+                appendConflict(&merged, conflicts, first, baseView(base, first, last), leftView, rightView);
         }
         basePos = last;
         i = j;
     }
-    merged.append(base.mid(basePos));
+    appendKept(basePos, int(base.size()));
     return merged;
 }
 
@@ -266,19 +371,23 @@ ThreeWayMergeResult mergeThreeWayWithRows(const QStringList& base, const QString
         [&] { result.rows[Side::Right] = diffLines(baseLines, rightLines, threeWayMergeDiffOptions(), cancel); });
     if (isCancelled(cancel))
         return {};
-    result.mergedLines = mergeHunks(baseLines, leftLines, rightLines, result.rows[Side::Left],
-                                    result.rows[Side::Right], &result.conflicts);
+    MergedText merged = mergeHunks(baseLines, leftLines, rightLines, result.rows[Side::Left],
+                                   result.rows[Side::Right], &result.conflicts);
+    result.mergedLines = std::move(merged.lines);
+    result.sources = std::move(merged.sources);
     // The text ends with a break after a line that had one. A closing marker ends a line of its
     // own, so after one the text ends with a break where an input did.
-    QStringList& merged = result.mergedLines;
+    QStringList& lines = result.mergedLines;
     const bool closesBlock =
-        !result.conflicts.isEmpty() && result.conflicts.constLast().endLine == merged.size() - 1;
-    const bool breaks = merged.isEmpty() ? false
+        !result.conflicts.isEmpty() && result.conflicts.constLast().endLine == lines.size() - 1;
+    const bool breaks = lines.isEmpty() ? false
         : closesBlock ? endsWithBreak(base) || endsWithBreak(left) || endsWithBreak(right)
-                      : !merged.constLast().endsWith(kNoBreakMark);
-    dropBreakMarks(&merged);
-    if (breaks)
-        merged.append(QString());
+                      : !lines.constLast().endsWith(kNoBreakMark);
+    dropBreakMarks(&lines);
+    if (breaks) {
+        lines.append(QString());
+        result.sources.append(MergedLineSource());
+    }
     for (ConflictBlock& block : result.conflicts) {
         const auto unbroken = [](const QStringList& section) {
             return !section.isEmpty() && section.constLast().endsWith(kNoBreakMark);

@@ -24,6 +24,14 @@ struct ConflictBlock {
 
 enum class ConflictSide : int { TakeLeft = 0, TakeBase = 1, TakeRight = 2 };
 
+// Where a line of a merged text stands in the inputs, indexed by ConflictSide: its 0-based line
+// in each input that holds it there, -1 in one that does not. A line both branches kept from the
+// base stands in all three; a line of one branch's change, or of one section of a conflict, in
+// that input only; a marker line in none. The break a line is written with comes from these.
+struct MergedLineSource {
+    std::array<int, 3> line{-1, -1, -1};
+};
+
 extern const QLatin1String kConflictLeftMarker;
 extern const QLatin1String kConflictBaseMarker;
 extern const QLatin1String kConflictSeparator;
@@ -49,6 +57,7 @@ QStringList mergeThreeWay(const QStringList& base, const QStringList& left, cons
 // ends with a line break). A cancelled merge stops between its steps and gives an empty result.
 struct ThreeWayMergeResult {
     QStringList mergedLines;
+    QList<MergedLineSource> sources; // one per merged line
     QList<ConflictBlock> conflicts;
     PerSide<QList<DiffLine>> rows;
 };

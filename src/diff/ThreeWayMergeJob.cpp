@@ -8,18 +8,6 @@
 
 namespace {
 
-// The lines of the merged text that the merge made, the markers of its conflict blocks, in order.
-QList<int> markerLines(const QList<ConflictBlock>& conflicts)
-{
-    QList<int> lines;
-    for (const ConflictBlock& block : conflicts) {
-        const int baseMarker = block.startLine + 1 + int(block.branches[Side::Left].size());
-        const int separator = baseMarker + 1 + int(block.base.size());
-        lines << block.startLine << baseMarker << separator << block.endLine;
-    }
-    return lines;
-}
-
 void showLines(QStringList* lines)
 {
     for (QString& line : *lines)
@@ -63,20 +51,13 @@ ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& le
     bytes.clear();
     if (isCancelled(cancel))
         return outcome;
-    const bool withoutBreaks = mergesWithoutBreaks(outcome.base, outcome.branches[Side::Left],
-                                                   outcome.branches[Side::Right]);
-    if (withoutBreaks) {
-        for (MergeInputFile* input : inputs)
-            dropBreaks(&input->lines);
-    }
     // The panes show the diffs the merge was made from.
     ThreeWayMergeResult merge = mergeThreeWayWithRows(outcome.base.lines, outcome.branches[Side::Left].lines,
                                                         outcome.branches[Side::Right].lines, cancel);
     if (isCancelled(cancel))
         return outcome;
-    outcome.mergedText = mergedTextOfKeys(
-        merge.mergedLines, markerLines(merge.conflicts), !withoutBreaks,
-        mergedFileFormat(outcome.base, outcome.branches[Side::Left], outcome.branches[Side::Right]));
+    outcome.mergedText = mergedTextOf(merge.mergedLines, merge.sources,
+                                      {&outcome.branches[Side::Left], &outcome.base, &outcome.branches[Side::Right]});
     outcome.mergedLines = std::move(merge.mergedLines);
     showLines(&outcome.mergedLines);
     outcome.conflicts = std::move(merge.conflicts);

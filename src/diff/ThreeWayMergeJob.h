@@ -18,7 +18,7 @@ struct ThreeWayMergeOutcome {
     MergeInputFile base;
     PerSide<MergeInputFile> branches;
     // The merged lines as the merged pane shows them (shownLineText), and as they are written:
-    // each with the break it came with from its input (mergedTextOfKeys).
+    // each with the break it came with from its input (mergedTextOf).
     QStringList mergedLines;
     TextLines mergedText;
     // The blocks of the merged text as the merge made them, each with its place in the base.

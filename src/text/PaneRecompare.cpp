@@ -39,7 +39,8 @@ PaneRecompareResult recomparePanes(const PaneRecompareJob& job, const CancelFlag
         return result;
     result.rows = compareWithinRuleBudget(result.lines[Side::Left].lines, result.lines[Side::Right].lines,
                                           job.settings, cancel, &result.rulesLeftOut,
-                                          {{&job.decodeReports[Side::Left], &job.decodeReports[Side::Right]}});
+                                          {{&job.decodeReports[Side::Left], &job.decodeReports[Side::Right]}},
+                                          {{&result.lines[Side::Left].endings, &result.lines[Side::Right].endings}});
     if (isCancelled(cancel))
         return result;
     const QList<DiffLine> paneRows = result.rows.toList();

@@ -1,3 +1,4 @@
+#include "diff/KeptByteCodec.h"
 #include "diff/MergeInput.h"
 #include "TestFiles.h"
 
@@ -16,6 +17,8 @@ private slots:
     void savedFormFollowsTheBranchThatChangedIt();
     void encodesInTheSavedForm_data();
     void encodesInTheSavedForm();
+    void eachInputIsReadInItsOwnEncodingWhereItSettlesIt_data();
+    void eachInputIsReadInItsOwnEncodingWhereItSettlesIt();
     void aCharacterIsSavedInTheFormItsInputWroteIt_data();
     void aCharacterIsSavedInTheFormItsInputWroteIt();
 
@@ -140,6 +143,7 @@ void MergeInputTest::savedFormFollowsTheBranchThatChangedIt()
     QFETCH(int, ending);
     MergeInputFile inputs[3];
     for (int i = 0; i < 3; ++i) {
+        inputs[i].lines = QStringList{QStringLiteral("text")};
         inputs[i].codecName = codecs.at(i);
         inputs[i].lineEnding = LineEnding(endings.at(i));
     }
@@ -196,6 +200,40 @@ void MergeInputTest::encodesInTheSavedForm()
     QCOMPARE(encodeMergedText(text, format), bytes);
 }
 
+// The versions of a file read in the encoding their own bytes settle, or else the base's where
+// the base settles its own and they read whole in it; only what neither settles is read in the
+// encoding the versions read in together.
+void MergeInputTest::eachInputIsReadInItsOwnEncodingWhereItSettlesIt_data()
+{
+    QTest::addColumn<QStringList>("texts");   // base, left, right
+    QTest::addColumn<QStringList>("written"); // the encoding each is written in
+    QTest::addColumn<QStringList>("read");    // the converter each is read with
+
+    const QString base = QStringLiteral(
+        "Źródło ciepła w naszym domu jest stare.\nZażółć gęślą jaźń, powiedział.\n"
+        "Pójdźże, kiń tę chmurność w głąb flaszy!\nWoda jest gorącym źródłem siły.\n"
+        "Często śpiewał o świętym źródle i ściętym drzewie.\n");
+    const QString left = base + QStringLiteral("Śnieg, ślady, ściana, świeca, śliwka, ślimak, środa.\n");
+    const QStringList written{"ISO-8859-2", "Windows-1250", "ISO-8859-2"};
+    // Alone, these read as no encoding for sure (a Central European page, or the local Chinese one).
+    QTest::newRow("a short right branch of Polish letters")
+        << QStringList{base, left, QStringLiteral("Zażółć gęślą jaźń\n")} << written << written;
+    QTest::newRow("a right branch of two letters") << QStringList{base, left, QStringLiteral("ąą\n")} << written
+                                                   << written;
+    QTest::newRow("the right branch equal to the base") << QStringList{base, left, base} << written << written;
+}
+
+void MergeInputTest::eachInputIsReadInItsOwnEncodingWhereItSettlesIt()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, written);
+    QFETCH(QStringList, read);
+    QList<QByteArray> inputs;
+    for (int i = 0; i < 3; ++i)
+        inputs << KeptByteCodec(written.at(i)).encode(texts.at(i));
+    QCOMPARE(mergeCodecsOf(inputs), read);
+}
+
 // Windows' Shift-JIS has some characters twice (髙 at EEE0, where NEC put it, and at FBFC, which
 // Windows writes): the inputs read them as the characters, and the merged text is written in the
 // form of the branch whose encoding it takes.
@@ -223,7 +261,8 @@ void MergeInputTest::aCharacterIsSavedInTheFormItsInputWroteIt()
     QCOMPARE(inputs[1].lines.value(1), QStringLiteral("\u79C1\u306F\u9AD9\u6A4B"));
     const MergedFileFormat format = mergedFileFormat(inputs[0], inputs[1], inputs[2]);
     // Left's lines are what a merge of these inputs gives: only left changed a line.
-    const TextLines merged = mergedTextOfKeys(inputs[1].lines, {}, true, format);
+    const ThreeWayMergeResult merge = mergeThreeWayWithRows(inputs[0].lines, inputs[1].lines, inputs[2].lines);
+    const TextLines merged = mergedTextOf(merge.mergedLines, merge.sources, {&inputs[1], &inputs[0], &inputs[2]});
     QCOMPARE(encodeMergedText(merged, format).toHex(), left.toHex());
 }
 

@@ -96,6 +96,49 @@ private:
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
+    // With line endings counted, a line whose break differs is a changed line; without, files
+    // that differ in their breaks only are equal. A missing final break is no line ending.
+    void lineEndingsCount_data()
+    {
+        QTest::addColumn<QByteArray>("left");
+        QTest::addColumn<QByteArray>("right");
+        QTest::addColumn<bool>("counted");
+        QTest::addColumn<bool>("loose");    // case and trailing whitespace unimportant
+        QTest::addColumn<QString>("kinds"); // each row's kind
+
+        const QByteArray crlf("one\r\ntwo\r\nthree\r\n");
+        const QByteArray lf("one\ntwo\nthree\n");
+        QTest::newRow("CR LF against LF, counted") << crlf << lf << true << false << "333";
+        QTest::newRow("CR LF against LF, not counted") << crlf << lf << false << false << "000";
+        QTest::newRow("CR against CR LF, counted") << QByteArray("one\rtwo\rthree\r") << crlf << true << false << "333";
+        QTest::newRow("one CR LF line among LF lines") << QByteArray("one\ntwo\r\nthree\n") << lf << true << false << "030";
+        QTest::newRow("the same breaks on both sides") << crlf << crlf << true << false << "000";
+        QTest::newRow("a missing final break") << QByteArray("one\r\ntwo\r\nthree") << crlf << true << false << "000";
+        QTest::newRow("CR LF against LF, whitespace and case ignored")
+            << QByteArray("One \r\ntwo\r\n") << QByteArray("one\ntwo\n") << true << true << "33";
+    }
+
+    void lineEndingsCount()
+    {
+        QFETCH(QByteArray, left);
+        QFETCH(QByteArray, right);
+        QFETCH(bool, counted);
+        QFETCH(bool, loose);
+        QFETCH(QString, kinds);
+        TextCompareJob job = jobOn(QStringLiteral("endings"), left, right);
+        job.settings.compareLineEndings = counted;
+        if (loose) {
+            job.settings.importantCharacterCase = false;
+            job.settings.importantTrailingWhitespace = false;
+        }
+        const CancelFlag cancel(false);
+        const TextCompareOutcome outcome = textCompareWorker(job, &cancel);
+        QString found;
+        for (const DiffLine& row : outcome.rows)
+            found += QString::number(int(row.kind));
+        QCOMPARE(found, kinds);
+    }
+
     void outcomes_data()
     {
         QTest::addColumn<QByteArray>("leftContent");
@@ -114,9 +157,9 @@ private slots:
                            "bytes 2 0, marks 0 0, replaced 0 0", "cancelled 0"};
         // The rules shape what is compared; the rows hold the user's text.
         QTest::newRow("decoded, rewritten by the rules and compared")
-            << QByteArray("x ab\r\n\xE4\xB8\xAD\r\n") << int(Present) << QByteArray("x cc\n\xE4\xB8\xAD\r\n")
+            << QByteArray("x ab\r\n\xE4\xB8\xAD\r\n") << int(Present) << QByteArray("x cc\r\n\xE4\xB8\xAD\n")
             << int(Present)
-            << QStringList{"Left: UTF-8 [CRLF] | Right: UTF-8 [Mixed]", QStringLiteral("0:x ab|x cc 0:中|中"),
+            << QStringList{"Left: UTF-8 [CRLF] | Right: UTF-8 [Mixed]", QStringLiteral("0:x ab|x cc 3:中|中"),
                            "left.c right.TXT", "suffixes c TXT", "bytes 11 10, marks 0 0, replaced 0 0", "cancelled 0"};
         // What a save needs of the bytes is kept, not the bytes.
         QTest::newRow("a byte order mark, and bytes that do not decode")
@@ -500,7 +543,9 @@ private slots:
             const LineList wideLeft = outcome.files[Side::Left].text.lines.toStringList();
             const LineList wideRight = outcome.files[Side::Right].text.lines.toStringList();
             TextCompareOutcome expected = outcome;
-            expected.rows = compareUserLines({{wideLeft, wideRight}}, settings, {}, {});
+            expected.rows = compareUserLines(
+                {{wideLeft, wideRight}}, settings, {}, {}, nullptr, {},
+                {{&outcome.files[Side::Left].text.endings, &outcome.files[Side::Right].text.endings}});
             QCOMPARE(describe(outcome), describe(expected));
             QVERIFY(outcome.rows.size() > 300);
         }

@@ -125,6 +125,9 @@ private slots:
         QTest::newRow("GB18030 with a stray byte early on") << withStray(chinese) << "ANSI";
         QTest::newRow("Big5 with a stray byte early on") << withStray(big5) << "Big5";
         QTest::newRow("EUC-KR with a stray byte early on") << withStray(korean) << "EUC-KR";
+        // A damaged file reads in the encoding the rest of its bytes are in.
+        QTest::newRow("ISO-2022-JP holding a DEL among its kanji")
+            << hex("1b2442467c4b5c7f386c244e2546252d253925482447243921231b28420a") << "ISO-2022-JP";
         QTest::newRow("codes between zero bytes are no UTF-16")
             << QByteArray("USA\0GBR\0FRA\0DEU\0ITA\0ESP\0", 24) << "ASCII";
         // UTF-32 by its mark, and by the zero bytes of its units without one.

@@ -315,13 +315,13 @@ void ThreeWayMergeTest::matchesGitMergeFile()
     const bool gitConflicts = git.exitCode() > 0;
     const QByteArray gitMerged = git.readAllStandardOutput();
 
-    QList<ConflictBlock> blocks;
-    const QStringList merged = mergeThreeWay(inputs[0].lines, inputs[1].lines, inputs[2].lines, &blocks);
+    const ThreeWayMergeResult merge = mergeThreeWayWithRows(inputs[0].lines, inputs[1].lines, inputs[2].lines);
+    const QList<ConflictBlock>& blocks = merge.conflicts;
     QCOMPARE(!blocks.isEmpty(), conflicts);
     if (gitConflicts)
         QVERIFY2(!blocks.isEmpty(), gitMerged.constData());
     else if (blocks.isEmpty())
-        QCOMPARE(encodeMergedText(mergedTextOfKeys(merged, {}, true, mergedFileFormat(inputs[0], inputs[1], inputs[2])),
+        QCOMPARE(encodeMergedText(mergedTextOf(merge.mergedLines, merge.sources, {&inputs[1], &inputs[0], &inputs[2]}),
                                   mergedFileFormat(inputs[0], inputs[1], inputs[2])),
                  gitMerged);
 }

@@ -148,6 +148,11 @@ void TestTextCompareRun::comparesTwoFiles_data()
                                << QStringLiteral("Compare done: 0 changed line(s) in 0 block(s) (added 0, "
                                                  "removed 0, modified 0) | Left: 2 lines, Right: 2 lines")
                                << QStringLiteral("left.txt <-> right.txt");
+    // Line endings count by default: lines that differ in their breaks alone are changed.
+    QTest::newRow("CR LF against LF") << QByteArray("same\r\ntext\r\n") << QByteArray("same\ntext\n") << true
+                                      << QStringLiteral("Compare done: 2 changed line(s) in 1 block(s) (added 0, "
+                                                        "removed 0, modified 2) | Left: 2 lines, Right: 2 lines")
+                                      << QStringLiteral("left.txt <-> right.txt");
     QTest::newRow("one line each")
         << QByteArray("value = 1\n") << QByteArray("value = 2\n") << true
         << QStringLiteral("Compare done: 1 changed line(s) in 1 block(s) (added 0, removed 0, modified 1) | "

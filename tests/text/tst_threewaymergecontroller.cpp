@@ -81,6 +81,14 @@ public:
         controller.start(paths());
         return QTest::qWaitFor([this] { return !controller.isRunning(); }, 30000);
     }
+    // Takes every block's `side` section (a ConflictSide); nothing for -1.
+    void takeEvery(int side)
+    {
+        if (side < 0)
+            return;
+        for (const ConflictTake& each : controller.takeAll(ConflictSide(side)))
+            shown.apply(each);
+    }
 
     QTemporaryDir dir;
     QString base;
@@ -500,6 +508,7 @@ void TestThreeWayMergeController::inputsAreReadInOneEncoding_data()
     QTest::addColumn<QByteArray>("right");
     QTest::addColumn<QByteArray>("saved");
     QTest::addColumn<QString>("question"); // the start of the one question asked; empty for none
+    QTest::addColumn<int>("take");         // -1: none, else every conflict from that ConflictSide
 
     // The left branch alone reads as Windows-1251; the right one adds what that cannot hold.
     const QByteArray japanese = QByteArray::fromHex("62203d2093fa967b8cea82cc8365834c8358836782c582b781420a");
@@ -507,12 +516,49 @@ void TestThreeWayMergeController::inputsAreReadInOneEncoding_data()
     QTest::newRow("a short Shift-JIS branch")
         << QByteArray("a = 1\n" + japanese + "x\ny\nc = 3\n") << QByteArray("a = \x90\xDD\x92\xE8\nx\ny\nc = 3\n")
         << QByteArray("a = 1\n" + japanese + "x\ny\n" + added)
-        << QByteArray("a = \x90\xDD\x92\xE8\nx\ny\n" + added) << QString();
+        << QByteArray("a = \x90\xDD\x92\xE8\nx\ny\n" + added) << QString() << -1;
     QTest::newRow("a branch that went to UTF-8")
         << QByteArray("caf\xE9 cr\xE8me\nb\nc\n") << QByteArray("caf\xC3\xA9 cr\xC3\xA8me\nb\nc\n")
         << QByteArray("caf\xE9 cr\xE8me\nb\nC\n") << QByteArray()
         << QStringLiteral("The inputs of this merge are in different encodings (base: Windows-1252, left: UTF-8, "
-                          "right: Windows-1252). merged.txt is saved as UTF-8, the encoding of the left branch");
+                          "right: Windows-1252). merged.txt is saved as UTF-8, the encoding of the left branch")
+        << -1;
+
+    // An empty file has no encoding and no mark: the merged text keeps those of the inputs it
+    // comes from, and nobody is asked about the empty one.
+    const int right = int(ConflictSide::TakeRight);
+    const auto utf16le = [](const char* text) {
+        const QString s = QString::fromLatin1(text);
+        return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+    };
+    QTest::newRow("an empty left beside UTF-16 LE with its mark")
+        << utf16le("a\nb\n") << QByteArray() << utf16le("a\nB\n") << utf16le("a\nB\n") << QString() << right;
+    QTest::newRow("an empty left beside UTF-8 with its mark")
+        << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\nb\n") << QByteArray()
+        << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\nB\n") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\nB\n")
+        << QString() << right;
+    // Versions of one text, each in an encoding of its own.
+    const auto encoded = [](const QStringList& lines, const char* codec) {
+        return referenceOutput(QStringLiteral("iconv"), {"-f", "UTF-8", "-t", codec},
+                               (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    };
+    // The question names an encoding as the chooser does.
+    const QStringList korean{"표준 일치 검사를 시작합니다", "파일을 열 수 없습니다", "설정을 저장했습니다",
+                             "사용자 이름을 입력하세요", "연결이 끊어졌습니다", "다시 시도하십시오"};
+    QStringList uhcLeft = korean;
+    uhcLeft[1] += QStringLiteral(" 똠방각하");
+    QStringList eucRight = korean;
+    eucRight[4] += QStringLiteral(" 다시");
+    QStringList uhcMerged = uhcLeft;
+    uhcMerged[4] = eucRight[4];
+    QTest::newRow("Korean: left in CP949, base and right in EUC-KR")
+        << encoded(korean, "EUC-KR") << encoded(uhcLeft, "CP949") << encoded(eucRight, "EUC-KR")
+        << encoded(uhcMerged, "CP949")
+        << QStringLiteral("The inputs of this merge are in different encodings (base: EUC-KR, left: CP949 (UHC), "
+                          "right: EUC-KR). merged.txt is saved as CP949 (UHC), the encoding of the left branch")
+        << -1;
+    QTest::newRow("an empty base and left beside UTF-16 LE with its mark")
+        << QByteArray() << QByteArray() << utf16le("x\ny\n") << utf16le("x\ny\n") << QString() << -1;
 }
 
 void TestThreeWayMergeController::inputsAreReadInOneEncoding()
@@ -522,8 +568,10 @@ void TestThreeWayMergeController::inputsAreReadInOneEncoding()
     QFETCH(QByteArray, right);
     QFETCH(QByteArray, saved);
     QFETCH(QString, question);
+    QFETCH(int, take);
     MergeFixture merge(base, left, right);
     QVERIFY(merge.run());
+    merge.takeEvery(take);
     const MergedSaveBytes save =
         merge.controller.savedBytes(merge.shown.lines, merge.dir.filePath(QStringLiteral("merged.txt")));
     QCOMPARE(save.questions.size(), question.isEmpty() ? 0 : 1);
@@ -592,6 +640,41 @@ void TestThreeWayMergeController::savesWhatGitMergeFileWrites_data()
     QTest::newRow("take right: two conflicts, a lone LF in a CR LF file")
         << QString("1\r\n2\r\n3\r\n4\r\n5\r\n") << QString("1\r\nA\r\n3\r\n4\r\nE\r\n")
         << QString("1\r\nB\n3\r\n4\r\nF") << QString() << right;
+
+    // Each line keeps its own break: a branch that re-types some lines with another break changes
+    // those lines only, and a take writes the taken side's breaks and file end as they are.
+    const int none = -1;
+    QTest::newRow("clean: right re-types four CR LF lines with LF, left edits the last")
+        << QString("one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\nseven\r\n")
+        << QString("one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\nSEVEN-L\r\n")
+        << QString("one\r\nTWO\nTHREE\nFOUR\nFIVE\nsix\r\nseven\r\n") << QString() << none;
+    const QString lfBase = QStringLiteral("a\nb\nc\nd\ne\n");
+    const QString lfLeft = QStringLiteral("a\nB-L\nc\nd\nE-L\n");
+    const QString crlfRightEdits = QStringLiteral("a\r\nB-R\r\nc\r\nd\r\nE-R\r\n");
+    QTest::newRow("take right: right went to CR LF and edits") << lfBase << lfLeft << crlfRightEdits << QString()
+                                                               << right;
+    QTest::newRow("take left: right went to CR LF and edits") << lfBase << lfLeft << crlfRightEdits << QString()
+                                                              << left;
+    QTest::newRow("take right: left went to LF and edits") << QString("a\r\nb\r\nc\r\n") << QString("a\nL\nc\n")
+                                                           << QString("a\r\nR\r\nc\r\n") << QString() << right;
+    QTest::newRow("take left: left ends in a lone CR") << QString("a\nb\nc\n") << QString("a\nb\nL\r")
+                                                       << QString("a\nb\nR\n") << QString() << left;
+    QTest::newRow("take right: left ends in a lone CR") << QString("a\nb\nc\n") << QString("a\nb\nL\r")
+                                                        << QString("a\nb\nR\n") << QString() << right;
+    QTest::newRow("take left: mixed breaks, left without a final break")
+        << QString("a\nb\r\nc\r\n") << QString("a\nB\r\nc") << QString("a\nb\r\nC\r\n") << QString() << left;
+    QTest::newRow("take right: mixed breaks, left without a final break")
+        << QString("a\nb\r\nc\r\n") << QString("a\nB\r\nc") << QString("a\nb\r\nC\r\n") << QString() << right;
+    QTest::newRow("take left: CR breaks") << QString("a\rb\rc\r") << QString("a\rL\rc\r") << QString("a\rR\rc\r")
+                                          << QString() << left;
+    QTest::newRow("take right: an empty left, CR LF right") << QString("a\r\nb\r\n") << QString()
+                                                            << QString("a\r\nB\r\n") << QString() << right;
+    QTest::newRow("take left: an empty base, CR LF left") << QString() << QString("x\r\ny\r\n") << QString("x\ny\n")
+                                                          << QString() << left;
+    // Right changes only the break of line 4: that break stands, and no other line takes it.
+    QTest::newRow("take left: right changed one line's break only, apart from the conflict")
+        << QString("1\n2\n3\n4\n5\n6\n7\n") << QString("1\n2L\n3\n4\n5\n6L\n7\n")
+        << QString("1\n2\n3\n4\r\n5\n6R\n7\n") << QString() << left;
 }
 
 void TestThreeWayMergeController::savesWhatGitMergeFileWrites()
@@ -607,10 +690,7 @@ void TestThreeWayMergeController::savesWhatGitMergeFileWrites()
     };
     MergeFixture merge(written(base), left.toUtf8(), written(right));
     QVERIFY(merge.run());
-    if (take >= 0) {
-        for (const ConflictTake& each : merge.controller.takeAll(ConflictSide(take)))
-            merge.shown.apply(each);
-    }
+    merge.takeEvery(take);
     const MergedSaveBytes save =
         merge.controller.savedBytes(merge.shown.lines, merge.dir.filePath(QStringLiteral("merged.txt")));
 

@@ -723,9 +723,14 @@ void ThreeWayMergeWidgetTests::saveRoundTripKeepsTheInputsForm_data()
         << QByteArray("a\nb\nc\n") << QByteArray("A\nb\nc\n") << QByteArray("a\nb\nC\n") << QByteArray("A\nb\nC\n");
     QTest::newRow("CR LF files stay CR LF") << QByteArray("a\r\nb\r\nc") << QByteArray("A\r\nb\r\nc")
                                             << QByteArray("a\r\nb\r\nC") << QByteArray("A\r\nb\r\nC");
-    QTest::newRow("a branch that went to CR LF takes the file with it")
-        << QByteArray("a\nb\nc\n") << QByteArray("A\nb\nc\n") << QByteArray("a\r\nb\r\nc\r\n")
-        << QByteArray("A\r\nb\r\nc\r\n");
+    QTest::newRow("a branch that re-types lines with CR LF changes those lines' breaks")
+        << QByteArray("a\nb\nc\nd\n") << QByteArray("A\nb\nc\nd\n") << QByteArray("a\nb\nc\r\nd\r\n")
+        << QByteArray("A\nb\nc\r\nd\r\n");
+    QTest::newRow("lines re-typed with LF in a CR LF file keep LF, the others CR LF")
+        << QByteArray("one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\nseven\r\n")
+        << QByteArray("one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\nSEVEN-L\r\n")
+        << QByteArray("one\r\nTWO\nTHREE\nFOUR\nFIVE\nsix\r\nseven\r\n")
+        << QByteArray("one\r\nTWO\nTHREE\nFOUR\nFIVE\nsix\r\nSEVEN-L\r\n");
     QTest::newRow("GBK stays GBK") << QByteArray("\xD6\xD0\nb\nc\nd\n") << QByteArray("\xD6\xD0\nB\nc\nd\n")
                                    << QByteArray("\xD6\xD0\nb\nc\nD\n") << QByteArray("\xD6\xD0\nB\nc\nD\n");
     QTest::newRow("UTF-8 with a mark keeps it")

@@ -2,6 +2,7 @@
 
 #include "core/CountText.h"
 #include "core/Translate.h"
+#include "diff/TextFormatChoices.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -76,7 +77,8 @@ QList<MergeQuestion> savesDespiteLosses(const TextEncodeReport& encoded, const Q
                      "saved as %5, the encoding of the left branch, which changed it from the base's.")
             : trText("The inputs of this merge are in different encodings (base: %1, left: %2, right: %3). %4 is "
                      "saved as %5, the encoding of the right branch, which changed it from the base's.");
-        losses << why.arg(baseCodec, leftCodec, rightCodec, targetName, encoded.codecName);
+        losses << why.arg(encodingNameOfCodec(baseCodec), encodingNameOfCodec(leftCodec),
+                          encodingNameOfCodec(rightCodec), targetName, encodingNameOfCodec(encoded.codecName));
     }
     for (int i = 0; i < 3; ++i) {
         if (inputs[i]->decodeReport.bytesReplaced)

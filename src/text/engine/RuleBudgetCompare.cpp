@@ -28,11 +28,12 @@ QList<LineEnding> rowLineEndings(const DiffRows& rows, Side side, const TextLine
 
 DiffRows compareWithinRuleBudget(const LineList& leftLines, const LineList& rightLines,
                                  const TextSessionSettings& settings, const CancelFlag* cancel, bool* rulesLeftOut,
-                                 const PerSide<const TextDecodeReport*>& reports)
+                                 const PerSide<const TextDecodeReport*>& reports,
+                                 const PerSide<const QList<LineEnding>*>& endings)
 {
     const auto compare = [&](const TextSessionSettings& options, const CancelFlag* flag) {
         return compareUserLines({{leftLines, rightLines}}, options, settings.replaceFind, settings.replaceWith, flag,
-                                reports);
+                                reports, endings);
     };
     *rulesLeftOut = false;
     if (settings.unimportantText.isEmpty())

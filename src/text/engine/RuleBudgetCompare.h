@@ -21,9 +21,11 @@ QList<LineEnding> rowLineEndings(const DiffRows& rows, Side side, const TextLine
 // long while on each: past kRuleBudgetMs they are given up, `rulesLeftOut` is raised and the rows
 // are made without them, so that an edit is never left waiting on them. A raised `cancel` ends
 // the work with no rows. The rows read their texts from the lists given. The sides' decode
-// reports, where given, tell lines of one text in different bytes apart (compareUserLines).
+// reports, where given, tell lines of one text in different bytes apart, and their breaks lines
+// whose breaks differ (compareUserLines).
 DiffRows compareWithinRuleBudget(const LineList& leftLines, const LineList& rightLines,
                                  const TextSessionSettings& settings, const CancelFlag* cancel, bool* rulesLeftOut,
-                                 const PerSide<const TextDecodeReport*>& reports = {});
+                                 const PerSide<const TextDecodeReport*>& reports = {},
+                                 const PerSide<const QList<LineEnding>*>& endings = {});
 // Long enough for any sensible rule on a large file, short enough not to pass for a hang.
 constexpr int kRuleBudgetMs = 1500;

@@ -256,7 +256,8 @@ void TextCompareController::compareSidesAgain()
 {
     m_rows = compareWithinRuleBudget(m_sides[Side::Left].file.text.lines, m_sides[Side::Right].file.text.lines,
                                      m_settings, nullptr, &m_rulesLeftOut,
-                                     {{&m_sides[Side::Left].bytes.decodeReport, &m_sides[Side::Right].bytes.decodeReport}});
+                                     {{&m_sides[Side::Left].bytes.decodeReport, &m_sides[Side::Right].bytes.decodeReport}},
+                                     {{&m_sides[Side::Left].file.text.endings, &m_sides[Side::Right].file.text.endings}});
     m_showMode = ShowMode::All;
     m_liveRun.cancel();
     rebuildBlockIndex(-1);
