@@ -359,6 +359,7 @@ bool gitNameStatus(const QString& repoRoot, const QString& leftRef, const QStrin
         refs.replaceInStrings(QRegularExpression(QStringLiteral("^HEAD$")), emptyTree(repoRoot, cancel));
         if (!runGit(repoRoot, args + refs + QStringList{QStringLiteral("--")}, &output, error, cancel))
             return false;
+        error->clear();
     }
     QList<DiffObjects> objects;
     *changes = parseDiffRecords(output, &objects);
