@@ -223,6 +223,8 @@ void SftpCompareTest::remoteListingIsReadSafely_data()
         << zeros("S\nc3|./gone|./b|./c|  2 ./b\n  3 ./c\n  5 total\n|") << "." << QStringList{"b=2", "c=3"};
     QTest::newRow("leading blanks in a name are its own")
         << zeros("S\nc2| d/x| d/y|  7  d/x\n 10  d/y\n 17 total\n|") << " d" << QStringList{"x=7", "y=10"};
+    QTest::newRow("a start folder ending in a slash, doubled by BSD find")
+        << zeros("S\nc1|./sub//x|3 ./sub//x\n|l./sub//l|t|") << "./sub/" << QStringList{"l->t", "x=3"};
     QTest::newRow("a cut batch lists nothing of it") << zeros("S\nc1|./x|3 ./x\n|c2|./y|") << "."
                                                     << QStringList{"x=3"};
 }

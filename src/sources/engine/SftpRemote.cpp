@@ -281,10 +281,14 @@ namespace {
 QString relativeListedPath(QByteArrayView path, bool prefixed, const QByteArray& prefix)
 {
     if (prefixed) {
-        if (path.startsWith(prefix))
+        // BSD find joins a start folder ending in '/' to a name with another '/'.
+        if (path.startsWith(prefix)) {
             path = path.sliced(prefix.size());
-        else if (path.startsWith('/'))
+            while (path.startsWith('/'))
+                path = path.sliced(1);
+        } else if (path.startsWith('/')) {
             path = path.sliced(1);
+        }
     }
     const QString relative = fileSystemString(path);
     return isContainedRelativePath(relative) ? relative : QString();
