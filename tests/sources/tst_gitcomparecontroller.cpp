@@ -99,6 +99,17 @@ private slots:
         QVERIFY(git(unborn, {"add", "added.txt"}));
         QVERIFY(writeFileContent(unborn + "/new.txt", "new\n"));
 
+        // More files made executable on disk than one command line can name.
+        modes = dir.filePath("modes");
+        QVERIFY(QDir().mkpath(modes));
+        QVERIFY(git(modes, {"init", "-q"}));
+        QList<QPair<QString, QByteArray>> many;
+        for (int i = 0; i < kManyModes; ++i)
+            many.append({manyModesName(i), "same\n"});
+        QVERIFY(commitFiles(modes, many, "first"));
+        for (const auto& file : std::as_const(many))
+            QVERIFY(QFile::setPermissions(modes + '/' + file.first, QFile::permissions(modes + '/' + file.first) | QFile::ExeOwner));
+
         // Another repository, which the environment of a git hook may point at.
         other = dir.filePath("other");
         QVERIFY(QDir().mkpath(other));
@@ -359,6 +370,9 @@ private slots:
             << "unborn" << "" << "A added.txt" << QByteArrayList{"", "added\n"} << QString();
         QTest::newRow("before the first commit, a file not tracked")
             << "unborn" << "" << "? new.txt" << QByteArrayList{"", "new\n"} << QString();
+        QTest::newRow("the last of many files whose mode alone changed")
+            << "modes" << "" << "M " + manyModesName(kManyModes - 1) << QByteArrayList{"same\n", "same\n"}
+            << modeChanged;
         QTest::newRow("a bare repository's revisions")
             << "bare" << "r1|r2" << "M a.txt" << QByteArrayList{"one\n", "two\n"} << QString();
     }
@@ -380,6 +394,7 @@ private slots:
         const QString folder = repository == "kinds" ? kinds
                                : repository == "bare" ? bare
                                : repository == "renames" ? renames
+                               : repository == "modes"   ? modes
                                                          : unborn;
         GitCompareController git;
         QSignalSpy finished(&git, &GitCompareController::comparisonFinished);
@@ -526,6 +541,12 @@ private slots:
     }
 
 private:
+    static constexpr int kManyModes = 1500;
+    static QString manyModesName(int i)
+    {
+        return QString("mode-%1-with-a-name-long-enough-that-thousands-fill-a-command-line.sh").arg(i, 5, 10, QChar('0'));
+    }
+
     // Long enough that git finds a moved file with a changed line alike.
     inline static const QByteArray kMoved = "one\ntwo\nthree\nfour\nfive\nsix\nseven\neight\n";
     inline static const QByteArray kCopied = "copied\nfrom\nhere\nand\nthere\n";
@@ -537,6 +558,7 @@ private:
     QString bare;
     QString renames;
     QString unborn;
+    QString modes;
     QString other;
 };
 

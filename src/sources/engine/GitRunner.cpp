@@ -273,15 +273,23 @@ void findModeOnlyChanges(const QString& repoRoot, QList<GitChange>* changes, con
             paths << change.path;
         }
     }
-    QByteArray output;
-    if (paths.isEmpty()
-        || !runGit(repoRoot, QStringList{QStringLiteral("hash-object"), QStringLiteral("--")} + paths, &output, nullptr,
-                   cancel))
-        return;
-    const QList<QByteArray> hashed = output.split('\n');
-    for (qsizetype n = 0; n < unread.size() && n < hashed.size(); ++n) {
-        const DiffObjects& sides = objects.at(unread.at(n));
-        (*changes)[unread.at(n)].sameContent = hashed.at(n) == (isNullObject(sides.before) ? sides.after : sides.before);
+    // Some tens of kilobytes of names a run keep each command line far below the system's limit.
+    constexpr qsizetype kNamesPerRunBytes = 64 * 1024;
+    for (qsizetype first = 0; first < paths.size();) {
+        qsizetype end = first;
+        for (qsizetype bytes = 0; end < paths.size() && (end == first || bytes < kNamesPerRunBytes); ++end)
+            bytes += paths.at(end).size() + 1;
+        QByteArray output;
+        if (!runGit(repoRoot, QStringList{QStringLiteral("hash-object"), QStringLiteral("--")} + paths.mid(first, end - first),
+                    &output, nullptr, cancel))
+            return;
+        const QList<QByteArray> hashed = output.split('\n');
+        for (qsizetype n = first; n < end && n - first < hashed.size(); ++n) {
+            const DiffObjects& sides = objects.at(unread.at(n));
+            (*changes)[unread.at(n)].sameContent =
+                hashed.at(n - first) == (isNullObject(sides.before) ? sides.after : sides.before);
+        }
+        first = end;
     }
 }
 
