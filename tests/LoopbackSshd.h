@@ -70,9 +70,12 @@ public:
         }
         const QByteArray userKey = readTestFile(path("user_key.pub")).trimmed();
         const QByteArray hostKey = readTestFile(path("host_key.pub")).trimmed();
-        const QByteArray forced = QString("command=\"cd '%1' && exec /bin/sh -c \\\"$SSH_ORIGINAL_COMMAND\\\"\" ")
-                                      .arg(home)
-                                      .toUtf8();
+        // The remote command's environment is the file remote_env's doing (see putFirstOnRemotePath).
+        writeFileContent(path("remote_env"), QByteArray());
+        const QByteArray forced =
+            QString("command=\"cd '%1' && . '%2' && exec /bin/sh -c \\\"$SSH_ORIGINAL_COMMAND\\\"\" ")
+                .arg(home, path("remote_env"))
+                .toUtf8();
         writeFileContent(path("authorized_keys"), forced + userKey + "\n");
         writeFileContent(path("sshd_config"), QString("ListenAddress 127.0.0.1\nPort %1\nHostKey %2\nPidFile %3\n"
                                                       "AuthorizedKeysFile %4\nPubkeyAuthentication yes\n"
@@ -144,6 +147,14 @@ public:
                              .arg(path("user_key"), path("custom_known_hosts"), settings)
                              .toUtf8());
         qputenv("OMBRE_TEST_SSH_CONFIG", path("config-custom").toLocal8Bit());
+    }
+
+    // The remote commands find the programs of `folder` before the system's; an empty folder puts
+    // the search path back.
+    void putFirstOnRemotePath(const QString& folder)
+    {
+        writeFileContent(path("remote_env"),
+                         folder.isEmpty() ? QByteArray() : "PATH='" + QFile::encodeName(folder) + "':$PATH; export PATH\n");
     }
 
     // The known-hosts line of this server with its own key, or with another one (a changed key).

@@ -1,8 +1,9 @@
 // SFTP compare figures, run by hand against a host that takes key or agent login:
 //   bench_sftpcompare user@host port remote-folder local-folder
 // The remote listing and the compare rows as the tool makes them (the local folder walked at
-// the same time), against `rsync -rn --size-only` of the same pair over the same ssh, the two in
-// turns, best and median of kRuns runs each, with the load average.
+// the same time), against `rsync -rn --size-only` of the same pair over the same ssh and against
+// the plainest remote sizing, `ssh ... find <folder> -type f -exec wc -c {} +`, all in turns, best
+// and median of kRuns runs each, with the load average.
 
 #include "BestOf.h"
 #include "core/Concurrently.h"
@@ -38,9 +39,20 @@ int main(int argc, char** argv)
     qsizetype remoteFiles = 0;
     qsizetype rows = 0;
     QString error;
-    const TurnTimes times = timeInTurns(
+    auto overSsh = [&](const QString& program, const QStringList& arguments) {
+        return secondsOf([&] {
+            QProcess process;
+            process.setStandardOutputFile(QProcess::nullDevice());
+            process.start(program, arguments);
+            return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit
+                   && process.exitCode() == 0;
+        });
+    };
+    QString quotedDir = remoteDir;
+    quotedDir.replace('\'', "'\\''");
+    const QList<QList<double>> times = timeEachInTurns(
         kRuns,
-        [&] {
+        {[&] {
             return secondsOf([&] {
                 FileSizeMap local;
                 RemoteListing remote;
@@ -53,20 +65,20 @@ int main(int argc, char** argv)
                 return listed;
             });
         },
-        [&] {
-            return secondsOf([&] {
-                QProcess process;
-                process.setStandardOutputFile(QProcess::nullDevice());
-                process.start("rsync", {"-rn", "--size-only", "-e", QString("ssh -o BatchMode=yes -p %1").arg(port),
-                                        localDir + '/', QString("%1@%2:%3/").arg(user, host, remoteDir)});
-                return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit
-                       && process.exitCode() == 0;
-            });
-        });
+         [&] {
+             return overSsh("rsync", {"-rn", "--size-only", "-e", QString("ssh -o BatchMode=yes -p %1").arg(port),
+                                      localDir + '/', QString("%1@%2:%3/").arg(user, host, remoteDir)});
+         },
+         [&] {
+             return overSsh("ssh", {"-o", "BatchMode=yes", "-p", QString::number(port), "--",
+                                    QString("%1@%2").arg(user, host),
+                                    QString("find '%1' -type f -exec wc -c {} +").arg(quotedDir)});
+         }});
     if (!error.isEmpty())
         std::printf("listing failed: %s\n", qPrintable(error));
     const QByteArray what =
         QStringLiteral("remote tree of %1 files, %2 rows").arg(remoteFiles).arg(rows).toUtf8();
-    printTurns(what.constData(), "rsync -rn --size-only", times);
+    printTurns(what.constData(), "rsync -rn --size-only", TurnTimes{times.at(0), times.at(1)});
+    printTurns(what.constData(), "ssh find -exec wc -c {} +", TurnTimes{times.at(0), times.at(2)});
     return 0;
 }

@@ -6616,6 +6616,36 @@ Continue?</source>
     <message>
         <source>Merge finished with failures</source>
         <translation>合并完成但有失败</translation>
+        <source>A revision field takes one revision, not a range or several: "%1"</source>
+        <translation>一个修订字段只接受一个修订，不能是范围或多个修订：“%1”</translation>
+    </message>
+    <message>
+        <source>This repository is bare: it has no working tree. Choose "Custom refs" and compare two revisions.</source>
+        <translation>这是一个裸仓库：它没有工作树。请选择“自定义引用”并比较两个修订。</translation>
+    </message>
+    <message>
+        <source>Mode changed: %1 → %2</source>
+        <translation>模式已更改：%1 → %2</translation>
+    </message>
+    <message>
+        <source>Type changed: %1 → %2</source>
+        <translation>类型已更改：%1 → %2</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>link</source>
+        <translation>链接</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>submodule</source>
+        <translation>子模块</translation>
     </message>
 </context>
 </TS>

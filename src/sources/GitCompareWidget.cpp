@@ -29,9 +29,12 @@ enum Column { StatusColumn, PathColumn };
 // The old path of a renamed or copied row, which its left side shows.
 constexpr int kOldPathRole = Qt::UserRole + 1;
 
-QString statusText(QChar letter)
+QString statusText(const GitChange& change)
 {
-    switch (letter.unicode()) {
+    const QString note = gitChangeNote(change);
+    if (!note.isEmpty())
+        return note;
+    switch (change.status.unicode()) {
     case 'A':
         return trText("Added");
     case 'C':
@@ -45,7 +48,7 @@ QString statusText(QChar letter)
     case '?':
         return trText("Untracked");
     default:
-        return QString(letter);
+        return QString(change.status);
     }
 }
 
@@ -185,14 +188,14 @@ void GitCompareWidget::fillChangeTree()
     QList<QTreeWidgetItem*> items;
     items.reserve(changes.size());
     for (const GitChange& change : changes) {
-        auto* item = new QTreeWidgetItem({statusText(change.status), readableFileSystemName(change.path)});
+        auto* item = new QTreeWidgetItem({statusText(change), oneLineFileSystemName(change.path)});
         item->setData(StatusColumn, Qt::UserRole, QString(change.status));
         item->setData(PathColumn, Qt::UserRole, change.path);
         if (!change.oldPath.isEmpty()) {
             item->setData(PathColumn, kOldPathRole, change.oldPath);
             item->setToolTip(PathColumn, (change.status == QLatin1Char('C') ? trText("Copied from %1")
                                                                               : trText("Renamed from %1"))
-                                             .arg(readableFileSystemName(change.oldPath)));
+                                             .arg(oneLineFileSystemName(change.oldPath)));
         }
         items.append(item);
     }

@@ -166,7 +166,7 @@ void fillSftpCompare(QTreeWidget* tree, const QList<SftpCompareRow>& rows)
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     for (const SftpCompareRow& row : rows) {
-        QStringList columns{statusText(row), readableFileSystemName(row.relativePath), QString(), QString()};
+        QStringList columns{statusText(row), oneLineFileSystemName(row.relativePath), QString(), QString()};
         if (row.status != SftpCompareRow::Status::RemoteOnly)
             columns[LocalSizeColumn] = sizeText(row.localSize);
         if (row.status != SftpCompareRow::Status::LocalOnly)

@@ -87,6 +87,8 @@ private slots:
     void setRepositoryPicksModeAndRefs_data();
     void setRepositoryPicksModeAndRefs();
     void listsWorkingTreeChanges();
+    void rowsSayWhatChangedOnOneLine_data();
+    void rowsSayWhatChangedOnOneLine();
     void doubleClickOpensBothVersions_data();
     void doubleClickOpensBothVersions();
     void aRenameOpensFromItsOldPath();
@@ -344,6 +346,45 @@ void GitCompareTest::setRepositoryPicksModeAndRefs()
     QTRY_VERIFY(!tool.isBusy());
     GitCompareProbe(tool).modeCombo()->setCurrentIndex(0);
     QCOMPARE(gitFields(tool).mid(1), (QStringList{"worktree", "HEAD", "WORKTREE", "locked"}));
+}
+
+void GitCompareTest::rowsSayWhatChangedOnOneLine_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QStringList>("shown"); // status and path as the row shows them
+
+    QTest::newRow("a line end in a path") << QByteArray("new\nline.txt")
+                                          << QStringList{"Modified (Git status)", "new\\x0Aline.txt"};
+    QTest::newRow("a tab and a carriage return in a path")
+        << QByteArray("tab\tcr\r.txt") << QStringList{"Modified (Git status)", "tab\\x09cr\\x0D.txt"};
+    QTest::newRow("the mode alone") << QByteArray("m.sh")
+                                    << QStringList{QString::fromUtf8("Mode changed: 100644 → 100755"), "m.sh"};
+    QTest::newRow("a file that became a link")
+        << QByteArray("l") << QStringList{QString::fromUtf8("Type changed: file → link"), "l"};
+}
+
+void GitCompareTest::rowsSayWhatChangedOnOneLine()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QStringList, shown);
+    const QString shownRepo = dir.filePath("shown");
+    if (!QFileInfo::exists(shownRepo)) {
+        QVERIFY(QDir().mkpath(shownRepo));
+        QVERIFY(git(shownRepo, {"init", "-q"}));
+        QVERIFY(commitFiles(shownRepo, {{"new\nline.txt", "a\n"}, {"tab\tcr\r.txt", "a\n"}, {"m.sh", "echo\n"},
+                                        {"l", "x\n"}},
+                            "first"));
+        QVERIFY(QFile::remove(shownRepo + "/l") && QFile::link("target", shownRepo + "/l"));
+        QVERIFY(QFile::setPermissions(shownRepo + "/m.sh", QFile::permissions(shownRepo + "/m.sh") | QFile::ExeOwner));
+        QVERIFY(commitFiles(shownRepo, {{"new\nline.txt", "b\n"}, {"tab\tcr\r.txt", "b\n"}}, "second"));
+    }
+    GitCompareWidget tool;
+    QSignalSpy finished(&tool, &GitCompareWidget::comparisonFinished);
+    tool.setRepository(shownRepo, "HEAD~1|HEAD");
+    QTRY_COMPARE(finished.count(), 1);
+    QTreeWidgetItem* row = rowFor(tool, QString::fromUtf8(path));
+    QVERIFY2(row, qPrintable(rowsOf(tool).join(", ")));
+    QCOMPARE((QStringList{row->text(0), row->text(1)}), shown);
 }
 
 void GitCompareTest::listsWorkingTreeChanges()

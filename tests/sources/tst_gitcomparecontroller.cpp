@@ -63,6 +63,53 @@ private slots:
         QVERIFY(git(moves, {"mv", "b.txt", "e.txt"}));
         QVERIFY(writeFileContent(moves + "/e.txt", kMoved + "one more\n"));
 
+        // A repository whose revisions and working tree hold other kinds at one path: r1 and r2
+        // hold a.txt as a file, the disk a folder; f.txt became a folder, m.sh executable and l a
+        // link between r1 and r2; w.sh is executable on disk only; u.txt is not tracked.
+        kinds = dir.filePath("kinds");
+        QVERIFY(QDir().mkpath(kinds));
+        QVERIFY(git(kinds, {"init", "-q"}));
+        QVERIFY(commitFiles(kinds, {{"a.txt", "one\n"}, {"f.txt", "file\n"}, {"m.sh", "echo\n"}, {"l", "x\n"}}, "r1"));
+        QVERIFY(git(kinds, {"tag", "r1"}));
+        QVERIFY(QFile::remove(kinds + "/f.txt") && QFile::remove(kinds + "/l"));
+        QVERIFY(QFile::link("target", kinds + "/l"));
+        QVERIFY(QFile::setPermissions(kinds + "/m.sh", QFile::permissions(kinds + "/m.sh") | QFile::ExeOwner));
+        QVERIFY(commitFiles(kinds, {{"a.txt", "two\n"}, {"f.txt/inner.txt", "inner\n"}, {"w.sh", "w\n"}}, "r2"));
+        QVERIFY(git(kinds, {"tag", "r2"}));
+        QVERIFY(QFile::remove(kinds + "/a.txt"));
+        QVERIFY(QDir().mkpath(kinds + "/a.txt") && writeFileContent(kinds + "/a.txt/on-disk.txt", "disk\n"));
+        QVERIFY(QFile::setPermissions(kinds + "/w.sh", QFile::permissions(kinds + "/w.sh") | QFile::ExeOwner));
+        QVERIFY(writeFileContent(kinds + "/u.txt", "untracked\n"));
+        bare = dir.filePath("bare.git");
+        QVERIFY(git(dir.path(), {"clone", "-q", "--bare", kinds, bare}));
+
+        // A rename between two revisions.
+        renames = dir.filePath("renames");
+        QVERIFY(QDir().mkpath(renames));
+        QVERIFY(git(renames, {"init", "-q"}));
+        QVERIFY(commitFiles(renames, {{"a.txt", kMoved}}, "first"));
+        QVERIFY(git(renames, {"mv", "a.txt", "b.txt"}));
+        QVERIFY(git(renames, {"commit", "-q", "-m", "moved"}));
+
+        // A repository before its first commit: one file added, one not.
+        unborn = dir.filePath("unborn");
+        QVERIFY(QDir().mkpath(unborn));
+        QVERIFY(git(unborn, {"init", "-q"}));
+        QVERIFY(writeFileContent(unborn + "/added.txt", "added\n"));
+        QVERIFY(git(unborn, {"add", "added.txt"}));
+        QVERIFY(writeFileContent(unborn + "/new.txt", "new\n"));
+
+        // More files made executable on disk than one command line can name.
+        modes = dir.filePath("modes");
+        QVERIFY(QDir().mkpath(modes));
+        QVERIFY(git(modes, {"init", "-q"}));
+        QList<QPair<QString, QByteArray>> many;
+        for (int i = 0; i < kManyModes; ++i)
+            many.append({manyModesName(i), "same\n"});
+        QVERIFY(commitFiles(modes, many, "first"));
+        for (const auto& file : std::as_const(many))
+            QVERIFY(QFile::setPermissions(modes + '/' + file.first, QFile::permissions(modes + '/' + file.first) | QFile::ExeOwner));
+
         // Another repository, which the environment of a git hook may point at.
         other = dir.filePath("other");
         QVERIFY(QDir().mkpath(other));
@@ -157,6 +204,14 @@ private slots:
         QTest::newRow("an unknown ref") << "repo" << "no-such-ref|HEAD" << "no-such-ref";
         QTest::newRow("an option-like ref") << "repo" << "--output=x|HEAD" << "Not a valid Git ref";
         QTest::newRow("a folder outside any repository") << "." << "HEAD|WORKTREE" << "";
+        const QString oneRevision = "A revision field takes one revision, not a range or several";
+        QTest::newRow("a range") << "repo" << "HEAD~1..HEAD|HEAD" << oneRevision;
+        QTest::newRow("a symmetric range") << "repo" << "HEAD|HEAD~1...HEAD" << oneRevision;
+        QTest::newRow("a negated revision") << "repo" << "^HEAD~1|HEAD" << oneRevision;
+        QTest::newRow("a revision's parents") << "repo" << "HEAD^@|HEAD" << oneRevision;
+        QTest::newRow("two revisions in a field") << "repo" << "HEAD~1 HEAD|WORKTREE" << oneRevision;
+        QTest::newRow("the working tree of a bare repository") << "bare" << "HEAD|WORKTREE"
+                                                              << "This repository is bare: it has no working tree.";
     }
 
     // A failed listing drops the list shown before, says why and records nothing; an empty field
@@ -174,7 +229,7 @@ private slots:
         git.setRepository(repo, QString());
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
 
-        git.setRepositoryText(field == "repo" ? repo : field == "." ? outside.path() : field);
+        git.setRepositoryText(field == "repo" ? repo : field == "bare" ? bare : field == "." ? outside.path() : field);
         git.selectRefs(spec);
         git.refresh();
         QTRY_VERIFY_WITH_TIMEOUT(!git.isBusy(), 30000);
@@ -280,6 +335,93 @@ private slots:
         QCOMPARE((QByteArrayList{readTestFile(opened.first().at(0).toString()),
                                  readTestFile(opened.first().at(1).toString())}),
                  sides);
+    }
+
+    void sidesComeFromWhereTheyAreAsked_data()
+    {
+        QTest::addColumn<QString>("repository"); // of the fixtures
+        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("listedAs"); // "letter path"
+        QTest::addColumn<QByteArrayList>("sides");
+        QTest::addColumn<QString>("note"); // the status once it opens
+
+        const QString modeChanged = QString::fromUtf8("Mode changed: 100644 → 100755");
+        QTest::newRow("a file in both revisions, a folder on disk now")
+            << "kinds" << "r1|r2" << "M a.txt" << QByteArrayList{"one\n", "two\n"} << QString();
+        QTest::newRow("a file that became a folder between revisions")
+            << "kinds" << "r1|r2" << "D f.txt" << QByteArrayList{"file\n", ""} << QString();
+        QTest::newRow("the file in the folder that replaced it")
+            << "kinds" << "r1|r2" << "A f.txt/inner.txt" << QByteArrayList{"", "inner\n"} << QString();
+        QTest::newRow("a file of HEAD that is a folder on disk")
+            << "kinds" << "" << "D a.txt" << QByteArrayList{"two\n", ""} << QString();
+        QTest::newRow("untracked, the working tree on the right")
+            << "kinds" << "" << "? u.txt" << QByteArrayList{"", "untracked\n"} << QString();
+        QTest::newRow("untracked, the working tree on the left")
+            << "kinds" << "WORKTREE|HEAD" << "? u.txt" << QByteArrayList{"untracked\n", ""} << QString();
+        QTest::newRow("only the mode changed between revisions")
+            << "kinds" << "r1|r2" << "M m.sh" << QByteArrayList{"echo\n", "echo\n"} << modeChanged;
+        QTest::newRow("only the mode changed in the working tree")
+            << "kinds" << "" << "M w.sh" << QByteArrayList{"w\n", "w\n"} << modeChanged;
+        QTest::newRow("a file became a link") << "kinds" << "r1|r2" << "T l" << QByteArrayList{"x\n", "target"}
+                                              << QString::fromUtf8("Type changed: file → link");
+        QTest::newRow("a rename, with renames off in the user's settings")
+            << "renames" << "HEAD~1|HEAD" << "R b.txt" << QByteArrayList{kMoved, kMoved} << QString();
+        QTest::newRow("before the first commit, a file added")
+            << "unborn" << "" << "A added.txt" << QByteArrayList{"", "added\n"} << QString();
+        QTest::newRow("before the first commit, a file not tracked")
+            << "unborn" << "" << "? new.txt" << QByteArrayList{"", "new\n"} << QString();
+        QTest::newRow("the last of many files whose mode alone changed")
+            << "modes" << "" << "M " + manyModesName(kManyModes - 1) << QByteArrayList{"same\n", "same\n"}
+            << modeChanged;
+        QTest::newRow("a bare repository's revisions")
+            << "bare" << "r1|r2" << "M a.txt" << QByteArrayList{"one\n", "two\n"} << QString();
+    }
+
+    // Each side is read where it is asked for: a revision's from the repository alone, whatever
+    // the disk holds; the working tree's from the disk, on either side; nothing where the path is
+    // not on a side. The user's settings turn no rename into two changes.
+    void sidesComeFromWhereTheyAreAsked()
+    {
+        QFETCH(QString, repository);
+        QFETCH(QString, spec);
+        QFETCH(QString, listedAs);
+        QFETCH(QByteArrayList, sides);
+        QFETCH(QString, note);
+        // The user's own settings, in a file of the test's: the real ones stay untouched.
+        const QString userConfig = dir.filePath("user.gitconfig");
+        QVERIFY(writeFileContent(userConfig, "[diff]\n\trenames = false\n"));
+        qputenv("GIT_CONFIG_GLOBAL", QFile::encodeName(userConfig));
+        const QString folder = repository == "kinds" ? kinds
+                               : repository == "bare" ? bare
+                               : repository == "renames" ? renames
+                               : repository == "modes"   ? modes
+                                                         : unborn;
+        GitCompareController git;
+        QSignalSpy finished(&git, &GitCompareController::comparisonFinished);
+        QSignalSpy opened(&git, &GitCompareController::openTextCompare);
+        QSignalSpy notices(&git, &GitCompareController::noticeRaised);
+        git.setRepository(folder, spec);
+        QTRY_VERIFY_WITH_TIMEOUT(!git.isBusy(), 30000);
+        const QStringList changes = changesOf(git);
+        GitChange listed;
+        for (const GitChange& change : git.changes()) {
+            if (QString(change.status) + ' ' + change.path == listedAs)
+                listed = change;
+        }
+        if (!listed.status.isNull()) {
+            git.openChange(listed.path, listed.status, listed.oldPath);
+            QTRY_VERIFY_WITH_TIMEOUT(!git.isBusy(), 30000);
+        }
+        qunsetenv("GIT_CONFIG_GLOBAL");
+        QVERIFY2(finished.count() == 1, qPrintable(git.statusText()));
+        QVERIFY2(!listed.status.isNull(), qPrintable(changes.join(", ") + " / " + git.statusText()));
+        QCOMPARE(gitChangeNote(listed), note);
+        QCOMPARE(notices.count(), 0);
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE((QByteArrayList{readTestFile(opened.first().at(0).toString()),
+                                 readTestFile(opened.first().at(1).toString())}),
+                 sides);
+        QCOMPARE(git.statusText(), note);
     }
 
     // What git sets for the programs its hooks start, or a user has set: git is run on the folder
@@ -399,6 +541,12 @@ private slots:
     }
 
 private:
+    static constexpr int kManyModes = 1500;
+    static QString manyModesName(int i)
+    {
+        return QString("mode-%1-with-a-name-long-enough-that-thousands-fill-a-command-line.sh").arg(i, 5, 10, QChar('0'));
+    }
+
     // Long enough that git finds a moved file with a changed line alike.
     inline static const QByteArray kMoved = "one\ntwo\nthree\nfour\nfive\nsix\nseven\neight\n";
     inline static const QByteArray kCopied = "copied\nfrom\nhere\nand\nthere\n";
@@ -406,6 +554,11 @@ private:
     QTemporaryDir dir;
     QString repo;
     QString moves;
+    QString kinds;
+    QString bare;
+    QString renames;
+    QString unborn;
+    QString modes;
     QString other;
 };
 

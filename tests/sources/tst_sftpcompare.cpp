@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -89,6 +90,8 @@ private slots:
     void aMissingRemoteFolderFails();
     void checksBeforeConnecting();
     void namesAndLinksAsRsyncSeesThem();
+    void listsAlikeWithAnyFindAndFolderSpelling_data();
+    void listsAlikeWithAnyFindAndFolderSpelling();
 
 private:
     void compare(SftpCompareWidget* tool, const QString& remoteDir);
@@ -202,6 +205,28 @@ void SftpCompareTest::remoteListingIsReadSafely_data()
         << zeros("Z\nf../../victim|1|f/etc/passwd|1|fa/./b|1|fa//b|1|ffine|2|fcut|")
         << "." << QStringList{"fine=2"};
     QTest::newRow("no form line, nothing listed") << zeros("fa|1|") << "." << QStringList{};
+    // Where find has no -printf: batches of names, then wc -c's report on them.
+    QTest::newRow("a batch sized by wc, with its total line")
+        << zeros("S\nc2|d/a.txt|d/sub/b c.txt|  5 d/a.txt\n 12 d/sub/b c.txt\n 17 total\n|") << "d"
+        << QStringList{"a.txt=5", "sub/b c.txt=12"};
+    QTest::newRow("batches between links") << zeros("S\nc1|./x|3 ./x\n|l./l|t|c1|./y|4 ./y\n|") << "."
+                                           << QStringList{"l->t", "x=3", "y=4"};
+    QTest::newRow("a line end in a name, as BSD wc writes it or GNU wc quotes it")
+        << zeros("S\nc3|./a\nb|./c'\nd|./e\x01\xe9|1 ./a\nb\n2 './c'\\'''$'\\n''d'\n"
+                 "3 ./e\x01\xe9\n6 total\n|")
+        << "." << QStringList{"a\nb=1", "c'\nd=2", fileSystemString("e\x01\xe9") + "=3"};
+    QTest::newRow("a name made to look like another's line sizes only itself")
+        << zeros("S\nc2|./a|./a\n9 ./b|2 ./a\n1 ./a\n9 ./b\n3 total\n|") << "." << QStringList{"a\n9 ./b=1", "a=2"};
+    QTest::newRow("a line that is no name's is passed over")
+        << zeros("S\nc2|./a\nb|./c|1 './a'$'\\q''b'\n2 ./c\n3 total\n|") << "." << QStringList{"c=2"};
+    QTest::newRow("a file wc could not read is left out, the others keep their sizes")
+        << zeros("S\nc3|./gone|./b|./c|  2 ./b\n  3 ./c\n  5 total\n|") << "." << QStringList{"b=2", "c=3"};
+    QTest::newRow("leading blanks in a name are its own")
+        << zeros("S\nc2| d/x| d/y|  7  d/x\n 10  d/y\n 17 total\n|") << " d" << QStringList{"x=7", "y=10"};
+    QTest::newRow("a start folder ending in a slash, doubled by BSD find")
+        << zeros("S\nc1|./sub//x|3 ./sub//x\n|l./sub//l|t|") << "./sub/" << QStringList{"l->t", "x=3"};
+    QTest::newRow("a cut batch lists nothing of it") << zeros("S\nc1|./x|3 ./x\n|c2|./y|") << "."
+                                                    << QStringList{"x=3"};
 }
 
 void SftpCompareTest::remoteListingIsReadSafely()
@@ -277,7 +302,7 @@ void SftpCompareTest::comparesOverLoopback()
     // Only sizes and times are compared: same.txt differs in letter case and is the same size.
     QCOMPARE(rowsOf(tool), (QStringList{"Same size, different time |  spaced name .txt | 2 | 2",
                                         "Different size | diff.txt | 6 | 15",
-                                        "Remote only | evil\n../victim\t1 |  | 5",
+                                        "Remote only | evil\\x0A../victim\\x091 |  | 5",
                                         "Different size | glob[1]*.txt | 11 | 12", "Local only | local-only.txt | 2 | ",
                                         "Remote only | remote-only.txt |  | 2", "Same size | same.txt | 5 | 5",
                                         "Different size | semi;$(touch PWNED).txt | 11 | 12",
@@ -349,9 +374,12 @@ void SftpCompareTest::hostKeyIsCheckedWhateverTheUserConfig()
     QFETCH(QString, settings);
     QFETCH(QString, advice);
     const QByteArray knownHosts = changedKey ? sshd.knownHostsLine(false) : QByteArray();
-    sshd.useUserConfig(knownHosts, settings);
     SftpCompareWidget tool;
     QSignalSpy finished(&tool, &SftpCompareWidget::comparisonFinished);
+    // Rows listed while the key was trusted go with the refusal.
+    compare(&tool, "-it's");
+    QCOMPARE(finished.count(), 1);
+    sshd.useUserConfig(knownHosts, settings);
     compare(&tool, "-it's");
     QString fetchError;
     // Outside the compared folder, and new for each row.
@@ -367,7 +395,7 @@ void SftpCompareTest::hostKeyIsCheckedWhateverTheUserConfig()
         QVERIFY2(text.contains(QString("ssh-keygen -R [127.0.0.1]:%1").arg(sshd.port)), qPrintable(text));
     QVERIFY(!text.contains("connect once"));
     QCOMPARE(treeOf(tool)->topLevelItemCount(), 0);
-    QCOMPARE(finished.count(), 0);
+    QCOMPARE(finished.count(), 1);
     QVERIFY2(!fetchedAnyway, qPrintable(fetchError));
     QVERIFY(fetchError.contains(advice));
     QVERIFY(!QFileInfo::exists(fetched) || QFileInfo(fetched).size() == 0);
@@ -462,8 +490,8 @@ void SftpCompareTest::namesAndLinksAsRsyncSeesThem()
              (QStringList{"Different size | .dir/inner.txt | 2 | 3", "Same size | .hidden | 2 | 2",
                           "Same size | caf\\xE9.txt | 5 | 5", "File on one side, link on the other | file-or-link | 8 | 8",
                           "Links to different targets | link-moved | 1 | 2", "Same | linked | 8 | 8", "Local only | local-only | 1 | ",
-                          "Different size | new\nline.txt | 5 | 7", "Same size | same.txt | 5 | 5",
-                          "Remote only | zz\nsame.txt |  | 13"}));
+                          "Different size | new\\x0Aline.txt | 5 | 7", "Same size | same.txt | 5 | 5",
+                          "Remote only | zz\\x0Asame.txt |  | 13"}));
 
     // rsync names each entry it would change; a line end in a name it writes as "\#012".
     QProcess process;
@@ -505,6 +533,85 @@ void SftpCompareTest::namesAndLinksAsRsyncSeesThem()
     // Qt removes the folders by names it can spell, which these are not.
     QCOMPARE(::unlink((localRoot + "/caf\xe9.txt").constData()), 0);
     QCOMPARE(::unlink((remoteRoot + "/caf\xe9.txt").constData()), 0);
+}
+
+// A host whose find has no -printf (BSD, busybox) lists what GNU find lists, hostile names, links
+// and thousands of files alike, running wc for many files at once; a folder from the login
+// folder may be written with "~".
+void SftpCompareTest::listsAlikeWithAnyFindAndFolderSpelling_data()
+{
+    QTest::addColumn<bool>("withoutPrintf");
+    QTest::addColumn<QString>("remoteDir");
+    QTest::addColumn<QString>("prefix"); // of the tree's entries in the listing
+
+    QTest::newRow("GNU find") << false << "hostile" << "";
+    QTest::newRow("GNU find, below ~/") << false << "~/hostile/" << "";
+    QTest::newRow("GNU find, ~ alone") << false << "~" << "hostile/";
+    QTest::newRow("find without -printf") << true << "hostile" << "";
+    QTest::newRow("find without -printf, below ~/") << true << "~/hostile" << "";
+    QTest::newRow("find without -printf, the login folder as ~/") << true << "~/" << "hostile/";
+}
+
+void SftpCompareTest::listsAlikeWithAnyFindAndFolderSpelling()
+{
+    if (!sshdProblem.isEmpty())
+        QSKIP(qPrintable(sshdProblem));
+    QFETCH(bool, withoutPrintf);
+    QFETCH(QString, remoteDir);
+    QFETCH(QString, prefix);
+    const QByteArray tree = QFile::encodeName(sshd.home) + "/hostile";
+    constexpr int kManyFiles = 3000;
+    if (!QFileInfo::exists(QFile::decodeName(tree))) {
+        for (const QByteArray& name :
+             {QByteArray("new\nline.txt"), QByteArray("tab\tname"), QByteArray("caf\xe9.txt"), QByteArray(" lead"),
+              QByteArray("-dash"), QByteArray("quote'\"s"), QByteArray("$(touch PWNED)"), QByteArray("back\\slash"),
+              QByteArray("ctrl\x01\x7f"), QByteArray("sub dir/x"), QByteArray(".hidden/.x"), QByteArray("evil\n../v\t1"),
+              QByteArray("trail\n")})
+            QVERIFY(writeByteNamedFile(tree + '/' + name, name + " content", false));
+        QVERIFY(writeByteNamedFile(tree + "/lnk", "sub dir/x", true));
+        QVERIFY(writeByteNamedFile(tree + "/dangling", "nowhere", true));
+        QVERIFY(QDir().mkpath(QFile::decodeName(tree + "/empty")));
+        QCOMPARE(::mkfifo((tree + "/pipe").constData(), 0600), 0);
+        QVERIFY(QDir().mkpath(QFile::decodeName(tree + "/many")));
+        for (int i = 0; i < kManyFiles; ++i)
+            QVERIFY(writeFileContent(QString("%1/many/file-%2-with-a-name-long-enough-to-fill-batches.txt")
+                                         .arg(QFile::decodeName(tree))
+                                         .arg(i),
+                                     QByteArray(i % 97, 'x')));
+    }
+    // A find that refuses -printf, as BSD's and busybox's do, and a wc that counts its runs.
+    const QString bin = sshd.path("no-printf-bin");
+    const QString wcRuns = sshd.path("wc-runs");
+    QVERIFY(QDir().mkpath(bin));
+    QVERIFY(loopback::makeExecutable(bin + "/find", QString("#!/bin/sh\nfor a do [ \"$a\" = -printf ] && "
+                                                            "{ echo \"find: unknown primary -printf\" >&2; exit 1; }; "
+                                                            "done\nexec '%1' \"$@\"\n")
+                                                        .arg(QStandardPaths::findExecutable("find"))
+                                                        .toUtf8()));
+    QVERIFY(loopback::makeExecutable(bin + "/wc", QString("#!/bin/sh\necho run >> '%1'\nexec '%2' \"$@\"\n")
+                                                      .arg(wcRuns, QStandardPaths::findExecutable("wc"))
+                                                      .toUtf8()));
+    QFile::remove(wcRuns);
+    sshd.putFirstOnRemotePath(withoutPrintf ? bin : QString());
+    RemoteListing listing;
+    QString error;
+    const bool ok = listRemoteFiles("127.0.0.1", sshd.port, sshd.user, remoteDir, &listing, &error);
+    sshd.putFirstOnRemotePath(QString());
+    QVERIFY2(ok, qPrintable(error));
+    QVERIFY(!listing.incomplete);
+    FileSizeMap ofTree;
+    for (auto it = listing.files.cbegin(); it != listing.files.cend(); ++it) {
+        if (it.key().startsWith(prefix))
+            ofTree.insert(it.key().mid(prefix.size()), it.value());
+    }
+    const FileSizeMap expected = listLocalFiles(QFile::decodeName(tree));
+    QCOMPARE(expected.size(), kManyFiles + 15);
+    QCOMPARE(listed(ofTree), listed(expected));
+    QVERIFY(!QFileInfo::exists(sshd.home + "/PWNED"));
+    if (withoutPrintf) {
+        const qsizetype runs = readTestFile(wcRuns).count('\n');
+        QVERIFY2(runs > 0 && runs * 100 < kManyFiles, qPrintable(QString::number(runs)));
+    }
 }
 
 QTEST_MAIN(SftpCompareTest)

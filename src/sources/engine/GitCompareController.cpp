@@ -25,9 +25,25 @@ struct GitChangeListing
 struct GitFilePair
 {
     PerSide<QString> files;
-    bool workFileIsFolder = false;
+    // A side holds a folder or a submodule, whose content git cannot show as a file's.
+    bool isFolder = false;
     bool cancelled = false;
 };
+
+// Why the refs cannot be listed, before git is asked anything: a ref git cannot take, or a
+// working tree the repository does not have.
+QString refsRefusal(const PerSide<QString>& refs, bool bare)
+{
+    for (const QString& ref : refs) {
+        if (isWorktreeRef(ref)) {
+            if (bare)
+                return gitBareRepositoryRefusal();
+        } else if (const QString refusal = gitRefRefusal(ref); !refusal.isEmpty()) {
+            return refusal;
+        }
+    }
+    return QString();
+}
 
 GitChangeListing listChanges(const QString& repoPath, const PerSide<QString>& refs, const CancelFlag* cancel)
 {
@@ -35,10 +51,16 @@ GitChangeListing listChanges(const QString& repoPath, const PerSide<QString>& re
     listing.repoPath = repoPath;
     listing.refs = refs;
     QString root;
-    if (gitWorkTreeRoot(repoPath, &root, &listing.error, cancel)
-        && !gitNameStatus(root, refs[Side::Left], refs[Side::Right], &listing.changes, &listing.error, cancel)) {
+    bool bare = false;
+    // The refs are looked at before git is asked about them; the working tree once git has said
+    // whether the repository has one.
+    listing.error = refsRefusal(refs, false);
+    if (listing.error.isEmpty() && gitWorkTreeRoot(repoPath, &root, &listing.error, cancel, &bare)) {
+        listing.error = refsRefusal(refs, bare);
         // git's word on it (an unknown ref, for one), never an empty list claimed as the answer.
-        if (listing.error.isEmpty())
+        if (listing.error.isEmpty()
+            && !gitNameStatus(root, refs[Side::Left], refs[Side::Right], &listing.changes, &listing.error, cancel)
+            && listing.error.isEmpty())
             listing.error = trText("Git could not list the changes");
     }
     listing.cancelled = isCancelled(cancel);
@@ -47,32 +69,49 @@ GitChangeListing listChanges(const QString& repoPath, const PerSide<QString>& re
 
 // The older content on the left; on the right the working tree's file or the right ref's. A
 // renamed or copied path shows its old path's content on the left side. A side of the working
-// tree shows its file; where the path is not on a side (added, deleted, untracked), that side is
-// an empty file, in either mode.
+// tree shows its file; a side of a ref what that ref's tree holds, whatever is on disk now. Where
+// the path is not on a side (added, deleted, untracked), that side is an empty file, in either
+// mode.
 GitFilePair extractPair(const QString& repoPath, const GitChange& change, const PerSide<QString>& refs,
                         const CancelFlag* cancel)
 {
     GitFilePair pair;
     QString root;
     QString error;
-    if (!gitWorkTreeRoot(repoPath, &root, &error, cancel))
+    bool bare = false;
+    if (!gitWorkTreeRoot(repoPath, &root, &error, cancel, &bare) || !refsRefusal(refs, bare).isEmpty())
         return pair;
-    // git lists what is on the right side only as added, untracked too, and what is on the left
-    // side only as deleted, whichever side the working tree is on.
-    const bool absentLeft = change.status == QLatin1Char('A') || change.status == kUntrackedStatus;
-    const bool absentRight = change.status == QLatin1Char('D');
+    // git lists what is on the right side only as added, what is on the left side only as
+    // deleted, and an untracked file is on the working tree's side only, whichever side that is.
+    const bool untracked = change.status == kUntrackedStatus;
+    const PerSide<bool> absent{{change.status == QLatin1Char('A') || (untracked && !isWorktreeRef(refs[Side::Left])),
+                                change.status == QLatin1Char('D') || (untracked && !isWorktreeRef(refs[Side::Right]))}};
     const PerSide<QString> paths{{change.oldPath.isEmpty() ? change.path : change.oldPath, change.path}};
-    const PerSide<bool> absent{{absentLeft, absentRight}};
     // git names paths from the root of the work tree, whichever folder in it was chosen; the
     // working tree's side is what git compares there (a link by its text).
-    pair.workFileIsFolder = gitWorkTreeEntry(root, change.path).kind == GitWorkTreeEntry::Kind::Folder;
+    PerSide<GitWorkTreeEntry> work;
+    for (const Side side : kBothSides) {
+        if (absent[side])
+            continue;
+        GitEntryKind kind = GitEntryKind::Missing;
+        if (isWorktreeRef(refs[side])) {
+            work[side] = gitWorkTreeEntry(root, paths[side]);
+            if (work[side].kind == GitWorkTreeEntry::Kind::Folder)
+                kind = GitEntryKind::Folder;
+        } else {
+            kind = gitEntryKind(root, paths[side], refs[side], cancel);
+        }
+        pair.isFolder = pair.isFolder || kind == GitEntryKind::Folder || kind == GitEntryKind::Submodule;
+    }
+    if (pair.isFolder)
+        return pair;
     auto sideFile = [&](Side side) {
         QString name;
         if (isWorktreeRef(refs[side])) {
-            const GitWorkTreeEntry work = gitWorkTreeEntry(root, paths[side]);
-            if (work.kind != GitWorkTreeEntry::Kind::Missing)
-                return gitWorkTreeSideFile(work, QStringLiteral("ombrelayne-git"));
-        } else if (extractGitBlob(root, paths[side], refs[side], &name, cancel) || !absent[side]) {
+            if (work[side].kind != GitWorkTreeEntry::Kind::Missing)
+                return gitWorkTreeSideFile(work[side], QStringLiteral("ombrelayne-git"));
+        } else if (!absent[side]) {
+            extractGitBlob(root, paths[side], refs[side], &name, cancel);
             return name;
         }
         writeTempBlobFile(QByteArray(), paths[side], &name);
@@ -196,7 +235,12 @@ void GitCompareController::openChange(const QString& path, QChar status, const Q
 {
     if (path.isEmpty())
         return;
-    const GitChange change{status, path, oldPath};
+    const GitChange change{status, path, oldPath, {}, {}, false};
+    GitChange listed = change;
+    for (const GitChange& shown : std::as_const(shownChanges)) {
+        if (shown.path == path && shown.status == status && shown.oldPath == oldPath)
+            listed = shown;
+    }
     if (!enteredPath(repoText).isEmpty())
         repoPath = absoluteFileSystemPath(enteredPath(repoText));
     const QString repo = repoPath;
@@ -204,7 +248,7 @@ void GitCompareController::openChange(const QString& path, QChar status, const Q
     showStatus(trText("Extracting file content from Git…"));
     openRun.start(
         this, [repo, change, refs](const CancelFlag& cancel) { return extractPair(repo, change, refs, &cancel); },
-        [this](const GitFilePair& pair) {
+        [this, listed](const GitFilePair& pair) {
             for (const QString& file : pair.files)
                 keptFiles.add(file);
             emit busyChanged();
@@ -213,8 +257,7 @@ void GitCompareController::openChange(const QString& path, QChar status, const Q
                 showStatus(trText("Cancelled"));
                 return;
             }
-            // A submodule is a folder on disk, whose content git cannot show as a file's.
-            if (pair.workFileIsFolder) {
+            if (pair.isFolder) {
                 emit noticeRaised({GitNotice::Kind::Information, trText("Folder"),
                                    trText("This Git change is a directory — use folder compare to view it.")});
                 return;
@@ -225,6 +268,8 @@ void GitCompareController::openChange(const QString& path, QChar status, const Q
                      trText("Cannot extract file content from Git. Check refs and that the file exists.")});
                 return;
             }
+            // Two equal sides are a mode change: the status says so.
+            showStatus(gitChangeNote(listed));
             emit openTextCompare(pair.files[Side::Left], pair.files[Side::Right]);
         });
     emit busyChanged();

@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,11 +95,33 @@ bool isWorktreeRef(const QString& ref)
     return ref.compare(kWorktree, Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+
+// Whether the revision part of `ref` (what comes before a ':', which starts a path or a search)
+// names a range or several revisions: "a..b", "a...b", "^a", "a^@", "a^!", "a^-", or words apart.
+bool namesSeveralRevisions(const QString& ref)
+{
+    const qsizetype colon = ref.indexOf(QLatin1Char(':'));
+    const QString revision = colon < 0 ? ref : ref.left(colon);
+    static const QRegularExpression range(QStringLiteral("\\.\\.|^\\^|\\^[@!]$|\\^-\\d*$|\\s"));
+    return range.match(revision).hasMatch();
+}
+
+} // namespace
+
 QString gitRefRefusal(const QString& ref)
 {
     if (ref.isEmpty() || ref.startsWith(QLatin1Char('-')))
         return trText("Not a valid Git ref: \"%1\"").arg(ref);
+    if (namesSeveralRevisions(ref))
+        return trText("A revision field takes one revision, not a range or several: \"%1\"").arg(ref);
     return QString();
+}
+
+QString gitBareRepositoryRefusal()
+{
+    return trText("This repository is bare: it has no working tree. Choose \"Custom refs\" and compare two "
+                  "revisions.");
 }
 
 bool runGit(const QString& repoPath, const QStringList& args, QByteArray* output, QString* error,
@@ -111,7 +136,23 @@ bool runGit(const QString& repoPath, const QStringList& args, QByteArray* output
     return judgeGitRun(run, error);
 }
 
-bool gitWorkTreeRoot(const QString& repoPath, QString* root, QString* error, const CancelFlag* cancel)
+namespace {
+
+// The folder of a repository without a work tree that `repoPath` is in; empty when it is none.
+QString bareRepositoryFolder(const QString& repoPath, const CancelFlag* cancel)
+{
+    QByteArray output;
+    if (!runGit(repoPath, {QStringLiteral("rev-parse"), QStringLiteral("--is-bare-repository"),
+                           QStringLiteral("--absolute-git-dir")},
+                &output, nullptr, cancel)
+        || !output.startsWith("true\n") || !output.endsWith('\n'))
+        return QString();
+    return fileSystemString(output.mid(5).chopped(1));
+}
+
+} // namespace
+
+bool gitWorkTreeRoot(const QString& repoPath, QString* root, QString* error, const CancelFlag* cancel, bool* bare)
 {
     const QString notAWorkTree = trText("Not a valid Git working tree");
     if (repoPath.isEmpty()) {
@@ -132,6 +173,13 @@ bool gitWorkTreeRoot(const QString& repoPath, QString* root, QString* error, con
                             QStringLiteral("--show-toplevel")};
     QByteArray output;
     if (!runGit(repoPath, check, &output, error, cancel)) {
+        // A repository without a work tree refuses to name a root; its revisions can be compared.
+        if (bare) {
+            *root = bareRepositoryFolder(repoPath, cancel);
+            *bare = !root->isEmpty();
+            if (*bare)
+                return true;
+        }
         if (error->isEmpty())
             *error = notAWorkTree;
         return false;
@@ -145,6 +193,136 @@ bool gitWorkTreeRoot(const QString& repoPath, QString* root, QString* error, con
     *root = fileSystemString(output.mid(lineEnd + 1).chopped(1));
     return !root->isEmpty();
 }
+
+namespace {
+
+// The objects a raw diff record names on each side; all zeros where git did not read the working
+// file.
+struct DiffObjects
+{
+    QByteArray before;
+    QByteArray after;
+};
+
+bool isNullObject(const QByteArray& object)
+{
+    return !object.isEmpty() && std::all_of(object.begin(), object.end(), [](char c) { return c == '0'; });
+}
+
+// Records of NUL-ended fields: the status ("M", or "R087" with a similarity score; in the raw
+// form after the two modes and objects, ":100644 100755 <object> <object> M"), then the path, or
+// for a rename or copy the old path and the new one.
+QList<GitChange> parseDiffRecords(const QByteArray& output, QList<DiffObjects>* objects)
+{
+    QList<QByteArray> fields = output.split('\0');
+    // Every field ends with a NUL; what follows the last one is no field.
+    fields.removeLast();
+    QList<GitChange> changes;
+    for (qsizetype i = 0; i < fields.size();) {
+        QByteArray status = fields.at(i);
+        GitChange change;
+        DiffObjects sides;
+        if (status.startsWith(':')) {
+            const QList<QByteArray> parts = status.mid(1).split(' ');
+            if (parts.size() != 5)
+                break;
+            change.oldMode = QString::fromLatin1(parts.at(0));
+            change.newMode = QString::fromLatin1(parts.at(1));
+            sides = {parts.at(2), parts.at(3)};
+            change.sameContent = sides.before == sides.after && !isNullObject(sides.before);
+            status = parts.at(4);
+        }
+        if (status.isEmpty())
+            break;
+        change.status = QLatin1Char(status.at(0));
+        const bool twoPaths = change.status == QLatin1Char('R') || change.status == QLatin1Char('C');
+        const qsizetype pathIndex = i + (twoPaths ? 2 : 1);
+        if (pathIndex >= fields.size())
+            break;
+        // A name is bytes: one that is not UTF-8 keeps them (core/FileSystemName.h), so it is
+        // shown, read from disk and asked of git as the very name git gave.
+        change.path = fileSystemString(fields.at(pathIndex));
+        if (twoPaths)
+            change.oldPath = fileSystemString(fields.at(i + 1));
+        changes.append(change);
+        if (objects)
+            objects->append(sides);
+        i = pathIndex + 1;
+    }
+    return changes;
+}
+
+bool isRegularFileMode(const QString& mode)
+{
+    return mode.startsWith(QLatin1String("100"));
+}
+
+// git leaves the working file of a change unread, its object all zeros; where only the mode may
+// have changed, the files are read now, in one run, to tell a mode change from an edit.
+void findModeOnlyChanges(const QString& repoRoot, QList<GitChange>* changes, const QList<DiffObjects>& objects,
+                         const CancelFlag* cancel)
+{
+    QList<qsizetype> unread;
+    QStringList paths;
+    for (qsizetype i = 0; i < changes->size(); ++i) {
+        const GitChange& change = changes->at(i);
+        const DiffObjects& sides = objects.at(i);
+        if (change.status == QLatin1Char('M') && change.oldMode != change.newMode && isRegularFileMode(change.oldMode)
+            && isRegularFileMode(change.newMode) && isNullObject(sides.before) != isNullObject(sides.after)) {
+            unread << i;
+            paths << change.path;
+        }
+    }
+    // Some tens of kilobytes of names a run keep each command line far below the system's limit.
+    constexpr qsizetype kNamesPerRunBytes = 64 * 1024;
+    for (qsizetype first = 0; first < paths.size();) {
+        qsizetype end = first;
+        for (qsizetype bytes = 0; end < paths.size() && (end == first || bytes < kNamesPerRunBytes); ++end)
+            bytes += paths.at(end).size() + 1;
+        QByteArray output;
+        if (!runGit(repoRoot, QStringList{QStringLiteral("hash-object"), QStringLiteral("--")} + paths.mid(first, end - first),
+                    &output, nullptr, cancel))
+            return;
+        const QList<QByteArray> hashed = output.split('\n');
+        for (qsizetype n = first; n < end && n - first < hashed.size(); ++n) {
+            const DiffObjects& sides = objects.at(unread.at(n));
+            (*changes)[unread.at(n)].sameContent =
+                hashed.at(n - first) == (isNullObject(sides.before) ? sides.after : sides.before);
+        }
+        first = end;
+    }
+}
+
+// -M finds renames whatever diff.renames says, "false" included; where it asks for copies, -C
+// finds them too.
+QString renameOption(const QString& repoRoot, const CancelFlag* cancel)
+{
+    QByteArray value;
+    runGit(repoRoot, {QStringLiteral("config"), QStringLiteral("--get"), QStringLiteral("diff.renames")}, &value,
+           nullptr, cancel);
+    value = value.trimmed().toLower();
+    return value == "copies" || value == "copy" ? QStringLiteral("-C") : QStringLiteral("-M");
+}
+
+// Before the first commit HEAD names nothing, and the side it stands for is empty: the empty tree.
+bool headIsUnborn(const QString& repoRoot, const CancelFlag* cancel)
+{
+    return !runGit(repoRoot, {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("--quiet"),
+                              QStringLiteral("HEAD^{commit}")},
+                   nullptr, nullptr, cancel)
+           && !isCancelled(cancel);
+}
+
+QString emptyTree(const QString& repoRoot, const CancelFlag* cancel)
+{
+    QByteArray format;
+    runGit(repoRoot, {QStringLiteral("rev-parse"), QStringLiteral("--show-object-format")}, &format, nullptr, cancel);
+    return format.trimmed() == "sha256"
+               ? QStringLiteral("6ef19b41225c5369f1c104d45d8d85efa9b057b53b14b4b9b939dd74decc5321")
+               : QStringLiteral("4b825dc642cb6eb9a060e54bf8d69288fbee4904");
+}
+
+} // namespace
 
 bool gitNameStatus(const QString& repoRoot, const QString& leftRef, const QString& rightRef,
                    QList<GitChange>* changes, QString* error, const CancelFlag* cancel)
@@ -166,7 +344,8 @@ bool gitNameStatus(const QString& repoRoot, const QString& leftRef, const QStrin
         if (!error->isEmpty())
             return false;
     }
-    // -z: names come unquoted, whatever their characters. --no-relative and --no-color: paths
+    // -z: names come unquoted, whatever their characters. --raw --no-abbrev: the modes and
+    // whole objects, which tell a mode change from an edit. --no-relative and --no-color: paths
     // from the root and plain bytes, whatever the user's diff.relative or color.ui say.
     // --end-of-options: each ref is read as a revision even when it looks like an option, and
     // the closing "--" keeps git from taking it for a path.
@@ -174,18 +353,26 @@ bool gitNameStatus(const QString& repoRoot, const QString& leftRef, const QStrin
     // or handed to a driver. --ignore-submodules=dirty: whether a submodule's files changed is
     // asked of a git run inside it, under the submodule's own configuration, which names
     // drivers this run cannot see; its recorded commit is compared all the same.
-    QStringList args{QStringLiteral("diff"),         QStringLiteral("--name-status"), QStringLiteral("-z"),
-                     QStringLiteral("--no-relative"), QStringLiteral("--no-color"),
-                     QStringLiteral("--no-textconv"), QStringLiteral("--no-ext-diff"),
+    QStringList args{QStringLiteral("diff"),          QStringLiteral("--raw"),         QStringLiteral("--no-abbrev"),
+                     QStringLiteral("-z"),            renameOption(repoRoot, cancel),  QStringLiteral("--no-relative"),
+                     QStringLiteral("--no-color"),    QStringLiteral("--no-textconv"), QStringLiteral("--no-ext-diff"),
                      QStringLiteral("--ignore-submodules=dirty")};
     if (isWorktreeRef(leftRef))
         args << QStringLiteral("-R");
-    args << QStringLiteral("--end-of-options") << refs << QStringLiteral("--");
+    args << QStringLiteral("--end-of-options");
     QByteArray output;
-    if (!runGit(repoRoot, args, &output, error, cancel))
-        return false;
-    *changes = parseGitNameStatus(output);
+    if (!runGit(repoRoot, args + refs + QStringList{QStringLiteral("--")}, &output, error, cancel)) {
+        if (!refs.contains(QStringLiteral("HEAD")) || !headIsUnborn(repoRoot, cancel))
+            return false;
+        refs.replaceInStrings(QRegularExpression(QStringLiteral("^HEAD$")), emptyTree(repoRoot, cancel));
+        if (!runGit(repoRoot, args + refs + QStringList{QStringLiteral("--")}, &output, error, cancel))
+            return false;
+        error->clear();
+    }
+    QList<DiffObjects> objects;
+    *changes = parseDiffRecords(output, &objects);
     if (refs.size() == 1) {
+        findModeOnlyChanges(repoRoot, changes, objects, cancel);
         // A comparison with the working tree leaves out the files git does not track; they are
         // listed after it, as git status lists them. ls-files names paths from the folder it runs
         // in: --full-name names them from the root, and the root lists them all.
@@ -196,7 +383,7 @@ bool gitNameStatus(const QString& repoRoot, const QString& leftRef, const QStrin
             return false;
         for (const QByteArray& path : output.split('\0')) {
             if (!path.isEmpty())
-                changes->append({kUntrackedStatus, fileSystemString(path), QString()});
+                changes->append({kUntrackedStatus, fileSystemString(path), QString(), {}, {}, false});
         }
     }
     return true;
@@ -204,28 +391,76 @@ bool gitNameStatus(const QString& repoRoot, const QString& leftRef, const QStrin
 
 QList<GitChange> parseGitNameStatus(const QByteArray& output)
 {
-    // Records of NUL-ended fields: the status ("M", or "R087" with a similarity score), then the
-    // path, or for a rename or copy the old path and the new one.
-    QList<QByteArray> fields = output.split('\0');
-    // Every field ends with a NUL; what follows the last one is no field.
-    fields.removeLast();
-    QList<GitChange> changes;
-    for (qsizetype i = 0; i < fields.size();) {
-        const QByteArray& status = fields.at(i);
-        if (status.isEmpty())
-            break;
-        const QChar letter = QLatin1Char(status.at(0));
-        const bool twoPaths = letter == QLatin1Char('R') || letter == QLatin1Char('C');
-        const qsizetype pathIndex = i + (twoPaths ? 2 : 1);
-        if (pathIndex >= fields.size())
-            break;
-        // A name is bytes: one that is not UTF-8 keeps them (core/FileSystemName.h), so it is
-        // shown, read from disk and asked of git as the very name git gave.
-        changes.append({letter, fileSystemString(fields.at(pathIndex)),
-                        twoPaths ? fileSystemString(fields.at(i + 1)) : QString()});
-        i = pathIndex + 1;
+    return parseDiffRecords(output, nullptr);
+}
+
+namespace {
+
+GitEntryKind kindOfMode(const QByteArray& mode)
+{
+    bool ok = false;
+    const uint bits = mode.toUInt(&ok, 8) & 0170000;
+    if (!ok)
+        return GitEntryKind::Missing;
+    switch (bits) {
+    case 0100000:
+        return GitEntryKind::File;
+    case 0120000:
+        return GitEntryKind::Link;
+    case 0040000:
+        return GitEntryKind::Folder;
+    case 0160000:
+        return GitEntryKind::Submodule;
+    default:
+        return GitEntryKind::Missing;
     }
-    return changes;
+}
+
+QString kindName(const QString& mode)
+{
+    switch (kindOfMode(mode.toLatin1())) {
+    case GitEntryKind::File:
+        return trText("file");
+    case GitEntryKind::Link:
+        return trText("link");
+    case GitEntryKind::Folder:
+        return trText("folder");
+    case GitEntryKind::Submodule:
+        return trText("submodule");
+    case GitEntryKind::Missing:
+        break;
+    }
+    return mode;
+}
+
+} // namespace
+
+QString gitChangeNote(const GitChange& change)
+{
+    if (change.oldMode.isEmpty() || change.newMode.isEmpty())
+        return QString();
+    if (change.status == QLatin1Char('T'))
+        return trText("Type changed: %1 → %2").arg(kindName(change.oldMode), kindName(change.newMode));
+    if (change.status == QLatin1Char('M') && change.sameContent && change.oldMode != change.newMode)
+        return trText("Mode changed: %1 → %2").arg(change.oldMode, change.newMode);
+    return QString();
+}
+
+GitEntryKind gitEntryKind(const QString& repoRoot, const QString& path, const QString& ref, const CancelFlag* cancel)
+{
+    if (repoRoot.isEmpty() || !gitRefRefusal(ref).isEmpty())
+        return GitEntryKind::Missing;
+    // "<mode> <type> <object>\t<path>\0" for the entry itself, a folder's too; nothing where the
+    // path is not in the tree. The path is matched as written, never as a pattern.
+    QByteArray output;
+    if (!runGit(repoRoot,
+                {QStringLiteral("--literal-pathspecs"), QStringLiteral("ls-tree"), QStringLiteral("-z"),
+                 QStringLiteral("--full-tree"), QStringLiteral("--end-of-options"), ref, QStringLiteral("--"),
+                 QDir::fromNativeSeparators(path)},
+                &output, nullptr, cancel))
+        return GitEntryKind::Missing;
+    const qsizetype space = output.indexOf(' ');
+    return space > 0 ? kindOfMode(output.left(space)) : GitEntryKind::Missing;
 }
 
 bool extractGitBlob(const QString& repoRoot, const QString& path, const QString& ref, QString* fileName,

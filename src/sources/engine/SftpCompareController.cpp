@@ -29,6 +29,7 @@ struct SftpListingOutcome
     qsizetype localCount = 0;
     qsizetype remoteCount = 0;
     bool incomplete = false;
+    bool hostKeyRefused = false;
     QList<SftpCompareRow> rows;
 };
 
@@ -92,6 +93,7 @@ SftpListingOutcome listAndCompare(const SftpTarget& target, const CancelFlag& ca
                                          &outcome.error, &cancel);
         });
     outcome.cancelled = isCancelled(&cancel);
+    outcome.hostKeyRefused = remote.hostKeyRefused;
     if (outcome.ok) {
         outcome.localCount = local.size();
         outcome.remoteCount = remote.files.size();
@@ -149,6 +151,13 @@ void SftpCompareController::startCompare(const SftpTarget& target)
     listRun.start(
         this, [target](const CancelFlag& cancel) { return listAndCompare(target, cancel); },
         [this](const SftpListingOutcome& outcome) {
+            // Rows listed from a host that can no longer be trusted to be the same one go; other
+            // failures leave the last compare to work with.
+            if (outcome.hostKeyRefused && !outcome.cancelled && !shownRows.isEmpty()) {
+                shownRows.clear();
+                listed = SftpTarget();
+                emit rowsChanged();
+            }
             if (!endRun(outcome.cancelled, outcome.ok, outcome.error))
                 return;
             shownRows = outcome.rows;

@@ -5,6 +5,7 @@
 #include "core/OutsideProgram.h"
 #include "core/Translate.h"
 #include "folder/FileOperations.h"
+#include "sources/engine/WcSizeReport.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -34,9 +35,11 @@ constexpr int kNotAFolderExit = 3;
 constexpr int kFindIncompleteExit = 1;
 
 // The first line of the listing names its form: GNU find prints paths relative to the start
-// folder itself; elsewhere a shell loop prints them with the start folder in front.
+// folder itself; elsewhere find hands the paths, the start folder in front, to wc in batches.
 const QByteArray kRelativeForm = "Z";
 const QByteArray kPrefixedForm = "S";
+// Where find has no -printf, a batch of files starts with this letter.
+constexpr char kBatchMark = 'c';
 
 // Batch mode: no password, passphrase or host-key prompt can appear or hang. Strict checking
 // on the command line outweighs the user's ssh config, where "no" or "accept-new" would let an
@@ -63,24 +66,32 @@ QString shellQuoted(const QString& text)
 // picks the form; errors of unreadable folders stay on the host (find's exit code reports them).
 // Each entry ends in zero bytes, written by find itself or as "\000" by printf, so that no name
 // can break the listing. -H enters a start folder given as a link; nothing below is followed.
-// Where find has no -printf, the shell asks each link its target and each file its size.
+// Where find has no -printf, each link is asked its target, and the files go to wc -c a batch at
+// a time, one process for thousands of files: each batch's names come first, counted and ended
+// by zero bytes, then wc's report of their sizes, closed by a zero byte.
 QString remoteListingCommand(const QString& startFolder)
 {
     return QStringLiteral("d=%1; [ -d \"$d\" ] || exit 3; "
                           "if find -H \"$d\" -prune -printf '' >/dev/null 2>&1; "
                           "then echo Z; find -H \"$d\" -mindepth 1 \\( -type f -printf 'f%P\\0%s %T@\\0' \\) "
                           "-o \\( -type l -printf 'l%P\\0%l\\0' \\) 2>/dev/null; "
-                          "else echo S; find -H \"$d\" \\( -type f -o -type l \\) -exec sh -c "
-                          "'for f do if [ -L \"$f\" ]; then printf \"l%s\\000%s\\000\" \"$f\" \"$(readlink \"$f\")\"; "
-                          "else printf \"f%s\\000%s\\000\" \"$f\" \"$(wc -c < \"$f\")\"; fi; done' sh {} + "
+                          "else echo S; find -H \"$d\" \\( -type l -exec sh -c "
+                          "'for f do printf \"l%s\\000%s\\000\" \"$f\" \"$(readlink \"$f\")\"; done' sh {} + \\) "
+                          "-o \\( -type f -exec sh -c "
+                          "'printf \"c%s\\000\" $#; printf \"%s\\000\" \"$@\"; wc -c -- \"$@\"; printf \"\\000\"' sh {} + \\) "
                           "2>/dev/null; fi")
         .arg(shellQuoted(startFolder));
+}
+
+bool isHostKeyRefusal(const OutsideProgramResult& run)
+{
+    return run.programMessage().contains(QLatin1String("Host key verification failed"));
 }
 
 QString sshFailureMessage(const OutsideProgramResult& run, const QString& program, const QString& host, int port)
 {
     QString message = run.programMessage();
-    if (message.contains(QLatin1String("Host key verification failed"))) {
+    if (isHostKeyRefusal(run)) {
         const QString name = knownHostsName(host, port);
         // ssh names a changed key "REMOTE HOST IDENTIFICATION HAS CHANGED", a key filed under
         // another name of the host "Host key for ... has changed".
@@ -221,8 +232,12 @@ QString sshDestinationRefusal(const QString& user, const QString& host)
 
 QString remoteStartFolder(const QString& remoteDir)
 {
-    if (remoteDir.isEmpty())
+    // The remote command starts in the login folder, which a shell would name "~"; the folder
+    // reaches the shell quoted, where a "~" would be a name like any other.
+    if (remoteDir.isEmpty() || remoteDir == QLatin1String("~"))
         return QStringLiteral(".");
+    if (remoteDir.startsWith(QLatin1String("~/")))
+        return QLatin1Char('.') + remoteDir.mid(1);
     return remoteDir.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + remoteDir : remoteDir;
 }
 
@@ -252,12 +267,67 @@ bool listRemoteFiles(const QString& host, int port, const QString& user, const Q
     }
     if (!listed || (run.exitCode != 0 && run.exitCode != kFindIncompleteExit) || run.exitCode == kSshFailureExit) {
         *error = sshFailureMessage(run, command.program, host, port);
+        listing->hostKeyRefused = isHostKeyRefusal(run);
         return false;
     }
     *listing = parseRemoteListing(run.output, startFolder);
     listing->incomplete = run.exitCode == kFindIncompleteExit;
     return true;
 }
+
+namespace {
+
+// The path relative to the start folder, as the listing's form gives it; empty for none.
+QString relativeListedPath(QByteArrayView path, bool prefixed, const QByteArray& prefix)
+{
+    if (prefixed) {
+        // BSD find joins a start folder ending in '/' to a name with another '/'.
+        if (path.startsWith(prefix)) {
+            path = path.sliced(prefix.size());
+            while (path.startsWith('/'))
+                path = path.sliced(1);
+        } else if (path.startsWith('/')) {
+            path = path.sliced(1);
+        }
+    }
+    const QString relative = fileSystemString(path);
+    return isContainedRelativePath(relative) ? relative : QString();
+}
+
+// Reads a batch of files at `at` (just past its mark): the count, the names, wc's report; adds
+// the files wc sized. Returns where the next entry starts, or -1 when the batch is cut.
+qsizetype readFileBatch(QByteArrayView entries, qsizetype at, const QByteArray& prefix, FileSizeMap* files)
+{
+    qsizetype end = entries.indexOf('\0', at);
+    if (end < 0)
+        return -1;
+    bool counted = false;
+    const qsizetype count = entries.sliced(at, end - at).toLongLong(&counted);
+    if (!counted || count < 0)
+        return -1;
+    at = end + 1;
+    QList<QByteArrayView> names;
+    names.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        end = entries.indexOf('\0', at);
+        if (end < 0)
+            return -1;
+        names.append(entries.sliced(at, end - at));
+        at = end + 1;
+    }
+    end = entries.indexOf('\0', at);
+    if (end < 0)
+        return -1;
+    const QList<qint64> sizes = wcReportedSizes(entries.sliced(at, end - at), names);
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString relative = relativeListedPath(names.at(i), true, prefix);
+        if (sizes.at(i) >= 0 && !relative.isEmpty())
+            files->insert(relative, SftpEntry{sizes.at(i), false, {}});
+    }
+    return end + 1;
+}
+
+} // namespace
 
 RemoteListing parseRemoteListing(const QByteArray& output, const QString& startFolder)
 {
@@ -270,26 +340,26 @@ RemoteListing parseRemoteListing(const QByteArray& output, const QString& startF
     const QByteArrayView entries = QByteArrayView(output).sliced(kRelativeForm.size() + 1);
     qsizetype at = 0;
     while (at < entries.size()) {
+        if (prefixed && entries.at(at) == kBatchMark) {
+            at = readFileBatch(entries, at + 1, prefix, &listing.files);
+            // A cut batch (find stopped) lists none of its files.
+            if (at < 0)
+                break;
+            continue;
+        }
         const qsizetype pathEnd = entries.indexOf('\0', at);
         const qsizetype valueEnd = pathEnd < 0 ? -1 : entries.indexOf('\0', pathEnd + 1);
         // A cut entry (find stopped) is no entry.
         if (valueEnd < 0)
             break;
-        QByteArrayView path = entries.sliced(at, pathEnd - at);
+        const QByteArrayView path = entries.sliced(at, pathEnd - at);
         const QByteArrayView value = entries.sliced(pathEnd + 1, valueEnd - pathEnd - 1);
         at = valueEnd + 1;
         if (path.isEmpty() || (path.front() != 'f' && path.front() != 'l'))
             continue;
         const bool isLink = path.front() == 'l';
-        path = path.sliced(1);
-        if (prefixed) {
-            if (path.startsWith(prefix))
-                path = path.sliced(prefix.size());
-            else if (path.startsWith('/'))
-                path = path.sliced(1);
-        }
-        const QString relative = fileSystemString(path);
-        if (!isContainedRelativePath(relative))
+        const QString relative = relativeListedPath(path.sliced(1), prefixed, prefix);
+        if (relative.isEmpty())
             continue;
         SftpEntry entry;
         entry.isLink = isLink;

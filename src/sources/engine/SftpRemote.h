@@ -45,8 +45,8 @@ FileSizeMap listLocalFiles(const QString& folder);
 // destination); empty when they can.
 QString sshDestinationRefusal(const QString& user, const QString& host);
 
-// The folder as the remote find is given it: "." for the login folder, and never in a form that
-// find could read as an option.
+// The folder as the remote find is given it: "." for the login folder (also for "~", and "./" in
+// place of a leading "~/"), and never in a form that find could read as an option.
 QString remoteStartFolder(const QString& remoteDir);
 
 struct RemoteListing
@@ -54,6 +54,8 @@ struct RemoteListing
     FileSizeMap files;
     // Some folders could not be read: the files find could list are there, the others are not.
     bool incomplete = false;
+    // ssh refused the host: its key is unknown or has changed.
+    bool hostKeyRefused = false;
 };
 
 // Lists the remote folder. False, with the reason, when ssh or the listing failed.
@@ -61,8 +63,10 @@ bool listRemoteFiles(const QString& host, int port, const QString& user, const Q
                      RemoteListing* listing, QString* error, const CancelFlag* cancel = nullptr);
 // Reads the listing's output: a line naming its form, then for each entry its kind ('f' or 'l')
 // and path, a zero byte, its size (of a file also a space and its modification time in seconds,
-// where find can print it; of a link its target), a zero byte. Zero bytes are the one
-// thing no name can hold, so no name can split an entry or make up another.
+// where find can print it; of a link its target), a zero byte; where find cannot print, the files
+// come in batches instead: 'c', their count, each path, each ended by a zero byte, then wc -c's
+// report of their sizes (WcSizeReport.h) and a zero byte. Zero bytes are the one thing no name can
+// hold, so no name can split an entry or make up another.
 RemoteListing parseRemoteListing(const QByteArray& output, const QString& startFolder);
 
 // A listed path that stays inside its folder when joined to it: relative, without "." or ".."
