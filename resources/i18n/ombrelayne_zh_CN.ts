@@ -6521,5 +6521,9 @@ Continue?</source>
         <source>Cannot read file: %1 (%2)</source>
         <translation>无法读取文件：%1（%2）</translation>
     </message>
+    <message>
+        <source>(%L1 characters in all)</source>
+        <translation>（共 %L1 个字符）</translation>
+    </message>
 </context>
 </TS>
