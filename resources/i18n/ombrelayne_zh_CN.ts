@@ -6646,6 +6646,24 @@ Continue?</source>
     <message>
         <source>submodule</source>
         <translation>子模块</translation>
+        <source>(%L1 characters in all)</source>
+        <translation>（共 %L1 个字符）</translation>
+    </message>
+    <message>
+        <source>a name is not text this program can write back as it is</source>
+        <translation>某个名称不是本程序能按原样写回的文本</translation>
+    </message>
+    <message>
+        <source>a member is repeated</source>
+        <translation>某个成员重复出现</translation>
+    </message>
+    <message>
+        <source>two subkeys' names differ only in case</source>
+        <translation>两个子项的名称仅大小写不同</translation>
+    </message>
+    <message>
+        <source>two values' names differ only in case</source>
+        <translation>两个值的名称仅大小写不同</translation>
     </message>
 </context>
 </TS>

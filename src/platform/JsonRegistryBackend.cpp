@@ -136,13 +136,21 @@ void mergeEarlierUserStore(const QString& path, Key* root)
 
 int Key::subkeyPosition(QStringView wanted) const
 {
-    if (!subkeyIndex.isEmpty())
-        return subkeyIndex.value(wanted.toString().toLower(), -1);
-    for (size_t i = 0; i < subkeys.size(); ++i) {
-        if (wanted.compare(subkeys[i].name, Qt::CaseInsensitive) == 0)
-            return int(i);
+    // A damaged store may hold names equal but for case: each opens as itself, the name's own
+    // spelling first.
+    int found = -1;
+    if (!subkeyIndex.isEmpty()) {
+        found = subkeyIndex.value(wanted.toString().toLower(), -1);
+        if (found < 0 || !caseTwins || subkeys[size_t(found)].name == wanted)
+            return found;
     }
-    return -1;
+    for (size_t i = 0; i < subkeys.size(); ++i) {
+        if (subkeys[i].name == wanted)
+            return int(i);
+        if (found < 0 && wanted.compare(subkeys[i].name, Qt::CaseInsensitive) == 0)
+            found = int(i);
+    }
+    return found;
 }
 
 const Key* Key::subkey(QStringView wanted) const
@@ -154,11 +162,15 @@ const Key* Key::subkey(QStringView wanted) const
 void Key::reindex()
 {
     subkeyIndex.clear();
+    caseTwins = false;
     if (subkeys.size() < size_t(kIndexedSubkeys))
         return;
-    // The first of two names equal but for case is the one that opens.
-    for (int i = int(subkeys.size()) - 1; i >= 0; --i)
-        subkeyIndex.insert(subkeys[size_t(i)].name.toLower(), i);
+    // The first of two names equal but for case is the one the index gives.
+    for (int i = int(subkeys.size()) - 1; i >= 0; --i) {
+        const QString lower = subkeys[size_t(i)].name.toLower();
+        caseTwins = caseTwins || subkeyIndex.contains(lower);
+        subkeyIndex.insert(lower, i);
+    }
 }
 
 JsonRegistryBackend::JsonRegistryBackend(const QString& path, const QString& earlierUserStore)

@@ -37,6 +37,8 @@ public:
         // Lower-cased subkey name to position, for keys with many subkeys: names are matched
         // without regard to case, as the registry matches them.
         QHash<QString, int> subkeyIndex;
+        // Two subkeys in the index are equal but for case.
+        bool caseTwins = false;
 
         // The position of the subkey of that name, or -1.
         int subkeyPosition(QStringView name) const;

@@ -7,6 +7,9 @@
 #include "core/Translate.h"
 
 #include <QHash>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,9 +31,54 @@ struct JsonString
     QByteArrayView raw;
     QString unescaped;
     bool escaped = false;
+    // Escaped text whose bytes were not all UTF-8 or whose escapes left a lone surrogate: what
+    // was read is not what the document holds, and cannot be written back as it stood.
+    bool unfaithful = false;
 
     bool is(QByteArrayView name) const { return escaped ? unescaped == QLatin1String(name) : raw == name; }
 };
+
+// The members of one object already met.
+struct PerMember
+{
+    bool name = false;
+    bool type = false;
+    bool data = false;
+    bool values = false;
+    bool subkeys = false;
+};
+
+bool hasLoneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+// Whether two of the names differ only in case: the registry holds no such pair, and each would
+// open the other. Most keys hold a handful of names; a large one is sorted once.
+bool namesDifferOnlyInCase(QStringList names)
+{
+    if (names.size() < 2)
+        return false;
+    if (names.size() <= 16) {
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            for (qsizetype j = i + 1; j < names.size(); ++j) {
+                if (names[i].compare(names[j], Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+        }
+        return false;
+    }
+    for (QString& name : names)
+        name = name.toCaseFolded();
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.cbegin(), names.cend()) != names.cend();
+}
 
 struct DocumentReader
 {
@@ -97,6 +145,11 @@ public:
 
     // Equal names as one shared string.
     QString sharedName(const JsonString& string);
+    // A name read at `where`: false, with the damage told, when the name cannot be held and
+    // written back as the document has it (bytes that are not UTF-8, a lone surrogate escape).
+    bool readName(const JsonString& string, const char* where, QString* name);
+    // A member met again in one object: the damage told, as a write would keep only one.
+    bool repeated(bool* seen, const char* where);
     // `usable` (when given) turns false for a key that is no object, or a subkey without a
     // proper name: the caller passes it over.
     bool readKey(Key* key, int depth, bool named, bool* usable = nullptr);
@@ -132,10 +185,12 @@ bool DocumentReader::readString(JsonString* string)
 bool DocumentReader::readEscaped(const char* start, JsonString* string)
 {
     QString text = QString::fromUtf8(start, at - start);
+    bool faithful = QByteArrayView(start, at - start).isValidUtf8();
     while (at < end && *at != '"') {
         const char* run = at;
         while (at < end && *at != '"' && *at != '\\' && uchar(*at) >= 0x20)
             ++at;
+        faithful = faithful && QByteArrayView(run, at - run).isValidUtf8();
         text += QString::fromUtf8(run, at - run);
         if (at == end || *at == '"')
             break;
@@ -166,6 +221,7 @@ bool DocumentReader::readEscaped(const char* start, JsonString* string)
     }
     if (!take('"'))
         return failAtOffset(QT_TRANSLATE_NOOP("Ombrelayne", "an unterminated string"));
+    string->unfaithful = !faithful || hasLoneSurrogate(text);
     string->unescaped = text;
     string->escaped = true;
     return true;
@@ -283,6 +339,23 @@ bool DocumentReader::readFormat(int depth, QByteArrayView expected, bool* matche
     return true;
 }
 
+bool DocumentReader::readName(const JsonString& string, const char* where, QString* name)
+{
+    if (string.escaped ? string.unfaithful : !string.raw.isValidUtf8())
+        return !damaged(QT_TRANSLATE_NOOP("Ombrelayne", "a name is not text this program can write back as it is"),
+                        where);
+    *name = sharedName(string);
+    return true;
+}
+
+bool DocumentReader::repeated(bool* seen, const char* where)
+{
+    if (*seen)
+        damaged(QT_TRANSLATE_NOOP("Ombrelayne", "a member is repeated"), where);
+    *seen = true;
+    return *seen;
+}
+
 QString DocumentReader::sharedName(const JsonString& string)
 {
     if (string.escaped)
@@ -308,18 +381,21 @@ bool DocumentReader::readValue(QList<RegistryValue>* values, int depth)
     bool typed = false;
     bool withData = false;
     bool wrong = false;
+    PerMember seen;
     const bool read = readObject(depth, [&](const JsonString& member) {
         peek();
         const char* where = at;
         if (member.is("name")) {
+            repeated(&seen.name, where);
             JsonString name;
             if (!readIfString(depth + 1, &name, &named))
                 return false;
-            if (named)
-                value.name = sharedName(name);
-            else
+            if (!named)
                 wrong = damaged(QT_TRANSLATE_NOOP("Ombrelayne", "a value's name must be a string"), where);
+            else if (!readName(name, where, &value.name))
+                wrong = true;
         } else if (member.is("type")) {
+            repeated(&seen.type, where);
             const char next = peek();
             if (next != '-' && (next < '0' || next > '9')) {
                 wrong = damaged(QT_TRANSLATE_NOOP("Ombrelayne", "a value's type must be a number"), where);
@@ -333,6 +409,7 @@ bool DocumentReader::readValue(QList<RegistryValue>* values, int depth)
                 wrong = damaged(QT_TRANSLATE_NOOP("Ombrelayne", "a value's type is out of range"), where);
             value.type = typed ? quint32(code) : 0;
         } else if (member.is("data")) {
+            repeated(&seen.data, where);
             JsonString data;
             if (!readIfString(depth + 1, &data, &withData))
                 return false;
@@ -359,7 +436,7 @@ bool DocumentReader::readValue(QList<RegistryValue>* values, int depth)
         return false;
     if (!wrong && (!named || !typed || !withData))
         damaged(QT_TRANSLATE_NOOP("Ombrelayne", "a value needs a name, a type code and base64 data"), start);
-    if (named && typed && withData)
+    if (named && typed && withData && !wrong)
         values->append(std::move(value));
     return true;
 }
@@ -374,16 +451,20 @@ bool DocumentReader::readKey(Key* key, int depth, bool named, bool* usable)
             *usable = false;
         return skipValue(depth);
     }
+    PerMember seen;
+    bool faithfulName = true;
     const bool read = readObject(depth, [&](const JsonString& member) {
         peek();
         const char* where = at;
         if (member.is("values")) {
+            repeated(&seen.values, where);
             key->values.clear();
             if (peek() != '[')
                 return damaged(QT_TRANSLATE_NOOP("Ombrelayne", "values must be an array"), where) && skipValue(depth + 1);
             return readArray(depth + 1, [&]() { return readValue(&key->values, depth + 2); });
         }
         if (member.is("subkeys")) {
+            repeated(&seen.subkeys, where);
             key->subkeys.clear();
             if (peek() != '[')
                 return damaged(QT_TRANSLATE_NOOP("Ombrelayne", "subkeys must be an array"), where) && skipValue(depth + 1);
@@ -399,12 +480,13 @@ bool DocumentReader::readKey(Key* key, int depth, bool named, bool* usable)
             });
         }
         if (named && member.is("name")) {
+            repeated(&seen.name, where);
             JsonString name;
             bool isString = false;
             if (!readIfString(depth + 1, &name, &isString))
                 return false;
             if (isString)
-                key->name = sharedName(name);
+                faithfulName = readName(name, where, &key->name);
             return true;
         }
         skipped = true;
@@ -412,11 +494,26 @@ bool DocumentReader::readKey(Key* key, int depth, bool named, bool* usable)
     });
     if (!read)
         return false;
-    if (named && (key->name.isEmpty() || key->name.contains(QLatin1Char('\\')))) {
+    if (!faithfulName) {
+        if (usable)
+            *usable = false;
+    } else if (named && (key->name.isEmpty() || key->name.contains(QLatin1Char('\\')))) {
         damaged(QT_TRANSLATE_NOOP("Ombrelayne", "a subkey needs a name without backslashes"), start);
         if (usable)
             *usable = false;
     }
+    QStringList subkeyNames;
+    subkeyNames.reserve(qsizetype(key->subkeys.size()));
+    for (const Key& subkey : key->subkeys)
+        subkeyNames.append(subkey.name);
+    if (namesDifferOnlyInCase(subkeyNames))
+        damaged(QT_TRANSLATE_NOOP("Ombrelayne", "two subkeys' names differ only in case"), start);
+    QStringList valueNames;
+    valueNames.reserve(key->values.size());
+    for (const RegistryValue& value : key->values)
+        valueNames.append(value.name);
+    if (namesDifferOnlyInCase(valueNames))
+        damaged(QT_TRANSLATE_NOOP("Ombrelayne", "two values' names differ only in case"), start);
     key->subkeys.shrink_to_fit();
     key->reindex();
     return true;
@@ -520,6 +617,7 @@ RegistryStoreDocument parseRegistryStore(const QByteArray& document)
         root = std::make_shared<Key>();
     DocumentReader reader(document);
     bool isStore = false;
+    std::array<bool, std::size(kStoreRoots)> rootsSeen{};
     const bool parsed = reader.peek() == '{' && reader.readObject(1, [&](const JsonString& member) {
         if (member.is("format"))
             return reader.readFormat(2, kStoreFormat, &isStore);
@@ -537,6 +635,7 @@ RegistryStoreDocument parseRegistryStore(const QByteArray& document)
             for (size_t i = 0; i < std::size(kStoreRoots); ++i) {
                 if (!name.is(JsonRegistryBackend::rootName(kStoreRoots[i]).toLatin1()))
                     continue;
+                reader.repeated(&rootsSeen[i], reader.position());
                 *read[i] = Key();
                 bool usable = true;
                 if (!reader.readKey(read[i].get(), 3, false, &usable))

@@ -123,7 +123,7 @@ void RegistryCompareWidget::fillKeyItem(QTreeWidgetItem* item)
                 // Each side's type column is followed by its data column.
                 const int typeColumn = side == Side::Left ? 1 : 3;
                 valueItem->setText(typeColumn, registryTypeName(value.type[side]));
-                valueItem->setText(typeColumn + 1, registryValueDataText(value, side));
+                valueItem->setText(typeColumn + 1, cutValueText(registryValueDataText(value, side)));
             }
             valueItem->setText(5, registryStatusName(value.status));
             valueItem->setData(0, kKindRole, QStringLiteral("value"));

@@ -104,6 +104,7 @@ private slots:
     void closingDuringARunLeavesNoCopy();
     void bigResultFillsKeysWhenOpened();
     void bigResultOpensOnlyTheFirstKeys();
+    void longValuesAreShownCut();
     void exportFailureIsReported();
     void snapshotMenu_data();
     void snapshotMenu();
@@ -359,6 +360,27 @@ void RegistryCompareWidgetTest::bigResultOpensOnlyTheFirstKeys()
     QCOMPARE(last->childCount(), 0);
     last->setExpanded(true);
     QCOMPARE(last->childCount(), 10);
+}
+
+void RegistryCompareWidgetTest::longValuesAreShownCut()
+{
+    // A million characters a side: the row and the details lay out only their start and say how
+    // long the value is; the export still writes it whole.
+    const QString left = QString(999'999, QLatin1Char('a')) + QLatin1Char('L');
+    const QString right = QString(999'999, QLatin1Char('a')) + QLatin1Char('R');
+    QVERIFY(writeBytes(dir.filePath("registry.json"),
+                       storeDocument({{"HKEY_CURRENT_USER", regKey({}, {{"A", regKey({sz("Long", left)})},
+                                                                        {"B", regKey({sz("Long", right)})}})}})));
+    compareAndWait("HKCU\\A", "HKCU\\B");
+    QTreeWidgetItem* row = findRow(tree(), "Long");
+    QVERIFY(row);
+    const QString said = QStringLiteral(" … (1,000,000 characters in all)");
+    QCOMPARE(row->text(2), QString(1000, QLatin1Char('a')) + said);
+    tool->onItemClicked(row, 2);
+    QString shown = details()->text();
+    shown.remove(QChar(0x200B));
+    QVERIFY(shown.contains("REG_SZ = " + QString(1000, QLatin1Char('a')) + said));
+    QVERIFY(shown.size() < 3000);
 }
 
 void RegistryCompareWidgetTest::exportFailureIsReported()

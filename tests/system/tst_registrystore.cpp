@@ -58,6 +58,7 @@ private slots:
     void refusesStoresItDoesNotFullyRead();
     void aWrongTypeDropsOnlyWhatHoldsIt_data();
     void aWrongTypeDropsOnlyWhatHoldsIt();
+    void keysEqualButForCaseReadTheirOwnValues();
     void readsDocumentsOfAnyLayout();
     void verbsShowInTheRegistry();
     void takesInTheEarlierUserStore();
@@ -203,6 +204,34 @@ void RegistryStoreTest::aWrongTypeDropsOnlyWhatHoldsIt_data()
                                       << "a subkey must be an object";
     QTest::newRow("roots as a list") << QByteArray(R"({"format":"ombrelayne-registry-store","roots":[]})") << ""
                                      << "the roots must be an object";
+    // What a write would not give back as it was read is damage too: the store is never written.
+    const QString unwritable = "a name is not text this program can write back as it is";
+    QTest::newRow("a value name with a lone surrogate")
+        << head + app + R"(,{"name":"lone\ud800x","type":1,"data":"dgAAAA=="}]})" + tail << "[] v=1:v" << unwritable;
+    QTest::newRow("a value name with a low surrogate first")
+        << head + app + R"(,{"name":"\udc00\ud800","type":1,"data":"dgAAAA=="}]})" + tail << "[] v=1:v" << unwritable;
+    QTest::newRow("a value name not in UTF-8")
+        << head + app + ",{\"name\":\"a\xff\xfe\",\"type\":1,\"data\":\"dgAAAA==\"}]}" + tail << "[] v=1:v" << unwritable;
+    QTest::newRow("an escaped name not in UTF-8")
+        << head + app + ",{\"name\":\"\\t\xc3\",\"type\":1,\"data\":\"dgAAAA==\"}]}" + tail << "[] v=1:v" << unwritable;
+    QTest::newRow("a subkey name with a lone surrogate")
+        << head + app + R"(]},{"name":"O\ud800","values":[]})" + tail << "[] v=1:v" << unwritable;
+    QTest::newRow("a key with two lists of values")
+        << head + app + R"(],"values":[{"name":"u","type":1,"data":"dQAAAA=="}]})" + tail << "[] u=1:u"
+        << "a member is repeated";
+    QTest::newRow("a value with two names")
+        << head + app + R"(,{"name":"w","name":"x","type":1,"data":"dgAAAA=="}]})" + tail << "[] v=1:v x=1:v"
+        << "a member is repeated";
+    QTest::newRow("a root twice")
+        << QByteArray(R"({"format":"ombrelayne-registry-store","roots":{"HKEY_CURRENT_USER":{},"HKEY_CURRENT_USER":{"subkeys":[)")
+               + app + "]}" + tail
+        << "[] v=1:v" << "a member is repeated";
+    QTest::newRow("two values equal but for case")
+        << head + app + R"(,{"name":"V","type":1,"data":"VgAAAA=="}]})" + tail << "[] v=1:v V=1:V"
+        << "two values' names differ only in case";
+    QTest::newRow("two subkeys equal but for case")
+        << head + app + R"(]},{"name":"app","values":[{"name":"a","type":1,"data":"YQAAAA=="}]})" + tail << "[] v=1:v"
+        << "two subkeys' names differ only in case";
 }
 
 // One member of the wrong type is damage, told with its reason and where: the value, subkey or
@@ -224,6 +253,32 @@ void RegistryStoreTest::aWrongTypeDropsOnlyWhatHoldsIt()
     QCOMPARE(readAll(QDir::fromNativeSeparators(kept)), content);
     QVERIFY(!registry->setValue(RegistryRoots::CurrentUser, "App", {"w", RegistryTypes::Dword, dwordBytes(2)}));
     QCOMPARE(readAll(store), content);
+    QVERIFY(QFile::remove(QDir::fromNativeSeparators(kept)));
+}
+
+// Keys equal but for case each open as themselves, so a compare of the two reads each one's own
+// values, and neither stands for the other.
+void RegistryStoreTest::keysEqualButForCaseReadTheirOwnValues()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(store).absolutePath()));
+    QByteArray subkeys;
+    // Past a handful of subkeys a key finds them through its index.
+    for (int i = 0; i < 10; ++i)
+        subkeys += QStringLiteral(R"({"name":"k%1","values":[]},)").arg(i).toLatin1();
+    const QByteArray content = R"({"format":"ombrelayne-registry-store","roots":{"HKEY_CURRENT_USER":{"subkeys":[)"
+        + subkeys + R"({"name":"Foo","values":[{"name":"a","type":1,"data":"MQAAAA=="}]},)"
+        + R"({"name":"foo","values":[{"name":"a","type":1,"data":"MgAAAA=="}]}]}}})";
+    QVERIFY(writeBytes(store, content));
+    QCOMPARE(walk(RegistryRoots::CurrentUser, "Foo"), "[] a=1:1");
+    QCOMPARE(walk(RegistryRoots::CurrentUser, "foo"), "[] a=1:2");
+    const RegistryCompareResult compared = registryCompareWorker("HKCU\\Foo", "HKCU\\foo", nullptr);
+    QVERIFY(compared.ok);
+    QCOMPARE(compared.values.size(), 1);
+    QCOMPARE(compared.values.first().status, RegistryDiffStatus::Different);
+    QVERIFY2(compared.notice.contains("two subkeys' names differ only in case"), qPrintable(compared.notice));
+    QVERIFY(!registry->setValue(RegistryRoots::CurrentUser, "foo", {"w", RegistryTypes::Dword, dwordBytes(2)}));
+    QCOMPARE(readAll(store), content);
+    const QString kept = compared.notice.section(QStringLiteral(" kept as "), 1).chopped(1);
     QVERIFY(QFile::remove(QDir::fromNativeSeparators(kept)));
 }
 

@@ -74,6 +74,20 @@ private slots:
         QTest::newRow("a quoted variable") << "sh -c 'DB_PASS=x run'" << "sh -c 'DB_PASS=" + hidden + " run'";
         QTest::newRow("nothing secret") << "tool --name=me --port 80" << "tool --name=me --port 80";
         QTest::newRow("a secret option last") << "tool --password" << "tool --password";
+        QTest::newRow("-p with its password attached") << "mysql -uroot -phunter2 db"
+                                                      << "mysql -uroot -p" + hidden + " db";
+        QTest::newRow("sshpass -p attached") << "sshpass -phunter2 ssh host" << "sshpass -p" + hidden + " ssh host";
+        QTest::newRow("openssl -pass apart") << "openssl enc -pass pass:x -in f" << "openssl enc -pass " + hidden + " -in f";
+        QTest::newRow("-u user:password") << "curl -u admin:s3cr3t https://h" << "curl -u admin:" + hidden + " https://h";
+        QTest::newRow("--user user:password") << "curl --user admin:s3cr3t x" << "curl --user admin:" + hidden + " x";
+        QTest::newRow("--user=user:password") << "curl --user=admin:s3cr3t x" << "curl --user=admin:" + hidden + " x";
+        QTest::newRow("-u attached user:password") << "curl -uadmin:s3cr3t x" << "curl -uadmin:" + hidden + " x";
+        QTest::newRow("-u user alone") << "curl -u admin x" << "curl -u admin x";
+        QTest::newRow("quoted value after a secret option") << "tool --secret \"two words\" -v"
+                                                           << "tool --secret \"" + hidden + "\" -v";
+        QTest::newRow("quoted value after =") << "tool --pass=\"a b\" -v" << "tool --pass=\"" + hidden + "\" -v";
+        QTest::newRow("URL password holding an at") << "fetch https://u:p@ss@host/x" << "fetch https://u:" + hidden + "@host/x";
+        QTest::newRow("spaces kept") << "a  --pass   X  b" << "a  --pass   " + hidden + "  b";
     }
     void commandLinesAsShown()
     {

@@ -197,15 +197,18 @@ QString RegistryCompareController::valueDetails(int row) const
         return QString();
     const RegistryValueDiff& value = resultValues.at(row);
     const QString missing = QStringLiteral("-");
+    const auto shownData = [&value](Side side) {
+        return breakableText(cutValueText(registryValueDataText(value, side))).toHtmlEscaped();
+    };
     // Names come from the registry or a snapshot file: shown as text, never as markup.
     const QStringList fields{
         keyPathText(value.keyPath).toHtmlEscaped(),
         registryValueNameText(value.valueName).toHtmlEscaped(),
         registryStatusName(value.status),
         value.present[Side::Left] ? registryTypeName(value.type[Side::Left]) : missing,
-        value.present[Side::Left] ? registryValueDataText(value, Side::Left).toHtmlEscaped() : missing,
+        value.present[Side::Left] ? shownData(Side::Left) : missing,
         value.present[Side::Right] ? registryTypeName(value.type[Side::Right]) : missing,
-        value.present[Side::Right] ? registryValueDataText(value, Side::Right).toHtmlEscaped() : missing,
+        value.present[Side::Right] ? shownData(Side::Right) : missing,
     };
     const QString text = trText("<b>Key path:</b> %1<br><b>Value name:</b> %2<br><b>Status:</b> %3<br><br>"
                                 "<b>Left:</b> %4 = %5<br><b>Right:</b> %6 = %7");

@@ -80,3 +80,30 @@ QString registryValueDataText(const RegistryValueDiff& value, Side side)
 {
     return shownValueOf(value.valueName, registryDataText(int(value.type[side]), value.data[side]));
 }
+
+QString cutValueText(const QString& text)
+{
+    if (text.size() <= kShownValueChars)
+        return text;
+    qsizetype kept = kShownValueChars;
+    if (text.at(kept - 1).isHighSurrogate())
+        --kept;
+    return text.left(kept) + QString::fromUtf8(" … ")
+        + trText("(%L1 characters in all)").arg(text.size());
+}
+
+QString breakableText(const QString& text, int every)
+{
+    QString broken;
+    broken.reserve(text.size() + text.size() / every);
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > every && !c.isLowSurrogate()) {
+            broken += QChar(0x200B);
+            run = 1;
+        }
+        broken += c;
+    }
+    return broken;
+}

@@ -34,6 +34,72 @@ bool isOneOf(QStringView word, std::initializer_list<const char*> names)
     return false;
 }
 
+// Options whose value is a password, written apart from them.
+bool isPasswordOption(QStringView word)
+{
+    return isOneOf(word, {"-p", "--pass", "--password", "-pass", "-passin", "-passout", "-password", "-passwd", "-pw",
+                          "-pwd"});
+}
+
+// Options whose value is "user" or "user:password" (curl, wget and the like).
+bool isUserOption(QStringView word)
+{
+    return isOneOf(word, {"-u", "--user", "-U", "--proxy-user"});
+}
+
+
+
+// One word of a command line: where it starts and how long it is, its quotes included.
+struct CommandWord {
+    qsizetype start = 0;
+    qsizetype size = 0;
+};
+
+// The words of a command line as a shell splits them: spaces inside quotes belong to the word,
+// so "two words" is one value.
+QList<CommandWord> commandWords(const QString& command)
+{
+    QList<CommandWord> words;
+    qsizetype i = 0;
+    const qsizetype end = command.size();
+    while (i < end) {
+        while (i < end && command.at(i).isSpace())
+            ++i;
+        if (i == end)
+            break;
+        const qsizetype start = i;
+        QChar quote;
+        for (; i < end; ++i) {
+            const QChar c = command.at(i);
+            if (!quote.isNull()) {
+                if (c == QLatin1Char('\\') && quote == QLatin1Char('"') && i + 1 < end)
+                    ++i;
+                else if (c == quote)
+                    quote = QChar();
+            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                quote = c;
+            } else if (c.isSpace()) {
+                break;
+            }
+        }
+        words.append({start, i - start});
+    }
+    return words;
+}
+
+// A word wholly inside one pair of quotes that holds a space.
+bool isQuotedCommand(QStringView word)
+{
+    return word.size() > 2 && (word.front() == QLatin1Char('"') || word.front() == QLatin1Char('\''))
+        && word.back() == word.front() && word.sliced(1, word.size() - 2).contains(QLatin1Char(' '));
+}
+
+struct Replacement {
+    qsizetype start = 0;
+    qsizetype size = 0;
+    QString text;
+};
+
 } // namespace
 
 QString hiddenSecret()
@@ -57,9 +123,10 @@ QString withUrlPasswordsHidden(const QString& text)
 {
     if (!text.contains(QLatin1String("://")))
         return text;
-    // scheme://user:password@host: the password ends at the first "@"; a "/" would end the user
-    // info, so "host:8080/path@x" is no password.
-    static const QRegularExpression userInfo(QStringLiteral("([A-Za-z][A-Za-z0-9+.-]*://[^\\s/@:]*):[^\\s/@]*@"));
+    // scheme://user:password@host: the password runs to the last "@" of the authority (a password
+    // may hold one); a "/", "?" or "#" would end the authority, so "host:8080/path@x" is no
+    // password.
+    static const QRegularExpression userInfo(QStringLiteral("([A-Za-z][A-Za-z0-9+.-]*://[^\\s/?#@:]*):[^\\s/?#]*@"));
     QString shown = text;
     shown.replace(userInfo, QStringLiteral("\\1:") + hiddenSecret() + QLatin1Char('@'));
     return shown;
@@ -74,45 +141,81 @@ QString shownValueOf(QStringView name, const QString& value)
 
 QString shownCommandLine(const QString& command)
 {
-    QStringList words = command.split(QLatin1Char(' '));
-    const auto hideNext = [&words](qsizetype i) {
-        if (i + 1 < words.size() && !unquoted(words.at(i + 1)).isEmpty())
-            words[i + 1] = hiddenWord(words.at(i + 1));
+    const QList<CommandWord> words = commandWords(command);
+    QList<Replacement> replacements;
+    // Hides what follows `offset` in word `i`, its closing quotes kept.
+    const auto hideFrom = [&](qsizetype i, qsizetype offset) {
+        const CommandWord& word = words.at(i);
+        const QString value = command.mid(word.start + offset, word.size - offset);
+        if (!unquoted(value).isEmpty())
+            replacements.append({word.start + offset, value.size(), hiddenWord(value)});
+    };
+    // Hides the password of a "user:password" word, from its first colon on.
+    const auto hidePasswordOf = [&](qsizetype i, qsizetype offset) {
+        const CommandWord& word = words.at(i);
+        const qsizetype colon = command.indexOf(QLatin1Char(':'), word.start + offset);
+        if (colon >= 0 && colon < word.start + word.size)
+            hideFrom(i, colon - word.start + 1);
     };
     for (qsizetype i = 0; i < words.size(); ++i) {
-        const QString& word = words.at(i);
-        const QStringView text = unquoted(word);
+        const CommandWord& word = words.at(i);
+        const QStringView raw = QStringView(command).sliced(word.start, word.size);
+        if (isQuotedCommand(raw)) {
+            // A quoted word holding spaces is a command line of its own (sh -c '...', -H "...").
+            const QString inner = raw.sliced(1, raw.size() - 2).toString();
+            replacements.append({word.start + 1, inner.size(), shownCommandLine(inner)});
+            continue;
+        }
+        const QStringView text = unquoted(raw);
         if (text.isEmpty())
             continue;
+        const qsizetype textOffset = text.data() - raw.data();
+        const bool hasNext = i + 1 < words.size();
         const qsizetype equals = text.indexOf(QLatin1Char('='));
         if (equals > 0) {
-            if (isSecretName(text.first(equals)) && equals + 1 < text.size()) {
-                const qsizetype at = text.data() - word.constData() + equals + 1;
-                words[i] = word.left(at) + hiddenWord(word.mid(at));
-            }
+            const QStringView name = text.first(equals);
+            if (isSecretName(name))
+                hideFrom(i, textOffset + equals + 1);
+            else if (isUserOption(name))
+                hidePasswordOf(i, textOffset + equals + 1);
             continue;
         }
         if (text.compare(QLatin1String("Authorization:"), Qt::CaseInsensitive) == 0) {
             // "Authorization: Bearer x", "Authorization: Basic x": the scheme stays, the
             // credentials after it are hidden; a bare value right after the header is hidden too.
-            const bool schemeFollows = i + 2 < words.size()
-                && isOneOf(unquoted(words.at(i + 1)), {"Bearer", "Basic", "Digest", "Token", "Negotiate"});
-            if (schemeFollows)
+            if (i + 2 < words.size()
+                && isOneOf(unquoted(QStringView(command).sliced(words.at(i + 1).start, words.at(i + 1).size)),
+                           {"Bearer", "Basic", "Digest", "Token", "Negotiate"}))
                 ++i;
-            hideNext(i);
-            ++i;
+            if (i + 1 < words.size())
+                hideFrom(++i, 0);
             continue;
         }
-        if (isOneOf(text, {"Bearer"}) || isOneOf(text, {"-p", "--pass", "--password"})) {
-            hideNext(i);
-            ++i;
+        if (isOneOf(text, {"Bearer"}) || isPasswordOption(text)) {
+            if (hasNext)
+                hideFrom(++i, 0);
             continue;
         }
-        if (text.startsWith(QLatin1Char('-')) && isSecretName(text) && i + 1 < words.size()
-            && !words.at(i + 1).startsWith(QLatin1Char('-'))) {
-            hideNext(i);
-            ++i;
+        if (isUserOption(text)) {
+            if (hasNext)
+                hidePasswordOf(++i, 0);
+            continue;
         }
+        if (text.startsWith(QLatin1String("-p")) && text.size() > 2 && text.at(2) != QLatin1Char('-')) {
+            // A password given as one word with its option (mysql -pSECRET, sshpass -pSECRET).
+            hideFrom(i, textOffset + 2);
+            continue;
+        }
+        if (text.startsWith(QLatin1String("-u")) && text.size() > 2 && text.at(2) != QLatin1Char('-')) {
+            hidePasswordOf(i, textOffset + 2);
+            continue;
+        }
+        if (text.startsWith(QLatin1Char('-')) && isSecretName(text) && hasNext
+            && command.at(words.at(i + 1).start) != QLatin1Char('-'))
+            hideFrom(++i, 0);
     }
-    return withUrlPasswordsHidden(words.join(QLatin1Char(' ')));
+    QString shown = command;
+    for (auto it = replacements.crbegin(); it != replacements.crend(); ++it)
+        shown.replace(it->start, it->size, it->text);
+    return withUrlPasswordsHidden(shown);
 }

@@ -17,7 +17,8 @@ QString hiddenSecret();
 // working folder) are no secret.
 bool isSecretName(QStringView name);
 
-// `text` with the password of every URL's user info hidden; the user name and host stay.
+// `text` with the password of every URL's user info hidden, up to the last "@" before the host;
+// the user name and host stay.
 QString withUrlPasswordsHidden(const QString& text);
 
 // A value as shown under its name: hidden whole when the name says it is a secret, else with its
@@ -25,6 +26,9 @@ QString withUrlPasswordsHidden(const QString& text);
 QString shownValueOf(QStringView name, const QString& value);
 
 // A command line as shown: the value of "NAME=value" and "--name=value" words and of a separate
-// value after an option whose name says it is a secret, after -p, --pass and --password, after
-// an "Authorization:" header's scheme and after "Bearer", and URL passwords, each hidden.
+// value after an option whose name says it is a secret, after -p, --pass and --password, a
+// password written with its option (-pSECRET), the password of a "user:password" value of -u and
+// --user, the credentials after an "Authorization:" header's scheme and after "Bearer", and URL
+// passwords, each hidden. Words are split as a shell splits them: a quoted value is hidden whole,
+// and a quoted word holding spaces is read as a command line of its own.
 QString shownCommandLine(const QString& command);
