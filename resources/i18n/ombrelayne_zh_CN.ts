@@ -6574,10 +6574,6 @@ Continue?</source>
         <translation>工作区恢复已停止：已打开 %1 个保存的标签页中的 %2 个。</translation>
     </message>
     <message>
-        <source>Cannot read file: %1 (%2)</source>
-        <translation>无法读取文件：%1（%2）</translation>
-    </message>
-    <message>
         <source>it changed while it was read</source>
         <translation>读取期间它发生了变化</translation>
     </message>
@@ -6616,6 +6612,8 @@ Continue?</source>
     <message>
         <source>Merge finished with failures</source>
         <translation>合并完成但有失败</translation>
+    </message>
+    <message>
         <source>A revision field takes one revision, not a range or several: "%1"</source>
         <translation>一个修订字段只接受一个修订，不能是范围或多个修订：“%1”</translation>
     </message>
@@ -6646,6 +6644,8 @@ Continue?</source>
     <message>
         <source>submodule</source>
         <translation>子模块</translation>
+    </message>
+    <message>
         <source>(%L1 characters in all)</source>
         <translation>（共 %L1 个字符）</translation>
     </message>
