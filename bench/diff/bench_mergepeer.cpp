@@ -81,10 +81,12 @@ void checkCase(const QString& repo, const QString& file, const QString& newer, c
         ++counts->skipped;
         return;
     }
-    QList<ConflictBlock> conflicts;
-    const QStringList merged = mergeThreeWay(inputs[0].lines, inputs[1].lines, inputs[2].lines, &conflicts);
+    const ThreeWayMergeResult merge = mergeThreeWayWithRows(inputs[0].lines, inputs[1].lines, inputs[2].lines);
+    const QList<ConflictBlock>& conflicts = merge.conflicts;
+    const QStringList& merged = merge.mergedLines;
     const MergedFileFormat format = mergedFileFormat(inputs[0], inputs[1], inputs[2]);
-    const QByteArray ours = encodeMergedText(mergedTextOfKeys(merged, {}, true, format), format);
+    const QByteArray ours = encodeMergedText(
+        mergedTextOf(merged, merge.sources, {&inputs[1], &inputs[0], &inputs[2]}), format);
     ++counts->cases;
     // With MERGEPEER_DUMP set to a folder, both results of every case are written there, git's in
     // the same marker layout as ours, to be read side by side.

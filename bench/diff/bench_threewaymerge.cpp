@@ -99,9 +99,10 @@ int main(int argc, char** argv)
                 return 1;
             }
         }
-        const QStringList fromFiles = mergeThreeWay(inputs[0].lines, inputs[1].lines, inputs[2].lines, &conflicts);
+        const ThreeWayMergeResult fromFiles = mergeThreeWayWithRows(inputs[0].lines, inputs[1].lines, inputs[2].lines);
         const MergedFileFormat format = mergedFileFormat(inputs[0], inputs[1], inputs[2]);
-        const QByteArray bytes = encodeMergedText(mergedTextOfKeys(fromFiles, {}, true, format), format);
+        const QByteArray bytes = encodeMergedText(
+            mergedTextOf(fromFiles.mergedLines, fromFiles.sources, {&inputs[1], &inputs[0], &inputs[2]}), format);
         std::printf("read, merge and encode of the files: %.1f ms, %lld bytes\n", timer.nsecsElapsed() / 1e6,
                     qlonglong(bytes.size()));
     }
