@@ -994,6 +994,12 @@ Overwrite it with the edited text, reload it from disk (the edits are lost), or 
 用编辑后的文本覆盖它、从磁盘重新加载（编辑将丢失），还是取消？</translation>
     </message>
     <message>
+        <source>%1 has been changed on disk since this merge read or saved it.
+Overwrite it with the merged text?</source>
+        <translation>%1 在此次合并读取或保存之后已在磁盘上被更改。
+用合并后的文本覆盖它吗？</translation>
+    </message>
+    <message>
         <source>Overwrite</source>
         <translation>覆盖</translation>
     </message>

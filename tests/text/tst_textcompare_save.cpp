@@ -58,6 +58,8 @@ private slots:
     void aReadOnlyFileIsRefusedAndSavedElsewhere();
     void asksBeforeOverwritingAFileChangedOnDisk_data();
     void asksBeforeOverwritingAFileChangedOnDisk();
+    void aChangeThatKeepsSizeAndTimesIsAskedAbout_data();
+    void aChangeThatKeepsSizeAndTimesIsAskedAbout();
     void aSaveLeavesTheFocusWithTheText_data();
     void aSaveLeavesTheFocusWithTheText();
 
@@ -444,6 +446,38 @@ void TestTextCompareSave::asksBeforeOverwritingAFileChangedOnDisk()
     // Reloaded or compared again, the pane shows the file; cancelled, the edits stay.
     QCOMPARE(probe.pane(Side::Left)->toPlainText().startsWith(QStringLiteral("first edited")), stillEdited
                  || (answer == QMessageBox::Save));
+}
+
+void TestTextCompareSave::aChangeThatKeepsSizeAndTimesIsAskedAbout_data()
+{
+    QTest::addColumn<DiskChange>("change");
+    QTest::newRow("appended") << DiskChange::Append;
+    QTest::newRow("same size, old times put back") << DiskChange::SameSizeOldTimes;
+    QTest::newRow("replaced by another file") << DiskChange::Replaced;
+}
+
+// The file is written between the compare's read and the save in ways that keep its size and
+// times (cp -p, rsync -t, tar): the save still asks, and Cancel keeps both.
+void TestTextCompareSave::aChangeThatKeepsSizeAndTimesIsAskedAbout()
+{
+    QFETCH(DiskChange, change);
+    const QString leftPath = file(QStringLiteral("kept-times-left.txt"), "first\nsecond\n");
+    const QString rightPath = file(QStringLiteral("kept-times-right.txt"), "first\nother\n");
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    QVERIFY(probe.compare(leftPath, rightPath));
+    probe.editButton()->setChecked(true);
+    typeAt(probe.pane(Side::Left), 0, -1, QStringLiteral(" edited"));
+    QVERIFY(probe.waitRediff());
+    const QByteArray theirs = changeBehind(leftPath, change);
+    QVERIFY(!theirs.isEmpty());
+
+    ModalAnswers answers({ModalAnswers::click(QMessageBox::Cancel)});
+    widget.onSave(Side::Left);
+    QVERIFY(probe.waitIdle());
+    QCOMPARE(answers.titles, QStringList{QStringLiteral("File changed on disk")});
+    QCOMPARE(readTestFile(leftPath), theirs);
+    QVERIFY(probe.dirty(Side::Left));
 }
 
 QTEST_MAIN(TestTextCompareSave)

@@ -172,6 +172,8 @@ private slots:
     void fileOpenedWhileAnotherComesInReplacesIt();
     void changeOnDiskIsAskedAboutBeforeSaving_data();
     void changeOnDiskIsAskedAboutBeforeSaving();
+    void aChangeThatKeepsSizeAndTimesIsAskedAbout_data();
+    void aChangeThatKeepsSizeAndTimesIsAskedAbout();
 
 private:
     QTemporaryDir dir;
@@ -821,6 +823,37 @@ void TextEditTest::changeOnDiskIsAskedAboutBeforeSaving()
     QTRY_COMPARE(probe.blocks(), blocks);
     QCOMPARE(readTestFile(path), onDisk);
     QCOMPARE(editor.hasUnsavedChanges(), stillModified);
+}
+
+void TextEditTest::aChangeThatKeepsSizeAndTimesIsAskedAbout_data()
+{
+    QTest::addColumn<DiskChange>("change");
+    QTest::newRow("appended") << DiskChange::Append;
+    QTest::newRow("same size, old times put back") << DiskChange::SameSizeOldTimes;
+    QTest::newRow("replaced by another file") << DiskChange::Replaced;
+}
+
+// As in the text compare: a change that keeps the file's size and times is asked about too, and
+// Cancel keeps both the file and the edits.
+void TextEditTest::aChangeThatKeepsSizeAndTimesIsAskedAbout()
+{
+    QFETCH(DiskChange, change);
+    const QString path = writeTestFile(dir, QStringLiteral("kept-times.txt"), "one\ntwo\n");
+    TextEditWidget editor;
+    TextEditWidgetTest probe(editor);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(editor.loadFile(path));
+    probe.typeAt(0, QStringLiteral("edit "));
+    const QByteArray theirs = changeBehind(path, change);
+    QVERIFY(!theirs.isEmpty());
+    ModalAnswers modal({ModalAnswers::click(QMessageBox::Cancel)});
+    probe.pane()->setFocus();
+    QTest::keyClick(probe.pane(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(modal.answered(), 1);
+    QCOMPARE(modal.titles, QStringList{QStringLiteral("File changed on disk")});
+    QCOMPARE(readTestFile(path), theirs);
+    QVERIFY(editor.hasUnsavedChanges());
 }
 
 QTEST_MAIN(TextEditTest)
