@@ -984,6 +984,10 @@ Reload from disk before comparing?</source>
         <translation>无法替换文件</translation>
     </message>
     <message>
+        <source>The session history was not saved: another window keeps its store locked (%1).</source>
+        <translation>会话历史未保存：另一个窗口锁定了它的存储（%1）。</translation>
+    </message>
+    <message>
         <source>File changed on disk</source>
         <translation>磁盘上的文件已更改</translation>
     </message>
