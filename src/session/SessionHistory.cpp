@@ -140,7 +140,7 @@ namespace {
 SessionTabEntry readEntry(const QSettings& store)
 {
     SessionTabEntry entry;
-    entry.name = pathOfSettingsValue(store.value(kNameKey));
+    entry.name = keptSessionName(pathOfSettingsValue(store.value(kNameKey)));
     entry.type = store.value(kTypeKey).toString();
     for (const Side side : kBothSides)
         entry.paths.path[side] = pathOfSettingsValue(store.value(kSideKeys[side]));
