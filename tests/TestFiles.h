@@ -69,10 +69,11 @@ inline bool setModifiedSeconds(const QByteArray& path, qint64 seconds)
     return ::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// How another program changes a file behind a tool's back: appending to it; writing other bytes
-// of the same length in place and putting its old times back (as cp -p, rsync -t and tar do); or
-// putting another file of the same size and times in its place.
-enum class DiskChange { Append, SameSizeOldTimes, Replaced };
+// How another program changes a file behind a tool's back: not at all; writing a text of its own
+// in place; appending a line; writing other bytes of the same length in place ("x" for each
+// character but line breaks, "y" for an "x") and putting its old times back (as cp -p, rsync -t and
+// tar do); or putting another file of such bytes and the old times in its place.
+enum class DiskChange { None, Rewrite, Append, SameSizeOldTimes, Replaced };
 Q_DECLARE_METATYPE(DiskChange)
 
 // The bytes the file holds after `change`, or empty when it could not be made.
@@ -83,8 +84,10 @@ inline QByteArray changeBehind(const QString& path, DiskChange change)
     if (::stat(name.constData(), &before) != 0)
         return QByteArray();
     QByteArray bytes = readTestFile(path);
-    if (change == DiskChange::Append) {
-        bytes += "appended by another program\n";
+    if (change == DiskChange::None)
+        return bytes;
+    if (change == DiskChange::Rewrite || change == DiskChange::Append) {
+        bytes = change == DiskChange::Rewrite ? QByteArray("changed by another program\n") : bytes + "appended\n";
         return writeFileContent(path, bytes) ? bytes : QByteArray();
     }
     for (char& c : bytes) {
