@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QMetaType>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -81,4 +82,40 @@ inline bool setModifiedSeconds(const QByteArray& path, qint64 seconds)
 {
     const timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
     return ::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// How another program changes a file behind a tool's back: not at all; writing a text of its own
+// in place; appending a line; writing other bytes of the same length in place ("x" for each
+// character but line breaks, "y" for an "x") and putting its old times back (as cp -p, rsync -t and
+// tar do); or putting another file of such bytes and the old times in its place.
+enum class DiskChange { None, Rewrite, Append, SameSizeOldTimes, Replaced };
+Q_DECLARE_METATYPE(DiskChange)
+
+// The bytes the file holds after `change`, or empty when it could not be made.
+inline QByteArray changeBehind(const QString& path, DiskChange change)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before;
+    if (::stat(name.constData(), &before) != 0)
+        return QByteArray();
+    QByteArray bytes = readTestFile(path);
+    if (change == DiskChange::None)
+        return bytes;
+    if (change == DiskChange::Rewrite || change == DiskChange::Append) {
+        bytes = change == DiskChange::Rewrite ? QByteArray("changed by another program\n") : bytes + "appended\n";
+        return writeFileContent(path, bytes) ? bytes : QByteArray();
+    }
+    for (char& c : bytes) {
+        if (c != '\n' && c != '\r')
+            c = c == 'x' ? 'y' : 'x';
+    }
+    const QByteArray written = change == DiskChange::Replaced ? name + ".new" : name;
+    if (!writeFileContent(QFile::decodeName(written), bytes))
+        return QByteArray();
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    if (::utimensat(AT_FDCWD, written.constData(), times, 0) != 0)
+        return QByteArray();
+    if (change == DiskChange::Replaced && ::rename(written.constData(), name.constData()) != 0)
+        return QByteArray();
+    return bytes;
 }

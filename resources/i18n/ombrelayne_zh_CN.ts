@@ -984,6 +984,10 @@ Reload from disk before comparing?</source>
         <translation>无法替换文件</translation>
     </message>
     <message>
+        <source>The session history was not saved: another window keeps its store locked (%1).</source>
+        <translation>会话历史未保存：另一个窗口锁定了它的存储（%1）。</translation>
+    </message>
+    <message>
         <source>File changed on disk</source>
         <translation>磁盘上的文件已更改</translation>
     </message>
@@ -992,6 +996,12 @@ Reload from disk before comparing?</source>
 Overwrite it with the edited text, reload it from disk (the edits are lost), or cancel?</source>
         <translation>%1 在比较之后已在磁盘上被更改。
 用编辑后的文本覆盖它、从磁盘重新加载（编辑将丢失），还是取消？</translation>
+    </message>
+    <message>
+        <source>%1 has been changed on disk since this merge read or saved it.
+Overwrite it with the merged text?</source>
+        <translation>%1 在此次合并读取或保存之后已在磁盘上被更改。
+用合并后的文本覆盖它吗？</translation>
     </message>
     <message>
         <source>Overwrite</source>

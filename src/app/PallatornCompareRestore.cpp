@@ -49,6 +49,8 @@ QWidget* PallatornCompare::openRecordTab(const SessionTabEntry& entry, bool from
         tagToolTab(*kind, this, widget, entry.paths.path[Side::Left], entry.paths.path[Side::Right]);
         ToolTab* tool = toolTabOf(widget);
         tabTags.setReopenedRun(widget, fromFile);
+        if (fromFile)
+            tabTags.keepTitle(widget, entry.name);
         if (fromFile && tool->fillWithoutStarting(entry)) {
             // Running git, ssh or an archive program on a file's say-so is left to the user.
             if (tool->startButtonText())

@@ -47,7 +47,8 @@ bool PallatornCompare::openSessionFile(const QString& path)
                              trText("The session file %1 is not opened: %2.").arg(readableFileSystemName(path), why));
         return false;
     case SessionFileRead::NotAnObject:
-        QMessageBox::warning(this, trText("Open session"), trText("Invalid session file format."));
+        QMessageBox::warning(this, trText("Open session"),
+                             damagedJsonFileText(trText("Invalid session file format."), path, why));
         return false;
     case SessionFileRead::Refused:
         QMessageBox::warning(this, trText("Open session"), why);

@@ -75,7 +75,7 @@ void PallatornCompare::registerTab(QWidget* widget, const QString& type)
 void PallatornCompare::retitleTab(QWidget* tool, const QString& title)
 {
     const int index = tabWidget->indexOf(tool);
-    if (index >= 0) {
+    if (index >= 0 && tabTags.tagOf(tool).keptTitle.isEmpty()) {
         tabWidget->setTabText(index, title);
         tabWidget->setTabToolTip(index, title);
     }

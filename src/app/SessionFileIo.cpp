@@ -1,5 +1,6 @@
 #include "app/SessionFileIo.h"
 
+#include "core/DamagedStore.h"
 #include "core/SafeFileWriter.h"
 #include "core/SystemError.h"
 #include "core/Translate.h"
@@ -41,13 +42,20 @@ SessionFileRead readSessionFile(const QString& path, SessionTabEntry* record, QS
     FileRefusal refusal;
     QString reason;
     if (!readJsonObjectFile(path, &object, &refusal, &reason)) {
-        if (refusal.kind == FileRefusal::Kind::None)
-            return SessionFileRead::NotAnObject;
         if (why)
             *why = reason;
+        if (refusal.kind == FileRefusal::Kind::None)
+            return SessionFileRead::NotAnObject;
         return refusal.refuses() ? SessionFileRead::Unreadable : SessionFileRead::Missing;
     }
     return sessionEntryFromJson(object, record, why) ? SessionFileRead::Read : SessionFileRead::Refused;
+}
+
+QString damagedJsonFileText(const QString& lead, const QString& path, const QString& damage)
+{
+    QString copyError;
+    const QString kept = keepDamagedStore(path, &copyError);
+    return lead + QStringLiteral("\n\n") + damagedStoreNotice(path, {damage}, kept, copyError);
 }
 
 bool writeJsonFile(const QString& path, const QJsonObject& object, QString* error)

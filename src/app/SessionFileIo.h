@@ -18,7 +18,8 @@ inline constexpr qint64 kSessionFileSizeLimit = 64 * 1024 * 1024;
 // Reads a session file into `record` (its timestamp as the file says, usually ignored). Refused,
 // with the reason in `why`, for a file without a type or with a member of the wrong type;
 // Unreadable, with the reason in `why`, for one that is not read at all; Missing, with the
-// system's reason ("No such file or directory") in `why`, for one that is not there.
+// system's reason ("No such file or directory") in `why`, for one that is not there; NotAnObject,
+// with why its bytes hold none in `why`.
 SessionFileRead readSessionFile(const QString& path, SessionTabEntry* record, QString* why = nullptr);
 
 // The top-level object of a JSON file, opened by its name's bytes (a name that is not UTF-8
@@ -27,6 +28,10 @@ SessionFileRead readSessionFile(const QString& path, SessionTabEntry* record, QS
 // file is not read (for a missing one, the system's reason). Only a regular file up to
 // kSessionFileSizeLimit is read.
 bool readJsonObjectFile(const QString& path, QJsonObject* object, FileRefusal* refusal, QString* damage = nullptr);
+
+// What the user is told of a session or workspace file whose bytes hold no object: `lead` (which
+// kind of file it is not), why (`damage`), and where a copy of it is kept beside it.
+QString damagedJsonFileText(const QString& lead, const QString& path, const QString& damage);
 
 // Writes the object as indented JSON through the safe writer: on failure the old file stays and
 // `error` gets the reason.

@@ -125,9 +125,8 @@ void SessionHistoryPanel::showChanged()
 void SessionHistoryPanel::save()
 {
     bool othersAdded = false;
-    history = mergedSessionHistory(history, historyAsStored, storedSessionHistory(), &othersAdded);
     QString error;
-    if (!storeSessionHistory(history, &error))
+    if (!saveSessionHistory(&history, historyAsStored, &othersAdded, &error))
         window->statusBar()->showMessage(error, kHistoryFailureMs);
     else
         historyAsStored = history;

@@ -31,6 +31,12 @@ void TabSessions::setReopenedRun(QWidget* tab, bool reopened)
         tagFor(tab).reopenedRun = reopened;
 }
 
+void TabSessions::keepTitle(QWidget* tab, const QString& title)
+{
+    if (tab)
+        tagFor(tab).keptTitle = title;
+}
+
 TabSessionTag TabSessions::tagOf(const QWidget* tab) const
 {
     return tags.value(tab);

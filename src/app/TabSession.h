@@ -21,6 +21,9 @@ struct TabSessionTag {
     // Set on a tab reopened from a session or workspace file until its first run is recorded: that
     // run is already in the history the file brought.
     bool reopenedRun = false;
+    // The name a session or workspace file gave the tab: its title whatever its tool would call
+    // its runs, so that the file saved again keeps it. Empty for a tab its tool titles.
+    QString keptTitle;
 };
 
 // The tags of the window's tool tabs; a tab's tag goes with the tab.
@@ -30,6 +33,7 @@ public:
     // Sets the type and the three paths of the tab's tag; nothing for a null tab.
     void tag(QWidget* tab, const QString& type, const QString& left, const QString& right, const QString& base);
     void setReopenedRun(QWidget* tab, bool reopened);
+    void keepTitle(QWidget* tab, const QString& title);
     // The tab's tag; an empty one for a tab never tagged.
     TabSessionTag tagOf(const QWidget* tab) const;
 

@@ -184,11 +184,8 @@ bool WorkspaceFiles::openFile(const QString& path)
             QMessageBox::warning(window, trText("Open workspace"),
                                  trText("The workspace file %1 is not opened: %2.").arg(readableFileSystemName(path), unparsed));
         } else {
-            QString copyError;
-            const QString kept = keepDamagedStore(path, &copyError);
             QMessageBox::warning(window, trText("Open failed"),
-                                 trText("Invalid workspace file format.") + QStringLiteral("\n\n")
-                                     + damagedStoreNotice(path, {unparsed}, kept, copyError));
+                                 damagedJsonFileText(trText("Invalid workspace file format."), path, unparsed));
         }
         return false;
     }
@@ -329,6 +326,7 @@ QWidget* WorkspaceFiles::openTab(const SessionTabEntry& record, QString* why)
     // Saved from a tab the user had not filled in, or only in part: the same tab again, its
     // fields as they were, not started.
     QWidget* tab = window->openNewTool(kind->keyword, record.name);
+    window->tabSessions().keepTitle(tab, record.name);
     if (holdsNoPath(record) || toolTabOf(tab)->fillWithoutStarting(record))
         return tab;
     // A tool that takes paths only to start would start without what it needs.

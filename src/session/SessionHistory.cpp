@@ -8,7 +8,10 @@
 #include "core/Translate.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 
 #include <algorithm>
@@ -105,11 +108,39 @@ bool storeSessionHistory(const QList<SessionTabEntry>& history, QString* error)
 
 namespace {
 
+// Another window holds the lock for one read, merge and write of a few kilobytes: this is long
+// past any such step, and short of a window that would seem hung.
+constexpr int kHistoryLockWaitMs = 10000;
+
+} // namespace
+
+bool saveSessionHistory(QList<SessionTabEntry>* ours, const QList<SessionTabEntry>& baseline, bool* othersAdded,
+                        QString* error)
+{
+    if (othersAdded)
+        *othersAdded = false;
+    // Not the settings reader's own lock, which it takes for each of its writes and would wait
+    // for this one.
+    const QString storePath = settingsStorePath(kShellStoreName);
+    QDir().mkpath(QFileInfo(storePath).absolutePath());
+    QLockFile lock(storePath + QStringLiteral(".history-lock"));
+    if (!lock.tryLock(kHistoryLockWaitMs)) {
+        if (error)
+            *error = trText("The session history was not saved: another window keeps its store locked (%1).")
+                         .arg(readableFileSystemName(storePath));
+        return false;
+    }
+    *ours = mergedSessionHistory(*ours, baseline, storedSessionHistory(), othersAdded);
+    return storeSessionHistory(*ours, error);
+}
+
+namespace {
+
 // The entry in the store's current group.
 SessionTabEntry readEntry(const QSettings& store)
 {
     SessionTabEntry entry;
-    entry.name = pathOfSettingsValue(store.value(kNameKey));
+    entry.name = keptSessionName(pathOfSettingsValue(store.value(kNameKey)));
     entry.type = store.value(kTypeKey).toString();
     for (const Side side : kBothSides)
         entry.paths.path[side] = pathOfSettingsValue(store.value(kSideKeys[side]));

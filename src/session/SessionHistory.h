@@ -36,6 +36,13 @@ QList<SessionTabEntry> mergedSessionHistory(const QList<SessionTabEntry>& ours, 
 // Writes the whole list to the "sessions" array of the shell store, element 0 the oldest. False,
 // with the reason in `error`, when the store could not be written.
 bool storeSessionHistory(const QList<SessionTabEntry>& history, QString* error = nullptr);
+// A window's write of its history: the store read, `*ours` merged with it (mergedSessionHistory
+// against `baseline`) and the result written, as one step under a lock beside the store, so that
+// two windows writing at once never lose each other's entries. `*ours` becomes the merged list
+// (also when the write fails: it is written again next time); left as it was when the lock could
+// not be had. False, with the reason in `error`, when nothing was written.
+bool saveSessionHistory(QList<SessionTabEntry>* ours, const QList<SessionTabEntry>& baseline,
+                        bool* othersAdded = nullptr, QString* error = nullptr);
 // The stored list as it is: no limit, no repeat rule, no check of the type. Empty when missing.
 // In a store cut short, an entry without a type (what is left of the one the cut went through) is
 // dropped.

@@ -4,6 +4,16 @@
 
 #include <QJsonValue>
 
+QString keptSessionName(const QString& name)
+{
+    if (name.size() <= kSessionNameMaxChars)
+        return name;
+    qsizetype length = kSessionNameMaxChars - 1;
+    if (name.at(length - 1).isHighSurrogate())
+        --length;
+    return name.left(length) + QChar(0x2026);
+}
+
 QJsonObject sessionEntryToJson(const SessionTabEntry& entry)
 {
     QJsonObject object;
@@ -48,7 +58,7 @@ bool sessionEntryFromJson(const QJsonObject& object, SessionTabEntry* entry, QSt
         return false;
     }
     SessionTabEntry read;
-    read.name = object.value(QStringLiteral("name")).toString();
+    read.name = keptSessionName(object.value(QStringLiteral("name")).toString());
     read.type = type;
     read.paths.path[Side::Left] = object.value(QStringLiteral("leftPath")).toString();
     read.paths.path[Side::Right] = object.value(QStringLiteral("rightPath")).toString();

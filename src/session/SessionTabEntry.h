@@ -16,13 +16,21 @@ struct SessionTabEntry {
     QDateTime timestamp; // local time; null where nobody set it
 };
 
+// A name is a tab's title and a line of the history list: one far longer than either can show
+// (a file may hold megabytes of it) is cut when read to this many characters, the last an
+// ellipsis that says it was cut.
+inline constexpr qsizetype kSessionNameMaxChars = 256;
+// `name` as it is kept: whole up to kSessionNameMaxChars, else its start (never half a surrogate
+// pair) and "…".
+QString keptSessionName(const QString& name);
+
 // The JSON form of an entry. "version" is 2 when it carries options, 1 otherwise; "options" is
 // left out when empty; the timestamp is local time to the second without zone, or "" when null.
 QJsonObject sessionEntryToJson(const SessionTabEntry& entry);
 
 // Reads an entry written by sessionEntryToJson into `entry`, by key: a missing member or one of
 // another JSON type reads as empty; a timestamp that does not parse reads as null; "version" is
-// not consulted. False, with `entry` untouched and `error` saying why, when the entry has no type.
+// not consulted; the name is kept as keptSessionName makes it. False, with `entry` untouched and `error` saying why, when the entry has no type.
 bool sessionEntryFromJson(const QJsonObject& object, SessionTabEntry* entry, QString* error = nullptr);
 
 // An entry of a name and up to three paths, the rest empty: a finished run as a tool reports it

@@ -100,7 +100,7 @@ TextCompareWidget::SaveResult TextCompareWidget::saveSide(Side side)
     }
 
     const bool elsewhere = compare.side(side).comparedPath != path;
-    compare.noteSaved(side, path);
+    compare.noteSaved(side, path, bytes);
     if (elsewhere)
         frame.pathEdit(side)->setText(path);
     statusLabel->setText(left ? trText("Left file saved: %1").arg(path)

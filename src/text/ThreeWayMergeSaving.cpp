@@ -77,7 +77,7 @@ bool ThreeWayMergeWidget::saveTo(const QString& path)
     // separators into breaks.
     const MergedSaveBytes save =
         merge.savedBytes(mergedEdit->linesBetween(0, mergedEdit->document()->blockCount() - 1), path);
-    if (!askUntilRefused(this, save.questions))
+    if (!askUntilRefused(this, save.questions) || !askUntilRefused(this, merge.questionsBeforeWrite(path)))
         return false;
     QString error;
     if (merge.write(path, save.bytes, &error))

@@ -562,22 +562,33 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
-        QTest::newRow("an array") << QByteArray("[1, 2]") << "Invalid session file format.";
-        QTest::newRow("truncated") << QByteArray("{\"type\": \"te") << "Invalid session file format.";
-        QTest::newRow("no type") << QByteArray("{\"leftPath\": \"a\"}") << "Session file is missing the type field.";
+        QTest::addColumn<QString>("damage"); // what is said of bytes that hold no session
+        QTest::newRow("an array") << QByteArray("[1, 2]") << "Invalid session file format."
+                                  << "(it holds no JSON object)";
+        QTest::newRow("truncated") << QByteArray("{\"type\": \"te") << "Invalid session file format."
+                                   << "(it does not read as JSON from byte 13 on)";
+        QTest::newRow("no type") << QByteArray("{\"leftPath\": \"a\"}") << "Session file is missing the type field."
+                                 << QString();
         QTest::newRow("a number for the type") << QByteArray("{\"type\": 3}")
-                                               << "Session file is missing the type field.";
+                                               << "Session file is missing the type field." << QString();
     }
     void badSessionFilesSayWhy()
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
+        QFETCH(QString, damage);
         const QString path = at(QStringLiteral("bad.sqsession"));
         QVERIFY(writeFileContent(path, content));
         PallatornCompare window;
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
         QVERIFY(!window.openSessionFile(path));
-        QCOMPARE(answers.texts, QStringList{message});
+        QCOMPARE(answers.texts.size(), 1);
+        if (damage.isEmpty())
+            QCOMPARE(answers.texts.first(), message);
+        else
+            QVERIFY2(answers.texts.first().startsWith(message + QStringLiteral("\n\n") + path + QStringLiteral(" is damaged ")
+                                                      + damage),
+                     qPrintable(answers.texts.first()));
         QVERIFY(toolTabs(window).isEmpty());
         QVERIFY(window.sessionHistoryEntries().isEmpty());
     }

@@ -21,6 +21,7 @@
 #include "sources/GitSftpProbes.h"
 
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QComboBox>
 #include <QLabel>
 #include <QProcess>
@@ -219,30 +220,43 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("damage"); // why its bytes hold no session, said as for a workspace
         const QString invalid = QStringLiteral("Invalid session file format.");
         const QString noType = QStringLiteral("Session file is missing the type field.");
-        QTest::newRow("not JSON") << QByteArray("hello") << invalid;
-        QTest::newRow("cut short") << QByteArray("{\"type\": \"text\", \"leftPath\": \"/a") << invalid;
-        QTest::newRow("an array") << QByteArray("[{\"type\": \"text\"}]") << invalid;
-        QTest::newRow("no type") << QByteArray("{\"leftPath\": \"/a\"}") << noType;
-        QTest::newRow("null type") << QByteArray("{\"type\": null, \"leftPath\": \"/a\"}") << noType;
-        QTest::newRow("number type") << QByteArray("{\"type\": 3, \"leftPath\": \"/a\"}") << noType;
+        QTest::newRow("not JSON") << QByteArray("hello") << invalid
+                                  << QStringLiteral("it does not read as JSON from byte 1 on");
+        QTest::newRow("cut short") << QByteArray("{\"type\": \"text\", \"leftPath\": \"/a") << invalid
+                                   << QStringLiteral("it does not read as JSON from byte 33 on");
+        QTest::newRow("an array") << QByteArray("[{\"type\": \"text\"}]") << invalid
+                                  << QStringLiteral("it holds no JSON object");
+        QTest::newRow("zero-filled") << QByteArray(64, '\0') << invalid << QStringLiteral("it holds zero bytes");
+        QTest::newRow("empty") << QByteArray() << invalid << QStringLiteral("it is empty");
+        QTest::newRow("no type") << QByteArray("{\"leftPath\": \"/a\"}") << noType << QString();
+        QTest::newRow("null type") << QByteArray("{\"type\": null, \"leftPath\": \"/a\"}") << noType << QString();
+        QTest::newRow("number type") << QByteArray("{\"type\": 3, \"leftPath\": \"/a\"}") << noType << QString();
         QTest::newRow("a path as a number") << QByteArray("{\"type\": \"text\", \"leftPath\": 5, \"rightPath\": \"/b\"}")
-                                            << QStringLiteral("The session's \"leftPath\" is not text.");
+                                            << QStringLiteral("The session's \"leftPath\" is not text.") << QString();
         QTest::newRow("options as a list") << QByteArray("{\"type\": \"text\", \"leftPath\": \"/a\", \"options\": []}")
-                                           << QStringLiteral("The session's \"options\" is not an object.");
+                                           << QStringLiteral("The session's \"options\" is not an object.") << QString();
     }
     void aDamagedSessionFileOpensNothing()
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
-        const QString path = dir.filePath(QStringLiteral("damaged.sqsession"));
+        QFETCH(QString, damage);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("damaged.sqsession"));
         writeFile(path, content);
         PallatornCompare window;
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
         QVERIFY(!window.openSessionFile(path));
         QCOMPARE(answers.titles, QStringList{QStringLiteral("Open session")});
-        QCOMPARE(answers.texts, QStringList{message});
+        // Damaged bytes are named as a workspace's are, and kept in a copy beside the file.
+        QCOMPARE(answers.texts, QStringList{damage.isEmpty() ? message
+                                                             : message + QStringLiteral("\n\n")
+                                                                   + damageNotice(path, {damage})});
+        QCOMPARE(keptCopyOf(path).isEmpty(), damage.isEmpty());
+        QCOMPARE(readFile(path), content);
         QCOMPARE(tabsOf(window)->count(), 1);
         QVERIFY(window.sessionHistoryEntries().isEmpty());
     }
@@ -304,6 +318,122 @@ private slots:
         QVERIFY(window.openSessionFile(path));
         QCOMPARE(tabsOf(window)->tabText(tabsOf(window)->currentIndex()), QStringLiteral("a.b"));
         QCOMPARE(window.sessionHistoryEntries().constLast().name, QStringLiteral("a.b"));
+    }
+
+    // A name far longer than a title shows (megabytes of it, in a file under the size limit) is
+    // cut when read, never half a character, and the cut is marked; a name that fits stays whole.
+    void aLongNameIsCutWhenRead_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kept");
+        const QString ellipsis(QChar(0x2026));
+        QTest::newRow("ten megabytes") << QString(10 * 1024 * 1024, QLatin1Char('n'))
+                                       << QString(kSessionNameMaxChars - 1, QLatin1Char('n')) + ellipsis;
+        QTest::newRow("a character of two halves at the cut")
+            << QString(kSessionNameMaxChars - 2, QLatin1Char('n')) + QString::fromUtf8("\xF0\x9F\x98\x80") + "tail"
+            << QString(kSessionNameMaxChars - 2, QLatin1Char('n')) + ellipsis;
+        QTest::newRow("just short enough") << QString(kSessionNameMaxChars, QLatin1Char('n'))
+                                           << QString(kSessionNameMaxChars, QLatin1Char('n'));
+    }
+    void aLongNameIsCutWhenRead()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kept);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("long.sqsession"));
+        writeFile(path, QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("binary")},
+                                                  {QStringLiteral("name"), name},
+                                                  {QStringLiteral("leftPath"), left + QStringLiteral("/a.txt")},
+                                                  {QStringLiteral("rightPath"), right + QStringLiteral("/a.txt")}})
+                            .toJson());
+        PallatornCompare window;
+        QVERIFY(window.openSessionFile(path));
+        QTabWidget* tabs = tabsOf(window);
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), kept);
+        QCOMPARE(window.sessionHistoryEntries().constLast().name, kept);
+        // So is a history entry another program stored.
+        storeSessionHistory({{name, QStringLiteral("text"), {{QStringLiteral("/x"), QStringLiteral("/y")}, {}}, {},
+                              QDateTime::currentDateTime()}});
+        QCOMPARE(storedSessionHistory().constFirst().name, kept);
+    }
+
+    // A tab of a workspace keeps its saved name, not the title its tool gives its run, and a
+    // workspace saved again keeps it too: for every kind of tool that titles its runs.
+    void aRestoredTabKeepsItsSavedName_data()
+    {
+        // The paths, each the name of a file in the left or right folder, "." for the folder
+        // itself, or empty for none; the base is in the left folder.
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("leftName");
+        QTest::addColumn<QString>("rightName");
+        QTest::addColumn<QString>("baseName");
+        const QString a = QStringLiteral("a.txt");
+        const QString folder = QStringLiteral(".");
+        QTest::newRow("text") << "text" << a << a << QString();
+        QTest::newRow("folder") << "folder" << folder << folder << QString();
+        QTest::newRow("hex") << "binary" << a << a << QString();
+        QTest::newRow("merge") << "merge" << a << a << a;
+        QTest::newRow("table") << "table" << "t.csv" << "t.csv" << QString();
+        QTest::newRow("image") << "image" << "i.png" << "i.png" << QString();
+        QTest::newRow("sync") << "sync" << folder << folder << QString();
+        QTest::newRow("folder merge") << "foldermerge" << folder << folder << folder;
+        QTest::newRow("duplicates") << "duplicate" << folder << QString() << QString();
+        QTest::newRow("disk usage") << "diskusage" << folder << QString() << QString();
+        QTest::newRow("version") << "version" << a << a << QString();
+        QTest::newRow("mp3") << "mp3" << a << a << QString();
+        QTest::newRow("checksum") << "checksum" << a << QString() << QString();
+    }
+    void aRestoredTabKeepsItsSavedName()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, leftName);
+        QFETCH(QString, rightName);
+        QFETCH(QString, baseName);
+        const auto in = [](const QString& folder, const QString& name) {
+            return name.isEmpty() ? QString() : name == QLatin1String(".") ? folder : folder + QLatin1Char('/') + name;
+        };
+        writeFile(left + QStringLiteral("/t.csv"), "a,b\n1,2\n");
+        writeFile(right + QStringLiteral("/t.csv"), "a,b\n1,3\n");
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(left + QStringLiteral("/i.png")));
+        image.fill(Qt::blue);
+        QVERIFY(image.save(right + QStringLiteral("/i.png")));
+        const QString name = QStringLiteral("T1 spaces");
+        const QString path = dir.filePath(QStringLiteral("named.sqworkspace"));
+        QJsonObject tab = sessionEntryToJson(
+            {name, type, {{in(left, leftName), in(right, rightName)}, in(left, baseName)}, {}, {}});
+        tab.insert(QStringLiteral("tabIndex"), 1);
+        writeFile(path, QJsonDocument(QJsonObject{{QStringLiteral("version"), 2},
+                                                  {QStringLiteral("sessions"), QJsonArray()},
+                                                  {QStringLiteral("openTabs"), QJsonArray{tab}},
+                                                  {QStringLiteral("activeTabIndex"), 1}})
+                            .toJson());
+        PallatornCompare window;
+        QTabWidget* tabs = tabsOf(window);
+        {
+            ChooserAnswers chooser(path);
+            ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
+            window.workspaceFiles().open();
+            QCOMPARE(tabs->count(), 2);
+        }
+        QWidget* restored = tabs->widget(1);
+        // A tool titles its run when the run ends, the folder compare when it starts: the name is
+        // looked at after that.
+        if (auto* folders = qobject_cast<FolderCompareWidget*>(restored)) {
+            QTRY_VERIFY_WITH_TIMEOUT(!folders->controller().isBusy(), 30000);
+        } else {
+            QSignalSpy titled(restored, SIGNAL(tabTitleChanged(QString)));
+            QVERIFY(titled.isValid());
+            QTRY_VERIFY_WITH_TIMEOUT(titled.count() > 0, 30000);
+        }
+        QCOMPARE(tabs->tabText(1), name);
+        const QString again = dir.filePath(QStringLiteral("named-again.sqworkspace"));
+        ChooserAnswers chooser(again);
+        window.workspaceFiles().save();
+        const QJsonArray saved = QJsonDocument::fromJson(readFile(again)).object().value(QStringLiteral("openTabs")).toArray();
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().toObject().value(QStringLiteral("name")).toString(), name);
     }
 
     // A session from a file does not start a tool that would run an outside program, and its

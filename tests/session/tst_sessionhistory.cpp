@@ -2,10 +2,37 @@
 #include "core/SettingsStores.h"
 #include "session/SessionHistory.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QVariant>
 #include <QSettings>
 #include <QTest>
+
+// Set for a copy of this program that writes bursts of history entries as a window does, named
+// after the variable's value, instead of running the tests.
+static const char kWriterVariable[] = "OMBRE_HISTORY_WRITER";
+constexpr int kWriterBursts = 30;
+
+// One window's writes: each burst records a run of its own and saves the history, keeping what it
+// last wrote as the baseline, as the window's history panel does.
+static int writeBursts(const QString& writer)
+{
+    QList<SessionTabEntry> ours = storedSessionHistory();
+    QList<SessionTabEntry> baseline = ours;
+    for (int i = 0; i < kWriterBursts; ++i) {
+        const QString name = QStringLiteral("%1-%2").arg(writer).arg(i);
+        appendToSessionHistory(&ours, QStringLiteral("text"), name, name + QStringLiteral(".txt"),
+                               QStringLiteral("r.txt"), QString(), QDateTime::currentDateTime());
+        QString error;
+        if (!saveSessionHistory(&ours, baseline, nullptr, &error)) {
+            qWarning("%s", qPrintable(error));
+            return 1;
+        }
+        baseline = ours;
+    }
+    return 0;
+}
 
 static QStringList leftPathsOf(const QList<SessionTabEntry>& history)
 {
@@ -238,7 +265,49 @@ private slots:
         const QString damage = sessionHistoryDamage(store);
         QVERIFY2(damage.isEmpty() != damaged, qPrintable(damage));
     }
+
+    // Two windows on one store, each saving a run after another as fast as it can: every entry
+    // of both is in the store after, not only those of whichever wrote last.
+    void twoWindowsWritingAtOnceLoseNothing()
+    {
+        QList<QProcess*> writers;
+        const QStringList names{QStringLiteral("first"), QStringLiteral("second")};
+        for (const QString& name : names) {
+            auto* writer = new QProcess(this);
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QString::fromLatin1(kWriterVariable), name);
+            writer->setProcessEnvironment(environment);
+            writer->setProcessChannelMode(QProcess::ForwardedChannels);
+            writer->start(QCoreApplication::applicationFilePath(), {});
+            writers << writer;
+        }
+        for (QProcess* writer : writers) {
+            QVERIFY(writer->waitForFinished(120000));
+            QCOMPARE(writer->exitCode(), 0);
+            delete writer;
+        }
+        QStringList stored;
+        for (const SessionTabEntry& entry : storedSessionHistory())
+            stored << entry.name;
+        stored.sort();
+        QStringList expected;
+        for (const QString& name : names) {
+            for (int i = 0; i < kWriterBursts; ++i)
+                expected << QStringLiteral("%1-%2").arg(name).arg(i);
+        }
+        expected.sort();
+        QCOMPARE(stored, expected);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestSessionHistory)
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString writer = qEnvironmentVariable(kWriterVariable);
+    if (!writer.isEmpty())
+        return writeBursts(writer);
+    TestSessionHistory test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_sessionhistory.moc"

@@ -390,28 +390,35 @@ void TestTextCompareSave::aReadOnlyFileIsRefusedAndSavedElsewhere()
 
 void TestTextCompareSave::asksBeforeOverwritingAFileChangedOnDisk_data()
 {
+    QTest::addColumn<DiskChange>("change");
     QTest::addColumn<bool>("beforeCompare"); // saved at the "Unsaved changes" question
     QTest::addColumn<int>("answer");
-    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<bool>("overwritten");   // else the file keeps what the change left
     QTest::addColumn<bool>("stillEdited");
     const int overwrite = QMessageBox::Save;
     const int reload = QMessageBox::Discard;
     const int cancel = QMessageBox::Cancel;
-    const QByteArray edited("first edited\nsecond\n");
-    const QByteArray theirs("changed by another program\n");
-    QTest::newRow("save, overwrite") << false << overwrite << edited << false;
-    QTest::newRow("save, reload") << false << reload << theirs << false;
-    QTest::newRow("save, cancel") << false << cancel << theirs << true;
-    QTest::newRow("saved before a compare, overwrite") << true << overwrite << edited << false;
-    QTest::newRow("saved before a compare, reload") << true << reload << theirs << false;
-    QTest::newRow("saved before a compare, cancel") << true << cancel << theirs << true;
+    const DiskChange rewrite = DiskChange::Rewrite;
+    QTest::newRow("save, overwrite") << rewrite << false << overwrite << true << false;
+    QTest::newRow("save, reload") << rewrite << false << reload << false << false;
+    QTest::newRow("save, cancel") << rewrite << false << cancel << false << true;
+    QTest::newRow("saved before a compare, overwrite") << rewrite << true << overwrite << true << false;
+    QTest::newRow("saved before a compare, reload") << rewrite << true << reload << false << false;
+    QTest::newRow("saved before a compare, cancel") << rewrite << true << cancel << false << true;
+    // Changes that keep the file's size and times, as cp -p, rsync -t and tar make them.
+    QTest::newRow("appended, cancel") << DiskChange::Append << false << cancel << false << true;
+    QTest::newRow("same size, old times put back, cancel")
+        << DiskChange::SameSizeOldTimes << false << cancel << false << true;
+    QTest::newRow("replaced by another file, cancel") << DiskChange::Replaced << false << cancel << false << true;
+    QTest::newRow("replaced by another file, overwrite") << DiskChange::Replaced << false << overwrite << true << false;
 }
 
 void TestTextCompareSave::asksBeforeOverwritingAFileChangedOnDisk()
 {
+    QFETCH(DiskChange, change);
     QFETCH(bool, beforeCompare);
     QFETCH(int, answer);
-    QFETCH(QByteArray, onDisk);
+    QFETCH(bool, overwritten);
     QFETCH(bool, stillEdited);
     const QString leftPath = file(QStringLiteral("changed-left.txt"), "first\nsecond\n");
     const QString rightPath = file(QStringLiteral("changed-right.txt"), "first\nother\n");
@@ -421,7 +428,8 @@ void TestTextCompareSave::asksBeforeOverwritingAFileChangedOnDisk()
     probe.editButton()->setChecked(true);
     typeAt(probe.pane(Side::Left), 0, -1, QStringLiteral(" edited"));
     QVERIFY(probe.waitRediff());
-    QVERIFY(writeFileContent(leftPath, "changed by another program\n"));
+    const QByteArray theirs = changeBehind(leftPath, change);
+    QVERIFY(!theirs.isEmpty());
 
     QList<ModalAnswers::Answer> replies;
     QStringList titles;
@@ -439,7 +447,7 @@ void TestTextCompareSave::asksBeforeOverwritingAFileChangedOnDisk()
     QVERIFY(probe.waitIdle());
     QCOMPARE(answers.titles, titles);
     QVERIFY(answers.texts.constLast().contains(leftPath));
-    QCOMPARE(readTestFile(leftPath), onDisk);
+    QCOMPARE(readTestFile(leftPath), overwritten ? QByteArray("first edited\nsecond\n") : theirs);
     QCOMPARE(probe.dirty(Side::Left), stillEdited);
     // Reloaded or compared again, the pane shows the file; cancelled, the edits stay.
     QCOMPARE(probe.pane(Side::Left)->toPlainText().startsWith(QStringLiteral("first edited")), stillEdited

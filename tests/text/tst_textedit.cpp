@@ -769,29 +769,39 @@ void TextEditTest::fileOpenedWhileAnotherComesInReplacesIt()
 void TextEditTest::changeOnDiskIsAskedAboutBeforeSaving_data()
 {
     QTest::addColumn<int>("answer"); // 0: no question expected
-    QTest::addColumn<bool>("changeOnDisk");
+    QTest::addColumn<DiskChange>("change");
     QTest::addColumn<QByteArray>("onDisk");
     QTest::addColumn<bool>("stillModified");
     QTest::addColumn<QStringList>("blocks");
     QTest::newRow("unchanged file is saved without a question")
-        << 0 << false << QByteArray("edit one\ntwo\n") << false << QStringList{"edit one", "two", ""};
+        << 0 << DiskChange::None << QByteArray("edit one\ntwo\n") << false << QStringList{"edit one", "two", ""};
     QTest::newRow("overwrite writes the edits")
-        << int(QMessageBox::Save) << true << QByteArray("edit one\ntwo\n") << false
+        << int(QMessageBox::Save) << DiskChange::Append << QByteArray("edit one\ntwo\n") << false
         << QStringList{"edit one", "two", ""};
     QTest::newRow("reload gives the edits up for the file on disk")
-        << int(QMessageBox::Discard) << true << QByteArray("one\ntwo\nappended\n") << false
+        << int(QMessageBox::Discard) << DiskChange::Append << QByteArray("one\ntwo\nappended\n") << false
         << QStringList{"one", "two", "appended", ""};
-    QTest::newRow("cancel keeps both") << int(QMessageBox::Cancel) << true
+    QTest::newRow("cancel keeps both") << int(QMessageBox::Cancel) << DiskChange::Append
                                        << QByteArray("one\ntwo\nappended\n") << true
                                        << QStringList{"edit one", "two", ""};
+    // Changes that keep the file's size and times, as cp -p, rsync -t and tar make them.
+    QTest::newRow("same size, old times put back, cancel")
+        << int(QMessageBox::Cancel) << DiskChange::SameSizeOldTimes << QByteArray("xxx\nxxx\n") << true
+        << QStringList{"edit one", "two", ""};
+    QTest::newRow("replaced by another file, cancel")
+        << int(QMessageBox::Cancel) << DiskChange::Replaced << QByteArray("xxx\nxxx\n") << true
+        << QStringList{"edit one", "two", ""};
+    QTest::newRow("replaced by another file, reload")
+        << int(QMessageBox::Discard) << DiskChange::Replaced << QByteArray("xxx\nxxx\n") << false
+        << QStringList{"xxx", "xxx", ""};
 }
 
-// Another program appends a line while the file is open: Ctrl+S asks before that line is lost,
-// as the text compare does.
+// Another program changes the file while it is open: Ctrl+S asks before that change is lost, as
+// the text compare does, also where the change kept the file's size and times.
 void TextEditTest::changeOnDiskIsAskedAboutBeforeSaving()
 {
     QFETCH(int, answer);
-    QFETCH(bool, changeOnDisk);
+    QFETCH(DiskChange, change);
     QFETCH(QByteArray, onDisk);
     QFETCH(bool, stillModified);
     QFETCH(QStringList, blocks);
@@ -802,13 +812,9 @@ void TextEditTest::changeOnDiskIsAskedAboutBeforeSaving()
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QVERIFY(editor.loadFile(path));
     probe.typeAt(0, QStringLiteral("edit "));
-    if (changeOnDisk) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::Append));
-        file.write("appended\n");
-        file.close();
-        // A clock that does not move between the read and the write still shows the new size.
-    }
+    // A clock that does not move between the read and the write still shows the new size, or the
+    // new bytes.
+    QVERIFY(!changeBehind(path, change).isEmpty());
     QList<ModalAnswers::Answer> answers;
     if (answer != 0)
         answers << ModalAnswers::click(QMessageBox::StandardButton(answer));

@@ -90,6 +90,8 @@ private slots:
     void bytesThatDidNotDecodeAreWrittenBack();
     void aFailedWriteKeepsTheTextUnsaved();
     void aReadOnlyTargetIsRefusedAndSavedElsewhere();
+    void aTargetChangedOnDiskIsAskedAbout_data();
+    void aTargetChangedOnDiskIsAskedAbout();
     void unsavedMergedTextIsAskedAbout_data();
     void unsavedMergedTextIsAskedAbout();
     void dropsFillThePaths_data();
@@ -975,6 +977,70 @@ void ThreeWayMergeWidgetTests::aReadOnlyTargetIsRefusedAndSavedElsewhere()
     QVERIFY(!w.hasUnsavedChanges());
     QVERIFY(readTestFile(elsewhere).startsWith("!"));
     QCOMPARE(probe.status(), QStringLiteral("Saved: %1").arg(elsewhere));
+}
+
+void ThreeWayMergeWidgetTests::aTargetChangedOnDiskIsAskedAbout_data()
+{
+    QTest::addColumn<bool>("input");    // the right input, else a file the merge saved before
+    QTest::addColumn<DiskChange>("change");
+    QTest::addColumn<int>("answer");
+    const int cancel = QMessageBox::Cancel;
+    const int overwrite = QMessageBox::Yes;
+    QTest::newRow("saved file, appended") << false << DiskChange::Append << cancel;
+    QTest::newRow("saved file, same size and times") << false << DiskChange::SameSizeOldTimes << cancel;
+    QTest::newRow("saved file, replaced") << false << DiskChange::Replaced << cancel;
+    QTest::newRow("saved file, replaced, overwritten") << false << DiskChange::Replaced << overwrite;
+    QTest::newRow("right input, appended") << true << DiskChange::Append << cancel;
+    QTest::newRow("right input, same size and times") << true << DiskChange::SameSizeOldTimes << cancel;
+    QTest::newRow("right input, replaced") << true << DiskChange::Replaced << cancel;
+    QTest::newRow("right input, appended, overwritten") << true << DiskChange::Append << overwrite;
+}
+
+// Another program writes the file between the merge's read (or its last save) and this save: the
+// save asks before that is lost, whatever the change left of the file's size and times.
+void ThreeWayMergeWidgetTests::aTargetChangedOnDiskIsAskedAbout()
+{
+    QFETCH(bool, input);
+    QFETCH(DiskChange, change);
+    QFETCH(int, answer);
+    QTemporaryDir inputs;
+    const auto put = [&](const char* name, const QByteArray& bytes) { return writeTestFile(inputs, name, bytes); };
+    QVERIFY(!put("base.txt", "a\nm\nb\n").isEmpty() && !put("left.txt", "A\nm\nb\n").isEmpty()
+            && !put("right.txt", "a\nm\nB\n").isEmpty());
+    ThreeWayMergeWidget w;
+    ThreeWayMergeProbe probe(w);
+    mergeIn(w, inputs);
+    probe.putCursorOn(0);
+    probe.type(QStringLiteral("!"));
+    const QString target = inputs.filePath(input ? QStringLiteral("right.txt") : QStringLiteral("merged.txt"));
+    QList<ModalAnswers::Answer> replies;
+    QStringList titles;
+    if (input) {
+        replies << ModalAnswers::chooseFile(target) << ModalAnswers::click(QMessageBox::Yes);
+        titles << QStringLiteral("Save merge result as") << QStringLiteral("Confirm overwrite");
+    } else {
+        QCOMPARE(firstSaveInto(w, target), QStringList());
+        probe.type(QStringLiteral("?"));
+    }
+    const QByteArray theirs = changeBehind(target, change);
+    QVERIFY(!theirs.isEmpty());
+    replies << ModalAnswers::click(QMessageBox::StandardButton(answer));
+    titles << QStringLiteral("File changed on disk");
+    ModalAnswers answers(replies);
+    w.onSave();
+    QCOMPARE(answers.titles, titles);
+    QVERIFY2(answers.texts.constLast().contains(target), qPrintable(answers.texts.constLast()));
+    const bool overwritten = answer == QMessageBox::Yes;
+    QCOMPARE(readTestFile(target), overwritten ? QByteArray(input ? "!A\nm\nB\n" : "!?A\nm\nB\n") : theirs);
+    QCOMPARE(w.hasUnsavedChanges(), !overwritten);
+    if (!overwritten)
+        return;
+    // What the save wrote is what is on disk now: the next save asks nothing.
+    UnexpectedDialogs unexpected;
+    probe.type(QStringLiteral("+"));
+    w.onSave();
+    QCOMPARE(unexpected.titles, QStringList());
+    QVERIFY(readTestFile(target).contains('+'));
 }
 
 void ThreeWayMergeWidgetTests::unsavedMergedTextIsAskedAbout_data()

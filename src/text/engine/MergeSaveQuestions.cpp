@@ -60,6 +60,15 @@ QList<MergeQuestion> overwriteTarget(const QString& path, const QStringList& inp
              {MergeAnswer::Yes, MergeAnswer::Cancel}, MergeAnswer::Cancel}};
 }
 
+MergeQuestion changedOnDisk(const QString& path)
+{
+    return {trText("File changed on disk"),
+            trText("%1 has been changed on disk since this merge read or saved it.\nOverwrite it with the "
+                   "merged text?")
+                .arg(QDir::toNativeSeparators(path)),
+            {MergeAnswer::Yes, MergeAnswer::Cancel}, MergeAnswer::Cancel};
+}
+
 QList<MergeQuestion> savesDespiteLosses(const TextEncodeReport& encoded, const QList<ChangedLine>& changedLines,
                                         const QString& targetName,
                                         const std::array<const MergeInputFile*, 3>& inputs,

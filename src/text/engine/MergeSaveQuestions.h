@@ -36,6 +36,8 @@ MergeQuestion brokenMarkers(const QString& parseError, bool saveAs);
 // base, left and right, absolute) is named as such, since overwriting it loses that version.
 // None for a file that does not exist.
 QList<MergeQuestion> overwriteTarget(const QString& path, const QStringList& inputPaths);
+// A file the tab read or wrote has been changed by another program since: overwritten only on Yes.
+MergeQuestion changedOnDisk(const QString& path);
 // Bytes of an input that did not decode are replacement characters in the merged text, and
 // characters the encoding cannot hold would be replaced too: both change the file beyond the
 // merge, so the user is told and asked; so are inputs read in different encodings, of which the

@@ -97,11 +97,24 @@ void TextCompareController::run(const QString& leftPath, const QString& rightPat
 
     m_runReads = exists;
     m_cancelRequested = false;
+    struct Compared {
+        PerSide<FileStamp> stamps;
+        TextCompareOutcome outcome;
+    };
     m_compareRun.start(
-        this, [job](const CancelFlag& cancel) { return textCompareWorker(job, &cancel); },
-        [this](TextCompareOutcome outcome) {
+        this,
+        [job](const CancelFlag& cancel) {
+            // Taken before the worker reads the files: a change made while it reads shows at the
+            // next save.
+            Compared compared;
+            for (const Side side : kBothSides)
+                compared.stamps[side] = FileStamp::ofRead(job.paths[side]);
+            compared.outcome = textCompareWorker(job, &cancel);
+            return compared;
+        },
+        [this](Compared compared) {
             // Only the latest run's outcome arrives here.
-            finishRun(m_compareRun.generation(), std::move(outcome));
+            finishRun(m_compareRun.generation(), std::move(compared.outcome), compared.stamps);
         });
     emit runStarted();
 }
@@ -121,7 +134,8 @@ void TextCompareController::queueRerunIfPending()
     QMetaObject::invokeMethod(this, &TextCompareController::rerunRequested, Qt::QueuedConnection);
 }
 
-void TextCompareController::finishRun(quint64 runGeneration, TextCompareOutcome outcome)
+void TextCompareController::finishRun(quint64 runGeneration, TextCompareOutcome outcome,
+                                      const std::optional<PerSide<FileStamp>>& readStamps)
 {
     if (runGeneration != m_compareRun.generation())
         return;
@@ -156,7 +170,8 @@ void TextCompareController::finishRun(quint64 runGeneration, TextCompareOutcome 
     countHiddenLines();
     for (const Side side : kBothSides) {
         m_sides[side].cleanText = m_sides[side].file.text;
-        recordFileStamp(side, m_sides[side].comparedPath);
+        const QString& path = m_sides[side].comparedPath;
+        m_sides[side].stamp = readStamps ? (*readStamps)[side] : FileStamp::of(path);
     }
     emit compareFinished(outcome.header);
 }
@@ -434,14 +449,10 @@ QString TextCompareController::summary() const
     return summary;
 }
 
-// Another size or time, gone, or there now when there was none.
 bool TextCompareController::fileChangedSinceRead(Side side, const QString& path) const
 {
     const TextCompareSide& state = m_sides[side];
-    if (path != state.comparedPath)
-        return false;
-    // With no file read, whatever is there now is a change.
-    return FileStamp::of(path) != state.stamp || (state.stamp.size < 0 && QFileInfo::exists(path));
+    return path == state.comparedPath && state.stamp.changedOnDisk(path);
 }
 
 // The lines the user did not touch are written as they were read, each with its own line break;
@@ -471,7 +482,7 @@ SideSaveBytes sideSaveBytes(const TextCompareSide& state, TextLines lines, LineE
     return save;
 }
 
-void TextCompareController::noteSaved(Side side, const QString& path)
+void TextCompareController::noteSaved(Side side, const QString& path, const QByteArray& bytes)
 {
     markClean(side);
     TextCompareSide& state = m_sides[side];
@@ -479,7 +490,7 @@ void TextCompareController::noteSaved(Side side, const QString& path)
     state.bytes.decodeReport = reportAfterSave(state.bytes.decodeReport);
     state.hiddenLines = 0;
     state.comparedPath = path;
-    recordFileStamp(side, path);
+    state.stamp = FileStamp::of(path).withDigestOf(bytes);
 }
 
 void TextCompareController::markClean(Side side)
@@ -495,16 +506,20 @@ QString TextCompareController::decodeAgain(const PerSide<bool>& readAgain, const
                                            const PerSide<TextLines>& shown)
 {
     PerSide<QByteArray> raw;
+    PerSide<FileStamp> stamps;
     for (const Side side : kBothSides) {
         if (m_sides[side].bytes.size == 0 || !readAgain[side])
             continue;
         const QString& path = m_sides[side].comparedPath;
         QString failure = nonRegularFileRefusal(path);
         QString reason;
+        // Taken first: a change made while the file is read shows at the next save.
+        stamps[side] = FileStamp::of(path);
         if (failure.isEmpty() && !readSideBytes(path, &raw[side], &reason))
             failure = sideReadFailure(side, path, reason);
         if (!failure.isEmpty())
             return failure;
+        stamps[side] = stamps[side].withDigestOf(raw[side]);
     }
     for (const Side side : kBothSides) {
         TextCompareSide& state = m_sides[side];
@@ -518,7 +533,7 @@ QString TextCompareController::decodeAgain(const PerSide<bool>& readAgain, const
         state.bytes = std::move(decoded.bytes);
         state.file.text = std::move(decoded.file.text);
         state.file.codecName = std::move(decoded.file.codecName);
-        recordFileStamp(side, state.comparedPath);
+        state.stamp = stamps[side];
     }
     compareSidesAgain();
     emit headerChanged(compareHeader({{m_sides[Side::Left].bytes, m_sides[Side::Right].bytes}}));

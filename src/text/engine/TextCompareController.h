@@ -117,7 +117,9 @@ public:
     void requestCancel();
     // A compare is wanted once the one going has ended (with new options, or sides swapped).
     void setRerunPending() { m_rerunPending = true; }
-    void finishRun(quint64 generation, TextCompareOutcome outcome);
+    // `readStamps`: the files as they were before the run read them; without them, as they are now.
+    void finishRun(quint64 generation, TextCompareOutcome outcome,
+                   const std::optional<PerSide<FileStamp>>& readStamps = std::nullopt);
 
     // The re-compare after typing and the find bar's search: their work comes from the views'
     // snapshots, and runs here, so that closing the tab or a newer run makes a result stale.
@@ -196,8 +198,8 @@ public:
     }
     void recordFileStamp(Side side, const QString& path) { m_sides[side].stamp = FileStamp::of(path); }
 
-    // The side now holds what was written to `path`.
-    void noteSaved(Side side, const QString& path);
+    // The side now holds `bytes`, just written to `path`.
+    void noteSaved(Side side, const QString& path, const QByteArray& bytes);
     void markClean(Side side);
     void markEdited(Side side) { m_sides[side].dirty = true; }
 

@@ -56,8 +56,9 @@ EditorContent readForEditor(const QString& path)
         return failed;
     }
     const QString id = detectedEncodingId(bytes);
+    const FileStamp read = stamp.withDigestOf(bytes);
     EditorContent content = decodeForEditor(std::move(bytes), id);
-    content.stamp = stamp;
+    content.stamp = read;
     return content;
 }
 

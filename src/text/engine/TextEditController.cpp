@@ -249,7 +249,7 @@ TextEditSave TextEditController::prepareSave(const QString& path, const QString&
     // Another program may have written the file since it was opened or saved here: a save would
     // throw that away without a word.
     save.changedOnDisk = !m_filePath.isEmpty() && QFileInfo(path).absoluteFilePath() == m_filePath
-                         && FileStamp::of(m_filePath) != m_fileStamp;
+                         && m_fileStamp.changedOnDisk(m_filePath);
     return save;
 }
 
@@ -265,7 +265,7 @@ bool TextEditController::writeSave(const TextEditSave& save, QString* reason)
     if (!writeFileSafely(save.path, save.bytes, reason))
         return false;
     m_filePath = QFileInfo(save.path).absoluteFilePath();
-    m_fileStamp = FileStamp::of(m_filePath);
+    m_fileStamp = FileStamp::of(m_filePath).withDigestOf(save.bytes);
     m_fileBytes = save.bytes;
     m_fileLines = splitTextLines(save.text);
     // What was replaced in decoding is in the file now; saving again loses nothing more.

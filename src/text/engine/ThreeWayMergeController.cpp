@@ -85,30 +85,46 @@ quint64 ThreeWayMergeController::start(const ThreeWayMergePaths& paths)
     const QString right = paths.branches[Side::Right];
     // The run delivers only while it is the current one.
     struct Merged {
+        InputStamps stamps;
         ThreeWayMergeOutcome outcome;
         PreparedText text;
     };
     return m_run.start(
         this,
         [base, left, right](const CancelFlag& cancel) {
-            Merged merged{runThreeWayMerge(base, left, right, &cancel), {}};
+            Merged merged;
+            // Taken before the merge reads the files: a change made while it reads shows at a save
+            // over the file.
+            merged.stamps = stampsOf({base, left, right});
+            merged.outcome = runThreeWayMerge(base, left, right, &cancel);
             if (!isCancelled(&cancel) && merged.outcome.readError.isEmpty())
                 merged.text = prepareText(merged.outcome.mergedLines, merged.outcome.mergedText);
             return merged;
         },
         [this, paths](Merged merged) {
-            finishPrepared(m_run.generation(), paths, std::move(merged.outcome), std::move(merged.text));
+            finishPrepared(m_run.generation(), paths, std::move(merged.outcome), std::move(merged.text),
+                           merged.stamps);
         });
 }
 
 void ThreeWayMergeController::finishRun(quint64 generation, const ThreeWayMergePaths& paths,
                                         ThreeWayMergeOutcome outcome)
 {
-    finishPrepared(generation, paths, std::move(outcome), PreparedText());
+    finishPrepared(generation, paths, std::move(outcome), PreparedText(),
+                   stampsOf({paths.base, paths.branches[Side::Left], paths.branches[Side::Right]}));
+}
+
+ThreeWayMergeController::InputStamps ThreeWayMergeController::stampsOf(const std::array<QString, 3>& paths)
+{
+    InputStamps stamps;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        stamps[i] = FileStamp::ofRead(paths[i]);
+    return stamps;
 }
 
 void ThreeWayMergeController::finishPrepared(quint64 generation, const ThreeWayMergePaths& paths,
-                                             ThreeWayMergeOutcome outcome, PreparedText prepared)
+                                             ThreeWayMergeOutcome outcome, PreparedText prepared,
+                                             const InputStamps& stamps)
 {
     if (generation != m_run.generation())
         return;
@@ -123,6 +139,7 @@ void ThreeWayMergeController::finishPrepared(quint64 generation, const ThreeWayM
     m_saveTargetConfirmed = false;
     m_inputPaths = {QFileInfo(paths.base).absoluteFilePath(), QFileInfo(paths.branches[Side::Left]).absoluteFilePath(),
                     rightInfo.absoluteFilePath()};
+    m_inputStamps = stamps;
     m_base = std::move(outcome.base);
     m_branches = std::move(outcome.branches);
     m_format = mergedFileFormat(m_base, m_branches[Side::Left], m_branches[Side::Right]);
@@ -401,10 +418,29 @@ MergedSaveBytes ThreeWayMergeController::savedBytes(const QStringList& paneLines
     return save;
 }
 
+QList<MergeQuestion> ThreeWayMergeController::questionsBeforeWrite(const QString& path) const
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const FileStamp* known = nullptr;
+    if (!m_savedPath.isEmpty() && absolute == m_savedPath) {
+        known = &m_savedStamp;
+    } else {
+        const int input = int(m_inputPaths.indexOf(absolute));
+        if (input >= 0)
+            known = &m_inputStamps[std::size_t(input)];
+    }
+    // A file this tab has neither read nor written is asked about as an existing one, if at all.
+    if (!known || !known->changedOnDisk(absolute))
+        return {};
+    return {MergeSaveQuestions::changedOnDisk(path)};
+}
+
 bool ThreeWayMergeController::write(const QString& path, const QByteArray& bytes, QString* error)
 {
     if (!writeFileSafely(path, bytes, error))
         return false;
+    m_savedPath = QFileInfo(path).absoluteFilePath();
+    m_savedStamp = FileStamp::of(m_savedPath).withDigestOf(bytes);
     m_modified = false;
     // Bytes that did not decode are in the file now as the user saw them: nothing more is lost
     // by saving again.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BackgroundRun.h"
+#include "core/FileStamp.h"
 #include "core/Side.h"
 #include "diff/ConflictMarkerIndex.h"
 #include "diff/MergeInput.h"
@@ -13,6 +14,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <array>
 
 // The three files of a merge as the user gave them.
 struct ThreeWayMergePaths {
@@ -139,6 +142,9 @@ public:
     // `paneLines`: the merged pane's lines as they stand (each block's raw text, with no-break
     // spaces and line separators as typed).
     MergedSaveBytes savedBytes(const QStringList& paneLines, const QString& path) const;
+    // Asked last, just before the bytes go to `path`: a file this tab read as an input or last
+    // saved, changed on disk since, is not overwritten without the user's word.
+    QList<MergeQuestion> questionsBeforeWrite(const QString& path) const;
     // Writes through the one safe writer; on success the text is saved. False with the system's
     // reason in `error`.
     bool write(const QString& path, const QByteArray& bytes, QString* error);
@@ -164,8 +170,11 @@ private:
         QList<LineEnding> lineEndings;
     };
     static PreparedText prepareText(const QStringList& shown, const TextLines& result);
+    // The inputs (base, left, right) as they were before the merge read them.
+    using InputStamps = std::array<FileStamp, 3>;
+    static InputStamps stampsOf(const std::array<QString, 3>& paths);
     void finishPrepared(quint64 generation, const ThreeWayMergePaths& paths, ThreeWayMergeOutcome outcome,
-                        PreparedText prepared);
+                        PreparedText prepared, const InputStamps& stamps);
     int madeConflictOf(int index) const;
     ConflictTake takeOf(int index, ConflictSide side) const;
 
@@ -198,6 +207,10 @@ private:
     MergedFileFormat m_format;
     // The three files the last merge read, absolute: a save over one of them is confirmed first.
     QStringList m_inputPaths;
+    InputStamps m_inputStamps;
+    // The file the merged text was last written to, absolute, as the write left it.
+    QString m_savedPath;
+    FileStamp m_savedStamp;
     QString m_saveDir;
     QString m_saveName;
     bool m_saveTargetConfirmed = false;
