@@ -2,6 +2,7 @@
 
 #include "core/FileSystemName.h"
 #include "core/RunProgress.h"
+#include "core/RegularFile.h"
 #include "core/SafeFileWriter.h"
 #include "core/SystemError.h"
 #include "core/Translate.h"
@@ -347,13 +348,15 @@ std::unique_ptr<SafeFileWriter> writeCopy(const QString& source, const OnDisk& f
         return nullptr;
     };
     for (int attempt = 1;; ++attempt) {
-        const OpenFile input{::open(fileSystemBytes(source).constData(), O_RDONLY | O_CLOEXEC)};
+        // A pipe or a device put in the file's place meanwhile is never waited on nor read.
+        struct stat opened;
+        const OpenFile input{openRegularFile(source, 0, &opened)};
+        if (input.handle < 0 && (errno == EINVAL || errno == EISDIR))
+            return failAt(source, trText("The source changed since the analysis."));
         if (input.handle < 0)
             return failAt(source, systemErrorText(errno));
         // What is read must be what was seen: a file put in its place meanwhile is not taken for it.
-        struct stat opened;
-        if (::fstat(input.handle, &opened) != 0 || quint64(opened.st_ino) != from.inode
-            || quint64(opened.st_dev) != from.device)
+        if (quint64(opened.st_ino) != from.inode || quint64(opened.st_dev) != from.device)
             return failAt(source, trText("The source changed since the analysis."));
         auto output = std::make_unique<SafeFileWriter>(target);
         output->replaceUnwritableTarget();
