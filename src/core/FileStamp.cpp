@@ -2,7 +2,6 @@
 
 #include "core/FileSystemName.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,9 +9,22 @@
 #include <sys/stat.h>
 #endif
 
+#include <xxhash.h>
+
+#include <memory>
+
 namespace {
 
 constexpr qint64 kNsPerSecond = 1000000000;
+
+// The digest tells a rewrite from the bytes a reader kept, not a forgery: a 128-bit hash that
+// runs at the speed of memory keeps the check from adding noticeably to a read or a save.
+QByteArray digestBytes(const XXH128_hash_t& hash)
+{
+    XXH128_canonical_t canonical;
+    XXH128_canonicalFromHash(&canonical, hash);
+    return QByteArray(reinterpret_cast<const char*>(canonical.digest), sizeof canonical.digest);
+}
 
 // The bytes of the file now, hashed as they are read; empty when it cannot be read.
 QByteArray digestOfFile(const QString& path)
@@ -20,10 +32,19 @@ QByteArray digestOfFile(const QString& path)
     QFile file;
     if (!openForReading(file, path))
         return QByteArray();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file) || file.error() != QFileDevice::NoError)
+    struct StateDeleter {
+        void operator()(XXH3_state_t* state) const { XXH3_freeState(state); }
+    };
+    const std::unique_ptr<XXH3_state_t, StateDeleter> state(XXH3_createState());
+    if (!state || XXH3_128bits_reset(state.get()) != XXH_OK)
         return QByteArray();
-    return hash.result();
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    qint64 read = 0;
+    while ((read = file.read(block.data(), block.size())) > 0)
+        XXH3_128bits_update(state.get(), block.constData(), size_t(read));
+    if (read < 0 || file.error() != QFileDevice::NoError)
+        return QByteArray();
+    return digestBytes(XXH3_128bits_digest(state.get()));
 }
 
 bool somethingAt(const QString& path)
@@ -79,7 +100,7 @@ FileStamp FileStamp::withDigestOf(const QByteArray& bytes) const
 
 QByteArray FileStamp::digestOf(const QByteArray& bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return digestBytes(XXH3_128bits(bytes.constData(), size_t(bytes.size())));
 }
 
 bool FileStamp::changedOnDisk(const QString& path) const
