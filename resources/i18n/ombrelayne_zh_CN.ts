@@ -3868,6 +3868,18 @@ Stored in your own data folder (no admin). Uncheck to remove.</source>
         <translation>本程序无法读取版本 %1</translation>
     </message>
     <message>
+        <source>the version is not a whole number</source>
+        <translation>版本不是整数</translation>
+    </message>
+    <message>
+        <source>the path bytes of entry %1 are not pairs of hexadecimal digits</source>
+        <translation>第 %1 个条目的路径字节不是成对的十六进制数字</translation>
+    </message>
+    <message>
+        <source>entry %1 repeats the path of entry %2</source>
+        <translation>第 %1 个条目重复了第 %2 个条目的路径</translation>
+    </message>
+    <message>
         <source>the root is not text</source>
         <translation>根目录不是文本</translation>
     </message>

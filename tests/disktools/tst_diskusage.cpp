@@ -12,12 +12,14 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -25,6 +27,7 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +57,43 @@ const FolderInfo* childNamed(const FolderInfo& node, const QString& name)
     return nullptr;
 }
 
+QString usageText(qint64 bytes, int files, int folders)
+{
+    return QStringLiteral("%1 bytes in %2 files, %3 folders").arg(bytes).arg(files).arg(folders);
+}
+
+QString usageOf(const FolderInfo& node)
+{
+    return usageText(node.totalSize, node.fileCount, node.folderCount);
+}
+
+// What du counts below `root`, walked without the scanner: every entry that is not a folder by its
+// own size, a file with several names once, folders by number; hidden entries and the folders
+// links lead to left out.
+QString walkedUsage(const QString& root)
+{
+    qint64 bytes = 0;
+    int files = 0;
+    int folders = 0;
+    QSet<QPair<dev_t, ino_t>> counted;
+    QDirIterator walk(root, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        struct stat own {};
+        if (::lstat(QFile::encodeName(walk.next()).constData(), &own) != 0)
+            return QStringLiteral("<cannot walk %1>").arg(walk.filePath());
+        if (S_ISDIR(own.st_mode)) {
+            ++folders;
+            continue;
+        }
+        if (own.st_nlink > 1 && counted.contains({own.st_dev, own.st_ino}))
+            continue;
+        counted.insert({own.st_dev, own.st_ino});
+        bytes += own.st_size;
+        ++files;
+    }
+    return usageText(bytes, files, folders);
+}
+
 QStringList itemTexts(const QTreeWidgetItem* item)
 {
     QStringList texts;
@@ -69,7 +109,8 @@ class DiskUsageTest : public QObject
     Q_OBJECT
 
 private slots:
-    void depthLimitLeavesDeeperFoldersOutOfEveryTotal();
+    void depthLimitBoundsOnlyTheRows_data();
+    void depthLimitBoundsOnlyTheRows();
     void linksEnterEveryFolderOnce();
     void linksCountAsLinksAndFilesOnce();
     void unreadableFolderCountsEmptyAndIsNamed();
@@ -88,29 +129,41 @@ private slots:
     void droppedFolderIsScanned();
 };
 
-void DiskUsageTest::depthLimitLeavesDeeperFoldersOutOfEveryTotal()
+void DiskUsageTest::depthLimitBoundsOnlyTheRows_data()
 {
-    QTemporaryDir dir;
-    QVERIFY(makeTree(dir, {{"root.bin", 1}, {"a/a.bin", 10}, {"a/deep/d.bin", 100}, {"a/deep/deeper/e.bin", 1000},
-                           {"b/b.bin", 20}}));
-    const FolderInfo limited = scanFolderInfo(dir.path(), 0, 1, nullptr);
-    QCOMPARE(limited.totalSize, 31);
-    QCOMPARE(limited.fileCount, 3);
-    QCOMPARE(limited.folderCount, 2);
-    const FolderInfo* a = childNamed(limited, "a");
-    QVERIFY(a);
-    QCOMPARE(a->totalSize, 10);
-    QCOMPARE(a->folderCount, 0);
-    QVERIFY(a->children.isEmpty());
-    // Largest first.
-    QCOMPARE(limited.children.first().name, QStringLiteral("b"));
+    QTest::addColumn<int>("maxDepth");
+    QTest::newRow("root only") << 0;
+    QTest::newRow("one level") << 1;
+    QTest::newRow("two levels") << 2;
+    QTest::newRow("above the deepest") << 5;
+}
 
-    const FolderInfo full = scanFolderInfo(dir.path(), 0, 8, nullptr);
-    QCOMPARE(full.totalSize, 1131);
-    QCOMPARE(full.fileCount, 5);
-    QCOMPARE(full.folderCount, 4);
-    QCOMPARE(full.children.first().name, QStringLiteral("a"));
-    QCOMPARE(full.children.first().path, dir.filePath("a"));
+// The totals are du's whatever the limit: each folder shown holds everything below it, links as
+// their own length, a file with two names once, hidden entries left out.
+void DiskUsageTest::depthLimitBoundsOnlyTheRows()
+{
+    QFETCH(int, maxDepth);
+    QTemporaryDir dir;
+    QVERIFY(makeTree(dir, {{"root.bin", 1}, {"a/a.bin", 10}, {"a/deep/d.bin", 100}, {"a/deep/.hidden", 5000},
+                           {"a/deep/deeper/e.bin", 1000}, {"a/deep/deeper/deepest/f/g/h.bin", 7},
+                           {"a/deep/deeper/one.bin", 300}, {"b/b.bin", 20}}));
+    QVERIFY(QDir().mkpath(dir.filePath("a/deep/empty")));
+    QCOMPARE(::link(QFile::encodeName(dir.filePath("a/deep/deeper/one.bin")).constData(),
+                    QFile::encodeName(dir.filePath("a/deep/deeper/two.bin")).constData()),
+             0);
+    QVERIFY(QFile::link(QStringLiteral("../.."), dir.filePath("a/deep/deeper/up")));
+
+    const FolderInfo root = scanFolderInfo(dir.path(), 0, maxDepth, nullptr);
+    QCOMPARE(usageOf(root), walkedUsage(dir.path()));
+    QCOMPARE(usageOf(root), QStringLiteral("1443 bytes in 8 files, 8 folders"));
+    QList<QPair<const FolderInfo*, int>> shown{{&root, 0}};
+    while (!shown.isEmpty()) {
+        const auto [node, depth] = shown.takeFirst();
+        QCOMPARE(usageOf(*node), walkedUsage(node->path));
+        QVERIFY2(depth < maxDepth || node->children.isEmpty(), qPrintable(node->path));
+        for (const FolderInfo& child : node->children)
+            shown.append({&child, depth + 1});
+    }
 }
 
 void DiskUsageTest::linksEnterEveryFolderOnce()

@@ -195,9 +195,9 @@ void FolderSnapshotTest::reader_data()
     QTest::newRow("sizes as digits, or missing")
         << QByteArray("{\"entries\":[{\"path\":\"a\",\"size\":\"123\"},{\"path\":\"b\"},{\"path\":\"c\",\"size\":7}]}")
         << true << QStringList{"a 123", "b 0", "c 7"} << "";
-    QTest::newRow("paths repeated, with backslashes")
-        << QByteArray("{\"entries\":[{\"path\":\"d\\\\e.txt\",\"size\":3},{\"path\":\"d/e.txt\",\"size\":4}]}")
-        << true << QStringList{"d/e.txt 4"} << "";
+    QTest::newRow("backslashes in an old snapshot")
+        << QByteArray("{\"entries\":[{\"path\":\"d\\\\e.txt\",\"size\":3}]}") << true << QStringList{"d/e.txt 3"}
+        << "";
     // A member of the wrong type is a damaged snapshot, refused with its reason: read otherwise,
     // a side would show files that are not there, or none of those that are.
     QTest::newRow("entries as an object") << QByteArray("{\"entries\":{\"a.txt\":{\"size\":1}}}") << false << kept
@@ -224,6 +224,34 @@ void FolderSnapshotTest::reader_data()
                                           << kept << "the digest of entry 1 is not text";
     QTest::newRow("another version") << QByteArray("{\"version\":99,\"entries\":[]}") << false << kept
                                      << "version 99 is not one this program reads";
+    QTest::newRow("a version as text") << QByteArray("{\"version\":\"2\",\"entries\":[]}") << false << kept
+                                       << "the version is not a whole number";
+    QTest::newRow("a version with a fraction") << QByteArray("{\"version\":2.5,\"entries\":[]}") << false << kept
+                                               << "the version is not a whole number";
+    QTest::newRow("a version of null") << QByteArray("{\"version\":null,\"entries\":[]}") << false << kept
+                                       << "the version is not a whole number";
+    // A file listed twice is two records of one file: which holds is anyone's guess.
+    QTest::newRow("a path repeated")
+        << QByteArray("{\"version\":2,\"entries\":[{\"path\":\"a\"},{\"path\":\"b\"},{\"path\":\"a\"}]}") << false
+        << kept << "entry 3 repeats the path of entry 1";
+    QTest::newRow("a path repeated by a backslash in an old snapshot")
+        << QByteArray("{\"entries\":[{\"path\":\"d\\\\e.txt\",\"size\":3},{\"path\":\"d/e.txt\",\"size\":4}]}")
+        << false << kept << "entry 2 repeats the path of entry 1";
+    QTest::newRow("a path repeated by its bytes")
+        << QByteArray("{\"version\":2,\"entries\":[{\"path\":\"ab\"},{\"path\":\"x\",\"pathBytes\":\"6162\"}]}")
+        << false << kept << "entry 2 repeats the path of entry 1";
+    QTest::newRow("path bytes not hex")
+        << QByteArray("{\"version\":2,\"entries\":[{\"path\":\"a\",\"pathBytes\":\"zz\"}]}") << false << kept
+        << "the path bytes of entry 1 are not pairs of hexadecimal digits";
+    QTest::newRow("path bytes of odd length")
+        << QByteArray("{\"version\":2,\"entries\":[{\"path\":\"a\",\"pathBytes\":\"616\"}]}") << false << kept
+        << "the path bytes of entry 1 are not pairs of hexadecimal digits";
+    QTest::newRow("path bytes of blanks")
+        << QByteArray("{\"version\":2,\"entries\":[{\"path\":\"a\",\"pathBytes\":\"  \"}]}") << false << kept
+        << "the path bytes of entry 1 are not pairs of hexadecimal digits";
+    QTest::newRow("path bytes with a digit among other signs")
+        << QByteArray("{\"version\":2,\"entries\":[{\"path\":\"a\",\"pathBytes\":\"6-1\"}]}") << false << kept
+        << "the path bytes of entry 1 are not pairs of hexadecimal digits";
     QTest::newRow("a root as a number") << QByteArray("{\"root\":5,\"entries\":[]}") << false << kept
                                         << "the root is not text";
 }

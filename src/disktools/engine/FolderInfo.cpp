@@ -52,6 +52,60 @@ private:
 // metadata calls, which several threads overlap.
 enum class Subfolders { OneByOne, AtOnce };
 
+// What a folder past the depth limit adds to the totals above it. Such folders get no rows, so
+// only their sums are kept.
+struct BelowLimit {
+    qint64 bytes = 0;
+    int files = 0;
+    int folders = 0;
+};
+
+// Whether the folder is entered now, with the reason it cannot be listed when it cannot; the
+// entries it holds are left in `countable` (no folder entered before, no file counted before).
+bool enterFolder(const QString& path, EnteredFolders* entered, QList<ListedEntry>* countable, QString* error)
+{
+    QList<ListedEntry> entries;
+    FolderIdentity identity;
+    // One listing gives files and folders with their sizes: one metadata call per entry. A link
+    // that leads to no folder counts as what it is, a link of its own size.
+    if (!listFolder(path, &entries, &identity, OtherLinks::AsFiles)) {
+        // A folder out of the system's reach ("File name too long") is no empty one either.
+        *error = isFolderAt(path) ? folderListingError(path) : pathOutOfReach(path);
+        return false;
+    }
+    if (!entered->enter(identity))
+        return false;
+    for (ListedEntry& entry : entries) {
+        if (hasSystemAttribute(entry.path))
+            continue;
+        if (!entry.isDir && !entered->count(entry.footprint))
+            continue;
+        countable->append(std::move(entry));
+    }
+    return true;
+}
+
+// Sums the folder at `path` and everything below it, as the rows above it count them, without
+// keeping a row for any of it.
+void countBelowLimit(const QString& path, const CancelFlag* cancel, EnteredFolders* entered, BelowLimit* sums)
+{
+    QList<ListedEntry> entries;
+    QString error;
+    if (isCancelled(cancel) || !enterFolder(path, entered, &entries, &error))
+        return;
+    for (const ListedEntry& entry : std::as_const(entries)) {
+        if (isCancelled(cancel))
+            return;
+        if (entry.isDir) {
+            ++sums->folders;
+            countBelowLimit(entry.path, cancel, entered, sums);
+            continue;
+        }
+        sums->bytes += entry.footprint.bytes;
+        ++sums->files;
+    }
+}
+
 FolderInfo scanFolder(const QString& path, int depth, int maxDepth, const CancelFlag* cancel,
                       EnteredFolders* entered, Subfolders subfolders = Subfolders::OneByOne)
 {
@@ -60,30 +114,18 @@ FolderInfo scanFolder(const QString& path, int depth, int maxDepth, const Cancel
         return node;
     node.path = path;
     node.name = QDir(path).dirName();
-    // One listing gives files and folders with their sizes: one metadata call per entry. A link
-    // that leads to no folder counts as what it is, a link of its own size.
     QList<ListedEntry> entries;
-    FolderIdentity identity;
-    if (!listFolder(path, &entries, &identity, OtherLinks::AsFiles)) {
-        // A folder out of the system's reach ("File name too long") is no empty one either.
-        node.error = isFolderAt(path) ? folderListingError(path) : pathOutOfReach(path);
-        return node;
-    }
-    if (!entered->enter(identity))
+    if (!enterFolder(path, entered, &entries, &node.error))
         return node;
 
     QList<const ListedEntry*> folders;
-    for (const ListedEntry& entry : entries) {
+    for (const ListedEntry& entry : std::as_const(entries)) {
         if (isCancelled(cancel))
             return node;
-        if (hasSystemAttribute(entry.path))
-            continue;
         if (entry.isDir) {
             folders.append(&entry);
             continue;
         }
-        if (!entered->count(entry.footprint))
-            continue;
         node.totalSize += entry.footprint.bytes;
         ++node.fileCount;
         node.files.append(FolderFileEntry{entry.name, entry.footprint.bytes});
@@ -93,15 +135,22 @@ FolderInfo scanFolder(const QString& path, int depth, int maxDepth, const Cancel
               [](const FolderFileEntry& a, const FolderFileEntry& b) {
                   return a.size != b.size ? a.size > b.size : a.name < b.name;
               });
-    if (depth >= maxDepth)
-        return node;
 
-    QList<FolderInfo> children(folders.size());
-    // Each thread writes its own slots; the list is not touched otherwise until they are done.
+    // A folder at the limit shows no subfolders, but carries all they hold, as du's totals do.
+    const bool rowsBelow = depth < maxDepth;
+    QList<FolderInfo> children(rowsBelow ? folders.size() : 0);
+    QList<BelowLimit> sums(rowsBelow ? 0 : folders.size());
+    // Each thread writes its own slots; the lists are not touched otherwise until they are done.
     FolderInfo* scanned = children.data();
+    BelowLimit* counted = sums.data();
     const auto scanChildren = [&](std::size_t, std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i)
-            scanned[i] = scanFolder(folders.at(qsizetype(i))->path, depth + 1, maxDepth, cancel, entered);
+        for (std::size_t i = begin; i < end; ++i) {
+            const QString& childPath = folders.at(qsizetype(i))->path;
+            if (rowsBelow)
+                scanned[i] = scanFolder(childPath, depth + 1, maxDepth, cancel, entered);
+            else
+                countBelowLimit(childPath, cancel, entered, &counted[i]);
+        }
     };
     if (subfolders == Subfolders::AtOnce)
         runInPieces(std::size_t(folders.size()), 1, scanChildren);
@@ -109,6 +158,11 @@ FolderInfo scanFolder(const QString& path, int depth, int maxDepth, const Cancel
         scanChildren(0, 0, std::size_t(folders.size()));
     if (isCancelled(cancel))
         return node;
+    for (const BelowLimit& below : std::as_const(sums)) {
+        node.totalSize += below.bytes;
+        node.fileCount += below.files;
+        node.folderCount += below.folders + 1;
+    }
     for (FolderInfo& child : children) {
         node.totalSize += child.totalSize;
         node.fileCount += child.fileCount;

@@ -71,6 +71,16 @@ bool sameSecond(const QDateTime& a, const QDateTime& b)
     return a.toSecsSinceEpoch() == b.toSecsSinceEpoch();
 }
 
+bool isHexBytes(const QString& text)
+{
+    if (text.size() % 2 != 0)
+        return false;
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+               || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    });
+}
+
 // The entries of a snapshot document into `entries`; why the document cannot be taken when a
 // member has the wrong type or is out of range (empty when it can). Every entry needs a path; a
 // size may come as a string of digits (another writer's), a missing size or time reads as
@@ -78,9 +88,9 @@ bool sameSecond(const QDateTime& a, const QDateTime& b)
 QString snapshotEntries(const QJsonObject& document, FolderSnapshot* entries)
 {
     const QJsonValue version = document.value(QLatin1String("version"));
-    if (!version.isUndefined()
-        && !(version.isDouble()
-             && (version.toDouble() == kFormatVersion || version.toDouble() == kLocalTimeVersion)))
+    if (!version.isUndefined() && !(version.isDouble() && version.toDouble() == std::floor(version.toDouble())))
+        return trText("the version is not a whole number");
+    if (!version.isUndefined() && version.toDouble() != kFormatVersion && version.toDouble() != kLocalTimeVersion)
         return trText("version %1 is not one this program reads").arg(version.toVariant().toString());
     const bool oldForm = version.isUndefined() || version.toDouble() == kLocalTimeVersion;
     const QJsonValue root = document.value(QLatin1String("root"));
@@ -93,6 +103,9 @@ QString snapshotEntries(const QJsonObject& document, FolderSnapshot* entries)
         return trText("the entries are not a list");
     const QJsonArray list = listed.toArray();
     entries->reserve(list.size());
+    // The number of the entry each path came in, so that one listed twice names both.
+    QHash<QString, qsizetype> numbers;
+    numbers.reserve(list.size());
     for (qsizetype i = 0; i < list.size(); ++i) {
         const qsizetype number = i + 1;
         if (!list.at(i).isObject())
@@ -104,6 +117,9 @@ QString snapshotEntries(const QJsonObject& document, FolderSnapshot* entries)
         const QJsonValue pathBytes = object.value(QLatin1String("pathBytes"));
         if (!pathBytes.isUndefined() && (!pathBytes.isString() || pathBytes.toString().isEmpty()))
             return trText("entry %1 has no path").arg(number);
+        // The reader of hex skips what is not a digit, which would make another name of it.
+        if (!pathBytes.isUndefined() && !isHexBytes(pathBytes.toString()))
+            return trText("the path bytes of entry %1 are not pairs of hexadecimal digits").arg(number);
         FolderSnapshotEntry entry;
         if (!pathBytes.isUndefined())
             entry.path = fileSystemString(QByteArray::fromHex(pathBytes.toString().toLatin1()));
@@ -135,6 +151,11 @@ QString snapshotEntries(const QJsonObject& document, FolderSnapshot* entries)
         if (!digest.isUndefined() && !digest.isString())
             return trText("the digest of entry %1 is not text").arg(number);
         entry.sha256 = digest.toString();
+        // Which of two records of one file holds is anyone's guess.
+        const auto first = numbers.constFind(entry.path);
+        if (first != numbers.cend())
+            return trText("entry %1 repeats the path of entry %2").arg(number).arg(*first);
+        numbers.insert(entry.path, number);
         entries->insert(entry.path, entry);
     }
     return QString();

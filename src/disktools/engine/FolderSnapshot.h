@@ -33,9 +33,10 @@ bool writeFolderSnapshot(const QString& filePath, const QString& rootPath, const
 // Reads a snapshot, of version 2 or of the version 1 this program wrote before (local times, and
 // backslashes read as separators); the map is replaced only once the whole file has been read.
 // Fails with "Cannot open snapshot: %1 (%2)", "Invalid snapshot format" (no JSON object), or
-// "Invalid snapshot format (reason)" for a member of the wrong type or out of range (another
-// version, entries that are no list, an entry without a path, a size that is no number of
-// bytes...).
+// "Invalid snapshot format (reason)" for a member of the wrong type or out of range (a version
+// that is no whole number or another one, entries that are no list, an entry without a path or
+// with path bytes that are not hex, a size that is no number of bytes...) and for a path listed
+// twice.
 bool readFolderSnapshot(const QString& filePath, FolderSnapshot* entries, QString* error);
 
 // The files below `folder`, hidden ones left out, each with one metadata call; with `withSha256`
