@@ -2996,6 +2996,10 @@ Overwrite it with the merged text?</source>
         <translation>相同：%1  |  已修改：%2  |  仅左侧：%3  |  仅右侧：%4  |  总行数：%5</translation>
     </message>
     <message>
+        <source>Modified header cells: %1</source>
+        <translation>已修改的标题单元格：%1</translation>
+    </message>
+    <message>
         <source>File too large (limit %1 MB)</source>
         <translation>文件过大（上限 %1 MB）</translation>
     </message>
