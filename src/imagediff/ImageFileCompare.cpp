@@ -23,6 +23,8 @@ ImageFileComparison compareImageFiles(const QString& leftPath, const QString& ri
     QImage spare;
     for (int index = 0; index < count && !isCancelled(cancel); ++index) {
         PerSide<LoadedImage> loaded = reader.next();
+        if (isCancelled(cancel))
+            break;
         bool missing = false;
         for (const Side side : kBothSides) {
             facts.turned[side] = facts.turned[side] || loaded[side].turned;
@@ -31,13 +33,19 @@ ImageFileComparison compareImageFiles(const QString& leftPath, const QString& ri
             if (index == 0)
                 facts.failure[side] = loaded[side].failure;
             else if (loaded[side].image.isNull() && facts.damage[side].isEmpty())
-                facts.damage[side] = trText("frame %1 cannot be read (%2)").arg(index + 1).arg(loaded[side].failure);
+                facts.damage[side] = unreadImageText(facts.series[side], index, loaded[side].failure);
             missing = missing || loaded[side].image.isNull();
         }
         if (index == 0)
             comparison.images = {{loaded[Side::Left].image, loaded[Side::Right].image}};
-        if (missing || isCancelled(cancel))
+        // Without a first image there is nothing to show; a later one that cannot be read is left
+        // out of the figures and the compare goes on to the images after it.
+        if (missing && index == 0)
             break;
+        if (missing) {
+            facts.unreadImages << index;
+            continue;
+        }
         RunProgress mapping = progressStretch(count == 1 ? progress : nullptr, kLoadingPercent, 100);
         ImageDiff diff = computeImageDiff(loaded[Side::Left].image, loaded[Side::Right].image, tolerance,
                                           std::move(spare), cancel, &mapping);

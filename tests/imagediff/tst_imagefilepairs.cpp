@@ -166,6 +166,28 @@ private slots:
             << none
             << QStringLiteral("only the first images compared (left: animated PNG, only the first of 2 frames, "
                               "right: animated PNG, only the first of 2 frames)");
+        // A page that cannot be read is left out and the compare goes on to the pages after it;
+        // the status says how many were compared and which could not be read.
+        QImage twentyApart = opaque();
+        for (int x = 0; x < 20; ++x)
+            twentyApart.setPixel(x, 9, qRgb(255, 255, 255));
+        const QByteArray threePages = tiffPages({opaque(), opaque(), opaque()});
+        QTest::newRow("a TIFF's unreadable second page, its third differing")
+            << "a.tif" << threePages << "b.tif" << withTiffPageUnreadable(tiffPages({opaque(), opaque(), twentyApart}), 1)
+            << 0 << QStringLiteral("20 of 6144 pixels differ")
+            << QStringLiteral("; compared page by page: 2 of 3 pages compared, 1 of them differ, page 3 shown; pages "
+                              "that cannot be read: 2; the right file may be damaged: page 2 cannot be read (");
+        QTest::newRow("TIFFs each with a page that cannot be read")
+            << "a.tif" << withTiffPageUnreadable(threePages, 2) << "b.tif"
+            << withTiffPageUnreadable(tiffPages({opaque(), opaque(), twentyApart}), 1) << 0
+            << QStringLiteral("0 of 3072 pixels differ")
+            << QStringLiteral("; compared page by page: 1 of 3 pages compared, 0 of them differ, page 1 shown; pages "
+                              "that cannot be read: 2, 3; the left file may be damaged: page 3 cannot be read (");
+        QTest::newRow("a three-page TIFF cut in its last page")
+            << "a.tif" << threePages << "cut.tif" << threePages.left(threePages.size() - 100) << 0
+            << QStringLiteral("0 of 6144 pixels differ")
+            << QStringLiteral("; compared page by page: 2 of 3 pages compared, 0 of them differ, page 1 shown; pages "
+                              "that cannot be read: 3; the right file may be damaged: page 3 cannot be read (");
         QTest::newRow("a two-page TIFF cut in its second page")
             << "a.tif" << twoPages << "cut.tif" << twoPages.left(twoPages.size() - 100) << 0 << QString()
             << QStringLiteral("; the right file may be damaged: ");
