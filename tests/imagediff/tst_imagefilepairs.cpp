@@ -177,6 +177,11 @@ private slots:
             << 0 << QStringLiteral("20 of 6144 pixels differ")
             << QStringLiteral("; compared page by page: 2 of 3 pages compared, 1 of them differ, page 3 shown; pages "
                               "that cannot be read: 2; the right file may be damaged: page 2 cannot be read (");
+        QTest::newRow("a TIFF's unreadable first page")
+            << "a.tif" << threePages << "b.tif" << withTiffPageUnreadable(tiffPages({opaque(), opaque(), twentyApart}), 0)
+            << 0 << QStringLiteral("20 of 6144 pixels differ")
+            << QStringLiteral("; compared page by page: 2 of 3 pages compared, 1 of them differ, page 3 shown; pages "
+                              "that cannot be read: 1; the right file may be damaged: page 1 cannot be read (");
         QTest::newRow("TIFFs each with a page that cannot be read")
             << "a.tif" << withTiffPageUnreadable(threePages, 2) << "b.tif"
             << withTiffPageUnreadable(tiffPages({opaque(), opaque(), twentyApart}), 1) << 0
