@@ -188,6 +188,13 @@ private slots:
             << QStringLiteral("0 of 3072 pixels differ")
             << QStringLiteral("; compared page by page: 1 of 3 pages compared, 0 of them differ, page 1 shown; pages "
                               "that cannot be read: 2, 3; the left file may be damaged: page 3 cannot be read (");
+        QByteArray spoiltEntry = icon({0xffff0000, 0xff00ff00, 0xffff0000});
+        spoiltEntry.replace(spoiltEntry.indexOf("\x89PNG", 60) + 16, 8, QByteArray(8, '\xff'));
+        QTest::newRow("an icon whose second entry cannot be read, its third differing")
+            << "a.ico" << icon({0xffff0000, 0xff00ff00, 0xff0000ff}) << "b.ico" << spoiltEntry << 0
+            << QStringLiteral("6400 of 6656 pixels differ")
+            << QStringLiteral("; compared frame by frame: 2 of 3 frames compared, 1 of them differ, frame 3 shown; "
+                              "frames that cannot be read: 2; the right file may be damaged: frame 2 cannot be read (");
         QTest::newRow("a three-page TIFF cut in its last page")
             << "a.tif" << threePages << "cut.tif" << threePages.left(threePages.size() - 100) << 0
             << QStringLiteral("0 of 6144 pixels differ")
