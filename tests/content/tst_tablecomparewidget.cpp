@@ -47,6 +47,15 @@ QToolButton* button(TableCompareWidget& tool, const QString& text)
     return nullptr;
 }
 
+// Compares the pair in the tool and gives the status it ends with; empty when it never ends.
+QString statusAfterCompare(TableCompareWidget& tool, const TableFiles& files)
+{
+    QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
+    tool.setPathsAndCompare(files.left, files.right);
+    if (!QTest::qWaitFor([&] { return finished.count() == 1; }, 30000))
+        return QString();
+    return TableCompareProbe(tool).statusLabel()->text();
+}
 
 } // namespace
 
@@ -139,10 +148,7 @@ void TableCompareWidgetTest::headersShowEachFilesTitles()
     QFETCH(QString, status);
     TableFiles files(left, right);
     TableCompareWidget tool;
-    QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
-    tool.setPathsAndCompare(files.left, files.right);
-    QTRY_COMPARE(finished.count(), 1);
-    QCOMPARE(TableCompareProbe(tool).statusLabel()->text(), status);
+    QCOMPARE(statusAfterCompare(tool, files), status);
     const PerSide<QStringList> expected{{leftTitles, rightTitles}};
     for (const Side side : kBothSides) {
         QAbstractItemModel* model = TableCompareProbe(tool).grid(side)->model();
@@ -416,10 +422,7 @@ void TableCompareWidgetTest::keptBytesShowTheirEscapes()
     QFETCH(QString, secondRight);
     TableFiles files(left, right);
     TableCompareWidget tool;
-    QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
-    tool.setPathsAndCompare(files.left, files.right);
-    QTRY_COMPARE(finished.count(), 1);
-    QCOMPARE(TableCompareProbe(tool).statusLabel()->text(), status);
+    QCOMPARE(statusAfterCompare(tool, files), status);
     QAbstractItemModel* leftGrid = TableCompareProbe(tool).grid(Side::Left)->model();
     QAbstractItemModel* rightGrid = TableCompareProbe(tool).grid(Side::Right)->model();
     QCOMPARE((QStringList{leftGrid->index(0, 1).data().toString(), rightGrid->index(0, 1).data().toString()}), shown);
