@@ -127,7 +127,8 @@ QString imageDiffSummary(const ImageDiff& diff, QSize leftSize, QSize rightSize,
 
 QString unreadImageText(ImageSeries series, int index, const QString& reason)
 {
-    return (series == ImageSeries::Pages ? trText("page %1 cannot be read (%2)") : trText("frame %1 cannot be read (%2)"))
+    return (series == ImageSeries::Pages ? trText("page %1 cannot be read (%2)")
+                                         : trText("frame %1 cannot be read (%2)"))
         .arg(index + 1)
         .arg(reason);
 }

@@ -172,19 +172,20 @@ private slots:
         for (int x = 0; x < 20; ++x)
             twentyApart.setPixel(x, 9, qRgb(255, 255, 255));
         const QByteArray threePages = tiffPages({opaque(), opaque(), opaque()});
+        const QByteArray lastApart = tiffPages({opaque(), opaque(), twentyApart});
         QTest::newRow("a TIFF's unreadable second page, its third differing")
-            << "a.tif" << threePages << "b.tif" << withTiffPageUnreadable(tiffPages({opaque(), opaque(), twentyApart}), 1)
+            << "a.tif" << threePages << "b.tif" << withTiffPageUnreadable(lastApart, 1)
             << 0 << QStringLiteral("20 of 6144 pixels differ")
             << QStringLiteral("; compared page by page: 2 of 3 pages compared, 1 of them differ, page 3 shown; pages "
                               "that cannot be read: 2; the right file may be damaged: page 2 cannot be read (");
         QTest::newRow("a TIFF's unreadable first page")
-            << "a.tif" << threePages << "b.tif" << withTiffPageUnreadable(tiffPages({opaque(), opaque(), twentyApart}), 0)
+            << "a.tif" << threePages << "b.tif" << withTiffPageUnreadable(lastApart, 0)
             << 0 << QStringLiteral("20 of 6144 pixels differ")
             << QStringLiteral("; compared page by page: 2 of 3 pages compared, 1 of them differ, page 3 shown; pages "
                               "that cannot be read: 1; the right file may be damaged: page 1 cannot be read (");
         QTest::newRow("TIFFs each with a page that cannot be read")
             << "a.tif" << withTiffPageUnreadable(threePages, 2) << "b.tif"
-            << withTiffPageUnreadable(tiffPages({opaque(), opaque(), twentyApart}), 1) << 0
+            << withTiffPageUnreadable(lastApart, 1) << 0
             << QStringLiteral("0 of 3072 pixels differ")
             << QStringLiteral("; compared page by page: 1 of 3 pages compared, 0 of them differ, page 1 shown; pages "
                               "that cannot be read: 2, 3; the left file may be damaged: page 3 cannot be read (");
