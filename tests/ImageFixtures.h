@@ -143,10 +143,13 @@ inline QByteArray withTiffPageUnreadable(QByteArray tiff, int page)
 {
     constexpr int kCompressionTag = 259;
     constexpr int kUnknownScheme = 0x7777;
-    const auto at16 = [&tiff](qint64 offset) { return int(qFromLittleEndian<quint16>(tiff.constData() + offset)); };
-    qint64 directory = qFromLittleEndian<quint32>(tiff.constData() + 4);
+    const auto at16 = [&tiff](qint64 offset) {
+        return int(uchar(tiff.at(offset))) | int(uchar(tiff.at(offset + 1))) << 8;
+    };
+    const auto at32 = [&at16](qint64 offset) { return qint64(at16(offset)) | qint64(at16(offset + 2)) << 16; };
+    qint64 directory = at32(4);
     for (int p = 0; p < page; ++p)
-        directory = qFromLittleEndian<quint32>(tiff.constData() + directory + 2 + at16(directory) * 12);
+        directory = at32(directory + 2 + at16(directory) * 12);
     for (int e = 0; e < at16(directory); ++e) {
         const qint64 entry = directory + 2 + e * 12;
         if (at16(entry) == kCompressionTag)
