@@ -136,6 +136,28 @@ inline QByteArray tiffPages(const QList<QImage>& pages)
     return bytes;
 }
 
+// The little-endian TIFF with page `page` (from 0) marked as compressed by a scheme no decoder
+// knows: its directory is whole, so the pages after it are still found, but its pixels cannot be
+// read.
+inline QByteArray withTiffPageUnreadable(QByteArray tiff, int page)
+{
+    constexpr int kCompressionTag = 259;
+    constexpr int kUnknownScheme = 0x7777;
+    const auto at16 = [&tiff](qint64 offset) {
+        return int(uchar(tiff.at(offset))) | int(uchar(tiff.at(offset + 1))) << 8;
+    };
+    const auto at32 = [&at16](qint64 offset) { return qint64(at16(offset)) | qint64(at16(offset + 2)) << 16; };
+    qint64 directory = at32(4);
+    for (int p = 0; p < page; ++p)
+        directory = at32(directory + 2 + at16(directory) * 12);
+    for (int e = 0; e < at16(directory); ++e) {
+        const qint64 entry = directory + 2 + e * 12;
+        if (at16(entry) == kCompressionTag)
+            tiff.replace(entry + 8, 2, littleEndian16(kUnknownScheme));
+    }
+    return tiff;
+}
+
 inline QByteArray bigEndian32(quint32 value)
 {
     QByteArray bytes(4, Qt::Uninitialized);

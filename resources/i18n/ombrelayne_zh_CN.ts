@@ -2996,6 +2996,10 @@ Overwrite it with the merged text?</source>
         <translation>相同：%1  |  已修改：%2  |  仅左侧：%3  |  仅右侧：%4  |  总行数：%5</translation>
     </message>
     <message>
+        <source>Modified header cells: %1</source>
+        <translation>已修改的标题单元格：%1</translation>
+    </message>
+    <message>
         <source>File too large (limit %1 MB)</source>
         <translation>文件过大（上限 %1 MB）</translation>
     </message>
@@ -6056,6 +6060,18 @@ Conflict blocks use diff3 markers (left/base/right); edit in place or use the Le
     <message>
         <source>frame %1 cannot be read (%2)</source>
         <translation>无法读取第 %1 帧（%2）</translation>
+    </message>
+    <message>
+        <source>page %1 cannot be read (%2)</source>
+        <translation>无法读取第 %1 页（%2）</translation>
+    </message>
+    <message>
+        <source>; compared page by page: %1 of %2 pages compared, %3 of them differ, page %4 shown; pages that cannot be read: %5</source>
+        <translation>；逐页比较：已比较 %2 页中的 %1 页，其中 %3 页不同，显示第 %4 页；无法读取的页：%5</translation>
+    </message>
+    <message>
+        <source>; compared frame by frame: %1 of %2 frames compared, %3 of them differ, frame %4 shown; frames that cannot be read: %5</source>
+        <translation>；逐帧比较：已比较 %2 帧中的 %1 帧，其中 %3 帧不同，显示第 %4 帧；无法读取的帧：%5</translation>
     </message>
     <message>
         <source>no such file</source>

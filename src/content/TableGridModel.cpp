@@ -84,14 +84,18 @@ QString singleLineText(QStringView text)
     return shown.replace(QLatin1Char('\n'), QStringLiteral(" %1 ").arg(QChar(kLineBreakArrow)));
 }
 
+// The tip of a changed cell: the side's own text, then the other side's.
+QString bothSidesTip(Side side, QStringView own, QStringView other)
+{
+    return side == Side::Left ? trText("Left:\n%1\n\nRight:\n%2").arg(escapedCellText(own), escapedCellText(other))
+                              : trText("Right:\n%1\n\nLeft:\n%2").arg(escapedCellText(own), escapedCellText(other));
+}
+
 QString cellToolTip(const TableCompareResult& result, int row, int column, Side side)
 {
-    const QString own = escapedCellText(result.text(side, row, column));
     if (result.cellStatus(row, column) != TableCellStatus::Changed)
-        return own;
-    const QString other = escapedCellText(result.text(otherSide(side), row, column));
-    return side == Side::Left ? trText("Left:\n%1\n\nRight:\n%2").arg(own, other)
-                                        : trText("Right:\n%1\n\nLeft:\n%2").arg(own, other);
+        return escapedCellText(result.text(side, row, column));
+    return bothSidesTip(side, result.text(side, row, column), result.text(otherSide(side), row, column));
 }
 
 } // namespace
@@ -161,14 +165,35 @@ QVariant TableGridModel::data(const QModelIndex& index, int role) const
 
 QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (m_result && orientation == Qt::Horizontal)
+        return titleData(section, role);
     if (role != Qt::DisplayRole || !m_result)
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (orientation == Qt::Horizontal)
-        return escapedCellText(m_result->columns.value(section));
     const int resultRow = resultRowAt(section);
     if (resultRow < 0)
         return QVariant();
     const TableRowDiff& row = m_result->rows.at(resultRow);
     const int record = row.record[m_side];
     return record < 0 ? QString() : QString::number(record + 1);
+}
+
+// Each grid is titled by its own file's header; a title the other header does not share is
+// coloured as a changed cell is, the other side's title in its tip.
+QVariant TableGridModel::titleData(int column, int role) const
+{
+    const bool changed = m_result->titleChanged(column);
+    switch (role) {
+    case Qt::DisplayRole:
+        return escapedCellText(m_result->title(m_side, column));
+    case Qt::ToolTipRole:
+        return changed ? QVariant(bothSidesTip(m_side, m_result->title(m_side, column),
+                                               m_result->title(otherSide(m_side), column)))
+                       : QVariant();
+    case Qt::BackgroundRole:
+        return changed ? QVariant(QBrush(kChangedCellColour)) : QVariant();
+    case Qt::ForegroundRole:
+        return changed ? QVariant(QBrush(kStatusTextColour)) : QVariant();
+    default:
+        return QAbstractTableModel::headerData(column, Qt::Horizontal, role);
+    }
 }

@@ -33,6 +33,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    QVariant titleData(int column, int role) const;
+
     Side m_side;
     std::shared_ptr<const TableCompareResult> m_result;
     QList<int> m_shownRows;

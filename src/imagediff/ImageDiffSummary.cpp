@@ -79,11 +79,28 @@ QString imageDiffSummary(const ImageDiff& diff, QSize leftSize, QSize rightSize,
     if (imageByImage) {
         const bool pages =
             facts.series[Side::Left] == ImageSeries::Pages && facts.series[Side::Right] == ImageSeries::Pages;
-        text += (pages ? trText("; compared page by page: %1 of %2 pages differ, page %3 shown")
-                       : trText("; compared frame by frame: %1 of %2 frames differ, frame %3 shown"))
-                    .arg(facts.differingImages)
-                    .arg(facts.images[Side::Left])
-                    .arg(facts.shownImage + 1);
+        const int all = facts.images[Side::Left];
+        if (facts.unreadImages.isEmpty()) {
+            text += (pages ? trText("; compared page by page: %1 of %2 pages differ, page %3 shown")
+                           : trText("; compared frame by frame: %1 of %2 frames differ, frame %3 shown"))
+                        .arg(facts.differingImages)
+                        .arg(all)
+                        .arg(facts.shownImage + 1);
+        } else {
+            QStringList unread;
+            for (const int index : facts.unreadImages)
+                unread << QLocale().toString(index + 1);
+            const qsizetype compared = all - facts.unreadImages.size();
+            text += (pages ? trText("; compared page by page: %1 of %2 pages compared, %3 of them differ, page %4 "
+                                    "shown; pages that cannot be read: %5")
+                           : trText("; compared frame by frame: %1 of %2 frames compared, %3 of them differ, frame %4 "
+                                    "shown; frames that cannot be read: %5"))
+                        .arg(compared)
+                        .arg(all)
+                        .arg(facts.differingImages)
+                        .arg(facts.shownImage + 1)
+                        .arg(unread.join(QStringLiteral(", ")));
+        }
     } else if (facts.images[Side::Left] > 1 || facts.images[Side::Right] > 1) {
         QStringList sides;
         bool framesOnly = true;
@@ -106,6 +123,14 @@ QString imageDiffSummary(const ImageDiff& diff, QSize leftSize, QSize rightSize,
     if (!facts.damage[Side::Right].isEmpty())
         text += trText("; the right file may be damaged: %1").arg(facts.damage[Side::Right]);
     return text;
+}
+
+QString unreadImageText(ImageSeries series, int index, const QString& reason)
+{
+    return (series == ImageSeries::Pages ? trText("page %1 cannot be read (%2)")
+                                         : trText("frame %1 cannot be read (%2)"))
+        .arg(index + 1)
+        .arg(reason);
 }
 
 QString unreadableSummary(const ImagePairFacts& facts)

@@ -4,6 +4,7 @@
 #include "imagediff/ImageDiffMap.h"
 #include "imagediff/ImageFileLayout.h"
 
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -23,6 +24,8 @@ struct ImagePairFacts
     // these are the figures of all of them, and the image shown (from 0) is the first that differs.
     int differingImages = 0;
     int shownImage = 0;
+    // The images (from 0) either side could not give: not compared, not in the figures.
+    QList<int> unreadImages;
     qint64 differingPixels = 0;
     qint64 imagePixels = 0;
 
@@ -41,6 +44,10 @@ struct ImagePairFacts
 // files holding several were compared, which side was turned and which file may be damaged.
 QString imageDiffSummary(const ImageDiff& diff, QSize leftSize, QSize rightSize, int tolerance,
                          const ImagePairFacts& facts = ImagePairFacts());
+
+// Why image `index` (from 0) of a side cannot be read, called a page or a frame as the side's
+// images are.
+QString unreadImageText(ImageSeries series, int index, const QString& reason);
 
 // The status of a pair one of whose files could not be read, with the reason for each.
 QString unreadableSummary(const ImagePairFacts& facts);

@@ -21,8 +21,11 @@ ImageFileComparison compareImageFiles(const QString& leftPath, const QString& ri
     const int count = facts.imageByImage() ? facts.images[Side::Left] : 1;
     // The map of a frame not shown lends its memory to the next one.
     QImage spare;
+    bool compared = false;
     for (int index = 0; index < count && !isCancelled(cancel); ++index) {
         PerSide<LoadedImage> loaded = reader.next();
+        if (isCancelled(cancel))
+            break;
         bool missing = false;
         for (const Side side : kBothSides) {
             facts.turned[side] = facts.turned[side] || loaded[side].turned;
@@ -30,14 +33,18 @@ ImageFileComparison compareImageFiles(const QString& leftPath, const QString& ri
                 facts.damage[side] = loaded[side].damage;
             if (index == 0)
                 facts.failure[side] = loaded[side].failure;
-            else if (loaded[side].image.isNull() && facts.damage[side].isEmpty())
-                facts.damage[side] = trText("frame %1 cannot be read (%2)").arg(index + 1).arg(loaded[side].failure);
+            if (loaded[side].image.isNull() && count > 1 && facts.damage[side].isEmpty())
+                facts.damage[side] = unreadImageText(facts.series[side], index, loaded[side].failure);
             missing = missing || loaded[side].image.isNull();
         }
         if (index == 0)
             comparison.images = {{loaded[Side::Left].image, loaded[Side::Right].image}};
-        if (missing || isCancelled(cancel))
-            break;
+        // An image that cannot be read is left out of the figures, and the compare goes on to the
+        // images after it.
+        if (missing) {
+            facts.unreadImages << index;
+            continue;
+        }
         RunProgress mapping = progressStretch(count == 1 ? progress : nullptr, kLoadingPercent, 100);
         ImageDiff diff = computeImageDiff(loaded[Side::Left].image, loaded[Side::Right].image, tolerance,
                                           std::move(spare), cancel, &mapping);
@@ -45,7 +52,7 @@ ImageFileComparison compareImageFiles(const QString& leftPath, const QString& ri
         facts.imagePixels += diff.imagePixels;
         if (diff.differingPixels > 0)
             ++facts.differingImages;
-        if (index == 0 || (comparison.diff.differingPixels == 0 && diff.differingPixels > 0)) {
+        if (!compared || (comparison.diff.differingPixels == 0 && diff.differingPixels > 0)) {
             comparison.images = {{std::move(loaded[Side::Left].image), std::move(loaded[Side::Right].image)}};
             spare = std::move(comparison.diff.map);
             comparison.diff = std::move(diff);
@@ -53,7 +60,11 @@ ImageFileComparison compareImageFiles(const QString& leftPath, const QString& ri
         } else {
             spare = std::move(diff.map);
         }
+        compared = true;
     }
+    // A side one of whose images was compared could be read, whatever became of its first.
+    if (compared)
+        facts.failure = {};
     // A file cut short that its decoder read without a word is told of by its structure.
     for (const Side side : kBothSides) {
         if (facts.damage[side].isEmpty() && facts.failure[side].isEmpty())

@@ -5,7 +5,6 @@
 #include "diff/LineIds.h"
 #include "diff/LineList.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <numeric>
@@ -39,27 +38,21 @@ QString numberedTitle(int column)
     return QStringLiteral("Col%1").arg(column + 1);
 }
 
-// The titles of both headers: the left one's, then each right title the left lacks, a title the
-// right repeats more often than the left counting once for each repeat (so `k,v,v` keeps its
-// third column). Every field a record holds past them gets a column of its own, titled by its
-// number: a cell is never left uncompared for want of a title.
+// The columns are those of the fields, by position, as the cells are compared: a title each, the
+// left header's where it has one, else the right's; every field past both headers is titled by
+// its number. A title differing between the headers is a changed header cell, not two columns.
 QStringList columnsOf(const PerSide<const TableRecords*>& records, bool hasHeader, PerSide<int>* start)
 {
     QStringList columns;
     if (hasHeader) {
-        QHash<QString, int> held; // how often each title stands in the columns
         for (const Side side : kBothSides) {
             const TableRecords& own = *records[side];
             if (own.isEmpty())
                 continue;
             (*start)[side] = 1;
-            QHash<QString, int> seen;
-            for (const QString& title : own.record(0)) {
-                if (++seen[title] > held.value(title)) {
-                    columns << title;
-                    ++held[title];
-                }
-            }
+            const QStringList titles = own.record(0);
+            for (qsizetype c = columns.size(); c < titles.size(); ++c)
+                columns << titles.at(c);
         }
     }
     for (int c = int(columns.size()), count = widestRecord(records); c < count; ++c)
@@ -276,7 +269,31 @@ TableCompareResult compareTableRecords(const TableRecords& left, const TableReco
     }
     result.records[Side::Left] = left;
     result.records[Side::Right] = right;
+    result.hasHeader = hasHeader;
+    for (int c = 0; c < input.columnCount; ++c) {
+        if (result.titleChanged(c))
+            ++result.modifiedTitleCount;
+    }
     return result;
+}
+
+QString TableCompareResult::title(Side side, int column) const
+{
+    const TableRecords& own = records[side];
+    if (hasHeader && !own.isEmpty() && column < own.fieldCount(0))
+        return own.field(0, column);
+    return numberedTitle(column);
+}
+
+bool TableCompareResult::titleChanged(int column) const
+{
+    const TableRecords& left = records[Side::Left];
+    const TableRecords& right = records[Side::Right];
+    if (!hasHeader || left.isEmpty() || right.isEmpty())
+        return false;
+    const bool leftHas = column < left.fieldCount(0);
+    const bool rightHas = column < right.fieldCount(0);
+    return leftHas != rightHas || left.fieldBytes(0, column) != right.fieldBytes(0, column);
 }
 
 TableCellDiff TableCompareResult::cell(qsizetype row, int column) const

@@ -14,7 +14,7 @@ class RunProgress;
 // Two tables of delimited records compared row by row and cell by cell. Rows are paired by the
 // value of one key column, or, without a key, by their order, identical rows anchoring the
 // alignment. Cells are compared by position, exactly (on their bytes), whatever the headers call
-// them.
+// them; the headers themselves are compared title by title, in the same way.
 
 enum class TableRowStatus { Same = 0, Modified = 1, LeftOnly = 2, RightOnly = 3 };
 
@@ -35,6 +35,7 @@ struct TableRowDiff {
 // The rows keep no cells of their own: a table of millions of cells would hold every text twice
 // more. Each cell is read from the records, which the result keeps, when it is asked for.
 struct TableCompareResult {
+    // One title a column: the left header's, else the right's, else the column's number.
     QStringList columns;
     QList<TableRowDiff> rows;
     int sameCount = 0;
@@ -42,6 +43,14 @@ struct TableCompareResult {
     int leftOnlyCount = 0;
     int rightOnlyCount = 0;
     PerSide<TableRecords> records; // the records the rows point into, the headers included
+    bool hasHeader = false;
+    int modifiedTitleCount = 0; // the header cells that differ, when both sides have a header
+
+    // The column's title in that side's own header, or its number where the header has none.
+    QString title(Side side, int column) const;
+    // Whether both sides have a header and they differ in the column (a title missing on one side
+    // differs from an empty one).
+    bool titleChanged(int column) const;
 
     // Cell `column` of result row `row`: its status and the texts of both sides.
     TableCellDiff cell(qsizetype row, int column) const;

@@ -60,9 +60,14 @@ void TableCompareController::finish(const TableCompareJob& job, TableCompareOutc
                                 .arg(m_result->leftOnlyCount)
                                 .arg(m_result->rightOnlyCount)
                                 .arg(m_result->rows.size());
+    // The titles are no row, yet files whose headers differ are not the same files.
+    const QString titles =
+        m_result->modifiedTitleCount == 0
+            ? QString()
+            : QStringLiteral("  |  ") + trText("Modified header cells: %1").arg(m_result->modifiedTitleCount);
     // Binary data read as a table is rows of garbage: the text compare warns of it too.
     const QString binary = binarySidesText(outcome.binary);
-    emit statusChanged(binary.isEmpty() ? summary : binary + QStringLiteral("  |  ") + summary);
+    emit statusChanged((binary.isEmpty() ? summary : binary + QStringLiteral("  |  ") + summary) + titles);
     emit titleChanged(filePairName(job.paths[Side::Left], job.paths[Side::Right]));
     emit comparisonFinished(job.paths[Side::Left], job.paths[Side::Right]);
 }

@@ -3,6 +3,7 @@
 #include "table/TableFixtures.h"
 #include "kit/Theme.h"
 
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -46,6 +47,15 @@ QToolButton* button(TableCompareWidget& tool, const QString& text)
     return nullptr;
 }
 
+// Compares the pair in the tool and gives the status it ends with; empty when it never ends.
+QString statusAfterCompare(TableCompareWidget& tool, const TableFiles& files)
+{
+    QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
+    tool.setPathsAndCompare(files.left, files.right);
+    if (!QTest::qWaitFor([&] { return finished.count() == 1; }, 30000))
+        return QString();
+    return TableCompareProbe(tool).statusLabel()->text();
+}
 
 } // namespace
 
@@ -54,6 +64,8 @@ class TableCompareWidgetTest : public QObject
     Q_OBJECT
 private slots:
     void compareShowsSummaryGridsAndSignals();
+    void headersShowEachFilesTitles_data();
+    void headersShowEachFilesTitles();
     void keyColumnChosenAndComparedAgain();
     void filterStaysAcrossCompares();
     void navigationStopsAtBothEnds();
@@ -105,6 +117,52 @@ void TableCompareWidgetTest::compareShowsSummaryGridsAndSignals()
     // A same row keeps the view's own colours, the theme's.
     QVERIFY(!rightGrid->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
     QVERIFY(!rightGrid->model()->index(0, 0).data(Qt::ForegroundRole).isValid());
+}
+
+// Each grid is titled by its own file's header, a title the other lacks coloured as a changed
+// cell, and the summary counts the header cells that differ.
+void TableCompareWidgetTest::headersShowEachFilesTitles_data()
+{
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("right");
+    QTest::addColumn<QStringList>("leftTitles");
+    QTest::addColumn<QStringList>("rightTitles");
+    QTest::addColumn<QString>("changed"); // one mark a column: x where the header cell is coloured
+    QTest::addColumn<QString>("status");
+    const QString sameRow = summary(1, 0, 0, 0);
+    QTest::newRow("a renamed title") << QByteArray("id,name\n1,a\n") << QByteArray("id,title\n1,a\n")
+                                     << QStringList{"id", "name"} << QStringList{"id", "title"} << "-x"
+                                     << sameRow + QStringLiteral("  |  Modified header cells: 1");
+    QTest::newRow("a title more on the right")
+        << QByteArray("id,name\n1,a\n") << QByteArray("id,name,note\n1,a\n") << QStringList{"id", "name", "Col3"}
+        << QStringList{"id", "name", "note"} << "--x" << sameRow + QStringLiteral("  |  Modified header cells: 1");
+}
+
+void TableCompareWidgetTest::headersShowEachFilesTitles()
+{
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, right);
+    QFETCH(QStringList, leftTitles);
+    QFETCH(QStringList, rightTitles);
+    QFETCH(QString, changed);
+    QFETCH(QString, status);
+    TableFiles files(left, right);
+    TableCompareWidget tool;
+    QCOMPARE(statusAfterCompare(tool, files), status);
+    const PerSide<QStringList> expected{{leftTitles, rightTitles}};
+    for (const Side side : kBothSides) {
+        QAbstractItemModel* model = TableCompareProbe(tool).grid(side)->model();
+        QStringList titles;
+        QString marks;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            titles << model->headerData(c, Qt::Horizontal).toString();
+            const QVariant background = model->headerData(c, Qt::Horizontal, Qt::BackgroundRole);
+            QVERIFY(!background.isValid() || background.value<QBrush>().color() == QColor(255, 220, 150));
+            marks += background.isValid() ? u'x' : u'-';
+        }
+        QCOMPARE(titles, expected[side]);
+        QCOMPARE(marks, changed);
+    }
 }
 
 void TableCompareWidgetTest::sameAndFillerRowsFollowTheTheme_data()
@@ -364,10 +422,7 @@ void TableCompareWidgetTest::keptBytesShowTheirEscapes()
     QFETCH(QString, secondRight);
     TableFiles files(left, right);
     TableCompareWidget tool;
-    QSignalSpy finished(&tool, &TableCompareWidget::comparisonFinished);
-    tool.setPathsAndCompare(files.left, files.right);
-    QTRY_COMPARE(finished.count(), 1);
-    QCOMPARE(TableCompareProbe(tool).statusLabel()->text(), status);
+    QCOMPARE(statusAfterCompare(tool, files), status);
     QAbstractItemModel* leftGrid = TableCompareProbe(tool).grid(Side::Left)->model();
     QAbstractItemModel* rightGrid = TableCompareProbe(tool).grid(Side::Right)->model();
     QCOMPARE((QStringList{leftGrid->index(0, 1).data().toString(), rightGrid->index(0, 1).data().toString()}), shown);

@@ -166,6 +166,41 @@ private slots:
             << none
             << QStringLiteral("only the first images compared (left: animated PNG, only the first of 2 frames, "
                               "right: animated PNG, only the first of 2 frames)");
+        // A page that cannot be read is left out and the compare goes on to the pages after it;
+        // the status says how many were compared and which could not be read.
+        QImage twentyApart = opaque();
+        for (int x = 0; x < 20; ++x)
+            twentyApart.setPixel(x, 9, qRgb(255, 255, 255));
+        const QByteArray threePages = tiffPages({opaque(), opaque(), opaque()});
+        const QByteArray lastApart = tiffPages({opaque(), opaque(), twentyApart});
+        QTest::newRow("a TIFF's unreadable second page, its third differing")
+            << "a.tif" << threePages << "b.tif" << withTiffPageUnreadable(lastApart, 1)
+            << 0 << QStringLiteral("20 of 6144 pixels differ")
+            << QStringLiteral("; compared page by page: 2 of 3 pages compared, 1 of them differ, page 3 shown; pages "
+                              "that cannot be read: 2; the right file may be damaged: page 2 cannot be read (");
+        QTest::newRow("a TIFF's unreadable first page")
+            << "a.tif" << threePages << "b.tif" << withTiffPageUnreadable(lastApart, 0)
+            << 0 << QStringLiteral("20 of 6144 pixels differ")
+            << QStringLiteral("; compared page by page: 2 of 3 pages compared, 1 of them differ, page 3 shown; pages "
+                              "that cannot be read: 1; the right file may be damaged: page 1 cannot be read (");
+        QTest::newRow("TIFFs each with a page that cannot be read")
+            << "a.tif" << withTiffPageUnreadable(threePages, 2) << "b.tif"
+            << withTiffPageUnreadable(lastApart, 1) << 0
+            << QStringLiteral("0 of 3072 pixels differ")
+            << QStringLiteral("; compared page by page: 1 of 3 pages compared, 0 of them differ, page 1 shown; pages "
+                              "that cannot be read: 2, 3; the left file may be damaged: page 3 cannot be read (");
+        QByteArray spoiltEntry = icon({0xffff0000, 0xff00ff00, 0xffff0000});
+        spoiltEntry.replace(spoiltEntry.indexOf("\x89PNG", 60) + 16, 8, QByteArray(8, '\xff'));
+        QTest::newRow("an icon whose second entry cannot be read, its third differing")
+            << "a.ico" << icon({0xffff0000, 0xff00ff00, 0xff0000ff}) << "b.ico" << spoiltEntry << 0
+            << QStringLiteral("6400 of 6656 pixels differ")
+            << QStringLiteral("; compared frame by frame: 2 of 3 frames compared, 1 of them differ, frame 3 shown; "
+                              "frames that cannot be read: 2; the right file may be damaged: frame 2 cannot be read (");
+        QTest::newRow("a three-page TIFF cut in its last page")
+            << "a.tif" << threePages << "cut.tif" << threePages.left(threePages.size() - 100) << 0
+            << QStringLiteral("0 of 6144 pixels differ")
+            << QStringLiteral("; compared page by page: 2 of 3 pages compared, 0 of them differ, page 1 shown; pages "
+                              "that cannot be read: 3; the right file may be damaged: page 3 cannot be read (");
         QTest::newRow("a two-page TIFF cut in its second page")
             << "a.tif" << twoPages << "cut.tif" << twoPages.left(twoPages.size() - 100) << 0 << QString()
             << QStringLiteral("; the right file may be damaged: ");

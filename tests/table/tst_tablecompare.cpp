@@ -49,6 +49,8 @@ class TableCompareTest : public QObject
 private slots:
     void compare_data();
     void compare();
+    void headersCompareTitleByTitle_data();
+    void headersCompareTitleByTitle();
     void countersAddUp();
     void largeTablesKeepOrderAndStatuses();
     void raisedFlagStopsTheRun();
@@ -87,9 +89,9 @@ void TableCompareTest::compare_data()
     QTest::newRow("no header: columns span the widest record")
         << "a,b\n" << "a,b,c,d\n" << comma << -1 << false << QStringList{"Col1", "Col2", "Col3", "Col4"}
         << QStringList{"Modified 0 0: 0:a/a|0:b/b|1:/c|1:/d"};
-    QTest::newRow("header: right titles append, cells compare by position")
+    QTest::newRow("header: titles by position, cells compare by position")
         << "id,name\n1,ann\n" << "id,email\n1,ann@x\n" << comma << -1 << true
-        << QStringList{"id", "name", "email"} << QStringList{"Modified 1 1: 0:1/1|1:ann/ann@x|0:/"};
+        << QStringList{"id", "name"} << QStringList{"Modified 1 1: 0:1/1|1:ann/ann@x"};
     QTest::newRow("key: left keys first, then right-only keys in right order")
         << "id,v\n1,a\n2,b\n3,c\n" << "id,v\n5,e\n3,c\n1,z\n4,d\n" << comma << 0 << true << QStringList{"id", "v"}
         << QStringList{"Modified 1 3: 0:1/1|1:a/z", "LeftOnly 2 -1: 3:2/|3:b/", "Same 3 2: 0:3/3|0:c/c",
@@ -142,6 +144,72 @@ void TableCompareTest::compare()
     const TableCompareResult result = compareTables(lines(left, delimiter), lines(right, delimiter), keyColumn, header);
     QCOMPARE(result.columns, columns);
     QCOMPARE(rowTexts(result), rows);
+}
+
+// Each side keeps its own titles, and a title that differs is a changed header cell, whatever
+// the rows below it hold.
+void TableCompareTest::headersCompareTitleByTitle_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<int>("keyColumn");
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<QStringList>("leftTitles");
+    QTest::addColumn<QStringList>("rightTitles");
+    QTest::addColumn<QString>("changed"); // one mark a column: x where the titles differ
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("a renamed title, rows alike")
+        << "id,name\n1,a\n" << "id,title\n1,a\n" << -1 << true << QStringList{"id", "name"}
+        << QStringList{"id", "title"} << "-x" << QStringList{"Same"};
+    QTest::newRow("a renamed key title, rows by key")
+        << "id,v\n1,a\n2,b\n" << "ID,v\n2,b\n1,a\n" << 0 << true << QStringList{"id", "v"}
+        << QStringList{"ID", "v"} << "x-" << QStringList{"Same", "Same"};
+    QTest::newRow("titles differing in case and a trailing blank")
+        << "a,b\n" << "A,b \n" << -1 << true << QStringList{"a", "b"} << QStringList{"A", "b "} << "xx"
+        << QStringList{};
+    QTest::newRow("a title only one side has differs from an empty one")
+        << "k,v\n1,a\n" << "k,v,\n1,a\n" << -1 << true << QStringList{"k", "v", "Col3"}
+        << QStringList{"k", "v", ""} << "--x" << QStringList{"Same"};
+    QTest::newRow("the same titles in another order")
+        << "a,b\n1,2\n" << "b,a\n1,2\n" << -1 << true << QStringList{"a", "b"} << QStringList{"b", "a"} << "xx"
+        << QStringList{"Same"};
+    QTest::newRow("same headers") << "a,b\n1,2\n" << "a,b\n1,3\n" << -1 << true << QStringList{"a", "b"}
+                                  << QStringList{"a", "b"} << "--" << QStringList{"Modified"};
+    QTest::newRow("no header: the first records are rows")
+        << "a,b\n" << "a,c\n" << -1 << false << QStringList{"Col1", "Col2"} << QStringList{"Col1", "Col2"} << "--"
+        << QStringList{"Modified"};
+    QTest::newRow("one side empty: no header to compare")
+        << "" << "a,b\n1,2\n" << -1 << true << QStringList{"Col1", "Col2"} << QStringList{"a", "b"} << "--"
+        << QStringList{"RightOnly"};
+}
+
+void TableCompareTest::headersCompareTitleByTitle()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(int, keyColumn);
+    QFETCH(bool, header);
+    QFETCH(QStringList, leftTitles);
+    QFETCH(QStringList, rightTitles);
+    QFETCH(QString, changed);
+    QFETCH(QStringList, rows);
+    const TableCompareResult result = compareTables(lines(left), lines(right), keyColumn, header);
+    QCOMPARE(result.columns.size(), changed.size());
+    PerSide<QStringList> titles;
+    QString marks;
+    for (int c = 0; c < result.columns.size(); ++c) {
+        for (const Side side : kBothSides)
+            titles[side] << result.title(side, c);
+        marks += result.titleChanged(c) ? u'x' : u'-';
+    }
+    QCOMPARE(titles[Side::Left], leftTitles);
+    QCOMPARE(titles[Side::Right], rightTitles);
+    QCOMPARE(marks, changed);
+    QCOMPARE(result.modifiedTitleCount, int(changed.count(u'x')));
+    QStringList got = rowTexts(result);
+    for (QString& row : got)
+        row = row.section(u' ', 0, 0);
+    QCOMPARE(got, rows);
 }
 
 // Whatever the mode and the data, every row is counted once under its own status.
