@@ -4704,6 +4704,10 @@ Continue?</source>
         <translation>压缩包中没有文件</translation>
     </message>
     <message>
+        <source>The packed content is damaged and cannot be read to its end: %1</source>
+        <translation>压缩内容已损坏，无法读到末尾：%1</translation>
+    </message>
+    <message>
         <source>The folder compare is still loading; compare again when it has finished</source>
         <translation>文件夹比较仍在加载；请在其完成后再次比较</translation>
     </message>

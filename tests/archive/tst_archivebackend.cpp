@@ -236,6 +236,8 @@ private slots:
     void memberStoredTwiceGivesItsLastCopy();
     void memberPathLeadingOutIsRefused();
     void emptyArchiveSaysSo();
+    void aCutPackedFileIsDamaged_data();
+    void aCutPackedFileIsDamaged();
     void encryptedNamesAskForAPassword();
     void aFullDiskIsNamedAsTheSystemNamesIt();
     void aBadMemberCostsOnlyItself_data();
@@ -710,6 +712,18 @@ void ArchiveBackendTest::craftedArchivesListAsTheReferencePrograms_data()
     QTest::newRow("gz: a tar without a tar's name stays a tar")
         << "backup.gz" << QByteArray() << QByteArrayList{"note.txt"} << "tar cf - note.txt | gzip -c > ../backup.gz"
         << "note.txt=8" << BsdTar;
+    // A packed disk or ISO image begins with zeros: they are its data, never the end of a tar.
+    QTest::newRow("gz: an image that begins with 1 KiB of zeros")
+        << "disk.img.gz" << QByteArray() << QByteArrayList{"disk.img"}
+        << "{ head -c 1024 /dev/zero; printf 'hello\\n'; } > disk.img && gzip -nc disk.img > ../disk.img.gz"
+        << "disk.img=1030" << SevenZip;
+    QTest::newRow("xz: an image that begins with one block of zeros")
+        << "disk.img.xz" << QByteArray() << QByteArrayList{"disk.img"}
+        << "{ head -c 512 /dev/zero; printf 'HELLO'; } > disk.img && xz -c disk.img > ../disk.img.xz"
+        << "disk.img=517" << 0;
+    QTest::newRow("bz2: an image of zeros alone")
+        << "zeros.iso.bz2" << QByteArray() << QByteArrayList{"zeros.iso"}
+        << "head -c 20480 /dev/zero > zeros.iso && bzip2 -c zeros.iso > ../zeros.iso.bz2" << "zeros.iso=20480" << 0;
     const QString oddTree = fileSystemString("d\xff/x.txt") + QStringLiteral("=5");
     QTest::newRow("7z: a folder whose name is not UTF-8")
         << "odd.7z" << QByteArray() << QByteArrayList{"d\xff/x.txt"} << "7z a -bd ../odd.7z . > /dev/null" << oddTree
@@ -1136,6 +1150,45 @@ void ArchiveBackendTest::emptyArchiveSaysSo()
         QVERIFY(members.isEmpty());
         // 7-Zip may refuse an empty tar outright; either way the text is not blank.
         QVERIFY(!error.isEmpty());
+    }
+}
+
+// A packed file cut short is damaged, in the library's words, wherever it is cut: never an
+// archive without files, never a size read from the bytes where the cut fell.
+void ArchiveBackendTest::aCutPackedFileIsDamaged_data()
+{
+    QTest::addColumn<QString>("archiveName");
+    QTest::addColumn<QString>("pack"); // makes `archiveName` from a file "data" of random bytes
+    QTest::addColumn<int>("keptBytes");
+    QTest::newRow("gz cut within its first half") << "data.gz" << "gzip -c data" << 20000;
+    QTest::newRow("gz cut before its tail") << "data.gz" << "gzip -c data" << 44990;
+    QTest::newRow("xz cut") << "data.xz" << "xz -c data" << 20000;
+    QTest::newRow("bz2 cut") << "data.bz2" << "bzip2 -c data" << 20000;
+    QTest::newRow("tar.gz cut") << "data.tar.gz" << "tar cf - data | gzip -c" << 20000;
+}
+
+void ArchiveBackendTest::aCutPackedFileIsDamaged()
+{
+    QFETCH(QString, archiveName);
+    QFETCH(QString, pack);
+    QFETCH(int, keptBytes);
+    QTemporaryDir place;
+    const QString archive = place.filePath(archiveName);
+    QVERIFY(runIn(place.path(), QStringLiteral("sh"),
+                  {QStringLiteral("-c"), QStringLiteral("head -c 45004 /dev/urandom > data && %1 | head -c %2 > %3")
+                                             .arg(pack, QString::number(keptBytes), archiveName)}));
+    for (Programs programs : {Programs::SevenZip, Programs::TarAlone}) {
+        const auto path = usePrograms(programs);
+        Members members;
+        QString error;
+        QVERIFY(!listArchive(archive, &members, &error));
+        QVERIFY(members.isEmpty());
+        QVERIFY2(error.contains(QLatin1String("damaged")), qPrintable(error));
+        QVERIFY2(!error.contains(QLatin1String("holds no files")), qPrintable(error));
+        const QString whole = place.filePath(QStringLiteral("whole"));
+        QVERIFY(!extractArchive(archive, whole, &error));
+        QVERIFY2(error.contains(QLatin1String("damaged")), qPrintable(error));
+        QVERIFY(removePath(whole));
     }
 }
 

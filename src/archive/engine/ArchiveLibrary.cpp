@@ -95,18 +95,74 @@ bool isSingleFileSuffix(const QString& path)
     return compressed && !isCompressedTar(path);
 }
 
-// The formats the reader may take the archive for. A packed single file is a tar or its one
-// member, never another format: mtree, offered every format, bids on plain text ("numpy\nscipy"
-// read as two empty files). mtree is a list of files, not an archive, and is read only from a
-// file named as one.
+// Whether a tar header block's checksum checks out: the sum of its bytes, the checksum field
+// counted as spaces, is the octal number that field holds. A block of zeros holds no number.
+bool isTarHeader(QByteArrayView block)
+{
+    constexpr qsizetype kBlock = 512;
+    constexpr qsizetype kSumAt = 148;
+    constexpr qsizetype kSumLength = 8;
+    if (block.size() < kBlock)
+        return false;
+    qint64 stored = 0;
+    bool anyDigit = false;
+    qsizetype at = kSumAt;
+    while (at < kSumAt + kSumLength && block.at(at) == ' ')
+        ++at;
+    for (; at < kSumAt + kSumLength && block.at(at) >= '0' && block.at(at) <= '7'; ++at) {
+        stored = stored * 8 + (block.at(at) - '0');
+        anyDigit = true;
+    }
+    if (!anyDigit)
+        return false;
+    // Old writers summed the bytes as signed: either sum is taken, as tar programs do.
+    qint64 unsignedSum = 0;
+    qint64 signedSum = 0;
+    for (qsizetype i = 0; i < kBlock; ++i) {
+        const bool inSum = i >= kSumAt && i < kSumAt + kSumLength;
+        unsignedSum += inSum ? ' ' : uchar(block.at(i));
+        signedSum += inSum ? ' ' : qint64(static_cast<signed char>(block.at(i)));
+    }
+    return stored == unsignedSum || stored == signedSum;
+}
+
+// Whether the file a compressor packed begins with a tar header. The tar reader alone would take
+// a first block of zeros for the end of an empty tar, and so a packed disk image, which begins
+// with zeros, for an archive without files.
+bool packsATar(const QByteArray& path)
+{
+    Reader probe(archive_read_new());
+    archive_read_support_filter_all(probe.get());
+    archive_read_support_format_raw(probe.get());
+    archive_entry* entry = nullptr;
+    if (archive_read_open_filename(probe.get(), path.constData(), kReadBlock) != ARCHIVE_OK
+        || archive_read_next_header(probe.get(), &entry) != ARCHIVE_OK)
+        return false;
+    QByteArray block(512, '\0');
+    qsizetype got = 0;
+    while (got < block.size()) {
+        const la_ssize_t read = archive_read_data(probe.get(), block.data() + got, size_t(block.size() - got));
+        if (read <= 0)
+            break;
+        got += qsizetype(read);
+    }
+    return got == block.size() && isTarHeader(block);
+}
+
+// The formats the reader may take the archive for. A packed single file is a tar, when it begins
+// with a tar header, or else its one member, never another format: mtree, offered every format,
+// bids on plain text ("numpy\nscipy" read as two empty files). mtree is a list of files, not an
+// archive, and is read only from a file named as one.
 void supportFormats(archive* reader, const QString& path, bool singleFile)
 {
-    archive_read_support_format_tar(reader);
     if (singleFile) {
-        // Offered last: a tar bids above it, so a packed tar stays a tar.
-        archive_read_support_format_raw(reader);
+        if (packsATar(fileSystemBytes(path)))
+            archive_read_support_format_tar(reader);
+        else
+            archive_read_support_format_raw(reader);
         return;
     }
+    archive_read_support_format_tar(reader);
     for (const auto support : {archive_read_support_format_7zip, archive_read_support_format_ar,
                                archive_read_support_format_cab, archive_read_support_format_cpio,
                                archive_read_support_format_empty, archive_read_support_format_iso9660,
@@ -242,6 +298,34 @@ private:
     qsizetype m_cursor = 0;
 };
 
+// Whether the file begins with the signature of a compressor the library reads.
+bool beginsCompressed(const QString& archivePath)
+{
+    QFile file;
+    if (!openForReading(file, archivePath))
+        return false;
+    const QByteArray head = file.read(6);
+    static const QByteArrayView signatures[] = {
+        QByteArrayView("\x1f\x8b", 2),                 // gzip
+        QByteArrayView("\x1f\x9d", 2),                 // compress
+        QByteArrayView("BZh", 3),                       // bzip2
+        QByteArrayView("\xfd" "7zXZ\x00", 6),           // xz
+        QByteArrayView("\x28\xb5\x2f\xfd", 4),         // zstd
+        QByteArrayView("\x04\x22\x4d\x18", 4),         // lz4
+        QByteArrayView("\x5d\x00\x00", 3),             // lzma
+    };
+    for (const QByteArrayView signature : signatures) {
+        if (head.startsWith(signature))
+            return true;
+    }
+    return false;
+}
+
+QString damagedPackingText(archive* reader)
+{
+    return trText("The packed content is damaged and cannot be read to its end: %1").arg(libraryReason(reader));
+}
+
 // An archive opened for reading, or why not.
 struct OpenedArchive
 {
@@ -269,6 +353,12 @@ OpenedArchive openArchive(const QString& archivePath, QString* error)
     opened.singleFile = isSingleFileSuffix(archivePath);
     supportFormats(reader.get(), archivePath, opened.singleFile);
     if (archive_read_open_filename(reader.get(), path.constData(), kReadBlock) != ARCHIVE_OK) {
+        // A compressor's stream the library knows but cannot read through is cut or damaged:
+        // another program would only guess at it (a size from a cut file's last bytes).
+        if (beginsCompressed(archivePath)) {
+            setError(error, damagedPackingText(reader.get()));
+            return opened;
+        }
         setError(error, trText("The archive cannot be read: %1").arg(libraryReason(reader.get())));
         opened.failure = LibraryRead::NotReadable;
         return opened;
@@ -412,7 +502,10 @@ LibraryRead listWithLibrary(const QString& archivePath, ArchiveMembers* members,
                                                                  : countedSize(reader, cancel, &counted);
             if (!counted) {
                 members->clear();
-                return isCancelled(cancel) ? cancelled(error) : failedReading(reader, true, error);
+                if (isCancelled(cancel))
+                    return cancelled(error);
+                setError(error, damagedPackingText(reader));
+                return LibraryRead::Failed;
             }
             addArchiveMember(members, name, size, false, nullptr, stored.crc);
         }
