@@ -249,6 +249,8 @@ private slots:
     void leftoversOfEveryNameFormGo_data();
     void leftoversOfEveryNameFormGo();
     void fullExtractMakesOnlyFilesFoldersAndLinks();
+    void aMemberLeftOutIsNamedWithItsReason_data();
+    void aMemberLeftOutIsNamedWithItsReason();
     void cancelEndsTheReadingInsideAMember_data();
     void cancelEndsTheReadingInsideAMember();
 
@@ -1428,6 +1430,40 @@ void ArchiveBackendTest::leftoversOfEveryNameFormGo()
     running.waitForFinished();
 }
 
+// Each member a full extraction leaves out is named with the reason, whichever program read it.
+void ArchiveBackendTest::aMemberLeftOutIsNamedWithItsReason_data()
+{
+    QTest::addColumn<CraftedMember>("member");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a name leading up") << CraftedMember{"../up.txt", "up", {}}
+                                       << "../up.txt (its path leads outside the folder)";
+    QTest::newRow("a name leading up from within")
+        << CraftedMember{"in/../../up.txt", "up", {}} << "in/../../up.txt (its path leads outside the folder)";
+    QTest::newRow("a hard link to a name leading up")
+        << CraftedMember{"hard", {}, "../victim.txt", true} << "hard (a hard link to a path outside the folder)";
+    CraftedMember pipe{"pipe", {}, {}};
+    pipe.tarType = '6';
+    QTest::newRow("a named pipe") << pipe << "pipe (a device, pipe or socket, which is never made)";
+    CraftedMember device{"device", {}, {}};
+    device.tarType = '4';
+    QTest::newRow("a device") << device << "device (a device, pipe or socket, which is never made)";
+}
+
+void ArchiveBackendTest::aMemberLeftOutIsNamedWithItsReason()
+{
+    QFETCH(CraftedMember, member);
+    QFETCH(QString, told);
+    QTemporaryDir place;
+    const QString archive = place.filePath(QStringLiteral("left-out.tar"));
+    QVERIFY(writeFileContent(archive, craftTar({{"ok.txt", "ok", {}}, member})));
+    const ExtractFolder extracted(place.path());
+    QString error;
+    QStringList skipped;
+    QVERIFY2(extractArchive(archive, extracted.path(), &error, {}, nullptr, &skipped), qPrintable(error));
+    QCOMPARE(skipped, QStringList{told});
+    QCOMPARE(readTestFile(extracted.path() + QStringLiteral("/ok.txt")), QByteArray("ok"));
+}
+
 // A full extraction makes files, folders and links only: a device or a pipe in the archive is left
 // out and named (reading one could block the compare for ever, and making one needs no more than
 // running as root), and a folder the archive closes to writing is opened to its owner, so that the
@@ -1452,7 +1488,8 @@ void ArchiveBackendTest::fullExtractMakesOnlyFilesFoldersAndLinks()
         folder = extracted.path();
         QVERIFY2(extractArchive(archive, folder, &error, {}, nullptr, &skipped), qPrintable(error));
         skipped.sort();
-        QCOMPARE(skipped, QStringList({"closed/device", "pipe"}));
+        QCOMPARE(skipped, QStringList({"closed/device (a device, pipe or socket, which is never made)",
+                                       "pipe (a device, pipe or socket, which is never made)"}));
         QCOMPARE(readTestFile(folder + QStringLiteral("/closed/in.txt")), QByteArray("inside"));
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/pipe")));
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/closed/device")));

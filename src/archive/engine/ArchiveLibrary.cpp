@@ -603,6 +603,16 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
     return LibraryRead::Done;
 }
 
+QString leftOutText(const QString& name, const QString& reason)
+{
+    return QStringLiteral("%1 (%2)").arg(readableFileSystemName(name), reason);
+}
+
+QString specialEntryText()
+{
+    return trText("a device, pipe or socket, which is never made");
+}
+
 namespace {
 
 // Whether a failure to write one member concerns that member alone (its name, a link it needs, a
@@ -685,8 +695,12 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
         const bool kindKept = type == AE_IFREG || type == AE_IFDIR || type == AE_IFLNK || !linkedFile.isEmpty();
         const QString linked = fileSystemString(linkedFile);
         if (!kindKept || !isSafeMemberPath(name) || (!linkedFile.isEmpty() && !isSafeMemberPath(linked))) {
-            if (skipped)
-                skipped->append(readableFileSystemName(name));
+            if (skipped) {
+                const QString reason = !kindKept                ? specialEntryText()
+                                       : !isSafeMemberPath(name) ? trText("its path leads outside the folder")
+                                                                 : trText("a hard link to a path outside the folder");
+                skipped->append(leftOutText(name, reason));
+            }
             continue;
         }
         // An encrypted member costs that member, not the compare of all the others.
@@ -695,7 +709,7 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
                 setError(error, trText("Cannot extract %1: %2").arg(readableFileSystemName(name), encryptedMemberText()));
                 return LibraryRead::Failed;
             }
-            skipped->append(QStringLiteral("%1 (%2)").arg(readableFileSystemName(name), encryptedMemberText()));
+            skipped->append(leftOutText(name, encryptedMemberText()));
             continue;
         }
         archive_entry_copy_pathname(entry, (root + fileSystemBytes(pathBelowFolder(name))).constData());
@@ -712,7 +726,7 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
             }
             // One bad member (a hard link to a file not there, a name too long) costs that
             // member, not the compare of all the others.
-            skipped->append(QStringLiteral("%1 (%2)").arg(readableFileSystemName(name), reason));
+            skipped->append(leftOutText(name, reason));
             if (firstFailure.isEmpty())
                 firstFailure = trText("Cannot extract %1: %2").arg(readableFileSystemName(name), reason);
             continue;
@@ -734,7 +748,7 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
         // cannot be written, and the others are compared.
         if (copied == LibraryRead::Damaged) {
             ::unlink(archive_entry_pathname(entry));
-            skipped->append(QStringLiteral("%1 (%2)").arg(readableFileSystemName(name), reason));
+            skipped->append(leftOutText(name, reason));
             if (damaged)
                 damaged->insert(pathBelowFolder(name), reason);
         }

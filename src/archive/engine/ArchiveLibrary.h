@@ -44,3 +44,8 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
 LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& destDir, QString* error,
                                   const CancelFlag* cancel, QStringList* skipped,
                                   QHash<QString, QString>* damaged = nullptr);
+
+// A member left out of a full extraction as the user is told of it: its name, then why.
+QString leftOutText(const QString& name, const QString& reason);
+// Why a device, a named pipe or a socket is left out: reading one can block for ever.
+QString specialEntryText();
