@@ -4708,6 +4708,14 @@ Continue?</source>
         <translation>压缩内容已损坏，无法读到末尾：%1</translation>
     </message>
     <message>
+        <source>Name stored more than once</source>
+        <translation>名称存储了多次</translation>
+    </message>
+    <message>
+        <source>the archive stores this name more than once; the folder holds its last copy</source>
+        <translation>压缩包中此名称存储了多次；文件夹中为其最后一份</translation>
+    </message>
+    <message>
         <source>its path leads outside the folder</source>
         <translation>其路径指向文件夹之外</translation>
     </message>

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QPair>
 
@@ -615,6 +616,18 @@ QString specialEntryText()
 
 namespace {
 
+bool insertedAnew(QSet<QString>* set, const QString& value)
+{
+    const qsizetype before = set->size();
+    set->insert(value);
+    return set->size() > before;
+}
+
+QString storedMoreThanOnceText()
+{
+    return trText("the archive stores this name more than once; the folder holds its last copy");
+}
+
 // Whether a failure to write one member concerns that member alone (its name, a link it needs, a
 // file where its folder should be), so that the rest are still extracted; a full disk, a
 // read-only one or a folder that refuses writing stop the whole extraction.
@@ -680,6 +693,7 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
     // A failure that struck every member is the folder's, not theirs.
     bool anyWritten = false;
     QString firstFailure;
+    QSet<QString> written; // the paths of the files and links made, below `destDir`
     int status = ARCHIVE_OK;
     while (archive_entry* entry = nextEntry(reader, &status, cancel)) {
         if (isCancelled(cancel))
@@ -732,6 +746,12 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
             continue;
         }
         anyWritten = true;
+        // The path the folder view names the file by ("./a" lands as "a").
+        const QString landed = normalizeArchivePath(pathBelowFolder(name));
+        // A name stored again overwrites the copy before: the folder then holds one of several
+        // members, which no compare of it may take for the whole.
+        if (type != AE_IFDIR && damaged && !insertedAnew(&written, landed))
+            damaged->insert(landed, storedMoreThanOnceText());
         QString reason;
         // A packed single file's header gives no size: its content is there all the same.
         const bool hasContent = !archive_entry_size_is_set(entry) || archive_entry_size(entry) > 0;
@@ -750,7 +770,7 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
             ::unlink(archive_entry_pathname(entry));
             skipped->append(leftOutText(name, reason));
             if (damaged)
-                damaged->insert(pathBelowFolder(name), reason);
+                damaged->insert(landed, reason);
         }
     }
     if (status != ARCHIVE_EOF)
