@@ -1167,6 +1167,9 @@ void ArchiveBackendTest::aCutPackedFileIsDamaged_data()
     QTest::newRow("xz cut") << "data.xz" << "xz -c data" << 20000;
     QTest::newRow("bz2 cut") << "data.bz2" << "bzip2 -c data" << 20000;
     QTest::newRow("tar.gz cut") << "data.tar.gz" << "tar cf - data | gzip -c" << 20000;
+    QTest::newRow("tar.gz cut in its second member, far in")
+        << "data.tar.gz" << "head -c 600000 /dev/urandom > more && tar cf - data more | gzip -c" << 400000;
+    QTest::newRow("xz cut far in") << "data.xz" << "head -c 400000 /dev/urandom | xz -c" << 300000;
 }
 
 void ArchiveBackendTest::aCutPackedFileIsDamaged()

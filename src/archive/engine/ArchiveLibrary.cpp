@@ -443,9 +443,14 @@ qint64 countedSize(archive* reader, const CancelFlag* cancel, bool* ok)
 
 LibraryRead failedReading(archive* reader, bool anyEntry, QString* error)
 {
+    // Nothing read yet: the format (or its encrypted list of names) is beyond the library. Read
+    // in part: the rest is damaged.
+    if (anyEntry) {
+        setError(error, damagedPackingText(reader));
+        return LibraryRead::Failed;
+    }
     setError(error, trText("The archive cannot be read: %1").arg(libraryReason(reader)));
-    // Nothing read yet: the format (or its encrypted list of names) is beyond the library.
-    return anyEntry ? LibraryRead::Failed : LibraryRead::NotReadable;
+    return LibraryRead::NotReadable;
 }
 
 // Why an encrypted member's content is not had: the library would fail the whole reading at its
@@ -667,7 +672,7 @@ LibraryRead copyEntryData(archive* reader, archive* disk, const CancelFlag* canc
         }
     }
     if (status != ARCHIVE_EOF) {
-        *reason = libraryReason(reader);
+        *reason = status == ARCHIVE_WARN ? libraryReason(reader) : damagedPackingText(reader);
         return status == ARCHIVE_WARN ? LibraryRead::Damaged : LibraryRead::Failed;
     }
     return LibraryRead::Done;
