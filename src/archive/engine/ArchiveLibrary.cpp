@@ -12,9 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QList>
 #include <QPair>
+#include <QSet>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -307,13 +307,13 @@ bool beginsCompressed(const QString& archivePath)
         return false;
     const QByteArray head = file.read(6);
     static const QByteArrayView signatures[] = {
-        QByteArrayView("\x1f\x8b", 2),                 // gzip
-        QByteArrayView("\x1f\x9d", 2),                 // compress
-        QByteArrayView("BZh", 3),                       // bzip2
-        QByteArrayView("\xfd" "7zXZ\x00", 6),           // xz
-        QByteArrayView("\x28\xb5\x2f\xfd", 4),         // zstd
-        QByteArrayView("\x04\x22\x4d\x18", 4),         // lz4
-        QByteArrayView("\x5d\x00\x00", 3),             // lzma
+        QByteArrayView("\x1f\x8b", 2),         // gzip
+        QByteArrayView("\x1f\x9d", 2),         // compress
+        QByteArrayView("BZh", 3),              // bzip2
+        QByteArrayView("\xfd" "7zXZ\x00", 6),  // xz
+        QByteArrayView("\x28\xb5\x2f\xfd", 4), // zstd
+        QByteArrayView("\x04\x22\x4d\x18", 4), // lz4
+        QByteArrayView("\x5d\x00\x00", 3),     // lzma
     };
     for (const QByteArrayView signature : signatures) {
         if (head.startsWith(signature))
