@@ -4720,6 +4720,30 @@ Continue?</source>
         <translation>压缩包中没有文件</translation>
     </message>
     <message>
+        <source>The packed content is damaged and cannot be read to its end: %1</source>
+        <translation>压缩内容已损坏，无法读到末尾：%1</translation>
+    </message>
+    <message>
+        <source>Name stored more than once</source>
+        <translation>名称存储了多次</translation>
+    </message>
+    <message>
+        <source>the archive stores this name more than once; the folder holds its last copy</source>
+        <translation>压缩包中此名称存储了多次；文件夹中为其最后一份</translation>
+    </message>
+    <message>
+        <source>its path leads outside the folder</source>
+        <translation>其路径指向文件夹之外</translation>
+    </message>
+    <message>
+        <source>a hard link to a path outside the folder</source>
+        <translation>指向文件夹之外路径的硬链接</translation>
+    </message>
+    <message>
+        <source>a device, pipe or socket, which is never made</source>
+        <translation>设备、管道或套接字，从不创建</translation>
+    </message>
+    <message>
         <source>The folder compare is still loading; compare again when it has finished</source>
         <translation>文件夹比较仍在加载；请在其完成后再次比较</translation>
     </message>

@@ -232,6 +232,7 @@ void ArchiveCompareWidget::fillArchiveManifest()
     shared->statusTexts[int(ArchiveMemberStatus::Different)] = trText("Different");
     shared->statusTexts[int(ArchiveMemberStatus::LeftDamaged)] = trText("Bad CRC in left archive");
     shared->statusTexts[int(ArchiveMemberStatus::RightDamaged)] = trText("Bad CRC in right archive");
+    shared->statusTexts[int(ArchiveMemberStatus::StoredMoreThanOnce)] = trText("Name stored more than once");
     // All rows go in at once: one insertion, not one layout per row.
     const int count = int(shared->manifest->paths.size());
     QList<QTreeWidgetItem*> rows;

@@ -236,6 +236,8 @@ private slots:
     void memberStoredTwiceGivesItsLastCopy();
     void memberPathLeadingOutIsRefused();
     void emptyArchiveSaysSo();
+    void aCutPackedFileIsDamaged_data();
+    void aCutPackedFileIsDamaged();
     void encryptedNamesAskForAPassword();
     void aFullDiskIsNamedAsTheSystemNamesIt();
     void aBadMemberCostsOnlyItself_data();
@@ -247,6 +249,8 @@ private slots:
     void leftoversOfEveryNameFormGo_data();
     void leftoversOfEveryNameFormGo();
     void fullExtractMakesOnlyFilesFoldersAndLinks();
+    void aMemberLeftOutIsNamedWithItsReason_data();
+    void aMemberLeftOutIsNamedWithItsReason();
     void cancelEndsTheReadingInsideAMember_data();
     void cancelEndsTheReadingInsideAMember();
 
@@ -710,6 +714,18 @@ void ArchiveBackendTest::craftedArchivesListAsTheReferencePrograms_data()
     QTest::newRow("gz: a tar without a tar's name stays a tar")
         << "backup.gz" << QByteArray() << QByteArrayList{"note.txt"} << "tar cf - note.txt | gzip -c > ../backup.gz"
         << "note.txt=8" << BsdTar;
+    // A packed disk or ISO image begins with zeros: they are its data, never the end of a tar.
+    QTest::newRow("gz: an image that begins with 1 KiB of zeros")
+        << "disk.img.gz" << QByteArray() << QByteArrayList{"disk.img"}
+        << "{ head -c 1024 /dev/zero; printf 'hello\\n'; } > disk.img && gzip -nc disk.img > ../disk.img.gz"
+        << "disk.img=1030" << SevenZip;
+    QTest::newRow("xz: an image that begins with one block of zeros")
+        << "disk.img.xz" << QByteArray() << QByteArrayList{"disk.img"}
+        << "{ head -c 512 /dev/zero; printf 'HELLO'; } > disk.img && xz -c disk.img > ../disk.img.xz"
+        << "disk.img=517" << 0;
+    QTest::newRow("bz2: an image of zeros alone")
+        << "zeros.iso.bz2" << QByteArray() << QByteArrayList{"zeros.iso"}
+        << "head -c 20480 /dev/zero > zeros.iso && bzip2 -c zeros.iso > ../zeros.iso.bz2" << "zeros.iso=20480" << 0;
     const QString oddTree = fileSystemString("d\xff/x.txt") + QStringLiteral("=5");
     QTest::newRow("7z: a folder whose name is not UTF-8")
         << "odd.7z" << QByteArray() << QByteArrayList{"d\xff/x.txt"} << "7z a -bd ../odd.7z . > /dev/null" << oddTree
@@ -1139,6 +1155,48 @@ void ArchiveBackendTest::emptyArchiveSaysSo()
     }
 }
 
+// A packed file cut short is damaged, in the library's words, wherever it is cut: never an
+// archive without files, never a size read from the bytes where the cut fell.
+void ArchiveBackendTest::aCutPackedFileIsDamaged_data()
+{
+    QTest::addColumn<QString>("archiveName");
+    QTest::addColumn<QString>("pack"); // makes `archiveName` from a file "data" of random bytes
+    QTest::addColumn<int>("keptBytes");
+    QTest::newRow("gz cut within its first half") << "data.gz" << "gzip -c data" << 20000;
+    QTest::newRow("gz cut before its tail") << "data.gz" << "gzip -c data" << 44990;
+    QTest::newRow("xz cut") << "data.xz" << "xz -c data" << 20000;
+    QTest::newRow("bz2 cut") << "data.bz2" << "bzip2 -c data" << 20000;
+    QTest::newRow("tar.gz cut") << "data.tar.gz" << "tar cf - data | gzip -c" << 20000;
+    QTest::newRow("tar.gz cut in its second member, far in")
+        << "data.tar.gz" << "head -c 600000 /dev/urandom > more && tar cf - data more | gzip -c" << 400000;
+    QTest::newRow("xz cut far in") << "data.xz" << "head -c 400000 /dev/urandom | xz -c" << 300000;
+}
+
+void ArchiveBackendTest::aCutPackedFileIsDamaged()
+{
+    QFETCH(QString, archiveName);
+    QFETCH(QString, pack);
+    QFETCH(int, keptBytes);
+    QTemporaryDir place;
+    const QString archive = place.filePath(archiveName);
+    QVERIFY(runIn(place.path(), QStringLiteral("sh"),
+                  {QStringLiteral("-c"), QStringLiteral("head -c 45004 /dev/urandom > data && %1 | head -c %2 > %3")
+                                             .arg(pack, QString::number(keptBytes), archiveName)}));
+    for (Programs programs : {Programs::SevenZip, Programs::TarAlone}) {
+        const auto path = usePrograms(programs);
+        Members members;
+        QString error;
+        QVERIFY(!listArchive(archive, &members, &error));
+        QVERIFY(members.isEmpty());
+        QVERIFY2(error.contains(QLatin1String("damaged")), qPrintable(error));
+        QVERIFY2(!error.contains(QLatin1String("holds no files")), qPrintable(error));
+        const QString whole = place.filePath(QStringLiteral("whole"));
+        QVERIFY(!extractArchive(archive, whole, &error));
+        QVERIFY2(error.contains(QLatin1String("damaged")), qPrintable(error));
+        QVERIFY(removePath(whole));
+    }
+}
+
 // A 7z whose names are encrypted cannot be listed without its password: the listing fails at
 // once, without waiting on a question nobody can answer, and says it is the password.
 void ArchiveBackendTest::encryptedNamesAskForAPassword()
@@ -1375,6 +1433,40 @@ void ArchiveBackendTest::leftoversOfEveryNameFormGo()
     running.waitForFinished();
 }
 
+// Each member a full extraction leaves out is named with the reason, whichever program read it.
+void ArchiveBackendTest::aMemberLeftOutIsNamedWithItsReason_data()
+{
+    QTest::addColumn<CraftedMember>("member");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a name leading up") << CraftedMember{"../up.txt", "up", {}}
+                                       << "../up.txt (its path leads outside the folder)";
+    QTest::newRow("a name leading up from within")
+        << CraftedMember{"in/../../up.txt", "up", {}} << "in/../../up.txt (its path leads outside the folder)";
+    QTest::newRow("a hard link to a name leading up")
+        << CraftedMember{"hard", {}, "../victim.txt", true} << "hard (a hard link to a path outside the folder)";
+    CraftedMember pipe{"pipe", {}, {}};
+    pipe.tarType = '6';
+    QTest::newRow("a named pipe") << pipe << "pipe (a device, pipe or socket, which is never made)";
+    CraftedMember device{"device", {}, {}};
+    device.tarType = '4';
+    QTest::newRow("a device") << device << "device (a device, pipe or socket, which is never made)";
+}
+
+void ArchiveBackendTest::aMemberLeftOutIsNamedWithItsReason()
+{
+    QFETCH(CraftedMember, member);
+    QFETCH(QString, told);
+    QTemporaryDir place;
+    const QString archive = place.filePath(QStringLiteral("left-out.tar"));
+    QVERIFY(writeFileContent(archive, craftTar({{"ok.txt", "ok", {}}, member})));
+    const ExtractFolder extracted(place.path());
+    QString error;
+    QStringList skipped;
+    QVERIFY2(extractArchive(archive, extracted.path(), &error, {}, nullptr, &skipped), qPrintable(error));
+    QCOMPARE(skipped, QStringList{told});
+    QCOMPARE(readTestFile(extracted.path() + QStringLiteral("/ok.txt")), QByteArray("ok"));
+}
+
 // A full extraction makes files, folders and links only: a device or a pipe in the archive is left
 // out and named (reading one could block the compare for ever, and making one needs no more than
 // running as root), and a folder the archive closes to writing is opened to its owner, so that the
@@ -1399,7 +1491,8 @@ void ArchiveBackendTest::fullExtractMakesOnlyFilesFoldersAndLinks()
         folder = extracted.path();
         QVERIFY2(extractArchive(archive, folder, &error, {}, nullptr, &skipped), qPrintable(error));
         skipped.sort();
-        QCOMPARE(skipped, QStringList({"closed/device", "pipe"}));
+        QCOMPARE(skipped, QStringList({"closed/device (a device, pipe or socket, which is never made)",
+                                       "pipe (a device, pipe or socket, which is never made)"}));
         QCOMPARE(readTestFile(folder + QStringLiteral("/closed/in.txt")), QByteArray("inside"));
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/pipe")));
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/closed/device")));

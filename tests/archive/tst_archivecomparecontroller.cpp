@@ -13,14 +13,16 @@
 #include <sys/mount.h>
 
 Q_DECLARE_METATYPE(ArchiveSidesCheck)
+Q_DECLARE_METATYPE(CraftedMember)
 
 namespace {
 
 // The quick list as "status|path|left size|right size" rows.
 QStringList manifestRows(const ArchiveManifest& manifest)
 {
-    static const char* const names[] = {"left only",  "right only", "same size",    "size differs",
-                                        "same",       "different",  "left damaged", "right damaged"};
+    static const char* const names[] = {"left only",    "right only",    "same size",
+                                        "size differs", "same",          "different",
+                                        "left damaged", "right damaged", "stored more than once"};
     QStringList rows;
     for (int row = 0; row < manifest.paths.size(); ++row)
         rows << QStringLiteral("%1|%2|%3|%4")
@@ -44,6 +46,8 @@ private slots:
     void quickListComparesAndOpensAMember();
     void aDamagedMemberIsToldWhenOpened_data();
     void aDamagedMemberIsToldWhenOpened();
+    void aNameStoredMoreThanOnceIsNeverSame_data();
+    void aNameStoredMoreThanOnceIsNeverSame();
     void aListingThatFailsKeepsTheLastList();
     void fullCompareReplacesItsFolders();
     void anArchiveLargerThanTheRoomLeftIsNotExtracted_data();
@@ -239,6 +243,63 @@ void ArchiveCompareControllerTest::aDamagedMemberIsToldWhenOpened()
     QVERIFY2(controller.damagedMembers(damaged).value("a.txt").contains("CRC"),
              qPrintable(controller.damagedMembers(damaged).value("a.txt")));
     QVERIFY(controller.damagedMembers(damaged == Side::Left ? Side::Right : Side::Left).isEmpty());
+}
+
+void ArchiveCompareControllerTest::aNameStoredMoreThanOnceIsNeverSame_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QList<CraftedMember>>("left");
+    QTest::addColumn<QList<CraftedMember>>("right");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QList<int>>("sidesStoringTwice");
+    const auto file = craftedFile;
+    QTest::newRow("zip: first copies differ, last copies equal")
+        << "zip" << QList<CraftedMember>{file("d.txt", "left"), file("d.txt", "same")}
+        << QList<CraftedMember>{file("d.txt", "rght"), file("d.txt", "same")} << "stored more than once|d.txt|4|4"
+        << QList<int>{int(Side::Left), int(Side::Right)};
+    QTest::newRow("tar: twice on the left, once on the right")
+        << "tar" << QList<CraftedMember>{file("d.txt", "left"), file("d.txt", "same")}
+        << QList<CraftedMember>{file("d.txt", "same")} << "stored more than once|d.txt|4|4" << QList<int>{int(Side::Left)};
+    QTest::newRow("tar: one name with and without a leading ./")
+        << "tar" << QList<CraftedMember>{file("d.txt", "same")}
+        << QList<CraftedMember>{file("./d.txt", "rght"), file("d.txt", "same")} << "stored more than once|d.txt|4|4"
+        << QList<int>{int(Side::Right)};
+}
+
+// Two members of one name stand for more than their last copies: neither the quick list nor the
+// full compare, which extracts the last copy, calls such a pair the same.
+void ArchiveCompareControllerTest::aNameStoredMoreThanOnceIsNeverSame()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QList<CraftedMember>, left);
+    QFETCH(QList<CraftedMember>, right);
+    QFETCH(QString, row);
+    QFETCH(QList<int>, sidesStoringTwice);
+    QTemporaryDir place;
+    PerSide<QString> archives;
+    for (Side side : kBothSides) {
+        archives[side] = place.filePath((side == Side::Left ? "left." : "right.") + suffix);
+        const QList<CraftedMember>& members = side == Side::Left ? left : right;
+        QVERIFY(writeFileContent(archives[side], suffix == "zip" ? craftZip(members) : craftTar(members)));
+    }
+    ArchiveCompareController controller;
+    QSignalSpy listed(&controller, &ArchiveCompareController::listsFinished);
+    controller.startCompare(archives, ArchiveCompareMode::Manifest);
+    QTRY_COMPARE(listed.size(), 1);
+    QCOMPARE(manifestRows(*controller.manifest()), QStringList{row});
+
+    QSignalSpy extracted(&controller, &ArchiveCompareController::extractFinished);
+    controller.startCompare(archives, ArchiveCompareMode::Full);
+    QTRY_COMPARE(extracted.size(), 1);
+    QCOMPARE(extracted.first().value(0).toBool(), true);
+    for (Side side : kBothSides) {
+        QCOMPARE(readTestFile(controller.extractFolder(side) + "/d.txt"), QByteArray("same"));
+        const bool storedTwice = sidesStoringTwice.contains(int(side));
+        QCOMPARE(controller.damagedMembers(side).keys(), storedTwice ? QStringList{"d.txt"} : QStringList());
+        if (storedTwice)
+            QVERIFY2(controller.damagedMembers(side).value("d.txt").contains("more than once"),
+                     qPrintable(controller.damagedMembers(side).value("d.txt")));
+    }
 }
 
 void ArchiveCompareControllerTest::aListingThatFailsKeepsTheLastList()

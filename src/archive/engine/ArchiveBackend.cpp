@@ -462,7 +462,8 @@ bool extractArchive(const QString& archivePath, const QString& destDir, QString*
             error);
         // What 7-Zip made is made safe to show and to remove: no device or pipe, every folder
         // open to its owner.
-        leftOut += removeSpecialEntries(destDir);
+        for (const QString& special : removeSpecialEntries(destDir))
+            leftOut += leftOutText(special, specialEntryText());
     }
     if (skipped)
         *skipped = leftOut;

@@ -60,7 +60,8 @@ bool extractArchiveMember(const QString& archivePath, const QString& memberPath,
 // every folder open to its owner. Afterwards links that lead outside the folder, symbolic or hard
 // (see removeLinksLeadingOutside), are removed; their paths (relative to it) go to `removedLinks`.
 // A member whose content does not match its stored CRC is left out and named in `skipped` too;
-// its path below `destDir` goes to `damaged` with the reason.
+// its path below `destDir` goes to `damaged` with the reason, as does that of a name stored more
+// than once, whose last copy stays.
 bool extractArchive(const QString& archivePath, const QString& destDir, QString* error,
                     const ArchiveRunControl& control = {}, QStringList* removedLinks = nullptr,
                     QStringList* skipped = nullptr, QHash<QString, QString>* damaged = nullptr);

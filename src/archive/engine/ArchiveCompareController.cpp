@@ -62,14 +62,17 @@ QStringList prefixed(const QString& prefix, const QStringList& paths)
     return result;
 }
 
-// A name in one archive only, or in both with different sizes, or of one size and, where both
-// archives store it, the same CRC or not; null: not in that archive.
+// A name in one archive only, or stored more than once in either, or in both with different
+// sizes, or of one size and, where both archives store it, the same CRC or not; null: not in that
+// archive.
 ArchiveMemberStatus statusOf(const ArchiveMember* left, const ArchiveMember* right)
 {
     if (!right)
         return ArchiveMemberStatus::LeftOnly;
     if (!left)
         return ArchiveMemberStatus::RightOnly;
+    if (left->copies > 1 || right->copies > 1)
+        return ArchiveMemberStatus::StoredMoreThanOnce;
     if (left->size != right->size)
         return ArchiveMemberStatus::SizeDiff;
     if (!left->crc || !right->crc)

@@ -20,10 +20,11 @@ class ExtractFolder;
 // How a member of the quick list stands in the two archives: SameSize where the sizes agree and
 // no CRC is stored on both sides (a tar), Same or Different where the stored CRCs tell. A member
 // is known to be damaged on one side (its content does not match its stored CRC) once it has
-// been read.
+// been read. A name either archive stores more than once stands for several members, which a
+// compare of its last copies does not judge.
 enum class ArchiveMemberStatus : quint8 { LeftOnly, RightOnly, SameSize, SizeDiff, Same, Different, LeftDamaged,
-                                          RightDamaged };
-constexpr int kArchiveMemberStatusCount = 8;
+                                          RightDamaged, StoredMoreThanOnce };
+constexpr int kArchiveMemberStatusCount = 9;
 
 // The rows of a quick list: each member path of both archives once, its status and its size on
 // each side it is in.
@@ -83,7 +84,8 @@ public:
     // The extraction folder of the last full compare; empty before the first.
     QString extractFolder(Side side) const;
     // The members of the last full compare that are damaged on `side` (their content does not
-    // match their stored CRC), left out of its folder: each path below it, with the reason. The
+    // match their stored CRC), left out of its folder, or stored more than once, of which the
+    // folder holds the last copy: each path below it, with the reason. The
     // folder view marks them (folder/UnreadableEntries.h), so that such a member shows as
     // damaged on its side, not as being on the other side only.
     QHash<QString, QString> damagedMembers(Side side) const { return damaged[side]; }

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -95,18 +96,74 @@ bool isSingleFileSuffix(const QString& path)
     return compressed && !isCompressedTar(path);
 }
 
-// The formats the reader may take the archive for. A packed single file is a tar or its one
-// member, never another format: mtree, offered every format, bids on plain text ("numpy\nscipy"
-// read as two empty files). mtree is a list of files, not an archive, and is read only from a
-// file named as one.
+// Whether a tar header block's checksum checks out: the sum of its bytes, the checksum field
+// counted as spaces, is the octal number that field holds. A block of zeros holds no number.
+bool isTarHeader(QByteArrayView block)
+{
+    constexpr qsizetype kBlock = 512;
+    constexpr qsizetype kSumAt = 148;
+    constexpr qsizetype kSumLength = 8;
+    if (block.size() < kBlock)
+        return false;
+    qint64 stored = 0;
+    bool anyDigit = false;
+    qsizetype at = kSumAt;
+    while (at < kSumAt + kSumLength && block.at(at) == ' ')
+        ++at;
+    for (; at < kSumAt + kSumLength && block.at(at) >= '0' && block.at(at) <= '7'; ++at) {
+        stored = stored * 8 + (block.at(at) - '0');
+        anyDigit = true;
+    }
+    if (!anyDigit)
+        return false;
+    // Old writers summed the bytes as signed: either sum is taken, as tar programs do.
+    qint64 unsignedSum = 0;
+    qint64 signedSum = 0;
+    for (qsizetype i = 0; i < kBlock; ++i) {
+        const bool inSum = i >= kSumAt && i < kSumAt + kSumLength;
+        unsignedSum += inSum ? ' ' : uchar(block.at(i));
+        signedSum += inSum ? ' ' : qint64(static_cast<signed char>(block.at(i)));
+    }
+    return stored == unsignedSum || stored == signedSum;
+}
+
+// Whether the file a compressor packed begins with a tar header. The tar reader alone would take
+// a first block of zeros for the end of an empty tar, and so a packed disk image, which begins
+// with zeros, for an archive without files.
+bool packsATar(const QByteArray& path)
+{
+    Reader probe(archive_read_new());
+    archive_read_support_filter_all(probe.get());
+    archive_read_support_format_raw(probe.get());
+    archive_entry* entry = nullptr;
+    if (archive_read_open_filename(probe.get(), path.constData(), kReadBlock) != ARCHIVE_OK
+        || archive_read_next_header(probe.get(), &entry) != ARCHIVE_OK)
+        return false;
+    QByteArray block(512, '\0');
+    qsizetype got = 0;
+    while (got < block.size()) {
+        const la_ssize_t read = archive_read_data(probe.get(), block.data() + got, size_t(block.size() - got));
+        if (read <= 0)
+            break;
+        got += qsizetype(read);
+    }
+    return got == block.size() && isTarHeader(block);
+}
+
+// The formats the reader may take the archive for. A packed single file is a tar, when it begins
+// with a tar header, or else its one member, never another format: mtree, offered every format,
+// bids on plain text ("numpy\nscipy" read as two empty files). mtree is a list of files, not an
+// archive, and is read only from a file named as one.
 void supportFormats(archive* reader, const QString& path, bool singleFile)
 {
-    archive_read_support_format_tar(reader);
     if (singleFile) {
-        // Offered last: a tar bids above it, so a packed tar stays a tar.
-        archive_read_support_format_raw(reader);
+        if (packsATar(fileSystemBytes(path)))
+            archive_read_support_format_tar(reader);
+        else
+            archive_read_support_format_raw(reader);
         return;
     }
+    archive_read_support_format_tar(reader);
     for (const auto support : {archive_read_support_format_7zip, archive_read_support_format_ar,
                                archive_read_support_format_cab, archive_read_support_format_cpio,
                                archive_read_support_format_empty, archive_read_support_format_iso9660,
@@ -242,6 +299,34 @@ private:
     qsizetype m_cursor = 0;
 };
 
+// Whether the file begins with the signature of a compressor the library reads.
+bool beginsCompressed(const QString& archivePath)
+{
+    QFile file;
+    if (!openForReading(file, archivePath))
+        return false;
+    const QByteArray head = file.read(6);
+    static const QByteArrayView signatures[] = {
+        QByteArrayView("\x1f\x8b", 2),         // gzip
+        QByteArrayView("\x1f\x9d", 2),         // compress
+        QByteArrayView("BZh", 3),              // bzip2
+        QByteArrayView("\xfd" "7zXZ\x00", 6),  // xz
+        QByteArrayView("\x28\xb5\x2f\xfd", 4), // zstd
+        QByteArrayView("\x04\x22\x4d\x18", 4), // lz4
+        QByteArrayView("\x5d\x00\x00", 3),     // lzma
+    };
+    for (const QByteArrayView signature : signatures) {
+        if (head.startsWith(signature))
+            return true;
+    }
+    return false;
+}
+
+QString damagedPackingText(archive* reader)
+{
+    return trText("The packed content is damaged and cannot be read to its end: %1").arg(libraryReason(reader));
+}
+
 // An archive opened for reading, or why not.
 struct OpenedArchive
 {
@@ -269,6 +354,12 @@ OpenedArchive openArchive(const QString& archivePath, QString* error)
     opened.singleFile = isSingleFileSuffix(archivePath);
     supportFormats(reader.get(), archivePath, opened.singleFile);
     if (archive_read_open_filename(reader.get(), path.constData(), kReadBlock) != ARCHIVE_OK) {
+        // A compressor's stream the library knows but cannot read through is cut or damaged:
+        // another program would only guess at it (a size from a cut file's last bytes).
+        if (beginsCompressed(archivePath)) {
+            setError(error, damagedPackingText(reader.get()));
+            return opened;
+        }
         setError(error, trText("The archive cannot be read: %1").arg(libraryReason(reader.get())));
         opened.failure = LibraryRead::NotReadable;
         return opened;
@@ -352,9 +443,14 @@ qint64 countedSize(archive* reader, const CancelFlag* cancel, bool* ok)
 
 LibraryRead failedReading(archive* reader, bool anyEntry, QString* error)
 {
+    // Nothing read yet: the format (or its encrypted list of names) is beyond the library. Read
+    // in part: the rest is damaged.
+    if (anyEntry) {
+        setError(error, damagedPackingText(reader));
+        return LibraryRead::Failed;
+    }
     setError(error, trText("The archive cannot be read: %1").arg(libraryReason(reader)));
-    // Nothing read yet: the format (or its encrypted list of names) is beyond the library.
-    return anyEntry ? LibraryRead::Failed : LibraryRead::NotReadable;
+    return LibraryRead::NotReadable;
 }
 
 // Why an encrypted member's content is not had: the library would fail the whole reading at its
@@ -412,7 +508,10 @@ LibraryRead listWithLibrary(const QString& archivePath, ArchiveMembers* members,
                                                                  : countedSize(reader, cancel, &counted);
             if (!counted) {
                 members->clear();
-                return isCancelled(cancel) ? cancelled(error) : failedReading(reader, true, error);
+                if (isCancelled(cancel))
+                    return cancelled(error);
+                setError(error, damagedPackingText(reader));
+                return LibraryRead::Failed;
             }
             addArchiveMember(members, name, size, false, nullptr, stored.crc);
         }
@@ -510,7 +609,29 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
     return LibraryRead::Done;
 }
 
+QString leftOutText(const QString& name, const QString& reason)
+{
+    return QStringLiteral("%1 (%2)").arg(readableFileSystemName(name), reason);
+}
+
+QString specialEntryText()
+{
+    return trText("a device, pipe or socket, which is never made");
+}
+
 namespace {
+
+bool insertedAnew(QSet<QString>* set, const QString& value)
+{
+    const qsizetype before = set->size();
+    set->insert(value);
+    return set->size() > before;
+}
+
+QString storedMoreThanOnceText()
+{
+    return trText("the archive stores this name more than once; the folder holds its last copy");
+}
 
 // Whether a failure to write one member concerns that member alone (its name, a link it needs, a
 // file where its folder should be), so that the rest are still extracted; a full disk, a
@@ -551,7 +672,7 @@ LibraryRead copyEntryData(archive* reader, archive* disk, const CancelFlag* canc
         }
     }
     if (status != ARCHIVE_EOF) {
-        *reason = libraryReason(reader);
+        *reason = status == ARCHIVE_WARN ? libraryReason(reader) : damagedPackingText(reader);
         return status == ARCHIVE_WARN ? LibraryRead::Damaged : LibraryRead::Failed;
     }
     return LibraryRead::Done;
@@ -577,6 +698,7 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
     // A failure that struck every member is the folder's, not theirs.
     bool anyWritten = false;
     QString firstFailure;
+    QSet<QString> written; // the paths of the files and links made, below `destDir`
     int status = ARCHIVE_OK;
     while (archive_entry* entry = nextEntry(reader, &status, cancel)) {
         if (isCancelled(cancel))
@@ -592,8 +714,12 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
         const bool kindKept = type == AE_IFREG || type == AE_IFDIR || type == AE_IFLNK || !linkedFile.isEmpty();
         const QString linked = fileSystemString(linkedFile);
         if (!kindKept || !isSafeMemberPath(name) || (!linkedFile.isEmpty() && !isSafeMemberPath(linked))) {
-            if (skipped)
-                skipped->append(readableFileSystemName(name));
+            if (skipped) {
+                const QString reason = !kindKept                ? specialEntryText()
+                                       : !isSafeMemberPath(name) ? trText("its path leads outside the folder")
+                                                                 : trText("a hard link to a path outside the folder");
+                skipped->append(leftOutText(name, reason));
+            }
             continue;
         }
         // An encrypted member costs that member, not the compare of all the others.
@@ -602,7 +728,7 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
                 setError(error, trText("Cannot extract %1: %2").arg(readableFileSystemName(name), encryptedMemberText()));
                 return LibraryRead::Failed;
             }
-            skipped->append(QStringLiteral("%1 (%2)").arg(readableFileSystemName(name), encryptedMemberText()));
+            skipped->append(leftOutText(name, encryptedMemberText()));
             continue;
         }
         archive_entry_copy_pathname(entry, (root + fileSystemBytes(pathBelowFolder(name))).constData());
@@ -619,12 +745,18 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
             }
             // One bad member (a hard link to a file not there, a name too long) costs that
             // member, not the compare of all the others.
-            skipped->append(QStringLiteral("%1 (%2)").arg(readableFileSystemName(name), reason));
+            skipped->append(leftOutText(name, reason));
             if (firstFailure.isEmpty())
                 firstFailure = trText("Cannot extract %1: %2").arg(readableFileSystemName(name), reason);
             continue;
         }
         anyWritten = true;
+        // The path the folder view names the file by ("./a" lands as "a").
+        const QString landed = normalizeArchivePath(pathBelowFolder(name));
+        // A name stored again overwrites the copy before: the folder then holds one of several
+        // members, which no compare of it may take for the whole.
+        if (type != AE_IFDIR && damaged && !insertedAnew(&written, landed))
+            damaged->insert(landed, storedMoreThanOnceText());
         QString reason;
         // A packed single file's header gives no size: its content is there all the same.
         const bool hasContent = !archive_entry_size_is_set(entry) || archive_entry_size(entry) > 0;
@@ -641,9 +773,9 @@ LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& des
         // cannot be written, and the others are compared.
         if (copied == LibraryRead::Damaged) {
             ::unlink(archive_entry_pathname(entry));
-            skipped->append(QStringLiteral("%1 (%2)").arg(readableFileSystemName(name), reason));
+            skipped->append(leftOutText(name, reason));
             if (damaged)
-                damaged->insert(pathBelowFolder(name), reason);
+                damaged->insert(landed, reason);
         }
     }
     if (status != ARCHIVE_EOF)

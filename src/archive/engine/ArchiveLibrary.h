@@ -40,7 +40,13 @@ LibraryRead extractMemberWithLibrary(const QString& archivePath, const QString& 
 // written on their own, with the reason (the others are extracted). Folders are made readable and
 // writable by their owner, whatever the archive says, so that the tree can be shown and removed.
 // A damaged member (one whose content does not match its stored CRC) is left out too: its path
-// below `destDir` goes to `damaged` with the reason, when given.
+// below `destDir` goes to `damaged` with the reason, when given. So does the path of a name
+// stored more than once, whose last copy stays.
 LibraryRead extractAllWithLibrary(const QString& archivePath, const QString& destDir, QString* error,
                                   const CancelFlag* cancel, QStringList* skipped,
                                   QHash<QString, QString>* damaged = nullptr);
+
+// A member left out of a full extraction as the user is told of it: its name, then why.
+QString leftOutText(const QString& name, const QString& reason);
+// Why a device, a named pipe or a socket is left out: reading one can block for ever.
+QString specialEntryText();

@@ -100,6 +100,19 @@ void ArchiveListingReader::finish()
     addHardLinks();
 }
 
+namespace {
+
+// Enters a member as the archive's reading meets it: a name met before counts one more copy.
+void enterMember(ArchiveMembers* members, QByteArrayView storedName, ArchiveMember member)
+{
+    const auto earlier = members->find(archiveMemberKey(storedName));
+    if (earlier != members->cend())
+        member.copies = earlier.value().copies + 1;
+    members->insert(storedName, member);
+}
+
+} // namespace
+
 void addHardLinkMember(ArchiveMembers* members, const QByteArray& name, const QByteArray& fileName)
 {
     if (archiveMemberKey(name).isEmpty())
@@ -110,7 +123,7 @@ void addHardLinkMember(ArchiveMembers* members, const QByteArray& name, const QB
         // listed all the same, as bsdtar and 7-Zip list it, empty, and has no content to open.
         ArchiveMember member;
         member.hardLinkTo = fileSystemString(fileName);
-        members->insert(name, member);
+        enterMember(members, name, member);
         return;
     }
     if (file.isLink())
@@ -120,7 +133,7 @@ void addHardLinkMember(ArchiveMembers* members, const QByteArray& name, const QB
     member.size = shared.size;
     member.hardLinkTo = shared.hardLinkTo.isEmpty() ? shared.storedName : shared.hardLinkTo;
     member.crc = shared.crc;
-    members->insert(name, member);
+    enterMember(members, name, member);
 }
 
 void ArchiveListingReader::addHardLinks()
@@ -173,7 +186,7 @@ void addArchiveMember(ArchiveMembers* members, QByteArrayView storedName, qint64
         member.linkTarget = *linkTarget;
     member.size = member.targetKnown ? member.linkTarget.size() : size;
     member.crc = crc;
-    members->insert(storedName, member);
+    enterMember(members, storedName, member);
 }
 
 void ArchiveListingReader::readRecordLine(QByteArrayView line)

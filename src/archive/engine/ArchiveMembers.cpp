@@ -307,7 +307,7 @@ void ArchiveMembers::insert(QByteArrayView storedName, const ArchiveMember& memb
         flags |= kTargetKnown;
     if (member.crc)
         flags |= kCrcRoom | kCrcKnown;
-    const bool rare = !member.hardLinkTo.isEmpty() || !member.storedBelow.isEmpty();
+    const bool rare = !member.hardLinkTo.isEmpty() || !member.storedBelow.isEmpty() || member.copies > 1;
     if (rare)
         flags |= kRare;
     m_records.append(char(flags));
@@ -323,7 +323,7 @@ void ArchiveMembers::insert(QByteArrayView storedName, const ArchiveMember& memb
     if (m_records.size() % kRecordAlign != 0)
         m_records.append(kRecordAlign - m_records.size() % kRecordAlign, '\0');
     if (rare)
-        m_rare.insert(at, Rare{member.hardLinkTo, member.storedBelow});
+        m_rare.insert(at, Rare{member.hardLinkTo, member.storedBelow, member.copies});
     m_members.put(slot, quint32(at / kRecordAlign + 1), hash);
     ++m_count;
 }
@@ -390,6 +390,7 @@ ArchiveMember ArchiveMembers::const_iterator::value() const
         const Rare rare = m_members->m_rare.value(m_at);
         member.hardLinkTo = rare.hardLinkTo;
         member.storedBelow = rare.storedBelow;
+        member.copies = rare.copies;
     }
     return member;
 }

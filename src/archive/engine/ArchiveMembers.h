@@ -33,6 +33,9 @@ struct ArchiveMember
     // The stored names of the members below this one's name ("a/b" below a file or link "a"),
     // which 7-Zip would take along when asked for this one. Empty for nearly every member.
     QStringList storedBelow;
+    // How many members the archive stores under this key: the listing keeps the last, as a full
+    // extraction does, and a compare of the name says it stands for more than one member.
+    int copies = 1;
 };
 
 // A member's listing key as bytes: its stored name without the leading "./" parts (as
@@ -101,6 +104,7 @@ private:
     {
         QString hardLinkTo;
         QStringList storedBelow;
+        int copies = 1;
     };
     // An open-addressed index of numbers (0: an empty slot) by a hash, with a few bits of that
     // hash beside each, which rule out nearly every other entry without reading it.
