@@ -1672,6 +1672,10 @@ Overwrite it with the merged text?</source>
         <translation>翻译</translation>
     </message>
     <message>
+        <source>Translations</source>
+        <translation>翻译列表</translation>
+    </message>
+    <message>
         <source>Unknown (%1)</source>
         <translation>未知 (%1)</translation>
     </message>
