@@ -219,6 +219,16 @@ void Mp3CompareControllerTest::whatNoNamedRowShowsIsCompared_data()
         << tagged({}) << tagged({}, mp3::apeTag({{"Artist", "Bea"}}))
         << QStringList{"File / File size: 16,025 bytes | 16,107 bytes", "APE tag / Artist:  | Bea",
                        "Tag blocks / APE tag: ✖ No | ✔ Yes"};
+    // A footer that claims more than the file holds is no tag: its bytes count with the audio.
+    const auto overlongApe = [](const QByteArray& artist) {
+        QByteArray tag = mp3::apeTag({{"Artist", artist}});
+        tag.replace(tag.size() - 20, 4, mp3::littleEndian32(0x00FFFFFF));
+        return tag;
+    };
+    QTest::newRow("an APE footer claiming more than the file holds")
+        << tagged({}, overlongApe("Ann")) << tagged({}, overlongApe("Bea"))
+        << QStringList{QStringLiteral("MPEG audio / Audio data: %1 | %2")
+                           .arg(audioText(plainAudio() + overlongApe("Ann")), audioText(plainAudio() + overlongApe("Bea")))};
     QByteArray changedAudio = plainAudio();
     changedAudio[8000] = 'x';
     QTest::newRow("the audio under the same tags")
