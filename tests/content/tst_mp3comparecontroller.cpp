@@ -25,8 +25,8 @@ QByteArray id3v1Tag(const QByteArray& comment, char track, quint8 genre = 255)
     return mp3::id3v1("Song", "Artist", {}, {}, genre, mp3::field(comment, 28) + '\0' + track);
 }
 
-// What the audio row shows of the bytes of a song's audio.
-QString audioText(const QByteArray& audio)
+// How a row shows bytes it tells apart by their digest: the audio, a binary or an overlong frame.
+QString digestText(const QByteArray& audio)
 {
     return QStringLiteral("%L1 bytes, SHA-256 %2")
         .arg(audio.size())
@@ -113,13 +113,13 @@ void Mp3CompareControllerTest::comparesTwoFiles_data()
         << "gone.mp3" << QByteArray()
         << QStringList{"File / File size: 16,042 bytes | ", "ID3v2 tags / Title: Song | ", "ID3v2 tags / Artist: Artist | ",
                        "MPEG audio / Bitrate: 128 kbps | ",       "MPEG audio / Sample rate: 44100 Hz | ", "MPEG audio / Duration: 0:00:01 | ",
-                       "MPEG audio / Audio data: " + audioText(plainAudio()) + " | ",
+                       "MPEG audio / Audio data: " + digestText(plainAudio()) + " | ",
                        "Tag blocks / ID3v2 tag: ✔ Yes | ✖ No"}
         << "8</span> differences  |  Left: <b>a.mp3</b>  |  Right: <b>gone.mp3</b>";
     QTest::newRow("sizes a few bytes apart")
         << "longer.mp3" << song("Song", {}, 16417)
         << QStringList{"File / File size: 16,042 bytes | 16,459 bytes",
-                       QStringLiteral("MPEG audio / Audio data: %1 | %2").arg(audioText(plainAudio()), audioText(plainAudio(16417)))}
+                       QStringLiteral("MPEG audio / Audio data: %1 | %2").arg(digestText(plainAudio()), digestText(plainAudio(16417)))}
         << "2</span> differences  |  Left: <b>a.mp3</b>  |  Right: <b>longer.mp3</b>";
     QTest::newRow("an ID3v1 comment and track, apart from the ID3v2 tag")
         << "v1.mp3" << song("Song", id3v1Tag("CHANGED!", 9, 17))
@@ -198,10 +198,15 @@ void Mp3CompareControllerTest::whatNoNamedRowShowsIsCompared_data()
         << QStringList{"ID3v2 tags / TCOM: Bach | Berg"};
     QTest::newRow("a binary frame, by its size and digest")
         << tagged({{"PRIV", privateLeft}}) << tagged({{"PRIV", privateRight}})
-        << QStringList{QStringLiteral("ID3v2 tags / PRIV: %1 | %2").arg(audioText(privateLeft), audioText(privateRight))};
+        << QStringList{QStringLiteral("ID3v2 tags / PRIV: %1 | %2").arg(digestText(privateLeft), digestText(privateRight))};
     QTest::newRow("a frame on one side only")
         << tagged({{"TCOM", mp3::text("Bach")}}) << tagged({{"TEXT", mp3::text("Bach")}})
         << QStringList{"ID3v2 tags / TCOM: Bach | ", "ID3v2 tags / TEXT:  | Bach"};
+    const QByteArray longLeft = mp3::text(QByteArray(1 << 20, 'a') + 'x');
+    const QByteArray longRight = mp3::text(QByteArray(1 << 20, 'a') + 'y');
+    QTest::newRow("a text frame that differs past the part read as text")
+        << tagged({{"TCOM", longLeft}}) << tagged({{"TCOM", longRight}})
+        << QStringList{QStringLiteral("ID3v2 tags / TCOM: %1 | %2").arg(digestText(longLeft), digestText(longRight))};
     QTest::newRow("a full date of which the year shows only the year")
         << tagged({{"TDRC", mp3::text("2020-05-01")}}) << tagged({{"TDRC", mp3::text("2020-06-01")}})
         << QStringList{"ID3v2 tags / TDRC: 2020-05-01 | 2020-06-01"};
@@ -209,6 +214,9 @@ void Mp3CompareControllerTest::whatNoNamedRowShowsIsCompared_data()
         << tagged({comment("", "hi"), comment("iTunNORM", "0001")})
         << tagged({comment("", "hi"), comment("iTunNORM", "0002")})
         << QStringList{"ID3v2 tags / COMM (iTunNORM): 0001 | 0002"};
+    QTest::newRow("an earlier comment the later one hides")
+        << tagged({comment("", "one"), comment("", "two")}) << tagged({comment("", "uno"), comment("", "two")})
+        << QStringList{"ID3v2 tags / COMM: one | uno"};
     QTest::newRow("a second frame of a shown kind")
         << tagged({{"TPE1", mp3::text("Ann")}, {"TPE1", mp3::text("Bea")}})
         << tagged({{"TPE1", mp3::text("Cid")}, {"TPE1", mp3::text("Bea")}}) << QStringList{"ID3v2 tags / TPE1: Ann | Cid"};
@@ -228,12 +236,12 @@ void Mp3CompareControllerTest::whatNoNamedRowShowsIsCompared_data()
     QTest::newRow("an APE footer claiming more than the file holds")
         << tagged({}, overlongApe("Ann")) << tagged({}, overlongApe("Bea"))
         << QStringList{QStringLiteral("MPEG audio / Audio data: %1 | %2")
-                           .arg(audioText(plainAudio() + overlongApe("Ann")), audioText(plainAudio() + overlongApe("Bea")))};
+                           .arg(digestText(plainAudio() + overlongApe("Ann")), digestText(plainAudio() + overlongApe("Bea")))};
     QByteArray changedAudio = plainAudio();
     changedAudio[8000] = 'x';
     QTest::newRow("the audio under the same tags")
         << tagged({}, v1) << tagged({}, v1, changedAudio)
-        << QStringList{QStringLiteral("MPEG audio / Audio data: %1 | %2").arg(audioText(plainAudio()), audioText(changedAudio))};
+        << QStringList{QStringLiteral("MPEG audio / Audio data: %1 | %2").arg(digestText(plainAudio()), digestText(changedAudio))};
 }
 
 void Mp3CompareControllerTest::whatNoNamedRowShowsIsCompared()

@@ -282,6 +282,8 @@ Id3Frame otherFrame(const QByteArray& id, const QByteArray& payload)
 {
     if (id == "COMM" || id == "TXXX") {
         const Id3Comment described = describedFrame(id, payload).value_or(Id3Comment());
+        if (described.description.isEmpty())
+            return {QString::fromLatin1(id), described.text};
         return {QStringLiteral("%1 (%2)").arg(QString::fromLatin1(id), described.description), described.text};
     }
     return {QString::fromLatin1(id), frameText(payload)};
@@ -330,7 +332,11 @@ void readId3v2Frames(WindowedFile& file, int majorVersion, qint64 bodyBytes, Mp3
             const QByteArray filled = applyTextFrame(id, payload, info, &walk);
             if (!filled.isEmpty())
                 shownFrom.insert(filled, frames.size());
-            frames.append(otherFrame(id, payload));
+            Id3Frame frame = otherFrame(id, payload);
+            // Past the part decoded, only the whole frame's digest tells two such frames apart.
+            if (size > wanted)
+                frame.value = digestOf(file, payloadAt, size);
+            frames.append(frame);
         } else {
             frames.append({QString::fromLatin1(id), digestOf(file, payloadAt, size)});
         }
