@@ -1532,6 +1532,18 @@ Overwrite it with the merged text?</source>
         <translation>ID3v1 标签</translation>
     </message>
     <message>
+        <source>APE tag</source>
+        <translation>APE 标签</translation>
+    </message>
+    <message>
+        <source>Audio data</source>
+        <translation>音频数据</translation>
+    </message>
+    <message>
+        <source>%1, SHA-256 %2</source>
+        <translation>%1，SHA-256 %2</translation>
+    </message>
+    <message>
         <source>ID3v2 tag</source>
         <translation>ID3v2 标签</translation>
     </message>
@@ -1670,6 +1682,10 @@ Overwrite it with the merged text?</source>
     <message>
         <source>Translation</source>
         <translation>翻译</translation>
+    </message>
+    <message>
+        <source>Translations</source>
+        <translation>翻译列表</translation>
     </message>
     <message>
         <source>Unknown (%1)</source>

@@ -100,4 +100,26 @@ inline QByteArray id3v1(const QByteArray& title, const QByteArray& artist = {}, 
            + char(genre);
 }
 
+inline QByteArray littleEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char(value >> (8 * i));
+    return bytes;
+}
+
+// An APE version 2 tag of text items, with a header before them and the footer after them.
+inline QByteArray apeTag(const QList<QPair<QByteArray, QByteArray>>& items)
+{
+    QByteArray body;
+    for (const auto& [key, value] : items)
+        body += littleEndian32(quint32(value.size())) + littleEndian32(0) + key + '\0' + value;
+    const auto frameOf = [&](quint32 flags) {
+        return QByteArray("APETAGEX") + littleEndian32(2000) + littleEndian32(quint32(body.size() + 32))
+               + littleEndian32(quint32(items.size())) + littleEndian32(flags) + QByteArray(8, '\0');
+    };
+    // Both say the tag has a header; the header says it is one.
+    return frameOf(0xA0000000u) + body + frameOf(0x80000000u);
+}
+
 } // namespace mp3

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,24 +72,27 @@ private slots:
         QSignalSpy titles(tool.get(), &Mp3CompareWidget::tabTitleChanged);
         QSignalSpy finished(tool.get(), &Mp3CompareWidget::comparisonFinished);
         compare(QStringLiteral(" ") + first, first);
+        const QByteArray audio = mp3::audioHeader().leftJustified(16000, '\0');
+        const QString audioText = QStringLiteral("16,000 bytes, SHA-256 ")
+                                  + QString::fromLatin1(QCryptographicHash::hash(audio, QCryptographicHash::Sha256).toHex());
         const QStringList rows{"File: ",           "File size: 16,042 bytes", "ID3v2 tags: ",   "Title: Song",
                                "Artist: Artist",     "Album: ",             "Year: ",             "Genre: ",
                                "Track number: ",     "Comment: ",           "ID3v1 tags: ",       "Title: ",
                                "Artist: ",           "Album: ",             "Year: ",             "Genre: ",
                                "Track number: ",     "Comment: ",           "MPEG audio: ",       "Bitrate: 128 kbps",
-                               "Sample rate: 44100 Hz", "Duration: 0:00:01", "Tag blocks: ",      "ID3v2 tag: ✔ Yes",
-                               "ID3v1 tag: ✖ No"};
+                               "Sample rate: 44100 Hz", "Duration: 0:00:01", "Audio data: " + audioText, "Tag blocks: ",
+                               "ID3v2 tag: ✔ Yes", "ID3v1 tag: ✖ No", "APE tag: ✖ No"};
         QCOMPARE(rowsOf(Mp3CompareProbe(*tool).leftTree()), rows);
         QCOMPARE(rowsOf(Mp3CompareProbe(*tool).rightTree()), rows);
         QVERIFY(Mp3CompareProbe(*tool).leftTree()->topLevelItem(0)->isFirstColumnSpanned());
         // The groups show icons of our own, which every system can draw.
-        for (const int section : {0, 2, 10, 18, 22}) {
+        for (const int section : {0, 2, 10, 18, 23}) {
             QVERIFY(!Mp3CompareProbe(*tool).leftTree()->topLevelItem(section)->icon(0).isNull());
             QVERIFY(!Mp3CompareProbe(*tool).rightTree()->topLevelItem(section)->icon(0).isNull());
         }
         QVERIFY(Mp3CompareProbe(*tool).leftTree()->topLevelItem(1)->icon(0).isNull());
         QCOMPARE(Mp3CompareProbe(*tool).summaryLabel()->text(),
-                 QStringLiteral("Compared 20 properties; <span style='color:#d0392e;font-weight:600'>0</span> "
+                 QStringLiteral("Compared 22 properties; <span style='color:#d0392e;font-weight:600'>0</span> "
                                 "differences  |  Left: <b>a.mp3</b>  |  Right: <b>a.mp3</b>"));
         QCOMPARE(titles.count(), 1);
         QCOMPARE(titles.first().first().toString(), QStringLiteral("a.mp3 <-> a.mp3"));
@@ -134,9 +138,9 @@ private slots:
         QTRY_COMPARE(titles.count(), 1);
         const QStringList rows = rowsOf(Mp3CompareProbe(*tool).rightTree());
         QCOMPARE(rows.at(1), QStringLiteral("*File size: "));
-        QCOMPARE(rows.at(24), QStringLiteral("ID3v1 tag: ✖ No"));
-        // Size, title, artist, the three audio values and the ID3v2 block.
-        QCOMPARE(rows.filter(QStringLiteral("*")).size(), 7);
+        QCOMPARE(rows.at(25), QStringLiteral("ID3v1 tag: ✖ No"));
+        // Size, title, artist, the three audio values, the audio data and the ID3v2 block.
+        QCOMPARE(rows.filter(QStringLiteral("*")).size(), 8);
     }
 
     // A file name is shown in the summary as text, never as markup.

@@ -126,6 +126,8 @@ private slots:
                               "Fixed / File type: Application | Application",
                               "Translation / Language: English (United States), 1200 (Unicode UTF-16 LE) | "
                               "English (United States), 1200 (Unicode UTF-16 LE)",
+                              "Translation / Translations: English (United States), 1200 (Unicode UTF-16 LE) | "
+                              "English (United States), 1200 (Unicode UTF-16 LE)",
                               "Translation / String table: English (United States), 1200 (Unicode UTF-16 LE) | "
                               "English (United States), 1200 (Unicode UTF-16 LE)",
                               "Changes / Language: English (United States), 1200 (Unicode UTF-16 LE) | "
@@ -155,8 +157,9 @@ private slots:
             << peWith([](VersionSpec& v) { v.strings[1].second = QStringLiteral("Other"); }) << 1
             << QStringList{"Strings / Product name: red red"} << "Strings / Product name";
         QTest::newRow("the translation counts twice")
-            << peWith([](VersionSpec& v) { v.translations = {{0x0407, 1200}}; }) << 3
+            << peWith([](VersionSpec& v) { v.translations = {{0x0407, 1200}}; }) << 4
             << QStringList{"Translation / Language: red red", "Changes / Language: red red",
+                           "Translation / Translations: red red",
                            "Translation / String table: red red"}
             << "Strings / Product name";
         QTest::newRow("strings held under another language than the translation's")
@@ -170,12 +173,13 @@ private slots:
             << peWith([](VersionSpec& v) {
                    v.otherTables = {{QStringLiteral("080904b0"), {{"ProductName", "Thing (UK)"}}}};
                })
-            << 1 << QStringList{"Strings: English (United Kingdom), 1200 (Unicode UTF-16 LE) / Product name: hatched red"}
+            << 2 << QStringList{"Strings: English (United Kingdom), 1200 (Unicode UTF-16 LE) / String table: hatched red",
+                                "Strings: English (United Kingdom), 1200 (Unicode UTF-16 LE) / Product name: hatched red"}
             << "Strings: English (United Kingdom), 1200 (Unicode UTF-16 LE) / Product name";
         QTest::newRow("no version resource on one side")
-            << peWith([](VersionSpec&) {}, false) << 10
+            << peWith([](VersionSpec&) {}, false) << 11
             << QStringList{"Fixed / File version: red hatched", "Fixed / File type: red hatched",
-                           "Translation / Language: red hatched", "Strings / Unknown (CompileDate): red hatched",
+                           "Translation / Language: red hatched", "Translation / Translations: red hatched", "Strings / Unknown (CompileDate): red hatched",
                            "Strings / Company name: red hatched", "Strings / Product name: red hatched"}
             << "Strings / Product name";
         QTest::newRow("a key in another case is a row of its own")
@@ -214,6 +218,70 @@ private slots:
         for (const QString& expected : marked)
             QVERIFY2(shown.contains(expected), qPrintable(expected + " in " + order.join(", ")));
         QCOMPARE(order.last(), lastRow);
+    }
+
+    void stringTablesPairByLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("left");
+        QTest::addColumn<QByteArray>("right");
+        // Every row whose sides differ, as "group / name: left | right".
+        QTest::addColumn<QStringList>("differing");
+
+        const QString english = QStringLiteral("English (United States), 1200 (Unicode UTF-16 LE)");
+        const QString german = QStringLiteral("German (Germany), 1200 (Unicode UTF-16 LE)");
+        const QString french = QStringLiteral("French (France), 1200 (Unicode UTF-16 LE)");
+        const QList<QPair<QString, QString>> germanStrings{{"CompanyName", "Acme GmbH"}, {"ProductName", "Ding"}};
+        const auto bilingual = [&](QList<QPair<quint16, quint16>> translations, const QString& firstTable) {
+            return peWith([=](VersionSpec& v) {
+                v.translations = translations;
+                v.tableKey = firstTable;
+                v.otherTables = {{QStringLiteral("040704b0"), germanStrings}};
+            });
+        };
+        const QByteArray englishFirst = bilingual({{0x0409, 1200}, {0x0407, 1200}}, QString());
+
+        QTest::newRow("the same tables listed in another order")
+            << englishFirst << bilingual({{0x0407, 1200}, {0x0409, 1200}}, QStringLiteral("040904b0"))
+            << QStringList{QStringLiteral("Translation / Language: %1 | %2").arg(english, german),
+                           QStringLiteral("Translation / Translations: %1; %2 | %2; %1").arg(english, german),
+                           QStringLiteral("Changes / Language: %1 | %2").arg(english, german)};
+        QTest::newRow("later translations listed in another order")
+            << peWith([](VersionSpec& v) {
+                   v.translations = {{0x0409, 1200}, {0x0407, 1200}, {0x040C, 1200}};
+                   v.otherTables = {{QStringLiteral("040704b0"), {}}, {QStringLiteral("040c04b0"), {}}};
+               })
+            << peWith([](VersionSpec& v) {
+                   v.translations = {{0x0409, 1200}, {0x040C, 1200}, {0x0407, 1200}};
+                   v.otherTables = {{QStringLiteral("040c04b0"), {}}, {QStringLiteral("040704b0"), {}}};
+               })
+            << QStringList{QStringLiteral("Translation / Translations: %1; %2; %3 | %1; %3; %2").arg(english, german, french)};
+        QTest::newRow("a table one side lacks")
+            << englishFirst << peWith([](VersionSpec&) {})
+            << QStringList{QStringLiteral("Translation / Translations: %1; %2 | %1").arg(english, german),
+                           QStringLiteral("Strings: %1 / String table: %1 | ").arg(german),
+                           QStringLiteral("Strings: %1 / Company name: Acme GmbH | ").arg(german),
+                           QStringLiteral("Strings: %1 / Product name: Ding | ").arg(german)};
+        QTest::newRow("an empty table one side lacks")
+            << peWith([](VersionSpec&) {})
+            << peWith([](VersionSpec& v) { v.otherTables = {{QStringLiteral("040704b0"), {}}}; })
+            << QStringList{QStringLiteral("Strings: %1 / String table:  | %1").arg(german)};
+    }
+
+    void stringTablesPairByLanguage()
+    {
+        QFETCH(QByteArray, left);
+        QFETCH(QByteArray, right);
+        QFETCH(QStringList, differing);
+        compare(writeTestFile(dir, QStringLiteral("left.dll"), left), writeTestFile(dir, QStringLiteral("right.dll"), right));
+        QStringList shown;
+        for (const QString& row : rowsOf(VersionCompareProbe(*tool).resultTree())) {
+            const QString values = row.section(QStringLiteral(": "), -1);
+            if (values.section(QStringLiteral(" | "), 0, 0) != values.section(QStringLiteral(" | "), 1))
+                shown << row;
+        }
+        QCOMPARE(shown, differing);
+        QCOMPARE(VersionCompareProbe(*tool).summaryLabel()->text(),
+                 QStringLiteral("Important differences: %1").arg(differing.size()));
     }
 
     void theTitleNamesBothFiles()

@@ -35,3 +35,10 @@ inline QString exactByteCount(qint64 bytes)
 {
     return countText(bytes, QT_TRANSLATE_NOOP("Ombrelayne", "%L1 byte"), QT_TRANSLATE_NOOP("Ombrelayne", "%L1 bytes"));
 }
+
+// Bytes too many or too binary to show, by their count and digest: two such values differ
+// whenever their bytes do.
+inline QString byteDigestText(qint64 bytes, const QByteArray& sha256)
+{
+    return trText("%1, SHA-256 %2").arg(exactByteCount(bytes), QString::fromLatin1(sha256.toHex()));
+}

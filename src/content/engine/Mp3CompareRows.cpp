@@ -2,6 +2,8 @@
 
 #include "core/Translate.h"
 
+#include <QStringList>
+
 namespace {
 
 QString sizeText(const Mp3Info& info)
@@ -12,6 +14,30 @@ QString sizeText(const Mp3Info& info)
 QString presenceText(bool present)
 {
     return present ? trText("✔ Yes") : trText("✖ No");
+}
+
+// The named values of both sides, one row a name: the left side's names in their order, then
+// the right side's others; a side without the name shows nothing.
+template <typename Add>
+void addNamedRows(const QList<QPair<QString, QString>>& left, const QList<QPair<QString, QString>>& right,
+                  const Add& add)
+{
+    const auto valueOf = [](const QList<QPair<QString, QString>>& values, const QString& name) {
+        for (const auto& [key, value] : values) {
+            if (key == name)
+                return value;
+        }
+        return QString();
+    };
+    QStringList names;
+    for (const auto* side : {&left, &right}) {
+        for (const auto& named : *side) {
+            if (!names.contains(named.first))
+                names << named.first;
+        }
+    }
+    for (const QString& name : std::as_const(names))
+        add(name, valueOf(left, name), valueOf(right, name));
 }
 
 } // namespace
@@ -40,6 +66,7 @@ QList<ComparedRow> mp3CompareRows(const Mp3Info& left, const Mp3Info& right)
     property(trText("Genre"), left.genre, right.genre);
     property(trText("Track number"), left.track, right.track);
     property(trText("Comment"), left.comment, right.comment);
+    addNamedRows(left.otherFrames, right.otherFrames, property);
     section(trText("ID3v1 tags"), ":/icons/tag.png");
     property(trText("Title"), left.id3v1.title, right.id3v1.title);
     property(trText("Artist"), left.id3v1.artist, right.id3v1.artist);
@@ -52,8 +79,14 @@ QList<ComparedRow> mp3CompareRows(const Mp3Info& left, const Mp3Info& right)
     property(trText("Bitrate"), left.bitrate, right.bitrate);
     property(trText("Sample rate"), left.sampleRate, right.sampleRate);
     property(trText("Duration"), left.duration, right.duration);
+    property(trText("Audio data"), left.audioDigest, right.audioDigest);
+    if (left.hasApe || right.hasApe) {
+        section(trText("APE tag"), ":/icons/tag.png");
+        addNamedRows(left.apeItems, right.apeItems, property);
+    }
     section(trText("Tag blocks"), ":/icons/drawer.png");
     property(trText("ID3v2 tag"), presenceText(left.hasId3v2), presenceText(right.hasId3v2));
     property(trText("ID3v1 tag"), presenceText(left.hasId3v1), presenceText(right.hasId3v1));
+    property(trText("APE tag"), presenceText(left.hasApe), presenceText(right.hasApe));
     return rows;
 }

@@ -1,9 +1,14 @@
 #include "content/engine/Mp3File.h"
 
+#include "content/engine/ApeTag.h"
+#include "content/engine/ComparedRow.h"
 #include "diff/TextEncoding.h"
+
+#include <QCryptographicHash>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QSysInfo>
@@ -173,16 +178,22 @@ Id3Comment describedText(char encoding, const QByteArray& rest)
     return Id3Comment{frameText(encodingByte + rest.left(end)), frameText(encodingByte + rest.mid(end + terminator))};
 }
 
-// A comment ("COMM": encoding byte, 3-byte language code, described text) or a user text frame
-// described "comment" ("TXXX": encoding byte, described text), which is where ffmpeg writes one.
+// The described text of a comment ("COMM": encoding byte, 3-byte language code, described text)
+// or a user text frame ("TXXX": encoding byte, described text).
+std::optional<Id3Comment> describedFrame(const QByteArray& id, const QByteArray& payload)
+{
+    const qsizetype textAt = id == "COMM" ? 4 : 1;
+    if (payload.size() < textAt)
+        return std::nullopt;
+    return describedText(payload.at(0), payload.mid(textAt));
+}
+
+// A comment, or a user text frame described "comment", which is where ffmpeg writes one.
 std::optional<Id3Comment> commentOf(const QByteArray& id, const QByteArray& payload)
 {
-    if (id == "COMM")
-        return payload.size() < 4 ? std::nullopt : std::optional(describedText(payload.at(0), payload.mid(4)));
-    if (payload.isEmpty())
-        return std::nullopt;
-    Id3Comment comment = describedText(payload.at(0), payload.mid(1));
-    if (comment.description.compare(QLatin1String("comment"), Qt::CaseInsensitive) != 0)
+    std::optional<Id3Comment> comment = describedFrame(id, payload);
+    if (id == "TXXX" && comment
+        && comment->description.compare(QLatin1String("comment"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
     return comment;
 }
@@ -195,39 +206,104 @@ struct TagWalk
     bool plainComment = false;
 };
 
-void applyTextFrame(const QByteArray& id, const QByteArray& payload, Mp3Info* info, TagWalk* walk)
+// Applies a text frame to the values shown; gives the value it now fills whole ("title",
+// "comment"...), empty when it fills none or only part of one (a full date under the year).
+QByteArray applyTextFrame(const QByteArray& id, const QByteArray& payload, Mp3Info* info, TagWalk* walk)
 {
     if (id == "COMM" || id == "TXXX") {
         const std::optional<Id3Comment> comment = commentOf(id, payload);
         if (!comment)
-            return;
+            return QByteArray();
         const bool plain = id == "COMM" && comment->description.isEmpty();
-        if (plain || !walk->plainComment)
+        const bool shown = plain || !walk->plainComment;
+        if (shown)
             info->comment = comment->text;
         walk->plainComment = walk->plainComment || plain;
-        return;
+        return shown ? QByteArray("comment") : QByteArray();
     }
     const QString text = frameText(payload);
     if (id == "TIT2") {
         info->title = text;
-    } else if (id == "TPE1") {
-        info->artist = text;
-    } else if (id == "TALB") {
-        info->album = text;
-    } else if (id == "TYER" || id == "TDRC") {
-        if (info->year.isEmpty())
-            info->year = text.left(4);
-    } else if (id == "TCON") {
-        info->genre = id3v2Genre(text);
-    } else if (id == "TRCK") {
-        info->track = text;
+        return "title";
     }
+    if (id == "TPE1") {
+        info->artist = text;
+        return "artist";
+    }
+    if (id == "TALB") {
+        info->album = text;
+        return "album";
+    }
+    if (id == "TYER" || id == "TDRC") {
+        if (!info->year.isEmpty())
+            return QByteArray();
+        info->year = text.left(4);
+        return text == info->year ? QByteArray("year") : QByteArray();
+    }
+    if (id == "TCON") {
+        info->genre = id3v2Genre(text);
+        return "genre";
+    }
+    if (id == "TRCK") {
+        info->track = text;
+        return "track";
+    }
+    return QByteArray();
 }
 
-bool isShownFrame(const QByteArray& id)
+bool isTextFrame(const QByteArray& id)
 {
-    return id == "TIT2" || id == "TPE1" || id == "TALB" || id == "TYER" || id == "TDRC" || id == "TCON"
-           || id == "TRCK" || id == "COMM" || id == "TXXX";
+    return id.startsWith('T') || id == "COMM";
+}
+
+// The size and digest of `length` bytes of the file at `offset`, read a window at a time.
+QString digestOf(WindowedFile& file, qint64 offset, qint64 length)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qint64 done = 0;
+    while (done < length) {
+        const QByteArray chunk = file.read(offset + done, qMin(kTagWindowBytes, length - done));
+        if (chunk.isEmpty())
+            break;
+        hash.addData(chunk);
+        done += chunk.size();
+    }
+    return byteDigestText(done, hash.result());
+}
+
+struct Id3Frame
+{
+    QString name;
+    QString value;
+};
+
+// How a frame that no value shows whole is named and told apart from another.
+Id3Frame otherFrame(const QByteArray& id, const QByteArray& payload)
+{
+    if (id == "COMM" || id == "TXXX") {
+        const Id3Comment described = describedFrame(id, payload).value_or(Id3Comment());
+        if (described.description.isEmpty())
+            return {QString::fromLatin1(id), described.text};
+        return {QStringLiteral("%1 (%2)").arg(QString::fromLatin1(id), described.description), described.text};
+    }
+    return {QString::fromLatin1(id), frameText(payload)};
+}
+
+// The frames no value shows whole, those of one name joined, in the order their names first come.
+QList<QPair<QString, QString>> joinedFrames(const QList<Id3Frame>& frames)
+{
+    QList<QPair<QString, QString>> joined;
+    QHash<QString, qsizetype> indexOf;
+    for (const Id3Frame& frame : frames) {
+        const auto found = indexOf.constFind(frame.name);
+        if (found == indexOf.cend()) {
+            indexOf.insert(frame.name, joined.size());
+            joined.append({frame.name, frame.value});
+        } else {
+            joined[*found].second += QStringLiteral("; ") + frame.value;
+        }
+    }
+    return joined;
 }
 
 // The frames of the tag body, which lies at offset 10 and holds `bodyBytes` bytes of the file.
@@ -235,24 +311,44 @@ void readId3v2Frames(WindowedFile& file, int majorVersion, qint64 bodyBytes, Mp3
 {
     qint64 position = 0;
     TagWalk walk;
+    QList<Id3Frame> frames;
+    // Which frame each shown value was last filled from: a later frame of its kind replaces it.
+    QHash<QByteArray, qsizetype> shownFrom;
     while (bodyBytes - position >= kFrameHeaderBytes) {
         const QByteArray header = file.read(kId3v2HeaderBytes + position, kFrameHeaderBytes);
         if (header.size() < kFrameHeaderBytes || header.at(0) == 0)
-            return;
+            break;
         const QByteArray id = header.left(4);
         const qint64 size = majorVersion < 4 ? qint64(qint32(qFromBigEndian<quint32>(header.constData() + 4)))
                                              : syncSafeSize(header, 4);
         if (size < 1 || size > bodyBytes - position - kFrameHeaderBytes)
-            return;
-        if (isShownFrame(id)) {
+            break;
+        const qint64 payloadAt = kId3v2HeaderBytes + position + kFrameHeaderBytes;
+        if (isTextFrame(id)) {
             const qint64 wanted = qMin(size, kMaxTextPayloadBytes);
-            const QByteArray payload = file.read(kId3v2HeaderBytes + position + kFrameHeaderBytes, wanted);
+            const QByteArray payload = file.read(payloadAt, wanted);
             if (payload.size() < wanted)
-                return;
-            applyTextFrame(id, payload, info, &walk);
+                break;
+            const QByteArray filled = applyTextFrame(id, payload, info, &walk);
+            if (!filled.isEmpty())
+                shownFrom.insert(filled, frames.size());
+            Id3Frame frame = otherFrame(id, payload);
+            // Past the part decoded, only the whole frame's digest tells two such frames apart.
+            if (size > wanted)
+                frame.value = digestOf(file, payloadAt, size);
+            frames.append(frame);
+        } else {
+            frames.append({QString::fromLatin1(id), digestOf(file, payloadAt, size)});
         }
         position += kFrameHeaderBytes + size;
     }
+    const QList<qsizetype> shownIndexes = shownFrom.values();
+    QList<Id3Frame> unshown;
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        if (!shownIndexes.contains(i))
+            unshown.append(frames.at(i));
+    }
+    info->otherFrames = joinedFrames(unshown);
 }
 
 void readId3v1(QFile& file, Mp3Info* info)
@@ -444,17 +540,19 @@ qint64 afterZeros(QFile& file, qint64 from, qint64 fileSize)
     return std::min(at, fileSize);
 }
 
-void readAudio(QFile& file, qint64 tagEnd, Mp3Info* info)
+// Reads the audio values of the bytes from `tagEnd` to `audioEnd`, where the trailing tags start;
+// gives where the audio starts: its first frame, or the first byte past the zeros after the tag
+// where no frame is found.
+qint64 readAudio(QFile& file, qint64 tagEnd, qint64 audioEnd, Mp3Info* info)
 {
-    if (tagEnd >= info->fileSize)
-        return;
+    if (tagEnd >= audioEnd)
+        return audioEnd;
     // An encoder or tagger may leave zeros after the tag that its size does not count; a player
     // looks past them for the first frame, and so does this.
-    const qint64 searchStart = afterZeros(file, tagEnd, info->fileSize);
-    if (searchStart >= info->fileSize || !file.seek(searchStart))
-        return;
-    const QByteArray audio = file.read(kAudioSearchBytes);
-    const qint64 audioEnd = info->fileSize - (info->hasId3v1 ? kId3v1Bytes : 0);
+    const qint64 searchStart = afterZeros(file, tagEnd, audioEnd);
+    if (searchStart >= audioEnd || !file.seek(searchStart))
+        return searchStart;
+    const QByteArray audio = file.read(qMin(kAudioSearchBytes, audioEnd - searchStart));
     for (qint64 at = 0; at <= audio.size() - kAudioHeaderBytes; ++at) {
         const std::optional<AudioHeader> header = layer3HeaderAt(audio, at);
         if (!header)
@@ -472,7 +570,7 @@ void readAudio(QFile& file, qint64 tagEnd, Mp3Info* info)
             }
             info->bitrate = bitrateText(kbps);
             info->duration = durationText(double(samples) / header->sampleRate);
-            return;
+            return audioStart;
         }
         // Without a stream summary every frame is counted: the bit rate may vary from frame to
         // frame, and only the frames tell the playing time. Where they do not make up most of
@@ -483,13 +581,14 @@ void readAudio(QFile& file, qint64 tagEnd, Mp3Info* info)
             info->bitrate =
                 bitrateText(double(count.bytes) * 8 * header->sampleRate / (double(count.samples) * 1000));
             info->duration = durationText(double(count.samples) / header->sampleRate);
-            return;
+            return audioStart;
         }
         info->bitrate = bitrateText(header->bitrateKbps);
         info->duration =
             durationText(double(info->fileSize - audioStart) * 8 / (double(header->bitrateKbps) * 1000));
-        return;
+        return audioStart;
     }
+    return searchStart;
 }
 
 } // namespace
@@ -519,7 +618,17 @@ Mp3Info parseMp3File(const QString& path)
         readId3v2Frames(window, majorVersion, bodyBytes, &info);
     }
     readId3v1(file, &info);
-    readAudio(file, tagEnd, &info);
+    qint64 audioEnd = info.fileSize - (info.hasId3v1 ? kId3v1Bytes : 0);
+    if (const std::optional<ApeTag> ape = readApeTagEndingAt(file, audioEnd, qMin(tagEnd, audioEnd))) {
+        info.hasApe = true;
+        info.apeItems = ape->items;
+        audioEnd = ape->start;
+    }
+    const qint64 audioStart = readAudio(file, tagEnd, audioEnd, &info);
+    if (audioStart < audioEnd) {
+        WindowedFile audio(file);
+        info.audioDigest = digestOf(audio, audioStart, audioEnd - audioStart);
+    }
     info.opened = true;
     return info;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 // The values of an ID3v1 tag, the 128 bytes at the end of a file; `track` only in a version 1.1
@@ -32,20 +34,28 @@ struct Mp3Info
     QString genre;
     QString comment;
     QString track;
+    // The ID3v2 frames the values above do not show whole: a user text by "TXXX (description)",
+    // a comment by "COMM (description)", any other frame by its id; text frames by their text,
+    // the rest by their size and digest. Frames of one name are joined by "; ", in the tag's order.
+    QList<QPair<QString, QString>> otherFrames;
     Id3v1Tag id3v1;
+    // The items of an APE tag before the ID3v1 tag, or at the end without one.
+    QList<QPair<QString, QString>> apeItems;
+    // The size and digest of the audio: the bytes from the first frame to the trailing tags.
+    QString audioDigest;
     QString bitrate;    // "%1 kbps"
     QString sampleRate; // "%1 Hz"
     QString duration;   // "%1:%2:%3", hours, minutes, seconds
     qint64 fileSize = 0;
     bool hasId3v2 = false;
     bool hasId3v1 = false;
+    bool hasApe = false;
     bool opened = false; // the file was opened and read, whether or not anything was found in it
 };
 
 // Reads the properties of one file. Never fails visibly: a part that is missing or damaged leaves
 // only its own fields empty; a file that cannot be opened gives the empty record. Reads the tag
-// header, the text frames it shows, the last 128 bytes and 64 KiB of audio, whatever the file's
-// size.
+// header and frames, the trailing tags and the audio, whose digest takes the whole of it.
 Mp3Info parseMp3File(const QString& path);
 
 // The text of an ID3v2 text payload: its first byte names the encoding of the rest (0 ISO-8859-1,

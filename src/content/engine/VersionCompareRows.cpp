@@ -3,7 +3,10 @@
 #include "content/engine/VersionLabels.h"
 #include "core/Translate.h"
 
+#include <QPair>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,9 +38,10 @@ QString peText(const FileVersionInfo& info, const QString& text)
 // The rows of two string tables: the well-known keys first, in their order, then the rest as the
 // left and then the right table hold them.
 template <typename Add>
-void addStringRows(const QStringList& leftKeys, const QMap<QString, QString>& leftStrings,
-                   const QStringList& rightKeys, const QMap<QString, QString>& rightStrings, const Add& add)
+void addStringRows(const VersionStrings& leftTable, const VersionStrings& rightTable, const Add& add)
 {
+    const QMap<QString, QString>& leftStrings = leftTable.strings;
+    const QMap<QString, QString>& rightStrings = rightTable.strings;
     QSet<QString> shown;
     const auto addString = [&](const QString& key) {
         add(versionKeyLabel(key), leftStrings.value(key), rightStrings.value(key));
@@ -49,8 +53,8 @@ void addStringRows(const QStringList& leftKeys, const QMap<QString, QString>& le
             shown.insert(key);
         }
     }
-    QStringList allKeys = leftKeys;
-    for (const QString& key : rightKeys) {
+    QStringList allKeys = leftTable.keys;
+    for (const QString& key : rightTable.keys) {
         if (!leftStrings.contains(key))
             allKeys.append(key);
     }
@@ -60,13 +64,68 @@ void addStringRows(const QStringList& leftKeys, const QMap<QString, QString>& le
     }
 }
 
-const VersionStrings& tableOf(const FileVersionInfo& info, const QString& tableKey, const VersionStrings& none)
+// A side's string tables, the main one first.
+QList<VersionStrings> tablesOf(const FileVersionInfo& info)
 {
-    for (const VersionStrings& table : info.otherTables) {
-        if (table.tableKey == tableKey)
-            return table;
+    QList<VersionStrings> tables;
+    if (!info.stringTable.isEmpty() || !info.keys.isEmpty())
+        tables.append({info.stringTableKey, info.stringTable, info.keys, info.strings});
+    return tables + info.otherTables;
+}
+
+bool holdsTable(const QList<VersionStrings>& tables, const QString& tableKey)
+{
+    return std::any_of(tables.cbegin(), tables.cend(),
+                       [&](const VersionStrings& table) { return table.tableKey == tableKey; });
+}
+
+// Takes the table of that key out of the list; the empty table when the list has none.
+VersionStrings takeTable(QList<VersionStrings>& tables, const QString& tableKey)
+{
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        if (tables.at(i).tableKey == tableKey)
+            return tables.takeAt(i);
     }
-    return none;
+    return VersionStrings();
+}
+
+// The two sides' string tables, paired by their language and code page whatever order the files
+// list them in. The main pair is the left main table with its namesake on the right, else the
+// right main table with its namesake on the left; two files holding no common language (one
+// product built in two languages) have their main tables paired with each other.
+struct PairedTables
+{
+    VersionStrings mainTable[2];
+    QList<QPair<VersionStrings, VersionStrings>> others;
+};
+
+PairedTables pairTables(const FileVersionInfo& left, const FileVersionInfo& right)
+{
+    QList<VersionStrings> lefts = tablesOf(left);
+    QList<VersionStrings> rights = tablesOf(right);
+    PairedTables paired;
+    QString mainKey;
+    if (!lefts.isEmpty() && holdsTable(rights, lefts.first().tableKey))
+        mainKey = lefts.first().tableKey;
+    else if (!rights.isEmpty() && holdsTable(lefts, rights.first().tableKey))
+        mainKey = rights.first().tableKey;
+    if (!mainKey.isEmpty()) {
+        paired.mainTable[0] = takeTable(lefts, mainKey);
+        paired.mainTable[1] = takeTable(rights, mainKey);
+    } else {
+        if (!lefts.isEmpty())
+            paired.mainTable[0] = lefts.takeFirst();
+        if (!rights.isEmpty())
+            paired.mainTable[1] = rights.takeFirst();
+    }
+    while (!lefts.isEmpty()) {
+        VersionStrings leftTable = lefts.takeFirst();
+        VersionStrings rightTable = takeTable(rights, leftTable.tableKey);
+        paired.others.append({std::move(leftTable), std::move(rightTable)});
+    }
+    for (VersionStrings& rightTable : rights)
+        paired.others.append({VersionStrings(), std::move(rightTable)});
+    return paired;
 }
 
 } // namespace
@@ -96,31 +155,24 @@ QList<ComparedRow> versionCompareRows(const FileVersionInfo& left, const FileVer
     add(trText("Operating system"), left.fileOs, right.fileOs);
     add(trText("File type"), left.fileType, right.fileType);
 
+    const PairedTables tables = pairTables(left, right);
     group = trText("Translation");
     add(trText("Language"), left.translation, right.translation);
-    add(trText("String table"), left.stringTable, right.stringTable);
+    add(trText("Translations"), left.translations, right.translations);
+    add(trText("String table"), tables.mainTable[0].label, tables.mainTable[1].label);
     group = trText("Changes");
     add(trText("Language"), left.translation, right.translation);
 
     group = trText("Strings");
     add(trText("Unknown (%1)").arg(QStringLiteral("CompileDate")), left.fileDate, right.fileDate);
-    addStringRows(left.keys, left.strings, right.keys, right.strings, add);
+    addStringRows(tables.mainTable[0], tables.mainTable[1], add);
 
-    // The other string tables pair by their language and code page; a table one side lacks shows
-    // its strings on the other side alone.
-    QStringList tableKeys;
-    for (const FileVersionInfo* info : {&left, &right}) {
-        for (const VersionStrings& table : info->otherTables) {
-            if (!tableKeys.contains(table.tableKey))
-                tableKeys << table.tableKey;
-        }
-    }
-    const VersionStrings none;
-    for (const QString& tableKey : std::as_const(tableKeys)) {
-        const VersionStrings& leftTable = tableOf(left, tableKey, none);
-        const VersionStrings& rightTable = tableOf(right, tableKey, none);
+    // Each table's own row names it on the side that holds it, so a table one side lacks is told
+    // even when it holds no strings.
+    for (const auto& [leftTable, rightTable] : tables.others) {
         group = trText("Strings: %1").arg(!leftTable.label.isEmpty() ? leftTable.label : rightTable.label);
-        addStringRows(leftTable.keys, leftTable.strings, rightTable.keys, rightTable.strings, add);
+        add(trText("String table"), leftTable.label, rightTable.label);
+        addStringRows(leftTable, rightTable, add);
     }
     return rows;
 }

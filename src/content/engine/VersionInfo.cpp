@@ -105,6 +105,7 @@ void readStringTables(const VersionResource& resource, FileVersionInfo* info)
         return;
     VersionStrings first = tables.takeAt(main);
     info->stringTable = first.label;
+    info->stringTableKey = first.tableKey;
     info->keys = std::move(first.keys);
     info->strings = std::move(first.strings);
     info->otherTables = std::move(tables);
@@ -136,10 +137,14 @@ FileVersionInfo readVersionInfo(const QString& path)
 
     const std::optional<QByteArray> translation = resource.query(QStringLiteral("\\VarFileInfo\\Translation"));
     if (translation && translation->size() >= 4) {
-        const ByteFields pair(*translation);
-        info.language = pair.le16(0);
-        info.codePage = pair.le16(2);
+        const ByteFields pairs(*translation);
+        info.language = pairs.le16(0);
+        info.codePage = pairs.le16(2);
         info.translation = translationLabel(info.language, info.codePage);
+        QStringList labels;
+        for (qint64 at = 0; pairs.holds(at, 4); at += 4)
+            labels << translationLabel(pairs.le16(at), pairs.le16(at + 2));
+        info.translations = labels.join(QStringLiteral("; "));
     }
     readStringTables(resource, &info);
     return info;

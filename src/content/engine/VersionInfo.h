@@ -33,12 +33,14 @@ struct FileVersionInfo
     QString fileType;
     QString fileDate;
     QString translation;    // language, code page and code page name of the first translation
+    QString translations;   // those of every translation, in the list's order, separated by "; "
     quint16 language = 0;
     quint16 codePage = 0;
     // The main string table: the one the first translation names, else the first the resource
     // holds, whatever its language (many a file lists one translation and holds its strings under
     // another). Empty texts without one.
     QString stringTable;             // its label
+    QString stringTableKey;          // its key
     QStringList keys;                // its keys, in the order they first occur
     QMap<QString, QString> strings;  // key to the value of its first occurrence
     QList<VersionStrings> otherTables; // the resource's other string tables, in its order
