@@ -406,6 +406,61 @@ private slots:
         QVERIFY(!folder->isExpanded());
     }
 
+    // A folder listed again after a listing (a refresh after a save or a copy) gives its pairs
+    // what the listing gave them, by the session's basis and tolerance.
+    void aFolderListedAgainKeepsTheListingsVerdicts_data()
+    {
+        QTest::addColumn<int>("basis");
+        QTest::addColumn<int>("tolerance");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<int>("expected");
+        const QString sixYearsLater = QStringLiteral("@%1").arg(qint64(6) * 365 * 24 * 3600 * 1000);
+        struct Case {
+            const char* name;
+            int tolerance;
+            QString right; // against d/f.txt=abc at the fixture time
+            FolderItemStatus byRules;
+            FolderItemStatus byContents;
+        };
+        const QList<Case> cases{
+            {"same size, same time", 0, "d/f.txt=xyz", FolderItemStatus::Same, FolderItemStatus::NotCompared},
+            {"same size and content, six years apart", 0, "d/f.txt=abc" + sixYearsLater,
+             FolderItemStatus::Different, FolderItemStatus::NotCompared},
+            {"different size", 0, "d/f.txt=abcd", FolderItemStatus::Different, FolderItemStatus::Different},
+            {"same size, times within the tolerance", 2, "d/f.txt=xyz@2900", FolderItemStatus::Same,
+             FolderItemStatus::NotCompared},
+        };
+        for (int basis : {0, 1, 2}) {
+            for (const Case& c : cases) {
+                QTest::addRow("basis %d: %s", basis, c.name)
+                    << basis << c.tolerance << c.right << int(basis == 0 ? c.byRules : c.byContents);
+            }
+        }
+    }
+    void aFolderListedAgainKeepsTheListingsVerdicts()
+    {
+        QFETCH(int, basis);
+        QFETCH(int, tolerance);
+        QFETCH(QString, right);
+        QFETCH(int, expected);
+        QTemporaryDir temp;
+        const QString a = temp.filePath("a");
+        const QString b = temp.filePath("b");
+        QVERIFY(buildTree(a, {"d/f.txt=abc"}));
+        QVERIFY(buildTree(b, {right}));
+        FolderCompareWidget widget;
+        FolderSessionSettings settings = widget.controller().settings();
+        settings.compareBasis = basis;
+        settings.timeToleranceSec = tolerance;
+        widget.controller().setSettings(settings);
+        loadPair(widget, a, b);
+        const QStringList listed{"d:" + QString::number(expected), "d/f.txt:" + QString::number(expected)};
+        QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false), listed);
+        FolderCompareProbe(widget).expandFolderLazily(findItem(FolderCompareProbe(widget).leftTree(), "d"), true);
+        QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false), listed);
+        QCOMPARE(describeItems(FolderCompareProbe(widget).rightTree(), false), listed);
+    }
+
     void supersededAndStoppedRunsAreDropped()
     {
         const ApplicationCalls calls;
