@@ -89,7 +89,7 @@ void benchPair(const QString& left, const QString& right)
     const QList<QList<double>> seconds = warmInTurns({
         ours([&] { rows = compareFolderTree(left, right, "", CompareMethod::Rules, nullptr, 0, {}); }),
         program("find", {left, right, "-printf", "%s %T@ %p\\n"}),
-        ours([&] { scanFolderPair(left, right, nullptr, {}); }),
+        ours([&] { scanFolderPair(left, right, CompareMethod::Rules, nullptr, 0, {}); }),
         ours([&] { compareFolderTree(left, right, "", CompareMethod::Crc, nullptr, 0, {}); }),
         // Reads every pair of equal size, as diff does.
         ours([&] { compareFolderTree(left, right, "", CompareMethod::Binary, nullptr, 0, {}); }),
@@ -169,7 +169,7 @@ void benchCounts(const QString& work)
         std::function<void(RunCounts*)> run;
     };
     const Case cases[] = {
-        {"listing", [&](RunCounts* counts) { scanFolderPair(left, right, nullptr, {}, counts); }},
+        {"listing", [&](RunCounts* counts) { scanFolderPair(left, right, CompareMethod::Rules, nullptr, 0, {}, counts); }},
         {"rules", [&](RunCounts* counts) {
              compareFolderTree(left, right, QString(), CompareMethod::Rules, nullptr, 0, {}, counts);
          }},

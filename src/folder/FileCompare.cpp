@@ -63,6 +63,12 @@ bool readPairInBlocks(const QString& leftPath, const QString& rightPath,
     }
 }
 
+// Rules, and any value that is not a content method, decide by the dates and sizes first.
+bool byDateAndSize(CompareMethod method)
+{
+    return method != CompareMethod::Crc && method != CompareMethod::Binary;
+}
+
 bool sameBlocks(const char* left, const char* right, qint64 count)
 {
     return std::memcmp(left, right, size_t(count)) == 0;
@@ -144,6 +150,16 @@ bool compareFilePair(const ListedEntry& left, const ListedEntry& right, CompareM
     }
 }
 
+FolderItemStatus listedPairStatus(const ListedEntry& left, const ListedEntry& right, CompareMethod method,
+                                  int toleranceSec)
+{
+    if (left.size != right.size)
+        return FolderItemStatus::Different;
+    if (byDateAndSize(method))
+        return modifiedTimesMatch(left, right, toleranceSec) ? FolderItemStatus::Same : FolderItemStatus::Different;
+    return left.size == 0 ? FolderItemStatus::Same : FolderItemStatus::NotCompared;
+}
+
 bool readsContents(const ListedEntry& left, const ListedEntry& right, CompareMethod method, int toleranceSec)
 {
     return method == CompareMethod::Crc
@@ -153,8 +169,7 @@ bool readsContents(const ListedEntry& left, const ListedEntry& right, CompareMet
 FolderItemStatus fileCompareStatus(const ListedEntry& left, const ListedEntry& right, CompareMethod method,
                                    const CancelFlag* cancel, int toleranceSec, PairReadFailure* failure)
 {
-    const bool rules = method != CompareMethod::Crc && method != CompareMethod::Binary;
-    if (rules && left.size != right.size)
+    if (byDateAndSize(method) && left.size != right.size)
         return FolderItemStatus::Different;
     PairReadFailure readFailure;
     if (compareFilePair(left, right, method, cancel, toleranceSec, &readFailure))

@@ -23,6 +23,13 @@ struct PairReadFailure {
 FolderItemStatus fileCompareStatus(const ListedEntry& left, const ListedEntry& right, CompareMethod method,
                                    const CancelFlag* cancel, int toleranceSec, PairReadFailure* failure = nullptr);
 
+// The verdict on two listed files that costs no read, as a listing gives it: different sizes
+// differ; by the date and size rules equal sizes are Same when the times match within the
+// tolerance and Different when not; the content methods leave equal sizes NotCompared (two empty
+// files excepted, which hold the same nothing).
+FolderItemStatus listedPairStatus(const ListedEntry& left, const ListedEntry& right, CompareMethod method,
+                                  int toleranceSec);
+
 // Whether fileCompareStatus reads the contents of the pair; when not, its verdict costs nothing.
 bool readsContents(const ListedEntry& left, const ListedEntry& right, CompareMethod method, int toleranceSec);
 

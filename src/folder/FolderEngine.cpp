@@ -289,12 +289,11 @@ public:
 
     QList<FolderDiffItem> rows;
 
-    // The listing has read every size: two files of different sizes, or a file meeting a folder,
-    // differ already; two files of one size stay NotCompared, as no content was read (two empty
-    // ones excepted). A folder
-    // pair takes its status from the rows below it, as tree() does.
-    Subtree scan(const QString& leftDir, const QString& rightDir, const QString& prefix,
-                 int folderSlot = -1)
+    // A pair of files gets what its sizes and times tell (listedPairStatus); a file meeting a
+    // folder differs already. A folder pair takes its status from the rows below it, as tree()
+    // does.
+    Subtree scan(const QString& leftDir, const QString& rightDir, const QString& prefix, CompareMethod method,
+                 int toleranceSec, int folderSlot = -1)
     {
         Subtree here;
         Level level(leftDir, rightDir, m_overrides, &m_leftLister, &m_rightLister, &m_leftChain, &m_rightChain);
@@ -312,9 +311,8 @@ public:
             FolderItemStatus status = !pair.left ? FolderItemStatus::RightOnly : !pair.right ? FolderItemStatus::LeftOnly : FolderItemStatus::Different;
             if (toldByKind(pair.left, pair.right))
                 status = kindStatus(*pair.left, *pair.right);
-            // Two empty files hold the same nothing, whatever the method would read.
-            else if (pair.left && pair.right && pair.left->size == pair.right->size)
-                status = pair.left->size == 0 ? FolderItemStatus::Same : FolderItemStatus::NotCompared;
+            else if (pair.left && pair.right)
+                status = listedPairStatus(*pair.left, *pair.right, method, toleranceSec);
             const int slot = int(rows.size());
             rows.append(makeRow(rel, rel.size() - m_prefixLength, pair.left, pair.right, status, isDir, m_roots));
             countEntries(m_counts, 1, 1);
@@ -323,7 +321,7 @@ public:
                 const Subtree below =
                     scan(leftDirEntry ? pair.left->path : pair.left ? QString() : joinFolderPath(leftDir, pair.name),
                          rightDirEntry ? pair.right->path : pair.right ? QString() : joinFolderPath(rightDir, pair.name),
-                         rel, slot);
+                         rel, method, toleranceSec, slot);
                 FolderDiffItem& row = rows[slot];
                 if (leftDirEntry && rightDirEntry && !row.hasListingError())
                     row.status = below.status();
@@ -480,28 +478,29 @@ private:
 
 } // namespace
 
-QList<FolderDiffItem> scanFolderPair(const QString& leftDir, const QString& rightDir,
-                                     const CancelFlag* cancel,
+QList<FolderDiffItem> scanFolderPair(const QString& leftDir, const QString& rightDir, CompareMethod method,
+                                     const CancelFlag* cancel, int toleranceSec,
                                      const QList<AlignOverride>& alignOverrides, RunCounts* counts)
 {
     const QString leftRoot = absoluteFolderPath(leftDir);
     const QString rightRoot = absoluteFolderPath(rightDir);
     Walk walk(cancel, alignOverrides, leftRoot, rightRoot, counts);
-    walk.scan(leftRoot, rightRoot, QString());
+    walk.scan(leftRoot, rightRoot, QString(), method, toleranceSec);
     return std::move(walk.rows);
 }
 
-QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& rightDir,
-                                         CompareMethod method, const CancelFlag* cancel,
-                                         int toleranceSec,
-                                         const QList<AlignOverride>& alignOverrides)
+namespace {
+
+// The rows of one level; `decide(row, left, right)` gives each pair of files its status.
+template <typename Decide>
+QList<FolderDiffItem> levelRows(const QString& leftDir, const QString& rightDir, const CancelFlag* cancel,
+                                const QList<AlignOverride>& alignOverrides, Decide decide)
 {
     QList<FolderDiffItem> rows;
     const QString leftRoot = absoluteFolderPath(leftDir);
     const QString rightRoot = absoluteFolderPath(rightDir);
     const SharedRoots roots = rowRoots(leftRoot, rightRoot);
     const Level level(leftRoot, rightRoot, CompiledAlignOverrides(alignOverrides));
-    FilePairReads reads(method, toleranceSec, cancel);
     for (qsizetype k = 0; k < level.pairs.size(); ++k) {
         if (isCancelled(cancel))
             break;
@@ -512,16 +511,41 @@ QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& 
         if (toldByKind(left, right))
             status = kindStatus(*left, *right);
         else if (left && right)
-            status = reads.compare(int(rows.size()), *left, *right);
+            status = decide(int(rows.size()), *left, *right);
         rows.append(makeRow(pair.name, pair.name.size(), left, right, status, left ? left->isDir : right->isDir,
                             roots));
     }
+    return rows;
+}
+
+} // namespace
+
+QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& rightDir,
+                                         CompareMethod method, const CancelFlag* cancel,
+                                         int toleranceSec,
+                                         const QList<AlignOverride>& alignOverrides)
+{
+    FilePairReads reads(method, toleranceSec, cancel);
+    QList<FolderDiffItem> rows =
+        levelRows(leftDir, rightDir, cancel, alignOverrides,
+                  [&reads](int row, const ListedEntry& left, const ListedEntry& right) {
+                      return reads.compare(row, left, right);
+                  });
     reads.finish([&rows](int row, FolderItemStatus status, const PairReadFailure& failure) {
         rows[row].status = status;
         if (failure.failed())
             rows[row].setError(failure.side, failure.reason);
     });
     return rows;
+}
+
+QList<FolderDiffItem> listFolderLevel(const QString& leftDir, const QString& rightDir, CompareMethod method,
+                                      int toleranceSec, const QList<AlignOverride>& alignOverrides)
+{
+    return levelRows(leftDir, rightDir, nullptr, alignOverrides,
+                     [method, toleranceSec](int, const ListedEntry& left, const ListedEntry& right) {
+                         return listedPairStatus(left, right, method, toleranceSec);
+                     });
 }
 
 QList<FolderDiffItem> compareFolderTree(const QString& leftDir, const QString& rightDir,

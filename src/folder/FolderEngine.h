@@ -22,13 +22,14 @@
 // content compare, of every pair of files read and their bytes: a row whose files are still to be
 // read is not done yet.
 
-// Both whole trees without content compare: two files of different sizes are Different, two
-// of one size NotCompared (two empty ones Same); a folder pair takes its status from the rows below it (Different when
-// any differs or is one-sided, else NotCompared when any is, else Same), its sizes and times are
-// not aggregated. A file meeting a folder is one Different row followed by the folder side's
+// Both whole trees without content compare: each pair of files gets the verdict that reads nothing
+// (listedPairStatus), so the date and size rules decide every pair and the content methods leave
+// pairs of one size NotCompared; a folder pair takes its status from the rows below it (Different
+// when any differs or is one-sided, else NotCompared when any is, else Same), its sizes and times
+// are not aggregated. A file meeting a folder is one Different row followed by the folder side's
 // contents as one-sided rows.
-QList<FolderDiffItem> scanFolderPair(const QString& leftDir, const QString& rightDir,
-                                     const CancelFlag* cancel,
+QList<FolderDiffItem> scanFolderPair(const QString& leftDir, const QString& rightDir, CompareMethod method,
+                                     const CancelFlag* cancel, int toleranceSec,
                                      const QList<AlignOverride>& alignOverrides, RunCounts* counts = nullptr);
 
 // One level, rows named by the entry name alone. Two files are compared by the method; two folders
@@ -38,6 +39,11 @@ QList<FolderDiffItem> compareFolderLevel(const QString& leftDir, const QString& 
                                          CompareMethod method, const CancelFlag* cancel,
                                          int toleranceSec,
                                          const QList<AlignOverride>& alignOverrides);
+
+// One level as compareFolderLevel gives it, without reading contents: two files get the verdict
+// of listedPairStatus, as in scanFolderPair.
+QList<FolderDiffItem> listFolderLevel(const QString& leftDir, const QString& rightDir, CompareMethod method,
+                                      int toleranceSec, const QList<AlignOverride>& alignOverrides);
 
 // Both whole trees with content compare. Row names start with `relPrefix` + "/" (outside callers
 // pass ""). A folder row present on both sides takes its status from every row below it: Same

@@ -613,7 +613,12 @@ void FolderTreePair::expandFolderLazily(QTreeWidgetItem* item, bool quiet)
         return;
     if (!quiet)
         waitCursor.show();
-    QList<FolderDiffItem> level = compareFolderLevel(left, right, CompareMethod::Rules, nullptr, 0, {});
+    // As the tab's last run decided, so that a level listed again keeps the verdicts that run gave.
+    const int tolerance = controller.settings().timeToleranceSec;
+    QList<FolderDiffItem> level =
+        controller.runKind() == FolderCompareController::RunKind::Listing
+            ? listFolderLevel(left, right, controller.defaultCompareMethod(), tolerance, {})
+            : compareFolderLevel(left, right, controller.contentMethod(), nullptr, tolerance, {});
     if (!quiet)
         waitCursor.hide();
     std::stable_sort(level.begin(), level.end(), folderTreeOrderLess);

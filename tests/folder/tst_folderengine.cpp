@@ -79,7 +79,7 @@ private slots:
         QVERIFY(!listFolder(folder, &entries, nullptr, OtherLinks::Skip, &cancel));
         QVERIFY(entries.isEmpty());
         // A listing walk told to stop before it starts lists nothing at all.
-        QCOMPARE(scanFolderPair(folder, folder + "-missing", &cancel, {}).size(), 0);
+        QCOMPARE(scanFolderPair(folder, folder + "-missing", CompareMethod::Rules, &cancel, 0, {}).size(), 0);
     }
 
     // Names that are not UTF-8 reach the file system as the bytes the listing gave: identical
@@ -189,7 +189,7 @@ private slots:
             QVERIFY(folder->error(Side::Left).isEmpty());
             QVERIFY(!folder->error(Side::Right).isEmpty());
         };
-        check(scanFolderPair(left, right, nullptr, {}));
+        check(scanFolderPair(left, right, CompareMethod::Rules, nullptr, 0, {}));
         if (QTest::currentTestFailed())
             return;
         const QList<FolderDiffItem> compared = compareFolderTree(left, right, QString(), CompareMethod::Rules, nullptr, 0, {});
@@ -229,7 +229,7 @@ private slots:
         QVERIFY(std::none_of(entries.cbegin(), entries.cend(), [](const ListedEntry& e) { return e.name == "x"; }));
         for (const QList<FolderDiffItem>& rows :
              {compareFolderTree(leftRoot, rightRoot, "", CompareMethod::Rules, nullptr, 0, {}),
-              scanFolderPair(leftRoot, rightRoot, nullptr, {}),
+              scanFolderPair(leftRoot, rightRoot, CompareMethod::Rules, nullptr, 0, {}),
               compareFolderLevel(rightRoot, leftRoot, CompareMethod::Binary, nullptr, 0, {})}) {
             const auto row = std::find_if(rows.cbegin(), rows.cend(), [](const FolderDiffItem& r) { return r.name == "x"; });
             QVERIFY(row != rows.cend());
@@ -421,18 +421,18 @@ private slots:
         }
 
         auto scan = [](const char* name, const QStringList& left, const QStringList& right,
-                       const QStringList& expected) {
-            QTest::newRow(name) << "scan" << left << right << int(CompareMethod::Rules) << 0 << QStringList()
-                                << expected;
+                       const QStringList& expected, CompareMethod method = CompareMethod::Rules) {
+            QTest::newRow(name) << "scan" << left << right << int(method) << 0 << QStringList() << expected;
         };
         scan("scan marks sizes that differ and leaves equal sizes not compared", {"f=1", "g=ab", "d/x=a"},
-             {"f=22", "g=cd", "d/x=b", "d/y"}, {"d/ 3 LR", "d/x 4 LR", "d/y 2 -R", "f 3 LR", "g 4 LR"});
+             {"f=22", "g=cd", "d/x=b", "d/y"}, {"d/ 3 LR", "d/x 4 LR", "d/y 2 -R", "f 3 LR", "g 4 LR"},
+             CompareMethod::Crc);
         scan("scan: a folder of pairs not compared is not compared", {"d/e/x=ab", "d/y="},
-             {"d/e/x=cd", "d/y="}, {"d/ 4 LR", "d/e/ 4 LR", "d/e/x 4 LR", "d/y 0 LR"});
+             {"d/e/x=cd", "d/y="}, {"d/ 4 LR", "d/e/ 4 LR", "d/e/x 4 LR", "d/y 0 LR"}, CompareMethod::Binary);
         scan("scan: two empty files and an empty folder pair are the same", {"e=", "d/"}, {"e=", "d/"},
              {"d/ 0 LR", "e 0 LR"});
         scan("scan: a difference below a folder outweighs pairs not compared", {"d/x=ab", "d/y=1"},
-             {"d/x=ab", "d/y=22"}, {"d/ 3 LR", "d/x 4 LR", "d/y 3 LR"});
+             {"d/x=ab", "d/y=22"}, {"d/ 3 LR", "d/x 4 LR", "d/y 3 LR"}, CompareMethod::Crc);
         scan("scan lists a folder's contents after a file of its name", {"f"}, {"f/g", "f/h/"},
              {"f/ 3 LR", "f/g 2 -R", "f/h/ 2 -R"});
         scan("scan: links to folders are entries of their own, never descended",
@@ -480,7 +480,7 @@ private slots:
             rows = compareFolderTree(leftRoot, rightRoot, "", compare, nullptr, tolerance,
                                      overridesFrom(overrides));
         else if (operation == "scan")
-            rows = scanFolderPair(leftRoot, rightRoot, nullptr, overridesFrom(overrides));
+            rows = scanFolderPair(leftRoot, rightRoot, compare, nullptr, tolerance, overridesFrom(overrides));
         else
             rows = compareFolderLevel(leftRoot, rightRoot, compare, nullptr, tolerance,
                                       overridesFrom(overrides));
@@ -549,7 +549,7 @@ private slots:
         const QString left = leftRoot + rootSuffix;
         const QString right = rightRoot + rootSuffix;
         if (operation == "scan")
-            rows = scanFolderPair(left, right, nullptr, overridesFrom(overrides));
+            rows = scanFolderPair(left, right, CompareMethod::Rules, nullptr, 0, overridesFrom(overrides));
         else if (operation == "level")
             rows = compareFolderLevel(left + "/d", right + "/d", CompareMethod::Rules, nullptr, 0, overridesFrom(overrides));
         else
@@ -608,12 +608,78 @@ private slots:
         QCOMPARE(render(emptyLeft), QStringList{"a 2 -R"});
     }
 
+    // A listing reads no contents: by the date and size rules it decides every pair of files
+    // from their sizes and times; the content methods leave pairs of one size for a content
+    // compare. A listed level gives each pair what the listing of the whole tree gives it.
+    void listingsDecideWhatTheBasisDecides_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("tolerance");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<int>("expected");
+        const QString sixYearsLater = QStringLiteral("@%1").arg(qint64(6) * 365 * 24 * 3600 * 1000);
+        struct Case {
+            const char* name;
+            int tolerance;
+            QString left;
+            QString right;
+            FolderItemStatus byRules;
+            FolderItemStatus byContents;
+        };
+        const QList<Case> cases{
+            {"same size, same time", 0, "f=ab", "f=cd", FolderItemStatus::Same, FolderItemStatus::NotCompared},
+            {"same size, six years apart", 0, "f=ab", "f=cd" + sixYearsLater, FolderItemStatus::Different,
+             FolderItemStatus::NotCompared},
+            {"same size and content, six years apart", 0, "f=ab", "f=ab" + sixYearsLater,
+             FolderItemStatus::Different, FolderItemStatus::NotCompared},
+            {"same size, 1 ms apart without tolerance", 0, "f=ab", "f=ab@1", FolderItemStatus::Different,
+             FolderItemStatus::NotCompared},
+            {"different size, same time", 0, "f=ab", "f=abc", FolderItemStatus::Different,
+             FolderItemStatus::Different},
+            {"different size, within the tolerance", 2, "f=ab", "f=abc@1000", FolderItemStatus::Different,
+             FolderItemStatus::Different},
+            {"same size, 2.9 s apart within a tolerance of 2", 2, "f=ab", "f=cd@2900", FolderItemStatus::Same,
+             FolderItemStatus::NotCompared},
+            {"same size, 2.9 s earlier within a tolerance of 2", 2, "f=ab@2900", "f=cd", FolderItemStatus::Same,
+             FolderItemStatus::NotCompared},
+            {"same size, 3.0 s apart beyond a tolerance of 2", 2, "f=ab", "f=cd@3000",
+             FolderItemStatus::Different, FolderItemStatus::NotCompared},
+            {"two empty files, times apart", 0, "f=", "f=" + sixYearsLater, FolderItemStatus::Different,
+             FolderItemStatus::Same},
+        };
+        const QList<QPair<const char*, CompareMethod>> methods{
+            {"rules", CompareMethod::Rules}, {"crc", CompareMethod::Crc}, {"binary", CompareMethod::Binary}};
+        for (const auto& [methodName, method] : methods) {
+            for (const Case& c : cases) {
+                const FolderItemStatus expected = method == CompareMethod::Rules ? c.byRules : c.byContents;
+                QTest::addRow("%s: %s", methodName, c.name)
+                    << int(method) << c.tolerance << c.left << c.right << int(expected);
+            }
+        }
+    }
+    void listingsDecideWhatTheBasisDecides()
+    {
+        QFETCH(int, method);
+        QFETCH(int, tolerance);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(int, expected);
+        const auto [leftRoot, rightRoot] = makeRoots({"d/" + left}, {"d/" + right});
+        const QString status = QString::number(expected);
+        // The folder above the pair takes the pair's status.
+        QCOMPARE(render(scanFolderPair(leftRoot, rightRoot, CompareMethod(method), nullptr, tolerance, {})),
+                 (QStringList{"d/ " + status + " LR", "d/f " + status + " LR"}));
+        QCOMPARE(render(listFolderLevel(leftRoot + "/d", rightRoot + "/d", CompareMethod(method), tolerance, {})),
+                 QStringList{"f " + status + " LR"});
+    }
+
     void aRaisedFlagStopsEveryWalk()
     {
         const auto [leftRoot, rightRoot] = makeRoots({"a", "d/x"}, {"a", "d/y"});
         CancelFlag cancel(true);
         QVERIFY(compareFolderTree(leftRoot, rightRoot, "", CompareMethod::Rules, &cancel, 0, {}).isEmpty());
-        QVERIFY(scanFolderPair(leftRoot, rightRoot, &cancel, {}).isEmpty());
+        QVERIFY(scanFolderPair(leftRoot, rightRoot, CompareMethod::Rules, &cancel, 0, {}).isEmpty());
         QVERIFY(compareFolderLevel(leftRoot, rightRoot, CompareMethod::Binary, &cancel, 0, {}).isEmpty());
         const FolderCounts counts = countFolderContents(leftRoot, &cancel);
         QCOMPARE(counts.files + counts.folders, 0);

@@ -81,6 +81,73 @@ private slots:
         QCOMPARE(controller.runKind(), FolderCompareController::RunKind::Listing);
     }
 
+    // A listing decides what the session's basis decides without reading, and a refresh after a
+    // file is saved decides it again the same way: by the date and size rules every pair, by the
+    // content methods all but pairs of one size, which wait for a content compare.
+    void aRefreshAfterASaveDecidesByTheBasis_data()
+    {
+        QTest::addColumn<int>("basis");
+        QTest::addColumn<int>("tolerance");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<int>("expected");
+        const QString sixYearsLater = QStringLiteral("@%1").arg(qint64(6) * 365 * 24 * 3600 * 1000);
+        struct Case {
+            const char* name;
+            int tolerance;
+            QString saved;
+            FolderItemStatus byRules;
+            FolderItemStatus byContents;
+        };
+        const QList<Case> cases{
+            {"same size, same time", 0, "f.txt=bbb", FolderItemStatus::Same, FolderItemStatus::NotCompared},
+            {"same size, six years apart", 0, "f.txt=bbb" + sixYearsLater, FolderItemStatus::Different,
+             FolderItemStatus::NotCompared},
+            {"different size", 0, "f.txt=bbbbb", FolderItemStatus::Different, FolderItemStatus::Different},
+            {"same size, times within the tolerance", 2, "f.txt=bbb@2900", FolderItemStatus::Same,
+             FolderItemStatus::NotCompared},
+            {"same size, times beyond the tolerance", 2, "f.txt=bbb@3000", FolderItemStatus::Different,
+             FolderItemStatus::NotCompared},
+        };
+        for (int basis : {0, 1, 2}) {
+            for (const Case& c : cases) {
+                QTest::addRow("basis %d: %s", basis, c.name)
+                    << basis << c.tolerance << c.saved << int(basis == 0 ? c.byRules : c.byContents);
+            }
+        }
+    }
+    void aRefreshAfterASaveDecidesByTheBasis()
+    {
+        QFETCH(int, basis);
+        QFETCH(int, tolerance);
+        QFETCH(QString, saved);
+        QFETCH(int, expected);
+        QTemporaryDir here;
+        QVERIFY(here.isValid());
+        const QString leftRoot = here.filePath("l");
+        const QString rightRoot = here.filePath("r");
+        QVERIFY(buildTree(leftRoot, {"d/f.txt=aaa"}));
+        QVERIFY(buildTree(rightRoot, {"d/f.txt=bb"}));
+        FolderCompareController controller;
+        FolderSessionSettings settings = controller.settings();
+        settings.compareBasis = basis;
+        settings.timeToleranceSec = tolerance;
+        controller.setSettings(settings);
+        QVERIFY(controller.takeRoots(leftRoot, rightRoot));
+        const auto statusOf = [&controller](const QString& name) {
+            for (const FolderDiffItem& row : controller.rows()) {
+                if (QDir::fromNativeSeparators(row.name) == name)
+                    return int(row.status);
+            }
+            return -1;
+        };
+        QVERIFY(run(controller));
+        QCOMPARE(statusOf("d/f.txt"), int(FolderItemStatus::Different));
+        QVERIFY(buildTree(rightRoot + "/d", {saved}));
+        QVERIFY(run(controller));
+        QCOMPARE(statusOf("d/f.txt"), expected);
+        QCOMPARE(statusOf("d"), expected);
+    }
+
     // A stopped run never reports: a run started after it is the one whose rows arrive.
     void aStoppedRunNeverReports()
     {

@@ -185,11 +185,11 @@ private slots:
         QCOMPARE(started.size(), 1);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.at(0).at(0).toString(), left);
-        // Folders first, natural order, top level opened; a listing decides pairs by their sizes
-        // only: those of one size are not compared (4), not the same.
+        // Folders first, natural order, top level opened; by the default basis a listing decides
+        // pairs by their sizes and times: those of one size and time are the same.
         QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false),
-                 QStringList({"docs:3", "docs/a.txt:4", "docs/b.txt:4", "docs/new.txt:2", "docs/old.txt:1",
-                              "only-left:1", "only-left/x.txt:1", "img2.png:3", "img10.png:4"}));
+                 QStringList({"docs:3", "docs/a.txt:0", "docs/b.txt:0", "docs/new.txt:2", "docs/old.txt:1",
+                              "only-left:1", "only-left/x.txt:1", "img2.png:3", "img10.png:0"}));
         QCOMPARE(describeItems(FolderCompareProbe(widget).rightTree(), false), describeItems(FolderCompareProbe(widget).leftTree(), false));
         // A one-sided row keeps an empty item on the other side, in the right colour on its own.
         QTreeWidgetItem* onlyLeft = findItem(FolderCompareProbe(widget).leftTree(), "docs/old.txt");
@@ -198,9 +198,8 @@ private slots:
         QCOMPARE(onlyLeft->foreground(0).color(), QColor(140, 80, 180));
         QCOMPARE(findItem(FolderCompareProbe(widget).leftTree(), "img2.png")->text(1), QStringLiteral("1"));
         QCOMPARE(findItem(FolderCompareProbe(widget).rightTree(), "img2.png")->text(1), QStringLiteral("2"));
-        QVERIFY(FolderCompareProbe(widget).statusLabel()->text().startsWith(QStringLiteral("6 files, 1 KB")));
-        QVERIFY(FolderCompareProbe(widget).statusLabel()->text().endsWith(
-            QStringLiteral("5 files, 1 KB          3 not compared")));
+        // Every pair is decided, none waits for a content compare.
+        QCOMPARE(FolderCompareProbe(widget).statusLabel()->text(), QStringLiteral("6 files, 1 KB          5 files, 1 KB"));
         // Pressing Enter again on the same pair starts nothing.
         QVERIFY(!widget.applyPathsAndLoad());
         QCOMPARE(started.size(), 1);
@@ -322,18 +321,18 @@ private slots:
         QVERIFY(buildTree(b, {"top/mid/inner/f1.txt", "top/g.txt"}));
         FolderCompareWidget widget;
         loadPair(widget, a, b);
-        QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false), QStringList({"top:3", "top/mid:3", "top/g.txt:4"}));
+        QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false), QStringList({"top:3", "top/mid:3", "top/g.txt:0"}));
         QTreeWidgetItem* mid = findItem(FolderCompareProbe(widget).rightTree(), "top/mid");
         QCOMPARE(mid->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
         mid->setExpanded(true);
         QVERIFY(partnerItem(mid)->isExpanded());
         QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false),
-                 QStringList({"top:3", "top/mid:3", "top/mid/inner:3", "top/g.txt:4"}));
+                 QStringList({"top:3", "top/mid:3", "top/mid/inner:3", "top/g.txt:0"}));
         widget.onExpandAll();
         QTRY_VERIFY(!FolderCompareProbe(widget).trees()->placingRows());
         QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false),
-                 QStringList({"top:3", "top/mid:3", "top/mid/inner:3", "top/mid/inner/f1.txt:4",
-                              "top/mid/inner/f2.txt:1", "top/g.txt:4"}));
+                 QStringList({"top:3", "top/mid:3", "top/mid/inner:3", "top/mid/inner/f1.txt:0",
+                              "top/mid/inner/f2.txt:1", "top/g.txt:0"}));
         QCOMPARE(describeItems(FolderCompareProbe(widget).rightTree(), false), describeItems(FolderCompareProbe(widget).leftTree(), false));
         QCOMPARE(FolderCompareProbe(widget).entries().size(), 6);
         FolderCompareProbe(widget).trees()->onCollapseAll();
@@ -405,6 +404,61 @@ private slots:
         // A second double-click only folds the loaded folder.
         widget.onItemDoubleClicked(folder, 0);
         QVERIFY(!folder->isExpanded());
+    }
+
+    // A folder listed again after a listing (a refresh after a save or a copy) gives its pairs
+    // what the listing gave them, by the session's basis and tolerance.
+    void aFolderListedAgainKeepsTheListingsVerdicts_data()
+    {
+        QTest::addColumn<int>("basis");
+        QTest::addColumn<int>("tolerance");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<int>("expected");
+        const QString sixYearsLater = QStringLiteral("@%1").arg(qint64(6) * 365 * 24 * 3600 * 1000);
+        struct Case {
+            const char* name;
+            int tolerance;
+            QString right; // against d/f.txt=abc at the fixture time
+            FolderItemStatus byRules;
+            FolderItemStatus byContents;
+        };
+        const QList<Case> cases{
+            {"same size, same time", 0, "d/f.txt=xyz", FolderItemStatus::Same, FolderItemStatus::NotCompared},
+            {"same size and content, six years apart", 0, "d/f.txt=abc" + sixYearsLater,
+             FolderItemStatus::Different, FolderItemStatus::NotCompared},
+            {"different size", 0, "d/f.txt=abcd", FolderItemStatus::Different, FolderItemStatus::Different},
+            {"same size, times within the tolerance", 2, "d/f.txt=xyz@2900", FolderItemStatus::Same,
+             FolderItemStatus::NotCompared},
+        };
+        for (int basis : {0, 1, 2}) {
+            for (const Case& c : cases) {
+                QTest::addRow("basis %d: %s", basis, c.name)
+                    << basis << c.tolerance << c.right << int(basis == 0 ? c.byRules : c.byContents);
+            }
+        }
+    }
+    void aFolderListedAgainKeepsTheListingsVerdicts()
+    {
+        QFETCH(int, basis);
+        QFETCH(int, tolerance);
+        QFETCH(QString, right);
+        QFETCH(int, expected);
+        QTemporaryDir temp;
+        const QString a = temp.filePath("a");
+        const QString b = temp.filePath("b");
+        QVERIFY(buildTree(a, {"d/f.txt=abc"}));
+        QVERIFY(buildTree(b, {right}));
+        FolderCompareWidget widget;
+        FolderSessionSettings settings = widget.controller().settings();
+        settings.compareBasis = basis;
+        settings.timeToleranceSec = tolerance;
+        widget.controller().setSettings(settings);
+        loadPair(widget, a, b);
+        const QStringList listed{"d:" + QString::number(expected), "d/f.txt:" + QString::number(expected)};
+        QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false), listed);
+        FolderCompareProbe(widget).expandFolderLazily(findItem(FolderCompareProbe(widget).leftTree(), "d"), true);
+        QCOMPARE(describeItems(FolderCompareProbe(widget).leftTree(), false), listed);
+        QCOMPARE(describeItems(FolderCompareProbe(widget).rightTree(), false), listed);
     }
 
     void supersededAndStoppedRunsAreDropped()

@@ -36,6 +36,15 @@ QStringList reportRows(const QString& html)
     return rows;
 }
 
+// Lists the pairs by a content basis, which leaves pairs of one size not compared until a content
+// compare.
+void listByContents(FolderCompareWidget& widget)
+{
+    FolderSessionSettings settings = widget.controller().settings();
+    settings.compareBasis = int(CompareMethod::Crc);
+    widget.controller().setSettings(settings);
+}
+
 } // namespace
 
 class FolderReportTest : public QObject
@@ -122,6 +131,7 @@ private slots:
             std::fclose(file);
         }
         FolderCompareWidget widget;
+        listByContents(widget);
         widget.pathEdit(Side::Left)->setText(fileSystemString(left));
         widget.pathEdit(Side::Right)->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
@@ -165,7 +175,7 @@ private slots:
         QVERIFY2(html.contains(QStringLiteral("Left: %1/left%2<br>").arg(base, shown)), qPrintable(html));
     }
 
-    // Six pairs listed without reading their contents: the one whose sizes differ is Different
+    // Six pairs listed by a content basis without reading: the one whose sizes differ is Different
     // at once, the other five are not compared (four of them differ), and neither the view, its
     // filters, the status line nor the report calls them the same until a content compare has
     // decided them.
@@ -189,6 +199,7 @@ private slots:
         QVERIFY(buildTree(left, {"a.txt=hello", "b.txt=one1", "c.txt=abc", "d.txt=12345", "e.txt=xy", "f.txt=1.2.3"}));
         QVERIFY(buildTree(right, {"a.txt=hello", "b.txt=one2", "c.txt=abd", "d.txt=1234567", "e.txt=yx", "f.txt=1.2.4"}));
         FolderCompareWidget widget;
+        listByContents(widget);
         widget.pathEdit(Side::Left)->setText(left);
         widget.pathEdit(Side::Right)->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
@@ -277,13 +288,14 @@ private slots:
                  0);
         QVERIFY(buildTree(left, {"pointer->data/big.bin", "view->data"}));
         FolderCompareWidget widget;
+        listByContents(widget);
         widget.pathEdit(Side::Left)->setText(left);
         widget.pathEdit(Side::Right)->setText(right);
         QVERIFY(widget.applyPathsAndLoad());
         QTRY_VERIFY(!widget.controller().isBusy());
         // big.bin once (3000), small.txt (1) and the link (12): 3013 bytes, 3 KB rounded up.
         const QString expected = QStringLiteral("3 files, 3 KB          1 file, 1 KB");
-        // small.txt is listed, its contents not compared yet.
+        // small.txt is listed by a content basis, its contents not compared yet.
         QCOMPARE(FolderCompareProbe(widget).statusLabel()->text(), expected + QStringLiteral("          1 not compared"));
         QVERIFY(compareContents(widget, CompareMethod::Rules));
         // Compared, small.txt is the one entry of seven that is the same on both sides.

@@ -169,12 +169,14 @@ void FolderCompareController::startRun(RunKind runKind, CompareMethod contentMet
     const QList<AlignOverride> overrides = sessionSettings.alignOverrides;
     overridesShown = overrides;
     const int tolerance = sessionSettings.timeToleranceSec;
-    const auto work = [runKind, left, right, overrides, contentMethod, tolerance, marks = unreadable,
+    // A listing decides what the session's basis decides without reading contents.
+    const CompareMethod basis = defaultCompareMethod();
+    const auto work = [runKind, left, right, overrides, contentMethod, basis, tolerance, marks = unreadable,
                        counts = runCounts.start()](const CancelFlag& cancel) {
         RunResult result;
         QList<FolderDiffItem> rows =
             runKind == RunKind::Listing
-                ? scanFolderPair(left, right, &cancel, overrides, counts.get())
+                ? scanFolderPair(left, right, basis, &cancel, tolerance, overrides, counts.get())
                 : compareFolderTree(left, right, QString(), contentMethod, &cancel, tolerance, overrides,
                                     counts.get());
         markUnreadableEntries(&rows, Side::Left, left, marks[Side::Left]);
