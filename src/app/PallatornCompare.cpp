@@ -6,6 +6,7 @@
 #include "app/WindowFit.h"
 #include "app/WorkspaceFiles.h"
 #include "core/AppVersion.h"
+#include "core/BackgroundRun.h"
 #include "core/DiagnosticLog.h"
 #include "core/SettingsStores.h"
 #include "core/Translate.h"

@@ -11,6 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class BackgroundRun;
 class DropRouter;
 class InstanceServer;
 class QLabel;
@@ -20,6 +23,7 @@ class QWidget;
 class RecentSessionRow;
 struct ToolKind;
 class SessionHistoryPanel;
+struct SessionFileReadout;
 class WorkspaceFiles;
 
 // The program's one main window: the tab area (tab 0 is the Home page), the session panel and
@@ -46,6 +50,9 @@ public:
     bool saveSessionRecordToFile(const SessionTabEntry& record);
     // Reads one session file and reopens its tool; false, having said why, when it cannot.
     bool openSessionFile(const QString& path);
+    // As openSessionFile, the file read and parsed on a thread of its own while the window goes
+    // on; its tool is reopened (or the user told why not) when the read ends.
+    void openSessionFileInBackground(const QString& path);
     // The workspace files of this window's history and tabs.
     WorkspaceFiles& workspaceFiles() { return *workspaces; }
     // Applies the theme and stores it; false, with the reason in `error`, when the store could not
@@ -125,6 +132,8 @@ private:
     void createMenus();
     void buildHomePage();
     QWidget* openRecordTab(const SessionTabEntry& entry, bool fromFile);
+    // Reopens the tool of a session file already read; false, having said why, when it cannot.
+    bool openReadSessionFile(const QString& path, SessionFileReadout readout);
     void startInstanceServer();
     // The channel closes the moment the window begins to quit.
     void stopTakingStarts();
@@ -148,6 +157,8 @@ private:
     int tabCounter = 0;
     QWidget* homePage = nullptr;
     TabSessions tabTags;
+    // Reads session files opened from the menu.
+    std::unique_ptr<BackgroundRun> sessionFileRun;
     int homeTabIndex = -1;
     // The report the command line being dispatched asked for; spent on the compare it came with.
     QString reportPath;

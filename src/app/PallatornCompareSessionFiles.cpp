@@ -6,6 +6,7 @@
 #include "app/SessionFileIo.h"
 #include "app/ShellDialogs.h"
 #include "app/TabSession.h"
+#include "core/BackgroundRun.h"
 #include "core/FileSystemName.h"
 #include "core/PortableFileName.h"
 #include "core/Translate.h"
@@ -35,9 +36,24 @@ QString sessionFilter()
 
 bool PallatornCompare::openSessionFile(const QString& path)
 {
-    SessionTabEntry record;
-    QString why;
-    switch (readSessionFile(path, &record, &why)) {
+    return openReadSessionFile(path, readSessionFileReadout(path));
+}
+
+void PallatornCompare::openSessionFileInBackground(const QString& path)
+{
+    // A file of tens of megabytes takes seconds to read and parse; closing the window drops it.
+    if (!sessionFileRun)
+        sessionFileRun = std::make_unique<BackgroundRun>(BackgroundRun::kNoStopWait);
+    sessionFileRun->start(
+        this, [path](const CancelFlag&) { return readSessionFileReadout(path); },
+        [this, path](SessionFileReadout readout) { openReadSessionFile(path, std::move(readout)); });
+}
+
+bool PallatornCompare::openReadSessionFile(const QString& path, SessionFileReadout readout)
+{
+    SessionTabEntry& record = readout.record;
+    const QString& why = readout.why;
+    switch (readout.result) {
     case SessionFileRead::Missing:
         statusBar()->showMessage(
             trText("Cannot open session file %1: %2").arg(readableFileSystemName(path), why), kFailureMessageMs);
@@ -83,7 +99,7 @@ void PallatornCompare::onOpenSessionFile()
     const QString path = ShellDialogs::askOpenFileName(this, trText("Open session file"),
                                                        sessionFilter() + QStringLiteral(";;") + trText("All files (*.*)"));
     if (!path.isEmpty())
-        openSessionFile(path);
+        openSessionFileInBackground(path);
 }
 
 bool PallatornCompare::saveSessionRecordToFile(const SessionTabEntry& record)

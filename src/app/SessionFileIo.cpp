@@ -51,6 +51,20 @@ SessionFileRead readSessionFile(const QString& path, SessionTabEntry* record, QS
     return sessionEntryFromJson(object, record, why) ? SessionFileRead::Read : SessionFileRead::Refused;
 }
 
+SessionFileReadout readSessionFileReadout(const QString& path)
+{
+    SessionFileReadout readout;
+    readout.result = readSessionFile(path, &readout.record, &readout.why);
+    return readout;
+}
+
+JsonFileReadout readJsonObjectFileReadout(const QString& path)
+{
+    JsonFileReadout readout;
+    readout.read = readJsonObjectFile(path, &readout.object, &readout.refusal, &readout.damage);
+    return readout;
+}
+
 QString damagedJsonFileText(const QString& lead, const QString& path, const QString& damage)
 {
     QString copyError;

@@ -22,12 +22,29 @@ inline constexpr qint64 kSessionFileSizeLimit = 64 * 1024 * 1024;
 // with why its bytes hold none in `why`.
 SessionFileRead readSessionFile(const QString& path, SessionTabEntry* record, QString* why = nullptr);
 
+// What readSessionFile found, whole: for reading on another thread and acting on the window's.
+struct SessionFileReadout {
+    SessionFileRead result = SessionFileRead::Missing;
+    SessionTabEntry record;
+    QString why;
+};
+SessionFileReadout readSessionFileReadout(const QString& path);
+
 // The top-level object of a JSON file, opened by its name's bytes (a name that is not UTF-8
 // included); false when the file cannot be read (`refusal` says why) or holds no object, also
 // when it is cut short; then `damage`, when given, says why its bytes hold no object, or why the
 // file is not read (for a missing one, the system's reason). Only a regular file up to
 // kSessionFileSizeLimit is read.
 bool readJsonObjectFile(const QString& path, QJsonObject* object, FileRefusal* refusal, QString* damage = nullptr);
+
+// What readJsonObjectFile found, whole, as SessionFileReadout is for a session file.
+struct JsonFileReadout {
+    bool read = false;
+    QJsonObject object;
+    FileRefusal refusal;
+    QString damage;
+};
+JsonFileReadout readJsonObjectFileReadout(const QString& path);
 
 // What the user is told of a session or workspace file whose bytes hold no object: `lead` (which
 // kind of file it is not), why (`damage`), and where a copy of it is kept beside it.

@@ -167,15 +167,27 @@ void WorkspaceFiles::open()
         window, trText("Open workspace"),
         trText("Ombrelayne workspace (*.sqworkspace)") + QStringLiteral(";;") + trText("All files (*.*)"));
     if (!path.isEmpty())
-        openFile(path);
+        openFileInBackground(path);
 }
 
 bool WorkspaceFiles::openFile(const QString& path)
 {
-    QJsonObject top;
-    FileRefusal refusal;
-    QString unparsed;
-    if (!readJsonObjectFile(path, &top, &refusal, &unparsed)) {
+    return openReadFile(path, readJsonObjectFileReadout(path));
+}
+
+void WorkspaceFiles::openFileInBackground(const QString& path)
+{
+    fileRun.start(
+        this, [path](const CancelFlag&) { return readJsonObjectFileReadout(path); },
+        [this, path](const JsonFileReadout& readout) { openReadFile(path, readout); });
+}
+
+bool WorkspaceFiles::openReadFile(const QString& path, const JsonFileReadout& readout)
+{
+    const QJsonObject& top = readout.object;
+    const FileRefusal& refusal = readout.refusal;
+    const QString& unparsed = readout.damage;
+    if (!readout.read) {
         if (refusal.kind == FileRefusal::Kind::Missing) {
             window->statusBar()->showMessage(
                 trText("Cannot open workspace file %1: %2").arg(readableFileSystemName(path), unparsed),

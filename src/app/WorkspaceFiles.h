@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/BackgroundRun.h"
+
 #include <QObject>
 #include <QString>
 
@@ -7,6 +9,7 @@ class PallatornCompare;
 class QJsonArray;
 class QTabWidget;
 class QWidget;
+struct JsonFileReadout;
 struct SessionTabEntry;
 
 // Workspace files: the whole session history and the open tool tabs of the window, saved and
@@ -22,6 +25,8 @@ public:
     // Reads a workspace file and brings back its history and open tabs, asking first as the menu
     // command does; false, having said why, when it cannot.
     bool openFile(const QString& path);
+    // As openFile, the file read and parsed on a thread of its own while the window goes on.
+    void openFileInBackground(const QString& path);
 
 public slots:
     // The menu commands: each asks for the file.
@@ -29,6 +34,8 @@ public slots:
     void open();
 
 private:
+    // Brings back the history and tabs of a workspace file already read; as openFile.
+    bool openReadFile(const QString& path, const JsonFileReadout& readout);
     // Brings the saved tabs back; false when the user stopped it, having said how far it came.
     bool restoreTabs(const QJsonArray& openTabs, int activeTabIndex);
     // One saved tab of a workspace: its session reopened, or the tab of its tool as the user
@@ -38,4 +45,6 @@ private:
     PallatornCompare* window;
     QTabWidget* tabs;
     QWidget* homePage;
+    // Reads workspace files opened from the menu; closing the window drops a read still going.
+    BackgroundRun fileRun{BackgroundRun::kNoStopWait};
 };

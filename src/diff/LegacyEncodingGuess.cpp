@@ -508,6 +508,28 @@ bool agreesWith(const QString& label, const UchardetOpinion& other, QByteArrayVi
         && decodedIn(QStringLiteral("ISO-8859-2"), sample) == decodedIn(QStringLiteral("Windows-1250"), sample);
 }
 
+// Below this many bytes beyond ASCII, a text whose every one of them is a Western letter too
+// ("naïve" is "naďve", "fenêtre" "fenętre") gives the detectors too few letter pairs to tell a
+// Central European language from a Western one by: both may agree on the wrong one.
+constexpr qsizetype kLettersToTellCentralFromWestern = 16;
+
+bool isWesternLetterByte(unsigned char byte)
+{
+    return byte >= 0xC0 && byte != 0xD7 && byte != 0xF7;
+}
+
+// Whether a Central European answer stands on letters that read as Western letters as well, in
+// a text too short for the detectors to be sure which.
+bool readsAlikeAsShortWestern(const QString& label, const HighBytes& high, QByteArrayView sample)
+{
+    if (!isCentralEuropean(label) || high.count >= kLettersToTellCentralFromWestern)
+        return false;
+    return std::all_of(sample.begin(), sample.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x80 || isWesternLetterByte(byte);
+    });
+}
+
 } // namespace
 
 LegacyGuess guessLegacyEncoding(const QByteArray& bytes, qsizetype sample)
@@ -527,7 +549,7 @@ LegacyGuess guessLegacyEncoding(const QByteArray& bytes, qsizetype sample)
     if ((label == QLatin1String("EUC-KR") || other.charset == "UHC") && readingIn("EUC-KR", sampled, 0).bad > 0
         && readingIn("windows-949", sampled, 0).bad == 0)
         label = QStringLiteral("CP949");
-    return {label, agreesWith(label, other, sampled)};
+    return {label, agreesWith(label, other, sampled) && !readsAlikeAsShortWestern(label, high, sampled)};
 }
 
 const QStringList& legacyEncodingLabels()

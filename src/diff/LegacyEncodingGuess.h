@@ -10,7 +10,8 @@
 // `sample` bytes are weighed by ICU's charset detector; what it answers beyond these is passed
 // over for the next candidate, and Western is the answer when none is left, as every byte reads
 // in it. uchardet, asked too, settles the single-byte families and short texts; `sure` says
-// that it reads the bytes as the answer does.
+// that it reads the bytes as the answer does, and for a Central European answer that a short
+// text's letters do not read as Western letters just as well.
 struct LegacyGuess {
     QString label;
     bool sure = false;

@@ -281,6 +281,52 @@ private slots:
         std::remove(name.constData());
     }
 
+    // A session or workspace file of tens of megabytes, opened from the menu, is read while the
+    // window goes on: a timer of the window's thread fires before it is opened, and before any
+    // question about it is asked.
+    void aBigFileIsReadWhileTheWindowGoesOn_data()
+    {
+        QTest::addColumn<bool>("workspace");
+        QTest::newRow("session") << false;
+        QTest::newRow("workspace") << true;
+    }
+    void aBigFileIsReadWhileTheWindowGoesOn()
+    {
+        QFETCH(bool, workspace);
+        const QJsonObject session{{QStringLiteral("type"), QStringLiteral("binary")},
+                                  {QStringLiteral("name"), QString(32 * 1024 * 1024, QLatin1Char('n'))},
+                                  {QStringLiteral("leftPath"), left + QStringLiteral("/a.txt")},
+                                  {QStringLiteral("rightPath"), right + QStringLiteral("/a.txt")}};
+        const QString path = dir.filePath(workspace ? QStringLiteral("big.sqworkspace") : QStringLiteral("big.sqsession"));
+        const QJsonObject top = workspace ? QJsonObject{{QStringLiteral("version"), 2},
+                                                        {QStringLiteral("sessions"), QJsonArray{session}}}
+                                          : session;
+        writeFile(path, QJsonDocument(top).toJson(QJsonDocument::Compact));
+        PallatornCompare window;
+        const QString done = workspace ? QStringLiteral("Workspace loaded: %1").arg(path)
+                                       : QStringLiteral("Session opened: %1").arg(path);
+        bool opened = false;
+        connect(window.statusBar(), &QStatusBar::messageChanged, &window,
+                [&](const QString& message) { opened = opened || message == done; });
+        int ticksWhileReading = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, &window, [&] {
+            ticksWhileReading += !opened && !QApplication::activeModalWidget();
+        });
+        ticker.start(0);
+        ChooserAnswers chooser(path);
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::No)});
+        if (workspace)
+            window.workspaceFiles().open();
+        else
+            window.onOpenSessionFile();
+        QTRY_VERIFY_WITH_TIMEOUT(opened, 60000);
+        QVERIFY(ticksWhileReading > 0);
+        QCOMPARE(window.sessionHistoryEntries().size(), 1);
+        QCOMPARE(tabsOf(window)->count(), workspace ? 1 : 2);
+        QCOMPARE(answers.titles, workspace ? QStringList{QStringLiteral("Open workspace")} : QStringList());
+    }
+
     void aMissingFileSaysWhy_data()
     {
         QTest::addColumn<bool>("workspace");
@@ -412,9 +458,8 @@ private slots:
         PallatornCompare window;
         QTabWidget* tabs = tabsOf(window);
         {
-            ChooserAnswers chooser(path);
             ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
-            window.workspaceFiles().open();
+            QVERIFY(window.workspaceFiles().openFile(path));
             QCOMPARE(tabs->count(), 2);
         }
         QWidget* restored = tabs->widget(1);
@@ -623,9 +668,8 @@ private slots:
                                            QStringLiteral("/y")}, {}}, {}, QDateTime::currentDateTime()}};
         storeSessionHistory(kept);
         PallatornCompare window;
-        ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
-        window.workspaceFiles().open();
+        window.workspaceFiles().openFile(path);
         QCOMPARE(answers.texts, QStringList{QStringLiteral("Restore 2 saved open tab(s)?")});
         QTabWidget* tabs = tabsOf(window);
         QCOMPARE(tabs->count(), 3);
@@ -665,9 +709,8 @@ private slots:
                               QStringLiteral("/y")}, {}}, {}, QDateTime::currentDateTime()}});
         PallatornCompare window;
         window.openNewTool("checksum"); // already open: the saved index 1 is this tab now
-        ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), ModalAnswers::click(QMessageBox::Yes)});
-        window.workspaceFiles().open();
+        window.workspaceFiles().openFile(path);
         QCOMPARE(answers.texts,
                  (QStringList{QStringLiteral("Replace current session history with %1 session(s) from the workspace?")
                                   .arg(sessions.size()),
@@ -714,9 +757,8 @@ private slots:
                                                   {"openTabs", QJsonArray{tab}}, {"activeTabIndex", 1}})
                             .toJson());
         PallatornCompare window;
-        ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
-        window.workspaceFiles().open();
+        window.workspaceFiles().openFile(path);
         QCOMPARE(tabsOf(window)->count(), 2);
         auto* tool = qobject_cast<BinaryCompareWidget*>(tabsOf(window)->widget(1));
         QVERIFY(tool);
@@ -750,9 +792,8 @@ private slots:
                      QStringLiteral("Workspace saved: %1 (1 open tab)").arg(path));
         }
         PallatornCompare window;
-        ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes), ModalAnswers::click(QMessageBox::Ok)});
-        window.workspaceFiles().open();
+        window.workspaceFiles().openFile(path);
         QCOMPARE(answers.texts, QStringList{QStringLiteral("Restore 1 saved open tab(s)?")});
         QTabWidget* tabs = tabsOf(window);
         QCOMPARE(tabs->count(), 2);
@@ -786,10 +827,9 @@ private slots:
                                           {"tabIndex", 5}}};
         writeFile(path, QJsonDocument(QJsonObject{{"version", 2}, {"sessions", QJsonArray{}}, {"openTabs", tabs}}).toJson());
         PallatornCompare window;
-        ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok), ModalAnswers::click(QMessageBox::Yes),
                               ModalAnswers::click(QMessageBox::Ok)});
-        window.workspaceFiles().open();
+        window.workspaceFiles().openFile(path);
         QCOMPARE(tabsOf(window)->count(), 2);
         QCOMPARE(answers.titles, (QStringList{"Open workspace", "Open workspace", "Open workspace"}));
         // A record without a type or that is no record at all is damage, said before the rest.
@@ -983,9 +1023,8 @@ private slots:
                                               QStringLiteral("/y")}, {}}, {}, QDateTime::currentDateTime()}};
         storeSessionHistory(history);
         PallatornCompare window;
-        ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok), ModalAnswers::click(QMessageBox::Ok)});
-        window.workspaceFiles().open();
+        window.workspaceFiles().openFile(path);
         QStringList titles{title};
         QStringList texts{message};
         if (!damage.isEmpty() && title == QLatin1String("Open failed")) {
@@ -1070,10 +1109,9 @@ private slots:
         const QByteArray content = QJsonDocument(workspace).toJson();
         writeFile(path, content);
         PallatornCompare window;
-        ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok), ModalAnswers::click(QMessageBox::Yes),
                               ModalAnswers::click(QMessageBox::Ok)});
-        window.workspaceFiles().open();
+        window.workspaceFiles().openFile(path);
         QVERIFY(!answers.titles.isEmpty());
         QCOMPARE(answers.titles.first(), QStringLiteral("Open workspace"));
         QCOMPARE(answers.texts.first(), damageNotice(path, damage));

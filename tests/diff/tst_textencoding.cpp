@@ -224,6 +224,29 @@ private slots:
             << QStringLiteral("똠방각하의 이야기를 읽었습니다. 설정을 저장했습니다.\n") << "CP949";
     }
 
+    // Short Western texts whose accented letters are Central European letters too ("ê" is "ę",
+    // "ì" "ě", "ï" "ď") are read as Western, or said to be a guess that is not sure.
+    void shortWesternTextIsNoSureCentralEuropean_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("fr: ê and ë") << QStringLiteral("Fenêtre une Raphaël.");
+        QTest::newRow("fr: ï and ê") << QStringLiteral("Laïque bête forêt.");
+        QTest::newRow("fr: ê, ç, ï and é") << QStringLiteral("Bête ça caïd fenêtre était et bête");
+        QTest::newRow("it: ù and ì") << QStringLiteral("Virtù martedì virtù.");
+        QTest::newRow("fr: naïve, with a line break") << QStringLiteral("Le café est très naïve à côté du thé.\n");
+        QTest::newRow("fr: Noël") << QStringLiteral("Joyeux Noël à tous nos amis!\n");
+    }
+
+    void shortWesternTextIsNoSureCentralEuropean()
+    {
+        QFETCH(QString, text);
+        const QByteArray bytes = iconvBytes(text, QStringLiteral("WINDOWS-1252"));
+        QVERIFY2(!bytes.isEmpty(), "iconv did not write the text");
+        const DetectedEncoding detected = detectEncodingOf(bytes);
+        QVERIFY2(detected.label == QLatin1String("Windows-1252") || !detected.sure,
+                 qPrintable(detectedLabelText(detected)));
+    }
+
     void readsTextAsWritten()
     {
         QFETCH(QString, text);
