@@ -122,7 +122,9 @@ QString FolderCompareWidget::buildHtmlReport() const
 
 bool FolderCompareWidget::writeHtmlReport(const QString& path, QString* error) const
 {
-    if (trees->entries().isEmpty())
+    // The compare's own rows: the view places a large level's items over several turns of the
+    // event loop, so the items made so far may be none at all when the compare has just ended.
+    if (compareController.rows().isEmpty())
         return true;
     QString html = buildHtmlReport();
 #ifdef Q_OS_WIN
@@ -133,7 +135,7 @@ bool FolderCompareWidget::writeHtmlReport(const QString& path, QString* error) c
 
 void FolderCompareWidget::onExportHtml()
 {
-    if (trees->entries().isEmpty()) {
+    if (compareController.rows().isEmpty()) {
         QMessageBox::information(this, trText("Export"), trText("No comparison result to export"));
         return;
     }

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -89,6 +90,22 @@ private:
         for (const QString& word : words)
             arguments << (word.startsWith(QLatin1Char('-')) || word == QLatin1String("zh") ? word : at(word));
         return arguments;
+    }
+
+    // wideL and wideR: one level of `files` files each, every tenth of them different.
+    bool makeWideFolders(int files) const
+    {
+        for (const QString& side : {QStringLiteral("wideL"), QStringLiteral("wideR")}) {
+            if (!QDir(root.path()).mkpath(side))
+                return false;
+            for (int i = 0; i < files; ++i) {
+                const bool differs = i % 10 == 0 && side == QLatin1String("wideR");
+                const QByteArray content = QByteArray::number(i) + (differs ? "x" : "");
+                if (!writeFileContent(at(QStringLiteral("%1/f%2.txt").arg(side).arg(i)), content))
+                    return false;
+            }
+        }
+        return true;
     }
 
 private slots:
@@ -512,6 +529,63 @@ private slots:
         // The compare was this window's.
         QCOMPARE(toolTabs(window).size(), 1);
         QFile::remove(target);
+    }
+
+    // Starts handed to the running window one after another, each asking for the report of a
+    // compare whose level holds many thousand rows (the view places such a level over several
+    // turns of the event loop): each ends once its whole file is there, or with the reason.
+    void handedOverReportsOfLargeComparesEndWithTheirFiles_data()
+    {
+        QTest::addColumn<QStringList>("targets");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("one report") << QStringList{"wide.html"} << 0 << QString();
+        QTest::newRow("three reports queued") << QStringList{"wide1.html", "wide2.html", "wide3.html"} << 0
+                                              << QString();
+        QTest::newRow("a report folder that does not exist")
+            << QStringList{"nowhere/wide.html"} << 1
+            << QStringLiteral("Cannot write file: %1").arg(at(QStringLiteral("nowhere/wide.html")));
+    }
+    void handedOverReportsOfLargeComparesEndWithTheirFiles()
+    {
+        QFETCH(QStringList, targets);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        constexpr int kFiles = 45000;
+        if (!QFileInfo::exists(at(QStringLiteral("wideR"))))
+            QVERIFY(makeWideFolders(kFiles));
+        PallatornCompare window; // listens for later starts
+        // Shown, as a real window is: dropping the rows of a shown level takes its time.
+        window.show();
+        std::vector<std::unique_ptr<QProcess>> starts;
+        for (const QString& target : std::as_const(targets)) {
+            starts.push_back(std::make_unique<QProcess>());
+            starts.back()->start(QStringLiteral(OMBRELAYNE_EXE),
+                                 resolved({QStringLiteral("--folder"), QStringLiteral("--report"), target,
+                                           QStringLiteral("wideL"), QStringLiteral("wideR")})
+                                     .mid(1));
+        }
+        for (qsizetype i = 0; i < targets.size(); ++i) {
+            QProcess& start = *starts.at(i);
+            QTRY_COMPARE_WITH_TIMEOUT(start.state(), QProcess::NotRunning, 240000);
+            QCOMPARE(start.exitStatus(), QProcess::NormalExit);
+            const QString error = QString::fromUtf8(start.readAllStandardError());
+            QVERIFY2(start.exitCode() == exitCode && error.contains(said), qPrintable(error));
+            const QString report = at(targets.at(i));
+            QCOMPARE(QFileInfo::exists(report), exitCode == 0);
+            if (exitCode != 0)
+                continue;
+            const QString html = QString::fromUtf8(readTestFile(report));
+            QVERIFY(html.contains(QStringLiteral("Total: %1 items | Same: %2 | Different: %3 | Left only: 0 | "
+                                                 "Right only: 0")
+                                      .arg(kFiles)
+                                      .arg(kFiles - kFiles / 10)
+                                      .arg(kFiles / 10)));
+            QVERIFY(html.endsWith(QStringLiteral("</html>\n")));
+            QVERIFY(QFile::remove(report));
+        }
+        // Each compare was this window's.
+        QCOMPARE(toolTabs(window).size(), targets.size());
     }
 
     // "--folder A B --report out.html" writes the folder report once the compare of the tab's
