@@ -373,7 +373,8 @@ std::unique_ptr<SafeFileWriter> writeCopy(const QString& source, const OnDisk& f
         struct stat copied;
         if (::fstat(input.handle, &copied) != 0)
             return failAt(source, systemErrorText(errno));
-        if (!unchangedSince(openedState(opened), openedState(copied))) {
+        const OnDisk copiedState = openedState(copied);
+        if (!unchangedSince(openedState(opened), copiedState)) {
             if (attempt < kCopyAttempts)
                 continue;
             failWith(reason, sourceChangedWhileCopied(source));
@@ -382,7 +383,7 @@ std::unique_ptr<SafeFileWriter> writeCopy(const QString& source, const OnDisk& f
         if (!takeAttributes(output->handle(), copied, keepAll, &why))
             return failAt(target, why);
         if (copiedAs)
-            *copiedAs = openedState(copied);
+            *copiedAs = copiedState;
         return output;
     }
 }
