@@ -235,11 +235,11 @@ void GitCompareController::openChange(const QString& path, QChar status, const Q
 {
     if (path.isEmpty())
         return;
-    const GitChange change{status, path, oldPath, {}, {}, false};
-    GitChange listed = change;
+    // The listed row carries the modes its note is made of.
+    GitChange change{status, path, oldPath, {}, {}, false};
     for (const GitChange& shown : std::as_const(shownChanges)) {
         if (shown.path == path && shown.status == status && shown.oldPath == oldPath)
-            listed = shown;
+            change = shown;
     }
     if (!enteredPath(repoText).isEmpty())
         repoPath = absoluteFileSystemPath(enteredPath(repoText));
@@ -248,7 +248,7 @@ void GitCompareController::openChange(const QString& path, QChar status, const Q
     showStatus(trText("Extracting file content from Git…"));
     openRun.start(
         this, [repo, change, refs](const CancelFlag& cancel) { return extractPair(repo, change, refs, &cancel); },
-        [this, listed](const GitFilePair& pair) {
+        [this, change](const GitFilePair& pair) {
             for (const QString& file : pair.files)
                 keptFiles.add(file);
             emit busyChanged();
@@ -269,7 +269,7 @@ void GitCompareController::openChange(const QString& path, QChar status, const Q
                 return;
             }
             // Two equal sides are a mode change: the status says so.
-            showStatus(gitChangeNote(listed));
+            showStatus(gitChangeNote(change));
             emit openTextCompare(pair.files[Side::Left], pair.files[Side::Right]);
         });
     emit busyChanged();

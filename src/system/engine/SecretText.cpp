@@ -47,10 +47,9 @@ bool isUserOption(QStringView word)
     return isOneOf(word, {"-u", "--user", "-U", "--proxy-user"});
 }
 
-
-
 // One word of a command line: where it starts and how long it is, its quotes included.
-struct CommandWord {
+struct CommandWord
+{
     qsizetype start = 0;
     qsizetype size = 0;
 };
@@ -94,7 +93,8 @@ bool isQuotedCommand(QStringView word)
         && word.back() == word.front() && word.sliced(1, word.size() - 2).contains(QLatin1Char(' '));
 }
 
-struct Replacement {
+struct Replacement
+{
     qsizetype start = 0;
     qsizetype size = 0;
     QString text;
@@ -143,6 +143,9 @@ QString shownCommandLine(const QString& command)
 {
     const QList<CommandWord> words = commandWords(command);
     QList<Replacement> replacements;
+    const auto wordText = [&](qsizetype i) {
+        return QStringView(command).sliced(words.at(i).start, words.at(i).size);
+    };
     // Hides what follows `offset` in word `i`, its closing quotes kept.
     const auto hideFrom = [&](qsizetype i, qsizetype offset) {
         const CommandWord& word = words.at(i);
@@ -159,7 +162,7 @@ QString shownCommandLine(const QString& command)
     };
     for (qsizetype i = 0; i < words.size(); ++i) {
         const CommandWord& word = words.at(i);
-        const QStringView raw = QStringView(command).sliced(word.start, word.size);
+        const QStringView raw = wordText(i);
         if (isQuotedCommand(raw)) {
             // A quoted word holding spaces is a command line of its own (sh -c '...', -H "...").
             const QString inner = raw.sliced(1, raw.size() - 2).toString();
@@ -184,8 +187,7 @@ QString shownCommandLine(const QString& command)
             // "Authorization: Bearer x", "Authorization: Basic x": the scheme stays, the
             // credentials after it are hidden; a bare value right after the header is hidden too.
             if (i + 2 < words.size()
-                && isOneOf(unquoted(QStringView(command).sliced(words.at(i + 1).start, words.at(i + 1).size)),
-                           {"Bearer", "Basic", "Digest", "Token", "Negotiate"}))
+                && isOneOf(unquoted(wordText(i + 1)), {"Bearer", "Basic", "Digest", "Token", "Negotiate"}))
                 ++i;
             if (i + 1 < words.size())
                 hideFrom(++i, 0);
