@@ -5,7 +5,6 @@
 #include "diff/LineIds.h"
 #include "diff/LineList.h"
 
-
 #include <algorithm>
 #include <numeric>
 #include <vector>

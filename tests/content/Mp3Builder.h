@@ -3,6 +3,8 @@
 // Small MP3 files made byte by byte: an ID3v2 tag of given frames, MPEG audio frame headers and
 // an ID3v1 tag, so that each test shows the bytes it reads.
 
+#include "PeBuilder.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -100,23 +102,15 @@ inline QByteArray id3v1(const QByteArray& title, const QByteArray& artist = {}, 
            + char(genre);
 }
 
-inline QByteArray littleEndian32(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = char(value >> (8 * i));
-    return bytes;
-}
-
 // An APE version 2 tag of text items, with a header before them and the footer after them.
 inline QByteArray apeTag(const QList<QPair<QByteArray, QByteArray>>& items)
 {
     QByteArray body;
     for (const auto& [key, value] : items)
-        body += littleEndian32(quint32(value.size())) + littleEndian32(0) + key + '\0' + value;
+        body += pe::le32(quint32(value.size())) + pe::le32(0) + key + '\0' + value;
     const auto frameOf = [&](quint32 flags) {
-        return QByteArray("APETAGEX") + littleEndian32(2000) + littleEndian32(quint32(body.size() + 32))
-               + littleEndian32(quint32(items.size())) + littleEndian32(flags) + QByteArray(8, '\0');
+        return QByteArray("APETAGEX") + pe::le32(2000) + pe::le32(quint32(body.size() + 32))
+               + pe::le32(quint32(items.size())) + pe::le32(flags) + QByteArray(8, '\0');
     };
     // Both say the tag has a header; the header says it is one.
     return frameOf(0xA0000000u) + body + frameOf(0x80000000u);

@@ -230,7 +230,7 @@ void Mp3CompareControllerTest::whatNoNamedRowShowsIsCompared_data()
     // A footer that claims more than the file holds is no tag: its bytes count with the audio.
     const auto overlongApe = [](const QByteArray& artist) {
         QByteArray tag = mp3::apeTag({{"Artist", artist}});
-        tag.replace(tag.size() - 20, 4, mp3::littleEndian32(0x00FFFFFF));
+        tag.replace(tag.size() - 20, 4, pe::le32(0x00FFFFFF));
         return tag;
     };
     QTest::newRow("an APE footer claiming more than the file holds")

@@ -508,10 +508,7 @@ LibraryRead listWithLibrary(const QString& archivePath, ArchiveMembers* members,
                                                                  : countedSize(reader, cancel, &counted);
             if (!counted) {
                 members->clear();
-                if (isCancelled(cancel))
-                    return cancelled(error);
-                setError(error, damagedPackingText(reader));
-                return LibraryRead::Failed;
+                return isCancelled(cancel) ? cancelled(error) : failedReading(reader, true, error);
             }
             addArchiveMember(members, name, size, false, nullptr, stored.crc);
         }

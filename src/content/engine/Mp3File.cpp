@@ -5,7 +5,6 @@
 #include "diff/TextEncoding.h"
 
 #include <QCryptographicHash>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
