@@ -36,7 +36,7 @@ QString sessionFilter()
 
 bool PallatornCompare::openSessionFile(const QString& path)
 {
-    return openReadSessionFile(path, readSessionFileReadout(path));
+    return openReadSessionFile(path, readSessionFile(path));
 }
 
 void PallatornCompare::openSessionFileInBackground(const QString& path)
@@ -45,7 +45,7 @@ void PallatornCompare::openSessionFileInBackground(const QString& path)
     if (!sessionFileRun)
         sessionFileRun = std::make_unique<BackgroundRun>(BackgroundRun::kNoStopWait);
     sessionFileRun->start(
-        this, [path](const CancelFlag&) { return readSessionFileReadout(path); },
+        this, [path](const CancelFlag&) { return readSessionFile(path); },
         [this, path](SessionFileReadout readout) { openReadSessionFile(path, std::move(readout)); });
 }
 

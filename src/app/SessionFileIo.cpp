@@ -36,25 +36,20 @@ bool readJsonObjectFile(const QString& path, QJsonObject* object, FileRefusal* r
     return true;
 }
 
-SessionFileRead readSessionFile(const QString& path, SessionTabEntry* record, QString* why)
-{
-    QJsonObject object;
-    FileRefusal refusal;
-    QString reason;
-    if (!readJsonObjectFile(path, &object, &refusal, &reason)) {
-        if (why)
-            *why = reason;
-        if (refusal.kind == FileRefusal::Kind::None)
-            return SessionFileRead::NotAnObject;
-        return refusal.refuses() ? SessionFileRead::Unreadable : SessionFileRead::Missing;
-    }
-    return sessionEntryFromJson(object, record, why) ? SessionFileRead::Read : SessionFileRead::Refused;
-}
-
-SessionFileReadout readSessionFileReadout(const QString& path)
+SessionFileReadout readSessionFile(const QString& path)
 {
     SessionFileReadout readout;
-    readout.result = readSessionFile(path, &readout.record, &readout.why);
+    const JsonFileReadout json = readJsonObjectFileReadout(path);
+    if (!json.read) {
+        readout.why = json.damage;
+        if (json.refusal.kind == FileRefusal::Kind::None)
+            readout.result = SessionFileRead::NotAnObject;
+        else
+            readout.result = json.refusal.refuses() ? SessionFileRead::Unreadable : SessionFileRead::Missing;
+        return readout;
+    }
+    readout.result = sessionEntryFromJson(json.object, &readout.record, &readout.why) ? SessionFileRead::Read
+                                                                                       : SessionFileRead::Refused;
     return readout;
 }
 

@@ -15,20 +15,19 @@ enum class SessionFileRead { Read, Missing, Unreadable, NotAnObject, Refused };
 // is no session or workspace of ours.
 inline constexpr qint64 kSessionFileSizeLimit = 64 * 1024 * 1024;
 
-// Reads a session file into `record` (its timestamp as the file says, usually ignored). Refused,
-// with the reason in `why`, for a file without a type or with a member of the wrong type;
-// Unreadable, with the reason in `why`, for one that is not read at all; Missing, with the
-// system's reason ("No such file or directory") in `why`, for one that is not there; NotAnObject,
-// with why its bytes hold none in `why`.
-SessionFileRead readSessionFile(const QString& path, SessionTabEntry* record, QString* why = nullptr);
-
-// What readSessionFile found, whole: for reading on another thread and acting on the window's.
+// What reading a session file found, whole, so that it can be read on another thread and acted
+// on in the window's.
 struct SessionFileReadout {
     SessionFileRead result = SessionFileRead::Missing;
     SessionTabEntry record;
     QString why;
 };
-SessionFileReadout readSessionFileReadout(const QString& path);
+// Reads a session file into `record` (its timestamp as the file says, usually ignored). Refused,
+// with the reason in `why`, for a file without a type or with a member of the wrong type;
+// Unreadable, with the reason in `why`, for one that is not read at all; Missing, with the
+// system's reason ("No such file or directory") in `why`, for one that is not there; NotAnObject,
+// with why its bytes hold none in `why`.
+SessionFileReadout readSessionFile(const QString& path);
 
 // The top-level object of a JSON file, opened by its name's bytes (a name that is not UTF-8
 // included); false when the file cannot be read (`refusal` says why) or holds no object, also
