@@ -204,8 +204,10 @@ QString KeptByteCodec::decode(QByteArrayView bytes, bool* keptAny, qsizetype* cu
         const char* const first = in - length;
         // An escape sequence the converter refuses (one that repeats the one before it) is kept
         // whole, and the text after it read in the state it was in: the escape changes nothing.
+        // So is the text after a stray byte in an encoding switched by escapes: the byte does not
+        // end the run of two-byte characters it sits in.
         const bool refusedEscape = status == U_ILLEGAL_ESCAPE_SEQUENCE && length > 0 && first[0] == '\x1B';
-        if (!refusedEscape)
+        if (!refusedEscape && !switchesByEscapes())
             ucnv_resetToUnicode(converter);
         if (cutAtEnd && status == U_TRUNCATED_CHAR_FOUND && in == end && *cutAtEnd == 0)
             *cutAtEnd = length;

@@ -70,9 +70,9 @@ struct Reading {
     qsizetype bad = 0;
 };
 
-Reading readingIn(const char* codec, QByteArrayView sample, qsizetype charactersPerBad = kCharactersPerBadByte)
+Reading readingIn(const QString& codec, QByteArrayView sample, qsizetype charactersPerBad = kCharactersPerBadByte)
 {
-    KeptByteCodec converter(QString::fromLatin1(codec));
+    KeptByteCodec converter(codec);
     if (!converter.isValid())
         return {};
     qsizetype cut = 0;
@@ -115,7 +115,7 @@ constexpr double kJapaneseKanaShare = 0.1;
 
 bool readsAsJapanese(QByteArrayView sample)
 {
-    if (readingIn("EUC-JP", sample).characters < 0)
+    if (readingIn(QStringLiteral("EUC-JP"), sample).characters < 0)
         return false;
     const QString text = KeptByteCodec(QStringLiteral("EUC-JP")).decode(sample);
     qsizetype beyondAscii = 0;
@@ -257,7 +257,7 @@ QString withStrayBytes(QByteArrayView sampled)
     QString best;
     int32_t bestConfidence = kStructureOnly;
     for (const char* codec : kMultiByteCodecs) {
-        const Reading reading = readingIn(codec, sampled, kCharactersPerStrayByte);
+        const Reading reading = readingIn(QLatin1String(codec), sampled, kCharactersPerStrayByte);
         if (reading.characters < 0 || reading.bad == 0 || reading.bad > kMaxStrayBytes)
             continue;
         const QByteArray cleaned = withoutStrayBytes(codec, sampled);
@@ -319,7 +319,7 @@ QString icuLegacyGuess(QByteArrayView sampled, qsizetype weighed, const HighByte
         if (isWestern(QLatin1String(known->label)))
             westernConfidence = std::max(westernConfidence, confidence);
         else if (!central && isCentralEuropean(QLatin1String(known->label)) && confidence > kStructureOnly
-                 && readingIn(known->codec, sampled).characters >= 0) {
+                 && readingIn(QLatin1String(known->codec), sampled).characters >= 0) {
             central = known;
             centralConfidence = confidence;
         }
@@ -338,7 +338,7 @@ QString icuLegacyGuess(QByteArrayView sampled, qsizetype weighed, const HighByte
             continue;
         if (best && confidence < bestConfidence)
             break;
-        const Reading reading = readingIn(known->codec, sampled);
+        const Reading reading = readingIn(QLatin1String(known->codec), sampled);
         if (reading.characters < 0
             || (best
                 && (reading.bad > bestReading.bad
@@ -450,6 +450,13 @@ bool readsAsLatinWords(const QString& label, QByteArrayView sample)
     return insideWords * 2 > runs;
 }
 
+// How many characters of the sample do not read in the encoding of a label: bytes that do not
+// decode, and characters that are no text.
+qsizetype badCharactersIn(const QString& label, QByteArrayView sample)
+{
+    return readingIn(codecNameForLabel(label), sample, 0).bad;
+}
+
 QString settledGuess(const QString& icu, const UchardetOpinion& other, const HighBytes& high, QByteArrayView sample)
 {
     const CharsetFamily ours = familyOf(icu);
@@ -545,11 +552,17 @@ LegacyGuess guessLegacyEncoding(const QByteArray& bytes, qsizetype sample)
     const UchardetOpinion other = uchardetOpinionOf(sampled.first(weighed));
     QString label = settledGuess(icu, other, high, sampled);
     // Korean in its Windows form has syllables beyond EUC-KR, which EUC-KR reads as a control
-    // and a stray letter.
-    if ((label == QLatin1String("EUC-KR") || other.charset == "UHC") && readingIn("EUC-KR", sampled, 0).bad > 0
-        && readingIn("windows-949", sampled, 0).bad == 0)
-        label = QStringLiteral("CP949");
-    return {label, agreesWith(label, other, sampled) && !readsAlikeAsShortWestern(label, high, sampled)};
+    // and a stray letter: a text Windows' code page reads better is in it, whatever stray bytes
+    // neither reads.
+    if (label == QLatin1String("EUC-KR") || other.charset == "UHC") {
+        const qsizetype badInEucKr = badCharactersIn(QStringLiteral("EUC-KR"), sampled);
+        if (badInEucKr > 0 && badCharactersIn(QStringLiteral("CP949"), sampled) < badInEucKr)
+            label = QStringLiteral("CP949");
+    }
+    // A text with bytes its encoding does not read, or reads as controls, is damaged or in another
+    // encoding: either way the answer is a guess.
+    return {label, agreesWith(label, other, sampled) && !readsAlikeAsShortWestern(label, high, sampled)
+                       && badCharactersIn(label, sampled) == 0 && !holdsStrayControl(decodedIn(label, sampled))};
 }
 
 const QStringList& legacyEncodingLabels()

@@ -331,6 +331,39 @@ bool startsWithAnyMark(const QByteArray& bytes)
         || bytes.startsWith(kUtf32BeMark);
 }
 
+bool holdsStrayControl(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return (c.unicode() < 0x20 && !QStringLiteral("\t\n\v\f\r").contains(c)) || c.unicode() == 0x7F;
+    });
+}
+
+namespace {
+
+// asciiEncodingOf, and whether the bytes are sure to be in it: ISO-2022-JP that reads whole.
+DetectedEncoding asciiDetectionOf(const QByteArray& bytes)
+{
+    const QString wide = utf16WithoutMark(bytes);
+    if (!wide.isEmpty())
+        return wide;
+    const QByteArrayView sample = QByteArrayView(bytes).first(std::min(bytes.size(), kDetectionSample));
+    if (sample.contains('\x1B') && (sample.contains(kJisEscape) || sample.contains(kJisEscapeOld))) {
+        KeptByteCodec codec(QStringLiteral("ISO-2022-JP"));
+        // An escape repeated is kept as its bytes and says nothing against the encoding; any
+        // other byte kept does, unless uchardet still reads the whole as ISO-2022-JP: a stray
+        // byte in a damaged file leaves it in the encoding of the rest, as a guess.
+        if (codec.isValid()) {
+            const QString text = codec.decode(sample);
+            const bool escapesOnly = onlyEscapesKept(text);
+            if (escapesOnly || uchardetOpinionOf(sample).charset == "ISO-2022-JP")
+                return DetectedEncoding(QStringLiteral("ISO-2022-JP"), escapesOnly && !holdsStrayControl(text));
+        }
+    }
+    return QStringLiteral("ASCII");
+}
+
+} // namespace
+
 QString detectEncoding(const QByteArray& bytes)
 {
     return detectEncodingOf(bytes).label;
@@ -378,7 +411,7 @@ DetectedEncoding detectEncodingOf(const QByteArray& bytes)
         if (!rest.invalid && rest.multiByte)
             return QStringLiteral("UTF-8");
     }
-    return asciiEncodingOf(bytes);
+    return asciiDetectionOf(bytes);
 }
 
 QString detectedLabelText(const DetectedEncoding& detected)
@@ -388,20 +421,7 @@ QString detectedLabelText(const DetectedEncoding& detected)
 
 QString asciiEncodingOf(const QByteArray& bytes)
 {
-    const QString wide = utf16WithoutMark(bytes);
-    if (!wide.isEmpty())
-        return wide;
-    const QByteArrayView sample = QByteArrayView(bytes).first(std::min(bytes.size(), kDetectionSample));
-    if (sample.contains('\x1B') && (sample.contains(kJisEscape) || sample.contains(kJisEscapeOld))) {
-        KeptByteCodec codec(QStringLiteral("ISO-2022-JP"));
-        // An escape repeated is kept as its bytes and says nothing against the encoding; any
-        // other byte kept does, unless uchardet still reads the whole as ISO-2022-JP: a stray
-        // byte in a damaged file leaves it in the encoding of the rest.
-        if (codec.isValid()
-            && (onlyEscapesKept(codec.decode(sample)) || uchardetOpinionOf(sample).charset == "ISO-2022-JP"))
-            return QStringLiteral("ISO-2022-JP");
-    }
-    return QStringLiteral("ASCII");
+    return asciiDetectionOf(bytes).label;
 }
 
 QString utf16WithoutMark(const QByteArray& bytes)

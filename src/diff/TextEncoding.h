@@ -142,6 +142,10 @@ QByteArray byteOrderMarkSource(bool byteOrderMark);
 QString replacedBytesMessage(const TextDecodeReport& report, const QString& fileName);
 QString unrepresentableMessage(const TextEncodeReport& report, const QString& fileName);
 
+// Whether a text holds a control character that no text does (any but a tab, a line or a page
+// break): a byte pasted in, which the encoding reads as a control of its own.
+bool holdsStrayControl(QStringView text);
+
 // The escape sequences of some bytes, in order: each ESC with its intermediate bytes (20-2F) and
 // its final byte (30-7E).
 QByteArray escapeSequencesOf(QByteArrayView bytes);

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <limits>
+#include <tuple>
 
 static QByteArray hex(const char* digits)
 {
@@ -245,6 +246,85 @@ private slots:
         const DetectedEncoding detected = detectEncodingOf(bytes);
         QVERIFY2(detected.label == QLatin1String("Windows-1252") || !detected.sure,
                  qPrintable(detectedLabelText(detected)));
+    }
+
+    // Prose in an East Asian encoding with a byte or two damaged reads in its own encoding, as a
+    // guess that is not sure; the rest of it reads as written, and the bad bytes are saved back.
+    void damagedEastAsianTextReadsInItsEncoding_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("encoding"); // as iconv names it
+        QTest::addColumn<QString>("label");
+        // "cut lead": the trail byte gone of a character before an ASCII one; else bytes put in
+        // between two characters.
+        QTest::addColumn<QByteArray>("damage");
+        const QString traditional = QStringLiteral(
+            "這是一個關於小鎮的故事。每天早上，老師傅都會打開店門，把新鮮的麵包放在窗邊。\n"
+            "孩子們上學的時候總會停下來看一看，聞一聞那溫暖的香味。到了下午，街上變得安靜，"
+            "只有遠處傳來的鐘聲和風吹過樹葉的聲音。\n晚上大家回到家裡，一起吃飯，談論一天發生的事情。\n");
+        const QString simplified = QStringLiteral(
+            "这是一个关于小镇的故事。每天早上，老师傅都会打开店门，把新鲜的面包放在窗边。\n"
+            "孩子们上学的时候总会停下来看一看，闻一闻那温暖的香味。到了下午，街上变得安静，"
+            "只有远处传来的钟声和风吹过树叶的声音。\n晚上大家回到家里，一起吃饭，谈论一天发生的事情。\n");
+        const QString japanese = QStringLiteral(
+            "これは小さな町の物語です。毎朝、パン屋の主人は店の扉を開けて、焼きたてのパンを窓辺に並べます。\n"
+            "子供たちは学校へ行く途中で立ち止まり、温かい香りを楽しみます。午後になると通りは静かになり、"
+            "遠くの鐘の音と木の葉を揺らす風の音だけが聞こえます。\n夜には家族が集まって、一日の出来事を話し合います。\n");
+        const QString korean = QStringLiteral(
+            "이것은 작은 마을의 이야기입니다. 매일 아침 빵집 주인은 가게 문을 열고 갓 구운 빵을 창가에 놓습니다.\n"
+            "아이들은 학교에 가는 길에 멈춰 서서 따뜻한 냄새를 맡습니다. 오후가 되면 거리는 조용해지고 "
+            "멀리서 들려오는 종소리와 나뭇잎을 흔드는 바람 소리만 들립니다.\n저녁에는 가족이 모여 하루의 일을 이야기합니다.\n");
+        // Syllables that only Korean Windows' code page writes, among the common ones.
+        const QString koreanWindows = korean + QStringLiteral("똠방각하의 이야기를 읽었습니다. 햏햏 하는 친구도 있었습니다.\n");
+        const QList<std::tuple<const char*, QString, const char*, const char*>> encodings{
+            {"Big5", traditional, "BIG5", "Big5"},         {"GBK", simplified, "GBK", "ANSI"},
+            {"Shift-JIS", japanese, "SHIFT_JIS", "Shift-JIS"}, {"EUC-JP", japanese, "EUC-JP", "EUC-JP"},
+            {"EUC-KR", korean, "EUC-KR", "EUC-KR"},        {"CP949", koreanWindows, "CP949", "CP949"},
+            {"ISO-2022-JP", japanese, "ISO-2022-JP", "ISO-2022-JP"},
+        };
+        for (const auto& [name, text, encoding, label] : encodings) {
+            if (QLatin1String(name) != QLatin1String("ISO-2022-JP")) {
+                QTest::addRow("%s, a lead byte cut off", name) << text << encoding << label << QByteArray("cut lead");
+                QTest::addRow("%s, a stray FF", name) << text << encoding << label << QByteArray("\xFF");
+                QTest::addRow("%s, two bad bytes", name) << text << encoding << label << QByteArray("\x80\xFF");
+            }
+            QTest::addRow("%s, a stray DEL", name) << text << encoding << label << QByteArray("\x7F");
+        }
+        QTest::newRow("ISO-2022-JP, a stray control byte")
+            << japanese << "ISO-2022-JP" << "ISO-2022-JP" << QByteArray("\x01");
+    }
+
+    void damagedEastAsianTextReadsInItsEncoding()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, encoding);
+        QFETCH(QString, label);
+        QFETCH(QByteArray, damage);
+        const QByteArray written = iconvBytes(text, encoding);
+        QVERIFY2(!written.isEmpty(), "iconv did not write the text");
+        // The damage sits on the second line, among characters beyond ASCII (in ISO-2022-JP, in
+        // its run of two-byte characters).
+        const bool cutLead = damage == "cut lead";
+        qsizetype at = text.indexOf(QLatin1Char('\n')) + (cutLead ? 1 : 20);
+        while (cutLead && (text.at(at).unicode() < 0x80 || text.at(at + 1).unicode() >= 0x80))
+            ++at;
+        const QByteArray before = iconvBytes(text.left(at), encoding);
+        const bool escaped = encoding == QLatin1String("ISO-2022-JP");
+        // Less the escape back to ASCII that ends the part written alone.
+        const qsizetype cut = before.size() - (escaped ? 3 : 0);
+        QCOMPARE(written.left(cut), before.left(cut));
+        QByteArray bytes = written;
+        if (cutLead)
+            bytes.remove(cut + 1, 1);
+        else
+            bytes.insert(cut, damage);
+        const DetectedEncoding detected = detectEncodingOf(bytes);
+        QCOMPARE(detected.label, label);
+        QVERIFY(!detected.sure);
+        const QString read = decodeText(bytes, QStringLiteral("auto"));
+        QVERIFY2(read.startsWith(text.left(at)), qPrintable(read.left(at + 4)));
+        QVERIFY2(read.endsWith(text.mid(at + 1)), qPrintable(read.mid(at - 4, 12)));
+        QCOMPARE(encodeText(read, QStringLiteral("auto"), bytes), bytes);
     }
 
     void readsTextAsWritten()
