@@ -3,6 +3,7 @@
 #include "app/DialogTitleFit.h"
 #include "app/DropRouter.h"
 #include "app/SessionHistoryPanel.h"
+#include "app/StartFileQueue.h"
 #include "app/WindowFit.h"
 #include "app/WorkspaceFiles.h"
 #include "core/AppVersion.h"

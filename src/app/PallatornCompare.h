@@ -14,6 +14,7 @@
 #include <memory>
 
 class BackgroundRun;
+class StartFileQueue;
 class DropRouter;
 class InstanceServer;
 class QLabel;
@@ -159,6 +160,8 @@ private:
     TabSessions tabTags;
     // Reads session files opened from the menu.
     std::unique_ptr<BackgroundRun> sessionFileRun;
+    // Reads the session and workspace files starts name.
+    std::unique_ptr<StartFileQueue> startFiles;
     int homeTabIndex = -1;
     // The report the command line being dispatched asked for; spent on the compare it came with.
     QString reportPath;

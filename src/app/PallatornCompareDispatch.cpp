@@ -6,6 +6,8 @@
 
 #include "app/ArgumentPath.h"
 #include "app/CommandLineRequest.h"
+#include "app/SessionFileIo.h"
+#include "app/StartFileQueue.h"
 #include "app/ToolKinds.h"
 #include "app/WorkspaceFiles.h"
 #include "folder/FolderListing.h"
@@ -50,10 +52,16 @@ void PallatornCompare::handleArguments(const QStringList& arguments, const Repor
         }
     }
     const ToolKind* kind = request.tool ? toolKindOf(QLatin1String(toolEntry(*request.tool).keyword)) : nullptr;
-    if (!request.sessionFile.isEmpty()) {
-        openSessionFile(request.sessionFile);
-    } else if (!request.workspaceFile.isEmpty()) {
-        workspaces->openFile(request.workspaceFile);
+    // A session or workspace file of tens of megabytes takes seconds to read and parse: the window
+    // is shown and answers meanwhile, and opens it when read.
+    if (!startFiles && (!request.sessionFile.isEmpty() || !request.workspaceFile.isEmpty()))
+        startFiles = std::make_unique<StartFileQueue>(this);
+    if (const QString path = request.sessionFile; !path.isEmpty()) {
+        startFiles->add([path](const CancelFlag&) { return readSessionFile(path); },
+                        [this, path](SessionFileReadout readout) { openReadSessionFile(path, std::move(readout)); });
+    } else if (const QString path = request.workspaceFile; !path.isEmpty()) {
+        startFiles->add([path](const CancelFlag&) { return readJsonObjectFileReadout(path); },
+                        [this, path](const JsonFileReadout& readout) { workspaces->openReadFile(path, readout); });
     } else if (request.paths.size() >= 2) {
         openCompare(kind, request.paths.at(0), request.paths.at(1));
         pendingLeftPath.clear();

@@ -27,6 +27,8 @@ public:
     bool openFile(const QString& path);
     // As openFile, the file read and parsed on a thread of its own while the window goes on.
     void openFileInBackground(const QString& path);
+    // Brings back the history and tabs of a workspace file already read; as openFile.
+    bool openReadFile(const QString& path, const JsonFileReadout& readout);
 
 public slots:
     // The menu commands: each asks for the file.
@@ -34,8 +36,6 @@ public slots:
     void open();
 
 private:
-    // Brings back the history and tabs of a workspace file already read; as openFile.
-    bool openReadFile(const QString& path, const JsonFileReadout& readout);
     // Brings the saved tabs back; false when the user stopped it, having said how far it came.
     bool restoreTabs(const QJsonArray& openTabs, int activeTabIndex);
     // One saved tab of a workspace: its session reopened, or the tab of its tool as the user

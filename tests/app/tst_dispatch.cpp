@@ -190,7 +190,8 @@ private slots:
         QFETCH(QStringList, tabs);
         PallatornCompare window;
         window.handleArguments(resolved(words));
-        QCOMPARE(toolTabs(window), tabs);
+        // A session file is read on a thread of its own and opens its tab when read.
+        QTRY_COMPARE_WITH_TIMEOUT(toolTabs(window), tabs, 30000);
     }
 
     void openedPathsAreAbsoluteAndStarted()
@@ -721,6 +722,8 @@ private slots:
         PallatornCompare window;
         ModalAnswers answers({ModalAnswers::click(QMessageBox::Yes)});
         window.handleArguments(resolved({QStringLiteral("ws.sqworkspace"), QStringLiteral("c.txt")}));
+        // The file is read on a thread of its own; what it says comes when it is read.
+        QTRY_COMPARE_WITH_TIMEOUT(answers.texts.size(), texts.size(), 30000);
         // A damaged file is kept aside as it was, and the message says where.
         const QStringList copies = QDir(root.path()).entryList({QStringLiteral("ws.sqworkspace.damaged-*")}, QDir::Files);
         QCOMPARE(copies.size(), damage.isEmpty() ? 0 : 1);

@@ -281,18 +281,23 @@ private slots:
         std::remove(name.constData());
     }
 
-    // A session or workspace file of tens of megabytes, opened from the menu, is read while the
-    // window goes on: a timer of the window's thread fires before it is opened, and before any
-    // question about it is asked.
+    // A session or workspace file of tens of megabytes, opened from the menu or named by a start,
+    // is read while the window goes on: a timer of the window's thread fires before it is opened,
+    // and before any question about it is asked. A start's session file named after it waits for
+    // its turn and opens after it.
     void aBigFileIsReadWhileTheWindowGoesOn_data()
     {
         QTest::addColumn<bool>("workspace");
-        QTest::newRow("session") << false;
-        QTest::newRow("workspace") << true;
+        QTest::addColumn<bool>("started"); // named by a start, not opened from the menu
+        QTest::newRow("session from the menu") << false << false;
+        QTest::newRow("workspace from the menu") << true << false;
+        QTest::newRow("session named by a start") << false << true;
+        QTest::newRow("workspace named by a start") << true << true;
     }
     void aBigFileIsReadWhileTheWindowGoesOn()
     {
         QFETCH(bool, workspace);
+        QFETCH(bool, started);
         const QJsonObject session{{QStringLiteral("type"), QStringLiteral("binary")},
                                   {QStringLiteral("name"), QString(32 * 1024 * 1024, QLatin1Char('n'))},
                                   {QStringLiteral("leftPath"), left + QStringLiteral("/a.txt")},
@@ -302,28 +307,42 @@ private slots:
                                                         {QStringLiteral("sessions"), QJsonArray{session}}}
                                           : session;
         writeFile(path, QJsonDocument(top).toJson(QJsonDocument::Compact));
+        const QString next = dir.filePath(QStringLiteral("next.sqsession"));
+        QJsonObject small = session;
+        small[QStringLiteral("name")] = QStringLiteral("next");
+        small[QStringLiteral("leftPath")] = session[QStringLiteral("rightPath")];
+        small[QStringLiteral("rightPath")] = session[QStringLiteral("leftPath")];
+        writeFile(next, QJsonDocument(small).toJson());
         PallatornCompare window;
         const QString done = workspace ? QStringLiteral("Workspace loaded: %1").arg(path)
                                        : QStringLiteral("Session opened: %1").arg(path);
-        bool opened = false;
-        connect(window.statusBar(), &QStatusBar::messageChanged, &window,
-                [&](const QString& message) { opened = opened || message == done; });
+        const QString nextDone = QStringLiteral("Session opened: %1").arg(next);
+        QStringList opened;
+        connect(window.statusBar(), &QStatusBar::messageChanged, &window, [&](const QString& message) {
+            if (message == done || message == nextDone)
+                opened << message;
+        });
         int ticksWhileReading = 0;
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, &window, [&] {
-            ticksWhileReading += !opened && !QApplication::activeModalWidget();
+            ticksWhileReading += opened.isEmpty() && !QApplication::activeModalWidget();
         });
         ticker.start(0);
         ChooserAnswers chooser(path);
         ModalAnswers answers({ModalAnswers::click(QMessageBox::No)});
-        if (workspace)
+        if (started) {
+            window.handleArguments({QStringLiteral("ombrelayne"), path});
+            window.handleArguments({QStringLiteral("ombrelayne"), next});
+        } else if (workspace) {
             window.workspaceFiles().open();
-        else
+        } else {
             window.onOpenSessionFile();
-        QTRY_VERIFY_WITH_TIMEOUT(opened, 60000);
+        }
+        const QStringList order = started ? QStringList{done, nextDone} : QStringList{done};
+        QTRY_COMPARE_WITH_TIMEOUT(opened, order, 60000);
         QVERIFY(ticksWhileReading > 0);
-        QCOMPARE(window.sessionHistoryEntries().size(), 1);
-        QCOMPARE(tabsOf(window)->count(), workspace ? 1 : 2);
+        QCOMPARE(window.sessionHistoryEntries().size(), started ? 2 : 1);
+        QCOMPARE(tabsOf(window)->count(), (workspace ? 1 : 2) + (started ? 1 : 0));
         QCOMPARE(answers.titles, workspace ? QStringList{QStringLiteral("Open workspace")} : QStringList());
     }
 
