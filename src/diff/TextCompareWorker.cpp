@@ -212,6 +212,9 @@ DecodedSource decodeSource(QByteArray raw, const QString& encodingId, const Canc
     bool sure = true;
     if (ascii) {
         label = asciiEncodingOf(raw);
+        // ISO-2022-JP with a stray byte in it is a guess.
+        if (label == QLatin1String("ISO-2022-JP"))
+            sure = detectEncodingOf(raw).sure;
     } else if (detected && utf8) {
         label = raw.startsWith("\xEF\xBB\xBF") ? QStringLiteral("UTF-8 BOM") : QStringLiteral("UTF-8");
     } else {

@@ -167,6 +167,12 @@ private slots:
             << QStringList{"Left: UTF-8 BOM [LF] | Right: ANSI (detected, not sure) [LF]",
                            QStringLiteral("2:a| 1:|\u4E2D\u6587 1:|") + QChar(char16_t(0xDC94)) + "9",
                            "left.c right.TXT", "suffixes c TXT", "bytes 5 7, marks 1 0, replaced 0 0", "cancelled 0"};
+        // A stray DEL among the characters of a two-byte run: the rest of the run still reads.
+        QTest::newRow("ISO-2022-JP with a stray byte")
+            << QByteArray("a\n") << int(Present) << QByteArray("\x1B$BF|\x7FK\\\x1B(B\n") << int(Present)
+            << QStringList{"Left: ASCII [LF] | Right: ISO-2022-JP (detected, not sure) [LF]",
+                           QStringLiteral("2:a| 1:|\u65E5") + QChar(char16_t(0xDC7F)) + QStringLiteral("\u672C"),
+                           "left.c right.TXT", "suffixes c TXT", "bytes 2 12, marks 0 0, replaced 0 0", "cancelled 0"};
         QTest::newRow("left file cannot be opened")
             << QByteArray() << int(Unreadable) << QByteArray("b") << int(Present)
             << QStringList{"failed: Cannot open left file: LEFT (No such file or directory)"};
