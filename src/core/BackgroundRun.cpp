@@ -36,6 +36,10 @@ void BackgroundRun::launch(QThread* thread)
             live.push_back(kept);
     }
     m_threads.swap(live);
+    // Counted from before it starts to its very end, on its own thread (a direct call): its result
+    // is posted by then.
+    ++s_threadsGoing;
+    QObject::connect(thread, &QThread::finished, thread, [] { --s_threadsGoing; }, Qt::DirectConnection);
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     m_threads.emplace_back(thread);
     thread->start();

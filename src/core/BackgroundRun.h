@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QThread>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -111,6 +112,11 @@ public:
     QThread* latestThread() const { return m_threads.empty() ? nullptr : m_threads.back().data(); }
     quint64 generation() const { return m_state->generation; }
 
+    // How many threads of all runs, of every tool, are still going, stale ones included. A thread
+    // counts until its result is posted (or dropped), so once this is 0 nothing more can come but
+    // what is already queued; for a caller that must know no late result is on its way.
+    static int threadsGoing() { return s_threadsGoing.load(); }
+
 private:
     // What a delivery in flight needs of this object; shared so that it outlives it. Touched on
     // the GUI thread only.
@@ -131,4 +137,5 @@ private:
     std::shared_ptr<CancelFlag> m_cancel;
     std::vector<QPointer<QThread>> m_threads;
     int m_stopWaitMs;
+    static inline std::atomic<int> s_threadsGoing{0};
 };

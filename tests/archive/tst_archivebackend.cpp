@@ -1638,6 +1638,8 @@ void ArchiveBackendTest::cancelEndsTheReadingInsideAMember()
             ok = extractArchiveMember(archive, QStringLiteral("after.txt"), dir.filePath("after.txt"), &error, control);
         }
     });
+    // Not a wait for an outcome: it lets the reading get into the member (64 GiB, so it is still
+    // inside it when cancelled). A loaded machine may get less far; the cancel must end it anyway.
     QTest::qWait(300);
     sinceCancel.start();
     cancel = true;

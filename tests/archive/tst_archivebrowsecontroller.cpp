@@ -1,4 +1,5 @@
 #include "ArchiveFixtures.h"
+#include "ControllerRuns.h"
 #include "SmallTemporaryDisk.h"
 #include "TestFiles.h"
 
@@ -238,9 +239,8 @@ void ArchiveBrowseControllerTest::aNewListingDropsTheOneBefore()
     controller.loadArchive(archive);
     QTRY_COMPARE(listed.size(), 1);
     QCOMPARE(listed.first().value(0).toBool(), true);
-    // The first listing, cancelled and its program killed, ends within moments: its outcome is
-    // dropped.
-    QTest::qWait(300);
+    // The first listing, cancelled and its program killed, ends: its outcome is dropped.
+    QVERIFY(waitForEveryRunToEnd());
     QCOMPARE(listed.size(), 1);
     QCOMPARE(controller.archive(), archive);
 }

@@ -1,3 +1,4 @@
+#include "ControllerRuns.h"
 #include "TableCompareProbe.h"
 
 #include "table/TableFixtures.h"
@@ -346,7 +347,7 @@ void TableCompareWidgetTest::failuresKeepTheLastResult()
     // One path only: nothing happens.
     status->clear();
     tool.setPathsAndCompare(files.left, "  ");
-    QTest::qWait(0);
+    QVERIFY(waitForEveryRunToEnd());
     QCOMPARE(status->text(), QString());
 }
 

@@ -1,5 +1,6 @@
 #include "core/BackgroundRun.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -194,6 +195,39 @@ private slots:
         // The thread is gone, so its result was posted before: the queue handed out holds it.
         QCoreApplication::sendPostedEvents();
         QVERIFY(log->isEmpty());
+    }
+
+    // A run's thread counts as going from its start until its result is posted, stale or not: once
+    // none is going, the queue holds all that will ever come.
+    void threadsGoingLastsUntilTheResultIsPosted_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("a current run's result is queued by then") << false;
+        QTest::newRow("a cancelled run counts until its thread ends") << true;
+    }
+
+    void threadsGoingLastsUntilTheResultIsPosted()
+    {
+        QFETCH(bool, cancelled);
+        QTRY_COMPARE_WITH_TIMEOUT(BackgroundRun::threadsGoing(), 0, 30000);
+        FakeTool tool;
+        const Gate gate = closedGate();
+        auto working = std::make_shared<std::atomic<QThread*>>(nullptr);
+        tool.startRun(counting(8, gate, false, working));
+        QCOMPARE(BackgroundRun::threadsGoing(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(working->load() != nullptr, 30000);
+        QCOMPARE(BackgroundRun::threadsGoing(), 1);
+        if (cancelled)
+            tool.run.cancel();
+        gate->store(true);
+        // Without handing out the queue, so that what the thread posted is still in it.
+        const QDeadlineTimer deadline(30000);
+        while (BackgroundRun::threadsGoing() > 0 && !deadline.hasExpired())
+            QThread::msleep(1);
+        QCOMPARE(BackgroundRun::threadsGoing(), 0);
+        QVERIFY(tool.log->isEmpty());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(*tool.log, cancelled ? QList<int>{} : QList<int>{8});
     }
 
     // What a run tells of its progress reaches the tool on the GUI thread, in order and before

@@ -1,6 +1,7 @@
 // The disk usage tab's state without its widgets: which result is shown, when it goes, and
 // whether it lists files.
 
+#include "ControllerRuns.h"
 #include "TestFiles.h"
 #include "disktools/engine/DiskUsageController.h"
 
@@ -88,7 +89,7 @@ private slots:
         controller.cancelScan();
         QTRY_VERIFY(!controller.isScanning());
         QTRY_COMPARE(finished.count(), 2);
-        QTest::qWait(50);
+        QVERIFY(waitForEveryRunToEnd());
         QCOMPARE(finished.count(), 2);
         // Cancelled at once or finished before the flag was seen: either way one outcome only.
         if (finished.last().at(1).toBool())

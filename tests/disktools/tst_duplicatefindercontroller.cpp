@@ -1,6 +1,7 @@
 // The duplicate tab's state without its widgets: the folder its field names, the searches and
 // deletions it runs, what it says of them and what it asks before deleting.
 
+#include "ControllerRuns.h"
 #include "DuplicateFixtures.h"
 #include "TestFiles.h"
 #include "disktools/engine/DuplicateFinderController.h"
@@ -112,8 +113,8 @@ private slots:
         controller.setFolderText(without.path());
         controller.startSearch();
         QTRY_VERIFY(!controller.isBusy());
-        // The first search's result, were it delivered late, would come within these moments.
-        QTest::qWait(100);
+        // The first search's result, were it delivered late, would be in by the end of its thread.
+        QVERIFY(waitForEveryRunToEnd());
         QCOMPARE(listened.finished.count(), 1);
         QCOMPARE(listened.finished.first().first().toString(), without.path());
         QVERIFY(controller.groups().isEmpty());

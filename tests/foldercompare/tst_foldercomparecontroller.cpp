@@ -1,5 +1,7 @@
 // The folder compare's state and commands without a window: roots, runs, filters and the guard
 // on changes, driven as the tab's views drive them.
+#include "ControllerRuns.h"
+
 #include "folder/FolderFixture.h"
 #include "foldercompare/engine/FolderCompareController.h"
 
@@ -157,7 +159,7 @@ private slots:
         controller.startRun(FolderCompareController::RunKind::ContentCompare, CompareMethod::Binary);
         controller.stopRun();
         QVERIFY(!controller.isBusy());
-        QTest::qWait(200);
+        QVERIFY(waitForEveryRunToEnd());
         QCOMPARE(finished.count(), 0);
         QVERIFY(run(controller));
         QCOMPARE(finished.count(), 1);

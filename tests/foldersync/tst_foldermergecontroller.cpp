@@ -1,6 +1,8 @@
 // The folder merge's state and commands without a window: the compare of three real trees, the
 // entries and their filters, what the view asks before a merge, and the writing, driven as the
 // tool's view drives them.
+#include "ControllerRuns.h"
+
 #include "folder/FolderFixture.h"
 #include "foldersync/engine/FolderMergeController.h"
 
@@ -266,8 +268,8 @@ void FolderMergeControllerTest::onlyTheLatestCompareIsShown()
     QVERIFY(controller.compare(slow.roots));
     QVERIFY(controller.compare(quick.roots));
     QVERIFY(compared.wait(20000));
-    // Time for the dropped result to arrive, were it delivered.
-    QTest::qWait(200);
+    // The dropped result, were it delivered, would be in by the end of its thread.
+    QVERIFY(waitForEveryRunToEnd());
     QCOMPARE(compared.count(), 1);
     QCOMPARE(controller.comparedRoots().branches[Side::Left], quick.roots.branches[Side::Left]);
     QVERIFY(!controller.isBusy());

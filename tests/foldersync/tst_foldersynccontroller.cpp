@@ -1,6 +1,7 @@
 // The sync tool's state and commands without a window: the analysis and its plan, the direction,
 // the name filter and the actions set on the plan, the confirmed run and its refusals, driven as
 // the tool's view drives them, on real folders.
+#include "ControllerRuns.h"
 #include "OtherAccount.h"
 #include "folder/FolderFixture.h"
 #include "foldersync/engine/FolderSyncController.h"
@@ -423,8 +424,8 @@ void FolderSyncControllerTest::onlyTheLatestAnalysisIsShown()
         controller.analyse(roots);
     }
     QVERIFY(analysed.wait(20000));
-    // Time for a stale result to arrive, were it delivered.
-    QTest::qWait(200);
+    // The earlier analysis's result, were it delivered, would be in by the end of its thread.
+    QVERIFY(waitForEveryRunToEnd());
     QCOMPARE(analysed.count(), 1);
     QCOMPARE(planChanged.count(), 1);
     QCOMPARE(analysed.at(0).at(0).toString(), dir.filePath("L2"));

@@ -1,6 +1,7 @@
 // The git tab's state without its widgets: the mode and refs its inputs name, the listing of a
 // real repository's changes made by the real git, and the opening of a path's two versions.
 
+#include "ControllerRuns.h"
 #include "TestFiles.h"
 #include "TestGit.h"
 #include "sources/engine/GitCompareController.h"
@@ -246,8 +247,8 @@ private slots:
         git.selectRefs("HEAD~1|HEAD");
         git.refresh();
         QTRY_VERIFY_WITH_TIMEOUT(!git.isBusy(), 30000);
-        // The first listing's answer, were it delivered late, would come within these moments.
-        QTest::qWait(200);
+        // The first listing's answer, were it delivered late, would be in by the end of its thread.
+        QVERIFY(waitForEveryRunToEnd());
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().at(1).toString(), "HEAD~1|HEAD");
         QCOMPARE(changesOf(git), (QStringList{"A between.txt", "M kept.txt"}));

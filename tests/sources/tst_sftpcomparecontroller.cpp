@@ -1,6 +1,7 @@
 // The SFTP tab's state without its widgets: what a remote spec names, what a compare needs before
 // it connects, and the compares and fetches it runs against a real sshd on loopback.
 
+#include "ControllerRuns.h"
 #include "LoopbackSshd.h"
 #include "TestFiles.h"
 #include "sources/engine/SftpCompareController.h"
@@ -198,8 +199,8 @@ private slots:
         sftp.startCompare(target("remote"));
         sftp.startCompare(target("empty"));
         QTRY_VERIFY_WITH_TIMEOUT(!sftp.isBusy(), 60000);
-        // The first compare's answer, were it delivered late, would come within these moments.
-        QTest::qWait(500);
+        // The first compare's answer, were it delivered late, would be in by the end of its thread.
+        QVERIFY(waitForEveryRunToEnd());
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().at(1).toString(), sshd.user + "@127.0.0.1:empty");
         QCOMPARE(sftp.rows().size(), 4);

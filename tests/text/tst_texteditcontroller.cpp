@@ -2,6 +2,7 @@
 // refused, a line too long to edit), a load replaced by a newer one, an encoding pick, the questions before a save and the
 // save itself, and the syntax choice.
 
+#include "ControllerRuns.h"
 #include "TestFiles.h"
 #include "diff/TextLines.h"
 #include "text/engine/TextEditController.h"
@@ -201,7 +202,7 @@ void TestTextEditController::newerLoadReplacesOneStillGoing()
     QCOMPARE(joinedPieces(pieces), QStringLiteral("small\n"));
     QVERIFY(controller.open(last));
     QTRY_COMPARE_WITH_TIMEOUT(filled.size(), 2, 30000);
-    QTest::qWait(0);
+    QVERIFY(waitForEveryRunToEnd());
     QCOMPARE(replaced.size(), 2);
     QCOMPARE(controller.filePath(), last);
     QCOMPARE(joinedPieces(pieces, 1), shownText(lastBytes));
@@ -231,7 +232,7 @@ void TestTextEditController::newerLoadEmptiesAPartlyShownFile()
     QVERIFY(controller.open(small));
     QCOMPARE(cleared.size(), 1);
     QVERIFY(!controller.isLoading());
-    QTest::qWait(0);
+    QVERIFY(waitForEveryRunToEnd());
     QCOMPARE(joinedPieces(pieces), QStringLiteral("small\n"));
     QCOMPARE(controller.filePath(), small);
 }
