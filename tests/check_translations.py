@@ -3,7 +3,8 @@
 
 Usage: check_translations.py SRC_DIR TS_FILE
 Finds trText("...") and QT_TRANSLATE_NOOP("Ombrelayne", "...") in the sources (adjacent string
-literals are joined) and reports each source text that the .ts file lacks or leaves unfinished.
+literals are joined) and reports each source text that the .ts file lacks or leaves unfinished,
+and each source text the .ts file holds more than once.
 """
 import pathlib
 import re
@@ -48,15 +49,33 @@ def translations(ts_file):
     return done
 
 
+def repeated_sources(ts_file):
+    """The source texts that the context holds more than once: lrelease warns of each, and only
+    one of their translations can be the one shown."""
+    seen, repeated = set(), []
+    for context in ET.parse(ts_file).getroot().iter('context'):
+        if context.findtext('name') != 'Ombrelayne':
+            continue
+        for message in context.iter('message'):
+            source = message.findtext('source') or ''
+            if source in seen and source not in repeated:
+                repeated.append(source)
+            seen.add(source)
+    return repeated
+
+
 def main():
     src_dir, ts_file = sys.argv[1], sys.argv[2]
     done = translations(ts_file)
     missing = [(text, where) for text, where in source_texts(src_dir) if not done.get(text)]
     for text, where in missing:
         print(f'{where}: no Chinese translation for {text!r}')
+    repeated = repeated_sources(ts_file)
+    for text in repeated:
+        print(f'{ts_file}: {text!r} has more than one entry (tools/i18n/tidy_ts.py keeps one)')
     checked = len(done)
-    print(f'{checked} translated texts; {len(missing)} untranslated uses')
-    return 1 if missing else 0
+    print(f'{checked} translated texts; {len(missing)} untranslated uses; {len(repeated)} repeated entries')
+    return 1 if missing or repeated else 0
 
 
 if __name__ == '__main__':

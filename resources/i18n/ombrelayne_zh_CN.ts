@@ -100,6 +100,30 @@
         <translation>只比较前两个路径；已忽略：%1</translation>
     </message>
     <message>
+        <source>one path</source>
+        <translation>一个路径</translation>
+    </message>
+    <message>
+        <source>two paths</source>
+        <translation>两个路径</translation>
+    </message>
+    <message>
+        <source>one or two paths</source>
+        <translation>一个或两个路径</translation>
+    </message>
+    <message>
+        <source>%1 opens %2; given: %3</source>
+        <translation>%1 打开%2；实际给出：%3</translation>
+    </message>
+    <message>
+        <source>%1 opens folders: %2 is a file</source>
+        <translation>%1 打开文件夹：%2 是文件</translation>
+    </message>
+    <message>
+        <source>%1 opens files: %2 is a folder</source>
+        <translation>%1 打开文件：%2 是文件夹</translation>
+    </message>
+    <message>
         <source>Right file or folder path</source>
         <translation>右侧文件或文件夹路径</translation>
     </message>
@@ -5374,6 +5398,10 @@ Write the merged files into it anyway?</source>
     <message>
         <source>Read-only (I)</source>
         <translation>只读(I)</translation>
+    </message>
+    <message>
+        <source>Read-only (O)</source>
+        <translation>只读(O)</translation>
     </message>
     <message>
         <source>Right folder (R):</source>

@@ -6,6 +6,7 @@
 
 #include "app/ArgumentPath.h"
 #include "app/CommandLineRequest.h"
+#include "app/ModePaths.h"
 #include "app/SessionFileIo.h"
 #include "app/StartFileQueue.h"
 #include "app/ToolKinds.h"
@@ -62,6 +63,12 @@ void PallatornCompare::handleArguments(const QStringList& arguments, const Repor
     } else if (const QString path = request.workspaceFile; !path.isEmpty()) {
         startFiles->add([path](const CancelFlag&) { return readJsonObjectFileReadout(path); },
                         [this, path](const JsonFileReadout& readout) { workspaces->openReadFile(path, readout); });
+    } else if (const QString refusal = modeRefusal(request); !refusal.isEmpty()) {
+        // A start refuses it on its terminal before it hands over; said here for a caller that
+        // did not.
+        statusBar()->showMessage(refusal);
+    } else if (kind && request.paths.isEmpty()) {
+        openNewTool(kind->keyword);
     } else if (request.paths.size() >= 2) {
         openCompare(kind, request.paths.at(0), request.paths.at(1));
         pendingLeftPath.clear();
@@ -134,7 +141,7 @@ void PallatornCompare::openCompare(const ToolKind* kind, const QString& left, co
             reportNotWritten(target, trText("only the text and folder compares write a report"), answer);
     };
 
-    if (!kind || !kind->pairTitle) {
+    if (!kind) {
         openCompare(&autoPairKind(isFolder(left) && isFolder(right)), left, right);
         return;
     }

@@ -27,18 +27,21 @@ enum class TabTagging {
     RegisterWithLeftPath,
 };
 
+// What a path given with a tool's command-line mode must be where it exists.
+enum class ModePathKind { Any, Files, Folders };
+
 // What a tool's command-line mode does with one path.
 enum class OnePath {
-    // The path waits for its pair, as the file manager's left side does.
+    // The path waits for its pair, as the file manager's left side does: a path given with no
+    // mode, or with one that takes two paths (which refuses it first).
     Waits,
     // Opened as two paths, the second empty.
     AsPair,
     // A tab titled with the path's file name.
     NamedTab,
-    // A folder opens as a reopened session titled onePathTitle with the folder's name; a file
-    // waits.
+    // Opens as a reopened session titled onePathTitle with the folder's name.
     FolderRecord,
-    // The same for a file with its name; a folder waits.
+    // The same with the file's name.
     FileRecord,
 };
 
@@ -90,8 +93,7 @@ struct ToolKind {
     // Its flag's place in the help, ascending; places below kFlagsAfterSides come before the
     // report and side options, the others after them.
     int flagPlace = 0;
-    // The title of the tab its mode opens on two paths; null: the mode opens two paths as no mode
-    // does.
+    // The title of the tab its mode opens on two paths; null where its mode takes one path.
     QString (*pairTitle)(const QString& left, const QString& right) = nullptr;
     // What its mode opens for the first of two paths, as the git compare takes a file for the
     // repository it is in; null: the path itself. Nothing, and the tool stays empty, where the
@@ -99,6 +101,11 @@ struct ToolKind {
     std::optional<QString> (*pairLeftPath)(const QString& left) = nullptr;
     OnePath onePath = OnePath::Waits;
     const char* onePathTitle = nullptr; // translated; %1 is the name
+    // How many paths its mode opens (none opens the tool empty), and what they must be; any
+    // other count or kind is refused (app/ModePaths.h).
+    int fewestPaths = 2;
+    int mostPaths = 2;
+    ModePathKind pathKind = ModePathKind::Any;
     AutoPair autoPair = AutoPair::Never;
     // Its records hold a base path beside the two sides, which the user may edit.
     bool recordHasBase = false;
@@ -117,8 +124,8 @@ const char* recordLacksForKind(const ToolKind& kind, const SessionTabEntry& reco
 // Tags a tool tab just opened as its kind's tabs are tagged, with the paths it opened on.
 void tagToolTab(const ToolKind& kind, PallatornCompare* window, QWidget* tab, const QString& left,
                 const QString& right);
-// Opens what the tool's mode opens for one path given alone (its onePath rule); a path its mode
-// opens nothing for, or one given with no tool's mode (null), waits for its pair.
+// Opens what the tool's mode opens for one path given alone (its onePath rule), once the mode has
+// not refused it (app/ModePaths.h); a path given with no tool's mode (null) waits for its pair.
 void openOnePath(const ToolKind* kind, PallatornCompare* window, const QString& path);
 
 // Every tool, in the order of the session tree's New items.

@@ -1,6 +1,7 @@
 #include "app/AppFont.h"
 #include "app/CommandLine.h"
 #include "app/CommandLineRequest.h"
+#include "app/ModePaths.h"
 #include "app/PallatornCompare.h"
 #include "app/ReportAnswer.h"
 #include "app/SingleInstance.h"
@@ -143,6 +144,8 @@ struct StartPlan
 
 // The exit status of a start whose report was not written.
 constexpr int kReportNotWrittenExitCode = 1;
+// The exit status of a start whose mode cannot open the paths given with it.
+constexpr int kModeRefusedExitCode = 1;
 
 // Says on the terminal what the running window told of the report this start handed it, and
 // gives the start's exit status.
@@ -216,6 +219,13 @@ StartPlan planStart(int argc, char* argv[])
         plan.lang = parser.value(QStringLiteral("lang"));
     plan.arguments = commandLineArguments(coreArgc, withoutWindowOptions.data());
     const CommandLineRequest request = commandLineRequest(plan.arguments, QDir::current());
+    // Refused before any window opens or a running one is asked: a mode never opens another tool.
+    if (const QString refusal = modeRefusal(request); !refusal.isEmpty()) {
+        std::fputs(qPrintable(refusal + QLatin1Char('\n')), stderr);
+        plan.ends = true;
+        plan.exitCode = kModeRefusedExitCode;
+        return plan;
+    }
     if (const QString refusal = reportRefusal(request); !refusal.isEmpty()) {
         std::fputs(qPrintable(refusal + QLatin1Char('\n')), stderr);
         plan.ends = true;

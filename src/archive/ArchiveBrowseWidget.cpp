@@ -134,7 +134,7 @@ void ArchiveBrowseWidget::showListing(bool ok, const QString& status)
         auto* item = new QTreeWidgetItem;
         item->setText(PathColumn, readableFileSystemName(path));
         item->setData(PathColumn, Qt::UserRole, path);
-        item->setText(SizeColumn, formatFileSize(browse.members().value(path).size));
+        item->setText(SizeColumn, fileSizeText(browse.members().value(path).size));
         rows << item;
     }
     memberTree->clear();

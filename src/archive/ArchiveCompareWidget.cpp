@@ -1,6 +1,7 @@
 #include "archive/ArchiveCompareWidget.h"
 
 #include "archive/engine/ArchiveNames.h"
+#include "core/ByteSizeText.h"
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "foldercompare/FolderCompareWidget.h"
@@ -58,10 +59,10 @@ public:
                 return readableFileSystemName(manifest.paths.at(m_index));
             case LeftSizeColumn:
                 return status == ArchiveMemberStatus::RightOnly ? QString()
-                                                                : QString::number(manifest.sizes[Side::Left][m_index]);
+                                                                : fileSizeText(manifest.sizes[Side::Left][m_index]);
             case RightSizeColumn:
                 return status == ArchiveMemberStatus::LeftOnly ? QString()
-                                                               : QString::number(manifest.sizes[Side::Right][m_index]);
+                                                               : fileSizeText(manifest.sizes[Side::Right][m_index]);
             default:
                 break;
             }

@@ -44,14 +44,13 @@ QString formatByteSize(qint64 bytes, ByteSizeForm form)
         return scaled(bytes, {" B", 3, 1, 2});
     case ByteSizeForm::TwoDecimals:
         return scaled(bytes, {" B", 3, 2, 2});
-    case ByteSizeForm::WholeKB:
-        if (bytes < 0)
-            return QStringLiteral("-");
-        if (bytes < kKiB)
-            return QStringLiteral("%1 B").arg(bytes);
-        return QStringLiteral("%1 KB").arg(bytes / kKiB);
     case ByteSizeForm::RoundedUpKB:
         return QStringLiteral("%1 KB").arg(QLocale().toString((bytes + kKiB - 1) / kKiB));
     }
     return QString();
+}
+
+QString fileSizeText(qint64 bytes)
+{
+    return QLocale().toString(bytes);
 }

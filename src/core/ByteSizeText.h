@@ -14,14 +14,17 @@ enum class ByteSizeForm {
     DiskUsage,
     // "512 B", then KB, MB or GB with two decimals: "1.00 KB", "1.00 GB".
     TwoDecimals,
-    // "512 B", then whole KB cut down: "1 KB" for 2047 bytes; "-" for a size that is absent (negative).
-    WholeKB,
     // Whole KB rounded up, so a non-empty file never reads as 0, grouped by the user's locale:
     // "1 KB" for one byte, "1,024 KB" for a MB.
     RoundedUpKB,
 };
 
 QString formatByteSize(qint64 bytes, ByteSizeForm form = ByteSizeForm::Bare);
+
+// A file's size in a list, as every tool writes it in its size columns: the exact count of bytes,
+// grouped as the user's locale groups digits ("0", "1,321", "20,000,000"). An empty file is "0",
+// never the mark a list gives a side without the entry.
+QString fileSizeText(qint64 bytes);
 
 // The forms by the names the archive and snapshot lists and the disk usage know them by.
 inline QString formatFileSize(qint64 bytes)

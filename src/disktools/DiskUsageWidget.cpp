@@ -193,7 +193,7 @@ QTreeWidgetItem* DiskUsageWidget::folderItem(const FolderInfo& node, qint64 root
     auto* item = new QTreeWidgetItem;
     item->setIcon(NameColumn, folderIcon);
     item->setText(NameColumn, node.name);
-    item->setText(SizeColumn, formatDiskSize(node.totalSize));
+    item->setText(SizeColumn, fileSizeText(node.totalSize));
     setSharePercent(item, shareOf(node.totalSize, rootTotal));
     setCounts(item, node);
     item->setToolTip(NameColumn, folderToolTip(node, node.path));
@@ -226,7 +226,7 @@ void DiskUsageWidget::fillFolderItems(QTreeWidgetItem* parent, const FolderInfo&
             auto* item = new QTreeWidgetItem;
             item->setIcon(NameColumn, fileIcon);
             item->setText(NameColumn, file.name);
-            item->setText(SizeColumn, formatDiskSize(file.size));
+            item->setText(SizeColumn, fileSizeText(file.size));
             setSharePercent(item, shareOf(file.size, rootTotal));
             items << item;
         }

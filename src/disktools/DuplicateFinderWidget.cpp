@@ -1,5 +1,6 @@
 #include "disktools/DuplicateFinderWidget.h"
 
+#include "core/ByteSizeText.h"
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "kit/ClosingWidget.h"
@@ -160,7 +161,7 @@ void DuplicateFinderWidget::showGroups()
             }
             copy->setData(FileColumn, Qt::UserRole, path);
             copy->setData(FileColumn, kHardLinkedRole, listed.hardLinked);
-            copy->setText(SizeColumn, QString::number(group.size));
+            copy->setText(SizeColumn, fileSizeText(group.size));
             copy->setText(ModifiedColumn, QDateTime::fromMSecsSinceEpoch(listed.modifiedMs)
                                               .toLocalTime()
                                               .toString(QStringLiteral("yyyy/M/d h:mm:ss")));

@@ -74,7 +74,7 @@ void fillRows(const QVector<SnapshotPairRow>& rows, QTreeWidget* tree)
 {
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
-    const auto sizeText = [](qint64 size) { return size < 0 ? QString() : formatFileSize(size); };
+    const auto sizeText = [](qint64 size) { return size < 0 ? QString() : fileSizeText(size); };
     for (const SnapshotPairRow& row : rows)
         items << new QTreeWidgetItem(QStringList{statusText(row.status), row.path, sizeText(row.leftSize),
                                                  sizeText(row.rightSize)});

@@ -15,7 +15,6 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QMap>
-#include <QLocale>
 #include <QMessageBox>
 
 
@@ -43,9 +42,12 @@ const char* const kStyleRules =
     ".status-cannotread { background: #fde9c8; }\n"
     ".tag-cannotread { background: #b36b00; color: #fff; }\n";
 
-QString sizeCell(qint64 size)
+// "-" for a side without the entry, as for a folder without a total.
+QString sizeCell(const FolderTreeEntry& entry, Side side)
 {
-    return size < 1 ? QStringLiteral("-") : QLocale().toString(size);
+    const FolderItemStatus onlyOnOtherSide = side == Side::Left ? FolderItemStatus::RightOnly : FolderItemStatus::LeftOnly;
+    const QString size = entry.status == onlyOnOtherSide ? QString() : folderSizeText(entry.size[side], entry.isDir);
+    return size.isEmpty() ? QStringLiteral("-") : size;
 }
 
 QString timeCell(const QDateTime& time)
@@ -106,7 +108,7 @@ QString FolderCompareWidget::buildHtmlReport() const
                          oneLineFileSystemName(entry.name).toHtmlEscaped(), QLatin1String(look.reportTagClass),
                          trText(look.name), readErrorText(entry).toHtmlEscaped());
         html += QStringLiteral("<td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>\n")
-                    .arg(sizeCell(entry.size[Side::Left]), sizeCell(entry.size[Side::Right]),
+                    .arg(sizeCell(entry, Side::Left), sizeCell(entry, Side::Right),
                          timeCell(localModifiedTime(entry.modifiedMs[Side::Left])),
                          timeCell(localModifiedTime(entry.modifiedMs[Side::Right])));
     }

@@ -164,7 +164,11 @@ QWidget* FolderSessionSettingsDialog::buildSpecPage()
     const QStringList recent = loadRecentFolderPaths();
 
     const PathPairControls c = addPathPairBlock(
-        layout, {trText("Left folder (L):"), trText("Right folder (R):"), trText("Read-only (I)"), trText("Description (E):"), 120},
+        layout,
+        {{trText("Left folder (L):"), trText("Right folder (R):")},
+         {trText("Read-only (I)"), trText("Read-only (O)")},
+         trText("Description (E):"),
+         120},
         [this, &recent](QComboBox** combo, Side side) {
             return buildPathRow(combo, edited.path[side], recent);
         });

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "core/ByteSizeText.h"
 #include "core/Translate.h"
 #include "folder/FolderDiffItem.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QString>
 
-// The texts of the folder view: sizes with the locale's digit grouping (empty for 0), times as
+// The texts of the folder view: sizes as every list writes them (empty for a folder whose total
+// was not summed), times as
 // "yyyy/M/d h:mm:ss" (empty when invalid); every action-log line starts with the current time.
 
 inline QString folderTimeText(const QDateTime& time)
@@ -20,9 +21,9 @@ inline QString folderLogTime()
     return folderTimeText(QDateTime::currentDateTime());
 }
 
-inline QString folderSizeText(qint64 size)
+inline QString folderSizeText(qint64 size, bool isDir)
 {
-    return size > 0 ? QLocale().toString(size) : QString();
+    return isDir && size <= 0 ? QString() : fileSizeText(size);
 }
 
 // A content compare's method as the status line and the log name it.

@@ -159,7 +159,7 @@ void FolderTreePair::fillItemPair(const PerSide<QTreeWidgetItem*>& items, const 
         if (row.status != onlyOnOtherSide[side]) {
             item->setIcon(0, statusIcon(row.status, row.isDir, side));
             item->setText(0, aligned ? names[side] : displayName);
-            item->setText(1, folderSizeText(row.size[side]));
+            item->setText(1, folderSizeText(row.size[side], row.isDir));
             item->setText(2, folderTimeText(row.modified(side)));
         }
         applyItemStatusColors(item, side, row.status);
@@ -845,7 +845,7 @@ void FolderTreePair::setPairStatus(QTreeWidgetItem* item, FolderItemStatus statu
         if (rowIndex < 0)
             return;
         const FolderDiffItem& row = controller.rows().at(rowIndex);
-        target->setText(1, folderSizeText(row.size[side]));
+        target->setText(1, folderSizeText(row.size[side], row.isDir));
         showReadError(target, row, side);
     };
     apply(item, itemSide);

@@ -41,7 +41,7 @@ public:
     QLineEdit* basePathEdit() const { return baseField; }
 
     // "-" for an absent file (a negative size), bytes below 1 KiB, whole KiB above.
-    static QString mergeSizeText(qint64 size) { return formatByteSize(size, ByteSizeForm::WholeKB); }
+    static QString mergeSizeText(qint64 size) { return size < 0 ? QStringLiteral("-") : fileSizeText(size); }
     // The fixed text of a FolderMergeStatus.
     static QString mergeStatusText(FolderMergeStatus status);
 

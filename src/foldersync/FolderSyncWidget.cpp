@@ -1,5 +1,6 @@
 #include "foldersync/FolderSyncWidget.h"
 
+#include "core/ByteSizeText.h"
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "kit/ClosingWidget.h"
@@ -74,9 +75,10 @@ public:
     const ThemeColour* colour = nullptr;
 };
 
-QString sizeText(qint64 size)
+// Empty for a side without the entry, and for a folder.
+QString sizeText(const SyncPlanItem& item, Side side)
 {
-    return size > 0 ? QString::number(size) : QString();
+    return item.isDir || item.modifiedMs[side] == kNoModifiedTime ? QString() : fileSizeText(item.size[side]);
 }
 
 QString timeText(const QDateTime& time)
@@ -351,9 +353,9 @@ void FolderSyncWidget::refreshPlanTree()
         auto* row = new PlanRow;
         row->setText(NameColumn, oneLineFileSystemName(item.name));
         row->setData(NameColumn, Qt::UserRole, index);
-        row->setText(LeftSizeColumn, sizeText(item.size[Side::Left]));
+        row->setText(LeftSizeColumn, sizeText(item, Side::Left));
         row->setText(LeftTimeColumn, timeText(item.modified(Side::Left)));
-        row->setText(RightSizeColumn, sizeText(item.size[Side::Right]));
+        row->setText(RightSizeColumn, sizeText(item, Side::Right));
         row->setText(RightTimeColumn, timeText(item.modified(Side::Right)));
         paintRow(row, item);
         rows << row;

@@ -161,7 +161,7 @@ PathPairControls addPathPairBlock(QBoxLayout* layout, const PathPairTexts& texts
     layout->addWidget(new QLabel(texts.labels[Side::Left]));
     layout->addWidget(pathRow(&c.paths[Side::Left], Side::Left));
     auto* leftRow = new QHBoxLayout;
-    c.readOnly[Side::Left] = new QCheckBox(texts.readOnly);
+    c.readOnly[Side::Left] = new QCheckBox(texts.readOnly[Side::Left]);
     c.readOnly[Side::Left]->setToolTip(trText("Prevent editing the left path in the main window"));
     leftRow->addWidget(c.readOnly[Side::Left]);
     leftRow->addStretch();
@@ -173,7 +173,7 @@ PathPairControls addPathPairBlock(QBoxLayout* layout, const PathPairTexts& texts
 
     layout->addWidget(new QLabel(texts.labels[Side::Right]));
     layout->addWidget(pathRow(&c.paths[Side::Right], Side::Right));
-    c.readOnly[Side::Right] = new QCheckBox(texts.readOnly);
+    c.readOnly[Side::Right] = new QCheckBox(texts.readOnly[Side::Right]);
     c.readOnly[Side::Right]->setToolTip(trText("Prevent editing the right path in the main window"));
     layout->addWidget(c.readOnly[Side::Right]);
 

@@ -63,7 +63,8 @@ QWidget* pathComboRow(QComboBox** combo, const QString& path, const QStringList&
 // the "Last modified:" line, which follows every change of either path.
 struct PathPairTexts {
     PerSide<QString> labels;
-    QString readOnly;
+    // One per side: the two boxes share a page, where a letter names one control.
+    PerSide<QString> readOnly;
     QString descriptionLabel;
     int descriptionHeight = 100;
 };

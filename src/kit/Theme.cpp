@@ -1,8 +1,10 @@
 #include "kit/Theme.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QPen>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
@@ -43,6 +45,26 @@ public:
         }
         painter->restore();
     }
+
+    // Fusion greys a disabled icon by lightening it, which on the dark face leaves it as bright as
+    // an enabled one: the dark theme fades the grey icon into the face instead.
+    QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap, const QStyleOption* option) const override
+    {
+        const QPixmap generated = QProxyStyle::generatedIconPixmap(mode, pixmap, option);
+        if (mode != QIcon::Disabled || !isDarkTheme())
+            return generated;
+        QPixmap faded(generated.size());
+        faded.setDevicePixelRatio(generated.devicePixelRatio());
+        faded.fill(Qt::transparent);
+        QPainter painter(&faded);
+        painter.setOpacity(kDarkDisabledIconOpacity);
+        painter.drawPixmap(0, 0, generated);
+        return faded;
+    }
+
+private:
+    // Low enough that a disabled icon reads as half as strong against the face as an enabled one.
+    static constexpr qreal kDarkDisabledIconOpacity = 0.35;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "sources/SftpCompareWidget.h"
 
+#include "core/ByteSizeText.h"
 #include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "kit/ClosingWidget.h"
@@ -26,7 +27,7 @@ enum Column { StatusColumn, PathColumn, LocalSizeColumn, RemoteSizeColumn };
 
 QString sizeText(qint64 size)
 {
-    return size < 0 ? QStringLiteral("—") : QString::number(size);
+    return size < 0 ? QStringLiteral("—") : fileSizeText(size);
 }
 
 QString statusText(const SftpCompareRow& row)

@@ -4,6 +4,7 @@
 #include "core/Translate.h"
 #include "kit/ClosingWidget.h"
 #include "kit/CommandKeys.h"
+#include "kit/ElidedLabel.h"
 #include "kit/FieldText.h"
 #include "kit/Icons.h"
 #include "kit/PresetMenus.h"
@@ -179,7 +180,11 @@ void TextCompareWidget::setupUI()
     auto* statusRow = new QHBoxLayout;
     statusRow->setContentsMargins(6, 3, 6, 3);
     statusRow->setSpacing(8);
-    statusLabel = new QLabel(trText("Ready"));
+    // Cut when the row is short, all but the line counts at its end, which stay in sight; the
+    // encodings beside it give way.
+    auto* status = new ElidedLabel(QStringLiteral(" | "));
+    status->setText(trText("Ready"));
+    statusLabel = status;
     frame.setStatusLabel(statusLabel);
     statusLabel->setObjectName(QStringLiteral("chromeHint"));
     // The links of the offer made for a pair that looks binary.
@@ -193,7 +198,7 @@ void TextCompareWidget::setupUI()
             onCompare();
         }
     });
-    headerLabel = new QLabel;
+    headerLabel = new ElidedLabel;
     headerLabel->setObjectName(QStringLiteral("chromeHint"));
     statusRow->addWidget(statusLabel, 1);
     statusRow->addWidget(headerLabel);

@@ -135,7 +135,11 @@ QWidget* TextSessionSettingsDialog::buildSpecsPage()
     QWidget* page = pageWith(layout, 6);
 
     const PathPairControls c = addPathPairBlock(
-        layout, {trText("Left file:"), trText("Right file:"), trText("Disable editing"), trText("Description:"), 100},
+        layout,
+        {{trText("Left file:"), trText("Right file:")},
+         {trText("Disable editing"), trText("Disable editing")},
+         trText("Description:"),
+         100},
         [this](QComboBox** combo, Side side) {
             return buildPathRow(combo, edited.path[side]);
         });

@@ -118,6 +118,51 @@ private slots:
         QVERIFY2(run.err.contains(QStringLiteral("writes no report")), qPrintable(run.err));
     }
 
+    // A mode that cannot open the paths given with it says why on the terminal and ends with a
+    // failure status before any window opens or a running one is asked; one that can goes on
+    // to open its window (here: to find no display for it).
+    void modeRefusalEndsTheStart_data()
+    {
+        QTest::addColumn<QStringList>("words"); // "f1", "f2", "f3" files, "d1", "d2" folders, made by the test
+        QTest::addColumn<QString>("told"); // empty: not refused
+        QTest::newRow("disk usage of two folders") << QStringList{"--diskusage", "d1", "d2"}
+                                                   << "--diskusage opens one path; given: 2";
+        QTest::newRow("disk usage of a file") << QStringList{"--diskusage", "f1"} << "--diskusage opens folders: ";
+        QTest::newRow("snapshot of three folders") << QStringList{"--snapshot", "d1", "d2", "f1"}
+                                                   << "--snapshot opens one or two paths; given: 3";
+        QTest::newRow("checksum of two folders") << QStringList{"--checksum", "d1", "d2"} << "--checksum opens files: ";
+        QTest::newRow("text compare of one file") << QStringList{"--diff", "f1"} << "--diff opens two paths; given: 1";
+        QTest::newRow("folder compare of three folders") << QStringList{"--folder", "d1", "d2", "d1"}
+                                                         << "--folder opens two paths; given: 3";
+        QTest::newRow("snapshot of one folder") << QStringList{"--snapshot", "d1"} << QString();
+        QTest::newRow("disk usage of one folder") << QStringList{"--diskusage", "d1"} << QString();
+        QTest::newRow("checksum of two files") << QStringList{"--checksum", "f1", "f2"} << QString();
+        QTest::newRow("a mode with no path") << QStringList{"--table"} << QString();
+    }
+    void modeRefusalEndsTheStart()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, told);
+        QTemporaryDir place;
+        QVERIFY(place.isValid());
+        for (const char* name : {"f1", "f2", "f3"}) {
+            QFile file(place.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir(place.path()).mkpath(QStringLiteral("d1")) && QDir(place.path()).mkpath(QStringLiteral("d2")));
+        QStringList arguments;
+        for (const QString& word : words)
+            arguments << (word.startsWith(QLatin1Char('-')) ? word : place.filePath(word));
+        const Run run = runProgram(arguments, QStringLiteral("none"));
+        QCOMPARE(run.exitCode, 1);
+        if (told.isEmpty()) {
+            QVERIFY2(run.err.contains(QStringLiteral("There is no display")), qPrintable(run.err));
+        } else {
+            QVERIFY2(run.err.startsWith(told), qPrintable(run.err));
+            QVERIFY2(!run.err.contains(QStringLiteral("display")), qPrintable(run.err));
+        }
+    }
+
     // A report the command line asks for and that cannot be written ends the run with a failure
     // code and the reason on the terminal: a script that asked for it never waits on a window.
     void aReportThatCannotBeWrittenEndsTheRun_data()

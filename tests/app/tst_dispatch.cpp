@@ -2,6 +2,7 @@
 // session files, the file manager's two-step pairing and the report target.
 
 #include "../HeadlessBrowser.h"
+#include "../archive/ArchiveFixtures.h"
 #include "app/CommandLine.h"
 #include "app/PallatornCompare.h"
 #include "app/SingleInstance.h"
@@ -118,6 +119,8 @@ private slots:
         QVERIFY(writeFileContent(at(QStringLiteral("a.txt")), "one\n"));
         QVERIFY(writeFileContent(at(QStringLiteral("b.txt")), "two\n"));
         QVERIFY(writeFileContent(at(QStringLiteral("c.txt")), "three\n"));
+        for (const char* name : {"a.zip", "b.zip", "c.zip"})
+            QVERIFY(writeFileContent(at(QLatin1String(name)), craftZip({craftedFile("member.txt", name)})));
         QVERIFY(writeFileContent(at(QStringLiteral("x.sqsession")),
                                  "{\"type\": \"text\", \"leftPath\": \"l.txt\", \"rightPath\": \"r.txt\", \"name\": \"\"}"));
         QVERIFY(QDir(root.path()).mkpath(QStringLiteral("d1")));
@@ -137,12 +140,12 @@ private slots:
         QTest::newRow("two folders") << QStringList{"d1", "d2"} << QStringList{folders};
         QTest::newRow("a folder and a file") << QStringList{"d1", "b.txt"}
                                              << QStringList{"TextCompareWidget: d1 <-> b.txt"};
-        QTest::newRow("the folder flag wins over the files") << QStringList{"--folder", "a.txt", "b.txt"}
-                                                             << QStringList{"FolderCompareWidget: a.txt <--> b.txt"};
         QTest::newRow("a later flag overrides") << QStringList{"--folder", "--diff", "a.txt", "b.txt"}
                                                 << QStringList{text};
-        QTest::newRow("snapshot with two paths is as auto") << QStringList{"--snapshot", "d1", "d2"}
-                                                            << QStringList{folders};
+        QTest::newRow("snapshot of two folders") << QStringList{"--snapshot", "d1", "d2"}
+                                                 << QStringList{"FolderSnapshotWidget: d1 <-> d2"};
+        QTest::newRow("snapshot of one folder") << QStringList{"--snapshot", "d1"}
+                                                << QStringList{"FolderSnapshotWidget: d1"};
         QTest::newRow("hex") << QStringList{"--binary", "a.txt", "b.txt"}
                              << QStringList{"BinaryCompareWidget: a.txt <-> b.txt"};
         QTest::newRow("language value is no path") << QStringList{"--lang", "zh", "a.txt", "b.txt"}
@@ -157,7 +160,7 @@ private slots:
         QTest::newRow("one file waits for its pair") << QStringList{"a.txt"} << QStringList{};
         QTest::newRow("an unknown option is ignored") << QStringList{"--frobnicate", "a.txt", "b.txt"}
                                                       << QStringList{text};
-        QTest::newRow("diff") << QStringList{"--diff", "d1", "d2"} << QStringList{"TextCompareWidget: d1 <-> d2"};
+        QTest::newRow("diff") << QStringList{"--diff", "a.txt", "b.txt"} << QStringList{text};
         QTest::newRow("table") << QStringList{"--table", "a.txt", "b.txt"}
                                << QStringList{"TableCompareWidget: a.txt <-> b.txt"};
         QTest::newRow("image") << QStringList{"--image", "a.txt", "b.txt"}
@@ -171,18 +174,8 @@ private slots:
                                  << QStringList{"VersionCompareWidget: a.txt <-> b.txt"};
         QTest::newRow("git of a folder") << QStringList{"--git", "d1", "d2"}
                                          << QStringList{"GitCompareWidget: Git: d1"};
-        QTest::newRow("browse with two paths is as auto") << QStringList{"--browse", "a.txt", "b.txt"}
-                                                          << QStringList{text};
-        QTest::newRow("disk usage with two paths is as auto") << QStringList{"--diskusage", "d1", "d2"}
-                                                              << QStringList{folders};
-        QTest::newRow("duplicates of a file waits for its pair") << QStringList{"--duplicate", "a.txt"}
-                                                                 << QStringList{};
-        QTest::newRow("disk usage of a file waits for its pair") << QStringList{"--diskusage", "a.txt"}
-                                                                 << QStringList{};
         QTest::newRow("browse of a file") << QStringList{"--browse", "a.txt"}
                                           << QStringList{"ArchiveBrowseWidget: Browse: a.txt"};
-        QTest::newRow("browse of a folder waits for its pair") << QStringList{"--browse", "d1"} << QStringList{};
-        QTest::newRow("table of one file waits for its pair") << QStringList{"--table", "a.txt"} << QStringList{};
     }
     void dispatchOpens()
     {
@@ -192,6 +185,77 @@ private slots:
         window.handleArguments(resolved(words));
         // A session file is read on a thread of its own and opens its tab when read.
         QTRY_COMPARE_WITH_TIMEOUT(toolTabs(window), tabs, 30000);
+    }
+
+    // Every mode opens its own tool with the paths given, none included, or refuses them with the
+    // reason and opens nothing: never another tool, never a side waiting for its pair.
+    void modeOpensItsToolOrRefuses_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("tool"); // the class of the one tab opened; empty: refused
+        struct Mode {
+            const char* flag;
+            const char* tool;
+            int fewest;
+            int most;
+            // Paths of the kind the tool opens, and of the kind it refuses (none: it opens any).
+            QStringList fit;
+            QStringList misfit;
+        };
+        const QStringList files{"a.txt", "b.txt", "c.txt"};
+        const QStringList archives{"a.zip", "b.zip", "c.zip"};
+        const QStringList folders{"d1", "d2", "f1"};
+        const std::vector<Mode> modes = {
+            {"diff", "TextCompareWidget", 2, 2, files, folders},
+            {"folder", "FolderCompareWidget", 2, 2, folders, files},
+            {"sync", "FolderSyncWidget", 2, 2, folders, files},
+            {"binary", "BinaryCompareWidget", 2, 2, files, folders},
+            {"table", "TableCompareWidget", 2, 2, files, folders},
+            {"image", "ImageCompareWidget", 2, 2, files, folders},
+            {"version-compare", "VersionCompareWidget", 2, 2, files, folders},
+            {"archive", "ArchiveCompareWidget", 2, 2, archives, folders},
+            {"registry", "RegistryCompareWidget", 2, 2, folders, {}},
+            {"git", "GitCompareWidget", 1, 2, folders, {}},
+            {"checksum", "ChecksumWidget", 1, 2, files, folders},
+            {"duplicate", "DuplicateFinderWidget", 1, 1, folders, files},
+            {"snapshot", "FolderSnapshotWidget", 1, 2, folders, {}},
+            {"diskusage", "DiskUsageWidget", 1, 1, folders, files},
+            {"browse", "ArchiveBrowseWidget", 1, 1, archives, folders},
+        };
+        for (const Mode& mode : modes) {
+            const QString flag = QStringLiteral("--") + QLatin1String(mode.flag);
+            for (int count = 0; count <= 3; ++count) {
+                const bool opens = count == 0 || (count >= mode.fewest && count <= mode.most);
+                QTest::addRow("%s, %d paths", mode.flag, count)
+                    << (QStringList{flag} + mode.fit.mid(0, count)) << QString::fromLatin1(opens ? mode.tool : "");
+            }
+            if (!mode.misfit.isEmpty())
+                QTest::addRow("%s, paths of the wrong kind", mode.flag)
+                    << (QStringList{flag} + mode.misfit.mid(0, mode.most)) << QString();
+            // A path that names nothing is the tool's to tell.
+            QTest::addRow("%s, missing paths", mode.flag)
+                << (QStringList{flag} + QStringList{"gone1.zip", "gone2.zip"}.mid(0, mode.most))
+                << QString::fromLatin1(mode.tool);
+        }
+    }
+    void modeOpensItsToolOrRefuses()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, tool);
+        PallatornCompare window;
+        window.handleArguments(resolved(words));
+        QStringList classes;
+        for (int i = 1; i < tabsOf(window)->count(); ++i)
+            classes << QString::fromLatin1(tabsOf(window)->widget(i)->metaObject()->className());
+        if (tool.isEmpty()) {
+            QCOMPARE(classes, QStringList{});
+            QVERIFY2(statusOf(window).startsWith(words.first() + QLatin1String(" opens ")), qPrintable(statusOf(window)));
+        } else {
+            QCOMPARE(classes, QStringList{tool});
+        }
+        // No path was kept as a left side for a later pair.
+        window.handleArguments(resolved({QStringLiteral("--as-right"), QStringLiteral("c.txt")}));
+        QCOMPARE(tabsOf(window)->count(), classes.size() + 1);
     }
 
     void openedPathsAreAbsoluteAndStarted()

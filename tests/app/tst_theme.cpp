@@ -1,7 +1,10 @@
 #include "kit/Icons.h"
 #include "app/PallatornCompare.h"
 #include "core/SettingsStores.h"
+#include "core/Side.h"
 #include "kit/Theme.h"
+#include "kit/ToolBarButtons.h"
+#include "../ThemeContrast.h"
 #include "kit/ThemeAware.h"
 
 #include <QApplication>
@@ -12,6 +15,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -37,6 +41,21 @@ QColor lightWindowColour()
 QImage imageOf(const QIcon& icon)
 {
     return icon.pixmap(64, 64).toImage();
+}
+
+// The strongest contrast any pixel of the widget's middle (where its icon or label is drawn)
+// has against the face the widget is drawn on.
+double inkContrast(QWidget& widget, const QColor& face)
+{
+    const QImage image = widget.grab().toImage();
+    const QRect middle = image.rect().adjusted(image.width() / 4, image.height() / 4, -image.width() / 4,
+                                               -image.height() / 4);
+    double strongest = 1;
+    for (int y = middle.top(); y <= middle.bottom(); ++y) {
+        for (int x = middle.left(); x <= middle.right(); ++x)
+            strongest = std::max(strongest, contrastRatio(image.pixelColor(x, y), face));
+    }
+    return strongest;
 }
 } // namespace
 
@@ -94,6 +113,49 @@ private slots:
         } else {
             QCOMPARE(label.palette(), QApplication::style()->standardPalette());
         }
+    }
+
+    // A disabled control reads as disabled in either theme: its label and its icon stand out from
+    // the face clearly less than an enabled one's, as drawn on the screen.
+    void disabledControlsLookDisabled_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("control"); // "icon button" (the path fields' Save) or "tool bar label"
+        for (const bool dark : {true, false}) {
+            const char* theme = dark ? "dark" : "light";
+            QTest::addRow("%s, icon button", theme) << dark << QStringLiteral("icon button");
+            QTest::addRow("%s, tool bar label", theme) << dark << QStringLiteral("tool bar label");
+        }
+    }
+    void disabledControlsLookDisabled()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, control);
+        applyTheme(qApp, dark);
+        QWidget host;
+        PerSide<QWidget*> widgets{};
+        auto* bar = new QToolBar(&host);
+        for (const Side side : kBothSides) {
+            if (control == QLatin1String("icon button")) {
+                auto* save = new QPushButton(&host);
+                setThemedIcon(save, QStringLiteral("save.png"));
+                save->setFixedSize(32, 32);
+                widgets[side] = save;
+            } else {
+                widgets[side] = addUnderIconButton(bar, QStringLiteral("Save all"), false, QIcon(), QString());
+            }
+        }
+        setupUnderIconToolBar(bar);
+        widgets[Side::Right]->setEnabled(false);
+        const QColor face = host.palette().color(control == QLatin1String("icon button") ? QPalette::Button
+                                                                                          : QPalette::Window);
+        const double enabled = inkContrast(*widgets[Side::Left], face);
+        const double disabled = inkContrast(*widgets[Side::Right], face);
+        const QString said = QStringLiteral("enabled %1:1, disabled %2:1").arg(enabled).arg(disabled);
+        QVERIFY2(enabled >= 3, qPrintable(said));
+        // Clearly fainter, yet still there to be read.
+        QVERIFY2(disabled <= 1 + (enabled - 1) * 0.5, qPrintable(said));
+        QVERIFY2(disabled >= 1.3, qPrintable(said));
     }
 
     void darkPaletteIsFreshAndOpaque()

@@ -3,6 +3,7 @@
 #include "ModalAnswers.h"
 #include "TestFiles.h"
 #include "TreeRows.h"
+#include "core/ByteSizeText.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "kit/DropLineEdit.h"
 
@@ -503,7 +504,7 @@ void ArchiveToolsTest::browseOpensMembersAsTextOrHex()
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.first(), (QVariantList{archive, QString()}));
     QCOMPARE(titles.first().first().toString(), QStringLiteral("Browse: browse.zip"));
-    QCOMPARE(rowTexts(probe.memberTree(), "|"), (QStringList{"data/config.JSON|2 B", "LICENSE|4 B", "logo.png|1.5 KB"}));
+    QCOMPARE(rowTexts(probe.memberTree(), "|"), (QStringList{"data/config.JSON|2", "LICENSE|4", "logo.png|" + fileSizeText(logo.size())}));
     QCOMPARE(probe.statusLabel()->text(), QStringLiteral("3 files — browse.zip"));
 
     tool.onItemDoubleClicked(rowNamed(probe.memberTree(), 0, "data/config.JSON"), 0);
@@ -549,7 +550,7 @@ void ArchiveToolsTest::browseKeepsTheLastListingOnFailure()
     QTRY_VERIFY(!tool.isRunning());
     QCOMPARE(probe.statusLabel()->text(), QStringLiteral("7-Zip cannot read archive"));
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(rowTexts(probe.memberTree(), "|"), QStringList{"a.txt|5 B"});
+    QCOMPARE(rowTexts(probe.memberTree(), "|"), QStringList{"a.txt|5"});
     QCOMPARE(probe.currentArchive(), archive);
 
     tool.onItemDoubleClicked(probe.memberTree()->topLevelItem(0), 0);
@@ -589,7 +590,7 @@ void ArchiveToolsTest::browseListsFilesAsStored()
     QTRY_COMPARE(finished.count(), 1);
     // Files only, no folder rows, and no "./" before them.
     QCOMPARE(rowTexts(probe.memberTree(), "|"),
-             (QStringList{"empty/.keep|0 B", "sub/deeper/inner.md|5 B", "top.txt|3 B"}));
+             (QStringList{"empty/.keep|0", "sub/deeper/inner.md|5", "top.txt|3"}));
 
     QStringList opened;
     for (int row = 0; row < probe.memberTree()->topLevelItemCount(); ++row) {

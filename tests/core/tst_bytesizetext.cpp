@@ -1,10 +1,13 @@
-// Every list that shows a byte count keeps its own form; one formatter serves them all, so each
-// form is pinned here at the edges where a unit changes.
+// A file's size is written one way in every tool's lists; the summed and scaled byte counts of
+// statuses and reports keep their forms, and one formatter serves them all, so each form is pinned
+// here at the edges where a unit changes.
 
 #include "core/ByteSizeText.h"
 
 #include <QLocale>
 #include <QTest>
+
+#include <limits>
 
 Q_DECLARE_METATYPE(ByteSizeForm)
 
@@ -41,8 +44,6 @@ private slots:
              {"0 B", "1023 B", "1.0 KB", "1024.0 KB", "1.00 MB", "1.00 GB", "1024.00 GB", "-5 B"}},
             {"two decimals", ByteSizeForm::TwoDecimals,
              {"0 B", "1023 B", "1.00 KB", "1024.00 KB", "1.00 MB", "1.00 GB", "1024.00 GB", "-5 B"}},
-            {"whole KB", ByteSizeForm::WholeKB,
-             {"0 B", "1023 B", "1 KB", "1023 KB", "1024 KB", "1048576 KB", "1073741824 KB", "-"}},
             {"rounded-up KB", ByteSizeForm::RoundedUpKB,
              {"0 KB", "1 KB", "1 KB", "1,024 KB", "1,024 KB", "1,048,576 KB", "1,073,741,824 KB", "0 KB"}},
         };
@@ -54,7 +55,6 @@ private slots:
                     << form.form << sizes[index] << QString::fromLatin1(form.texts[index]);
         }
         QTest::newRow("bare, TB is the largest unit") << ByteSizeForm::Bare << (qint64(1) << 52) << "4096.00 TB";
-        QTest::newRow("whole KB cuts down") << ByteSizeForm::WholeKB << qint64(2047) << "1 KB";
         QTest::newRow("rounded-up KB rounds up") << ByteSizeForm::RoundedUpKB << qint64(1025) << "2 KB";
     }
 
@@ -76,6 +76,35 @@ private slots:
             QCOMPARE(german, QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
         else
             QCOMPARE(german, text);
+    }
+
+    // The one form of a file's size in every tool's lists.
+    void fileSizes_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
+        QTest::newRow("empty") << qint64(0) << "0" << "0";
+        QTest::newRow("one byte") << qint64(1) << "1" << "1";
+        QTest::newRow("below a thousand") << qint64(999) << "999" << "999";
+        QTest::newRow("grouped") << qint64(1321) << "1,321" << "1.321";
+        QTest::newRow("twenty million") << qint64(20000000) << "20,000,000" << "20.000.000";
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max() << "9,223,372,036,854,775,807"
+                                 << "9.223.372.036.854.775.807";
+    }
+    void fileSizes()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, english);
+        QFETCH(QString, german);
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const QString inEnglish = fileSizeText(bytes);
+        QLocale::setDefault(QLocale(QLocale::German));
+        const QString inGerman = fileSizeText(bytes);
+        QLocale::setDefault(saved);
+        QCOMPARE(inEnglish, english);
+        QCOMPARE(inGerman, german);
     }
 };
 

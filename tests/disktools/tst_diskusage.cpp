@@ -320,10 +320,10 @@ void DiskUsageTest::showsTheTreeLargestFirst()
     const QTreeWidgetItem* top = DiskUsageProbe(widget).usageTree()->topLevelItem(0);
     QVERIFY(top->isExpanded());
     QCOMPARE(top->toolTip(0), dir.path());
-    QCOMPARE(itemTexts(top), (QStringList{QDir(dir.path()).dirName(), "500 B", "", "3", "2"}));
+    QCOMPARE(itemTexts(top), (QStringList{QDir(dir.path()).dirName(), "500", "", "3", "2"}));
     QCOMPARE(top->data(2, Qt::UserRole).toDouble(), 100.0);
     const QTreeWidgetItem* big = top->child(0);
-    QCOMPARE(itemTexts(big), (QStringList{"big", "400 B", "", "2", "0"}));
+    QCOMPARE(itemTexts(big), (QStringList{"big", "400", "", "2", "0"}));
     QCOMPARE(big->data(2, Qt::UserRole).toDouble(), 80.0);
     QVERIFY(!big->isExpanded());
     // A folder's own items come when it is opened.
@@ -331,7 +331,7 @@ void DiskUsageTest::showsTheTreeLargestFirst()
     DiskUsageProbe(widget).usageTree()->expandItem(big);
     // Files follow the subfolders, largest first, with shares of the root and no counts.
     QCOMPARE(big->childCount(), 2);
-    QCOMPARE(itemTexts(big->child(0)), (QStringList{"a.bin", "300 B", "", "", ""}));
+    QCOMPARE(itemTexts(big->child(0)), (QStringList{"a.bin", "300", "", "", ""}));
     QCOMPARE(big->child(1)->data(2, Qt::UserRole).toDouble(), 20.0);
     QCOMPARE(DiskUsageProbe(widget).statusLabel()->text().left(43),
              QStringLiteral("Done — 500 B total, 3 files, 2 subfolders, "));
@@ -465,7 +465,7 @@ void DiskUsageTest::secondScanShowsOnlyItsOwnResult()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toString(), second.path());
     QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItemCount(), 1);
-    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItem(0)->text(1), "9 B");
+    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItem(0)->text(1), "9");
 }
 
 void DiskUsageTest::droppedFolderIsScanned()
@@ -490,7 +490,7 @@ void DiskUsageTest::droppedFolderIsScanned()
     QApplication::sendEvent(&widget, &folderDrop);
     QCOMPARE(DiskUsageProbe(widget).folderEdit()->text(), dir.path());
     QTRY_VERIFY(!widget.isScanning());
-    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItem(0)->text(1), "2 B");
+    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItem(0)->text(1), "2");
 }
 
 QTEST_MAIN(DiskUsageTest)

@@ -436,15 +436,15 @@ void FolderSnapshotTest::createSnapshotAndCompareWithTheLiveFolder()
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.first(), (QVariantList{file, folder}));
     QCOMPARE(titles.first().first().toString(), QStringLiteral("Folder snapshot compare"));
-    QCOMPARE(rowTexts(FolderSnapshotProbe(tool).resultTree(), "|"), (QStringList{"Same|data/table.csv|4 B|4 B", "Same|notes.txt|5 B|5 B"}));
+    QCOMPARE(rowTexts(FolderSnapshotProbe(tool).resultTree(), "|"), (QStringList{"Same|data/table.csv|4|4", "Same|notes.txt|5|5"}));
     QCOMPARE(FolderSnapshotProbe(tool).statusLabel()->text(), QStringLiteral("Compare finished — right only 0, left only 0, changed 0, same 2"));
 
     QVERIFY(putFile(folder + "/notes.txt", "second!"));
     QVERIFY(putFile(folder + "/new.txt", "n"));
     tool.onCompare();
     QTRY_COMPARE(finished.count(), 2);
-    QCOMPARE(rowTexts(FolderSnapshotProbe(tool).resultTree(), "|"), (QStringList{"Same|data/table.csv|4 B|4 B", "Right only|new.txt||1 B",
-                                                 "Changed|notes.txt|5 B|7 B"}));
+    QCOMPARE(rowTexts(FolderSnapshotProbe(tool).resultTree(), "|"), (QStringList{"Same|data/table.csv|4|4", "Right only|new.txt||1",
+                                                 "Changed|notes.txt|5|7"}));
     QCOMPARE(FolderSnapshotProbe(tool).statusLabel()->text(), QStringLiteral("Compare finished — right only 1, left only 0, changed 1, same 1"));
 }
 

@@ -664,7 +664,8 @@ private slots:
         QCOMPARE(unreadable->data(0, FolderRole::Status).toInt(), int(FolderItemStatus::CannotRead));
         QCOMPARE(unreadable->text(1), QStringLiteral("Cannot be read"));
         QCOMPARE(unreadable->toolTip(0), QStringLiteral("Cannot read the right file: Input/output error"));
-        QCOMPARE(partnerItem(unreadable)->text(1), QString());
+        // The left file is empty: its size is 0, not the blank of a missing side.
+        QCOMPARE(partnerItem(unreadable)->text(1), QStringLiteral("0"));
         QCOMPARE(unreadable->icon(0).pixmap(16, 16).toImage(),
                  QIcon(QStringLiteral(":/icons/file_unreadable.png")).pixmap(16, 16).toImage());
         QCOMPARE(unreadable->foreground(0).color(), QColor(150, 90, 0));

@@ -7,15 +7,20 @@
 #include "core/FileSystemName.h"
 #include "folder/FolderEngine.h"
 #include "foldercompare/FolderCompareWidget.h"
+#include "foldercompare/FolderTreeRoles.h"
+#include "foldercompare/TreeLineTreeWidget.h"
 
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -113,6 +118,52 @@ private slots:
             QStringLiteral("Total: 9 items | Same: 2 | Different: 4 | Left only: 2 | Right only: 1")));
         // The engine's own rows of the same compare, one for one.
         QCOMPARE(compareFolderTree(left, right, QString(), CompareMethod::Rules, nullptr, 0, {}).size(), expected.size());
+    }
+
+    // A size is written one way in the view and the report: an empty file is "0" on each side it
+    // is on, and only a side without the entry shows the mark of a missing side.
+    void emptyFileSizeIsZeroNotMissing()
+    {
+        const QString base = dir.filePath(QString::number(++serial));
+        const QString left = base + QStringLiteral("/left");
+        const QString right = base + QStringLiteral("/right");
+        const QString grouped = QStringLiteral("grouped.txt=") + QString(1321, QLatin1Char('g'));
+        QVERIFY(buildTree(left, {"empty.txt=", "gone.txt=", grouped}));
+        QVERIFY(buildTree(right, {"empty.txt=", grouped}));
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto restore = qScopeGuard([&saved] { QLocale::setDefault(saved); });
+        FolderCompareWidget widget;
+        widget.pathEdit(Side::Left)->setText(left);
+        widget.pathEdit(Side::Right)->setText(right);
+        QVERIFY(widget.applyPathsAndLoad());
+        QVERIFY(compareContents(widget, CompareMethod::Rules));
+        QTRY_VERIFY(!FolderCompareProbe(widget).trees()->placingRows());
+        const auto sizesShown = [&widget](const QString& name) {
+            QStringList sizes;
+            for (QTreeWidget* tree : {static_cast<QTreeWidget*>(FolderCompareProbe(widget).leftTree()),
+                                      static_cast<QTreeWidget*>(FolderCompareProbe(widget).rightTree())}) {
+                for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                    if ((*it)->data(0, FolderRole::RelativeName).toString() == name)
+                        sizes << (*it)->text(1);
+                }
+            }
+            return sizes;
+        };
+        QCOMPARE(sizesShown(QStringLiteral("empty.txt")), (QStringList{"0", "0"}));
+        QCOMPARE(sizesShown(QStringLiteral("gone.txt")), (QStringList{"0", ""}));
+        QCOMPARE(sizesShown(QStringLiteral("grouped.txt")), (QStringList{"1,321", "1,321"}));
+
+        const QString html = widget.buildHtmlReport();
+        const auto reportSizes = [&html](const QString& name) {
+            const QRegularExpression cells(QRegularExpression::escape(name)
+                                           + QStringLiteral("</td><td>.*?</td><td>([^<]*)</td><td>([^<]*)</td>"));
+            const QRegularExpressionMatch found = cells.match(html);
+            return QStringList{found.captured(1), found.captured(2)};
+        };
+        QCOMPARE(reportSizes(QStringLiteral("empty.txt")), (QStringList{"0", "0"}));
+        QCOMPARE(reportSizes(QStringLiteral("gone.txt")), (QStringList{"0", "-"}));
+        QCOMPARE(reportSizes(QStringLiteral("grouped.txt")), (QStringList{"1,321", "1,321"}));
     }
 
     // Names and roots that are not UTF-8 show their undecodable bytes as escapes, as the tree

@@ -4,6 +4,7 @@
 #include "foldercompare/FolderSessionSettingsDialog.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
+#include "MnemonicLetters.h"
 #include "ModalAnswers.h"
 #include "session/FolderSettingsStore.h"
 
@@ -84,6 +85,7 @@ public:
 
     int currentPage() const { return d.tabs->currentIndex(); }
     int pageCount() const { return d.tabs->count(); }
+    QWidget* page(int index) const { return d.tabs->widget(index); }
     QComboBox* pathCombo(Side side) const { return d.pathCombos[side]; }
     QLabel* lastModifiedLabel() const { return d.lastModifiedLabel; }
     QListWidget* alignList() const { return d.alignList; }
@@ -126,6 +128,15 @@ private slots:
     void init()
     {
         folderSettingsStore()->clear();
+    }
+
+    // Each letter a page shows names one of its controls: the two sides' read-only boxes too.
+    void everyPageNamesEachControlByItsOwnLetter()
+    {
+        FolderSessionSettingsDialog dialog(FolderSessionSettings(), nullptr);
+        FolderSessionSettingsDialogTest probe(dialog);
+        for (int index = 0; index < probe.pageCount(); ++index)
+            QCOMPARE(repeatedMnemonics(probe.page(index)), QStringList());
     }
 
     void dialogRoundTripsAndClamps()

@@ -4,6 +4,7 @@
 #include "ModalAnswers.h"
 #include "OtherAccount.h"
 #include "TestFiles.h"
+#include "core/ByteSizeText.h"
 #include "core/FileSystemName.h"
 #include "core/UiLanguage.h"
 #include "folder/FileOperations.h"
@@ -557,7 +558,7 @@ void FolderMergeTest::fixtureCompare()
     const QTreeWidgetItem* conflict = findRow(probe.resultTree(), "main.c");
     QCOMPARE(conflict->text(5), QStringLiteral("⚡ Resolve by hand"));
     QCOMPARE(conflict->background(3).color(), QColor(255, 180, 180));
-    QCOMPARE(conflict->text(1), QStringLiteral("1 B"));
+    QCOMPARE(conflict->text(1), QStringLiteral("1"));
     QCOMPARE(findRow(probe.resultTree(), "new.md")->text(1), QStringLiteral("-"));
     QVERIFY(findRow(probe.resultTree(), "docs")->font(0).bold());
     QVERIFY(findRow(probe.resultTree(), "docs")->isExpanded());
@@ -633,17 +634,20 @@ void FolderMergeTest::sizeTexts_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("absent") << qint64(-1) << "-";
-    QTest::newRow("empty") << qint64(0) << "0 B";
-    QTest::newRow("below a kilobyte") << qint64(1023) << "1023 B";
-    QTest::newRow("one kilobyte") << qint64(1024) << "1 KB";
-    QTest::newRow("just below two") << qint64(2047) << "1 KB";
+    QTest::newRow("empty") << qint64(0) << "0";
+    QTest::newRow("below a kilobyte") << qint64(1023) << "1,023";
+    QTest::newRow("twenty million") << qint64(20000000) << "20,000,000";
 }
 
 void FolderMergeTest::sizeTexts()
 {
     QFETCH(qint64, size);
     QFETCH(QString, text);
-    QCOMPARE(FolderMergeWidget::mergeSizeText(size), text);
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString shown = FolderMergeWidget::mergeSizeText(size);
+    QLocale::setDefault(saved);
+    QCOMPARE(shown, text);
 }
 
 void FolderMergeTest::doubleClickOpensThreeWayMerge()
@@ -1108,7 +1112,7 @@ void FolderMergeTest::largeTreeFillsFoldersWhenOpened()
     QCOMPARE(folder->childCount(), 100);
     const QTreeWidgetItem* conflict = folder->child(0);
     QCOMPARE(conflict->text(0), QStringLiteral("f0.txt"));
-    QCOMPARE(conflict->text(2), QStringLiteral("2 KB"));
+    QCOMPARE(conflict->text(2), fileSizeText(2048));
     QCOMPARE(conflict->text(4), QStringLiteral("Conflict"));
     QCOMPARE(conflict->text(5), QStringLiteral("⚡ Resolve by hand"));
     QCOMPARE(conflict->background(0).color(), QColor(255, 180, 180));

@@ -2,7 +2,9 @@
 // of them, the dark theme is readable and its icons follow a live switch, every command is
 // reachable at the window's minimum width, and a binary file is not shown as text unasked.
 
+#include "TestFiles.h"
 #include "TextCompareProbe.h"
+#include "kit/ElidedLabel.h"
 #include "kit/Icons.h"
 #include "kit/Theme.h"
 #include "core/UiLanguage.h"
@@ -167,6 +169,7 @@ private slots:
     void iconsFollowALiveThemeSwitch();
     void everyCommandIsReachableAtTheMinimumWidth_data();
     void everyCommandIsReachableAtTheMinimumWidth();
+    void statusKeepsItsCountsWholeWhenNarrow();
     void binaryFileIsOfferedToTheHexCompare_data();
     void binaryFileIsOfferedToTheHexCompare();
     void aVeryLongRowIsShownCutAndKeptWhole();
@@ -537,6 +540,45 @@ void TestTextCompareView::everyCommandIsReachableAtTheMinimumWidth()
             if (button->isVisible() && button->objectName() != QLatin1String("qt_toolbar_ext_button"))
                 QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         }
+    }
+}
+
+// In a tab too narrow for the whole status (an 800-pixel window leaves its tab less), the status
+// is cut in the middle and its line counts stay whole and in sight; the encodings give way.
+void TestTextCompareView::statusKeepsItsCountsWholeWhenNarrow()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString left = dir.filePath(QStringLiteral("left.txt"));
+    const QString right = dir.filePath(QStringLiteral("right.txt"));
+    QVERIFY(writeFileContent(left, "one\ntwo\nthree\n"));
+    QVERIFY(writeFileContent(right, "one\n2\nthree\nfour\n"));
+    QWidget tab;
+    auto* widget = new TextCompareWidget(&tab);
+    TextCompareWidgetTest probe(*widget);
+    tab.resize(560, 600);
+    widget->setGeometry(tab.rect());
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    QVERIFY(probe.compare(left, right));
+    const QString counts = QStringLiteral("Left: 3 lines, Right: 4 lines");
+    QVERIFY2(probe.status().endsWith(counts), qPrintable(probe.status()));
+    QVERIFY(!probe.header().isEmpty());
+    auto* status = dynamic_cast<ElidedLabel*>(probe.statusLabel());
+    QVERIFY(status);
+    QTRY_VERIFY(status->isVisible());
+    const QRect shown(status->mapTo(&tab, QPoint(0, 0)), status->size());
+    const QString said = QStringLiteral("status drawn as \"%1\" at %2,%3 %4 px wide")
+                             .arg(status->shownText())
+                             .arg(shown.x())
+                             .arg(shown.y())
+                             .arg(shown.width());
+    QVERIFY2(status->shownText().endsWith(counts), qPrintable(said));
+    QVERIFY2(tab.rect().contains(shown), qPrintable(said));
+    // Nothing of its row drawn over it.
+    for (QLabel* other : status->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (other != status && other->isVisible() && other->geometry().intersects(status->geometry()))
+            QVERIFY2(other->y() != status->y(), qPrintable(said + QStringLiteral(", under ") + other->text()));
     }
 }
 
