@@ -91,6 +91,12 @@ void TextCompareBlocks::copyByKey(Side target)
     copyCurrentInto(target);
 }
 
+void TextCompareBlocks::copyByArrow(int row, Side target)
+{
+    highlightRange(m_controller.selectBlockAt(row));
+    copyByKey(target);
+}
+
 void TextCompareBlocks::copyCurrentInto(Side target)
 {
     m_liveEdit.flush();

@@ -38,10 +38,11 @@ public:
     // status line.
     void stepByKey(bool next);
     void copyByKey(Side target);
+    // A copy arrow's form of a copy: the block at `row` becomes current, then it is copied into
+    // `target` as the key copies it, or the status says why it cannot be.
+    void copyByArrow(int row, Side target);
     // Copies the current block into `target`.
     void copyCurrentInto(Side target);
-    // Copies the block at `row` into `target`.
-    void copyBlock(int row, Side target);
 
 signals:
     void statusChanged(const QString& text);
@@ -49,6 +50,8 @@ signals:
     void copied();
 
 private:
+    // Copies the block at `row` into `target`.
+    void copyBlock(int row, Side target);
     // Why the current block cannot be copied into `target` now; empty when it can.
     QString copyRefusal(Side target) const;
 

@@ -32,6 +32,11 @@ TextComparePanes::TextComparePanes(QWidget* parent) : QWidget(parent)
     }
     connectPanes();
     connectRowsViews();
+    for (const Side side : kBothSides) {
+        const auto clicked = [this, side](int blockStart) { emit arrowClicked(side, blockStart); };
+        connect(m_panes[side], &DiffTextEdit::arrowClicked, this, clicked);
+        connect(m_rowsViews[side], &DiffRowsView::arrowClicked, this, clicked);
+    }
 }
 
 DiffRowsPane* TextComparePanes::shown(Side side) const

@@ -43,6 +43,11 @@ public:
     // A highlighter is recolouring a pane: its document reports a change that is no edit.
     bool isRestyling() const { return m_restyling; }
 
+signals:
+    // A copy arrow of a side's view was clicked, the editable pane's or the row view's alike:
+    // the block at `blockStart` is to go from `side` to the other side.
+    void arrowClicked(Side side, int blockStart);
+
 private:
     void connectPanes();
     void connectRowsViews();

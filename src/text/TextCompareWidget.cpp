@@ -440,11 +440,6 @@ void TextCompareWidget::connectParts()
                 return;
             liveEdit->noteEdit(side);
         });
-        connect(pane, &DiffTextEdit::arrowClicked, this,
-                [this, side](int row) {
-                    blocks->highlightRange(compare.selectBlockAt(row));
-                    blocks->copyBlock(row, otherSide(side));
-                });
         // The rows a large result adds in slices get their filler marks once all are in, and the
         // side may be edited from then on.
         connect(pane, &DiffTextEdit::allRowsShownChanged, this, [this, pane]() {
@@ -453,6 +448,8 @@ void TextCompareWidget::connectParts()
         });
     }
 
+    connect(panes, &TextComparePanes::arrowClicked, this,
+            [this](Side side, int row) { blocks->copyByArrow(row, otherSide(side)); });
     connect(formats, &TextCompareFormats::languageChanged, panes, &TextComparePanes::setLanguage);
     connect(formats, &TextCompareFormats::encodingPicked, this, &TextCompareWidget::changeEncoding);
     connect(formats, &TextCompareFormats::settingsAsked, this,

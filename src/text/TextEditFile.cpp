@@ -39,7 +39,7 @@ void TextEditWidget::connectController()
     connect(controller, &TextEditController::contentFilled, this, [this]() {
         editor->document()->setUndoRedoEnabled(true);
         // What the undo history comes back to when nothing is left to save.
-        editor->document()->setModified(false);
+        savedText->mark();
         editor->moveCursor(QTextCursor::Start);
     });
     connect(controller, &TextEditController::contentCleared, this, [this]() {
@@ -56,7 +56,7 @@ void TextEditWidget::connectController()
         showSyntax();
     });
     connect(controller, &TextEditController::fileSaved, this, [this](const QString& path) {
-        editor->document()->setModified(false);
+        savedText->mark();
         emit fileSaved(path);
     });
 }

@@ -167,6 +167,7 @@ void TextEditWidget::buildPane(QVBoxLayout* layout)
     font.setPointSize(kPaneFontPoints);
     editor->setFont(font);
     editor->updateGutterWidth();
+    savedText.emplace(editor->document());
     highlighter = new SyntaxHighlighter(editor->document());
     connect(editor->document(), &QTextDocument::contentsChanged, this, &TextEditWidget::onDocumentChanged);
     // An undo back to the text as read or saved may tell this after the change itself.
@@ -242,7 +243,7 @@ void TextEditWidget::updateStatus()
 void TextEditWidget::onDocumentChanged()
 {
     if (!recolouring)
-        controller->noteEdited(editor->document()->isModified());
+        controller->noteEdited(savedText->differs());
 }
 
 void TextEditWidget::onUndo()

@@ -2,9 +2,12 @@
 
 #include "kit/ThemeAware.h"
 #include "kit/ToolTab.h"
+#include "textview/SavedTextMark.h"
 
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -101,6 +104,8 @@ private:
 
     TextEditController* controller = nullptr;
     TextLineNumberEdit* editor = nullptr;
+    // The editor's text as read or last saved: unsaved is whatever differs from it.
+    std::optional<SavedTextMark> savedText;
     SyntaxHighlighter* highlighter = nullptr;
     QLineEdit* pathEdit = nullptr;
     QLabel* syntaxLabel = nullptr;

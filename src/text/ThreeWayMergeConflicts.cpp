@@ -86,6 +86,8 @@ void ThreeWayMergeWidget::replaceMergedText(QStringList lines)
 {
     merge.resetText(lines);
     mergedEdit->setLines(std::move(lines));
+    if (!mergedEdit->isFilling())
+        savedMerged->mark();
     refreshConflicts();
     // A text that is not all in yet gets its cursor once it is.
     if (!mergedEdit->isFilling())
@@ -170,7 +172,7 @@ void ThreeWayMergeWidget::onMergedTextChanged()
 {
     if (updating || mergedEdit->isPuttingIn())
         return;
-    merge.markEdited();
+    merge.setModified(savedMerged->differs());
     refreshConflicts();
     frame.statusLabel()->setText(merge.editingStatus());
 }

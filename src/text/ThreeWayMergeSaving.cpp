@@ -80,8 +80,10 @@ bool ThreeWayMergeWidget::saveTo(const QString& path)
     if (!askUntilRefused(this, save.questions) || !askUntilRefused(this, merge.questionsBeforeWrite(path)))
         return false;
     QString error;
-    if (merge.write(path, save.bytes, &error))
+    if (merge.write(path, save.bytes, &error)) {
+        savedMerged->mark();
         return true;
+    }
     // Saved under another name, the merge is done with by that save.
     if (!error.isEmpty() && offerSaveAsAfterFailure(this, path, error))
         onSaveAs();

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -103,6 +104,7 @@ void ThreeWayMergeWidget::setupUI()
     makeBranchPane(Side::Left);
     mergedEdit = new MergedTextEdit(this);
     mergedEdit->setObjectName(QStringLiteral("mergedEdit"));
+    savedMerged.emplace(mergedEdit->document());
     mergedEdit->viewport()->setCursor(Qt::IBeamCursor);
     mergedEdit->setPlaceholderText(
         trText("Click Merge to start.\nConflict blocks use diff3 markers (left/base/right); edit in place "
@@ -133,7 +135,16 @@ void ThreeWayMergeWidget::setupUI()
         merge.replaceLines(first, removed, added);
         conflictHighlighter->forgetLines(first, first + int(added.size()) - 1);
     });
-    connect(mergedEdit, &MergedTextEdit::filled, this, &ThreeWayMergeWidget::placeCursorOnFirstConflict);
+    // The merge's text all in is the text a later edit differs from.
+    connect(mergedEdit, &MergedTextEdit::filled, this, [this] {
+        savedMerged->mark();
+        placeCursorOnFirstConflict();
+    });
+    // An undo back to the text as merged or saved may tell this after the change itself.
+    connect(mergedEdit->document(), &QTextDocument::modificationChanged, this, [this] {
+        if (!updating && !mergedEdit->isPuttingIn())
+            merge.setModified(savedMerged->differs());
+    });
     connect(mergedEdit, &QPlainTextEdit::textChanged, this, &ThreeWayMergeWidget::onMergedTextChanged);
     connect(mergedEdit, &QPlainTextEdit::updateRequest, this, &ThreeWayMergeWidget::colourMergedView);
     connect(mergedEdit, &QPlainTextEdit::cursorPositionChanged, this, &ThreeWayMergeWidget::onMergedCursorChanged);
@@ -312,7 +323,7 @@ void ThreeWayMergeWidget::dropEvent(QDropEvent* event)
                 replaceMergedText(QStringList{trText("[Base file preview: %1]").arg(QFileInfo(file).fileName()),
                                               QString()}
                                   + text.split(QLatin1Char('\n')));
-                merge.markUnmodified();
+                merge.setModified(false);
             }
         } else {
             putBranch(Side::Right, file);

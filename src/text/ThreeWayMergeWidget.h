@@ -5,11 +5,14 @@
 #include "kit/ToolTab.h"
 #include "kit/TwoSidedFrame.h"
 #include "text/engine/ThreeWayMergeController.h"
+#include "textview/SavedTextMark.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include <optional>
 
 class DiffRowsView;
 class MergeConflictHighlighter;
@@ -118,6 +121,8 @@ private:
     // an editable document of a million lines holds hundreds of MiB and seconds to fill.
     PerSide<DiffRowsView*> branchPanes{};
     MergedTextEdit* mergedEdit = nullptr;
+    // The merged text as the merge gave it or as last saved: unsaved is whatever differs from it.
+    std::optional<SavedTextMark> savedMerged;
     MergeConflictHighlighter* conflictHighlighter = nullptr;
     QLabel* conflictLabel = nullptr;
     // The counter's badge style and the texts its width was measured for.

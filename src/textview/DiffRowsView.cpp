@@ -1,7 +1,9 @@
 #include "textview/DiffRowsView.h"
 
+#include "diff/DiffBlocks.h"
 #include "textview/DiffTextEdit.h"
 #include "textview/LineNumberArea.h"
+#include "textview/RowMarks.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,7 +31,8 @@ DiffRowsView::DiffRowsView(QWidget* parent)
     setFont(diffViewFont());
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
-    viewport()->setMouseTracking(false);
+    // The copy arrows light up under the mouse, as the editable pane's do.
+    viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(1);
     connect(this, &DiffRowsView::currentLineChanged, viewport(), [this] { viewport()->update(); });
 }
@@ -45,6 +48,7 @@ void DiffRowsView::setRows(const DiffRows& rows, Side side)
     selection.clear();
     searchMatches.clear();
     finder.forget();
+    hoverArrow(-1);
     rowPainter.reset(lines, paneSide);
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -70,7 +74,7 @@ int DiffRowsView::rowHeight() const
 
 int DiffRowsView::gutterWidth() const
 {
-    return kFoldColumnWidth + lineNumberDigitsWidth(font(), int(lines.size())) + 2 * kNumberMargin;
+    return kCopyArrowColumnEnd + 1 + lineNumberDigitsWidth(font(), int(lines.size())) + 2 * kNumberMargin;
 }
 
 int DiffRowsView::topShownIndex() const
@@ -153,6 +157,20 @@ void DiffRowsView::toggleFold(int regionStart)
         return;
     reshowFrom(top);
     emit foldToggled(regionStart, shown.folds().startingAt(regionStart)->folded);
+}
+
+int DiffRowsView::arrowHitTest(const QPoint& point) const
+{
+    return inCopyArrowColumn(point.x()) ? copyArrowBlockAt(lines, rowAt(point), paneSide) : -1;
+}
+
+void DiffRowsView::hoverArrow(int blockStart)
+{
+    if (blockStart == hoveredArrowLine)
+        return;
+    hoveredArrowLine = blockStart;
+    viewport()->setCursor(blockStart >= 0 ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    viewport()->update(0, 0, gutterWidth(), viewport()->height());
 }
 
 void DiffRowsView::moveCurrentTo(int row, bool extend)
@@ -277,6 +295,8 @@ bool DiffRowsView::event(QEvent* event)
 
 bool DiffRowsView::viewportEvent(QEvent* event)
 {
+    if (event->type() == QEvent::Leave)
+        hoverArrow(-1);
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int row = rowAt(help->pos());
@@ -359,6 +379,11 @@ void DiffRowsView::mousePressEvent(QMouseEvent* event)
         toggleFold(row);
         return;
     }
+    const int arrowBlock = event->button() == Qt::LeftButton ? arrowHitTest(event->position().toPoint()) : -1;
+    if (arrowBlock >= 0) {
+        emit arrowClicked(arrowBlock);
+        return;
+    }
     // A right click on the selection keeps it for the context menu.
     if (event->button() == Qt::RightButton && selection.contains(row))
         return;
@@ -368,9 +393,13 @@ void DiffRowsView::mousePressEvent(QMouseEvent* event)
 
 void DiffRowsView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!(event->buttons() & Qt::LeftButton) || shownRowCount() == 0)
-        return;
     const QPoint point = event->position().toPoint();
+    if (!(event->buttons() & Qt::LeftButton)) {
+        hoverArrow(arrowHitTest(point));
+        return;
+    }
+    if (shownRowCount() == 0)
+        return;
     // Dragging past an edge scrolls on, a row a move.
     int row = rowAt(point);
     if (point.y() < 0)

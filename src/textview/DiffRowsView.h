@@ -68,6 +68,11 @@ public:
     const FoldRegions& foldRegions() const { return shown.folds(); }
     // Folds or unfolds the region that starts at `regionStart`, and says so (foldToggled).
     void toggleFold(int regionStart);
+    // The first row of the diff block whose copy arrow is at a point of the viewport; -1 for none.
+    // The arrows stand in the gutter as the editable pane's do, and a click on one asks for its
+    // block to be copied to the other side (arrowClicked): whether that may happen is the owner's
+    // to say.
+    int arrowHitTest(const QPoint& point) const;
 
     // The selection is a run of rows, from the row it started at to the current one.
     bool hasSelection() const { return selection.active(); }
@@ -85,6 +90,7 @@ signals:
     void currentLineChanged(int row);
     void fontZoomChanged(int pointSize);
     void foldToggled(int regionStart, bool folded);
+    void arrowClicked(int blockStart);
     // What the view shows changed without a scroll (new rows, show mode, size, font).
     void viewChanged();
 
@@ -118,11 +124,14 @@ private:
     // Makes `row` current and keeps it on screen; `extend` grows the selection to it, else the
     // selection starts over there.
     void moveCurrentTo(int row, bool extend);
+    // Lights the copy arrow of the block at `blockStart` (none: -1) under the mouse.
+    void hoverArrow(int blockStart);
 
     DiffRows lines;
     Side paneSide = Side::Left;
     ShownRows shown;
     int currentLine = -1;
+    int hoveredArrowLine = -1;
     RowsViewSelection selection{this};
     RowsViewFind finder{this};
     RowsViewPainter rowPainter{this};

@@ -1,43 +1,23 @@
 #include "textview/LineNumberArea.h"
 
-#include "kit/Icons.h"
 #include "kit/Theme.h"
 #include "diff/DiffBlocks.h"
 #include "textview/DiffTextEdit.h"
 #include "textview/RowMarks.h"
 
 #include <QFontMetrics>
-#include <QIcon>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPixmap>
-#include <QPolygon>
 
 namespace {
 
-// Gutter columns, in pixels from its left edge.
-constexpr int kFoldColumnEnd = 18;   // fold markers left of it; the separator line on it
-constexpr int kArrowColumnEnd = 43;  // copy arrows from kFoldColumnEnd up to and with it
-constexpr int kArrowCentre = 31;
-constexpr int kNumberLeft = 44;
+// Gutter columns, in pixels from its left edge: fold markers, the copy arrows (RowMarks), then
+// the numbers.
+constexpr int kFoldColumnEnd = kCopyArrowColumnStart; // the separator line on it
+constexpr int kNumberLeft = kCopyArrowColumnEnd + 1;
 constexpr int kNumberRightMargin = 5;
 constexpr int kFixedGutterWidth = 52; // everything but the digits
-
-void drawCopyArrow(QPainter& painter, Side side, int cy, int size, bool hovered)
-{
-    const int half = size / 2;
-    QPolygon triangle;
-    if (side == Side::Left)
-        triangle << QPoint(kArrowCentre + half, cy) << QPoint(kArrowCentre - half, cy - half)
-                 << QPoint(kArrowCentre - half, cy + half);
-    else
-        triangle << QPoint(kArrowCentre - half, cy) << QPoint(kArrowCentre + half, cy - half)
-                 << QPoint(kArrowCentre + half, cy + half);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(hovered ? QColor(255, 200, 80) : QColor(180, 140, 60));
-    painter.drawPolygon(triangle);
-}
 
 } // namespace
 
@@ -116,19 +96,6 @@ int LineNumberArea::rowAtY(int y) const
     return -1;
 }
 
-bool LineNumberArea::blockHasSideLine(int blockStart) const
-{
-    const QList<DiffLine>& lines = view->rows();
-    const int last = diffBlockEnd(lines, blockStart);
-    for (int i = blockStart; i <= last; ++i) {
-        const DiffLineKind kind = lines[i].kind;
-        if (kind == DiffLineKind::Modified
-            || kind == (view->shownSide() == Side::Left ? DiffLineKind::Removed : DiffLineKind::Added))
-            return true;
-    }
-    return false;
-}
-
 int LineNumberArea::foldMarkerHitTest(const QPoint& point) const
 {
     if (point.x() >= kFoldColumnEnd)
@@ -139,14 +106,9 @@ int LineNumberArea::foldMarkerHitTest(const QPoint& point) const
 
 int LineNumberArea::arrowHitTest(const QPoint& point) const
 {
-    if (point.x() < kFoldColumnEnd || point.x() > kArrowColumnEnd)
+    if (!inCopyArrowColumn(point.x()))
         return -1;
-    const int row = rowAtY(point.y());
-    const QList<DiffLine>& lines = view->rows();
-    if (row < 0 || lines[row].kind == DiffLineKind::Equal)
-        return -1;
-    const int start = diffBlockStart(lines, row);
-    return blockHasSideLine(start) ? start : -1;
+    return copyArrowBlockAt(view->rows(), rowAtY(point.y()), view->shownSide());
 }
 
 void LineNumberArea::mousePressEvent(QMouseEvent* event)
@@ -210,8 +172,8 @@ void LineNumberArea::paintEvent(QPaintEvent* event)
         const int row = span.row;
         if (const FoldRegion* region = view->folds.startingAt(row))
             paintFoldMarker(painter, *region, kFoldMarkerCentre, span.top, h, hoveredFoldLine == row);
-        if (isDiffBlockStart(lines, row) && blockHasSideLine(row))
-            paintCopyArrow(painter, row, span.top, h);
+        if (hasCopyArrowAt(lines, row, view->shownSide()))
+            paintCopyArrow(painter, view->shownSide(), span.top, h, hoveredArrowLine == row);
         const int number = view->sideLine(row);
         if (number > 0) {
             painter.setPen(lineNumberColour());
@@ -220,25 +182,4 @@ void LineNumberArea::paintEvent(QPaintEvent* event)
                              Qt::AlignRight, QString::number(number));
         }
     }
-}
-
-void LineNumberArea::paintCopyArrow(QPainter& painter, int row, int top, int h)
-{
-    const bool hovered = hoveredArrowLine == row;
-    const int cy = top + h / 2;
-    const int size = qBound(12, h - 2, 20);
-    const Side side = view->shownSide();
-    const QString path =
-        themedIconPath(side == Side::Left ? QStringLiteral("arrow_right.png") : QStringLiteral("arrow_left.png"));
-    if (!path.isEmpty()) {
-        const QIcon icon(path);
-        const QPixmap pixmap =
-            icon.isNull() ? QPixmap() : icon.pixmap(QSize(size, size), hovered ? QIcon::Active : QIcon::Normal, QIcon::Off);
-        if (!pixmap.isNull()) {
-            const QSize shown = pixmap.deviceIndependentSize().toSize();
-            painter.drawPixmap(kArrowCentre - shown.width() / 2, cy - shown.height() / 2, pixmap);
-            return;
-        }
-    }
-    drawCopyArrow(painter, side, cy, size, hovered);
 }

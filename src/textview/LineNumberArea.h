@@ -4,7 +4,6 @@
 
 class DiffTextEdit;
 class QFont;
-class QPainter;
 struct FoldRegion;
 
 // The room the numbers of `blocks` lines (at least one) take in `font`: as many nines as the
@@ -47,8 +46,6 @@ private:
     // Follows an update request of the view's text: scrolled with it, or repainted where it changed.
     void followRequest(const QRect& rect, int dy);
     int rowAtY(int y) const;
-    bool blockHasSideLine(int blockStart) const;
-    void paintCopyArrow(QPainter& painter, int row, int top, int h);
 
     DiffTextEdit* view;
     int hoveredArrowLine = -1;

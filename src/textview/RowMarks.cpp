@@ -1,11 +1,34 @@
 #include "textview/RowMarks.h"
 
+#include "kit/Icons.h"
 #include "kit/Theme.h"
 #include "textview/FoldRegions.h"
 #include "textview/PaneFolds.h"
 
+#include <QIcon>
 #include <QPainter>
 #include <QPen>
+#include <QPixmap>
+#include <QPolygon>
+
+namespace {
+
+void drawCopyArrow(QPainter& painter, Side side, int cy, int size, bool hovered)
+{
+    const int half = size / 2;
+    QPolygon triangle;
+    if (side == Side::Left)
+        triangle << QPoint(kCopyArrowCentre + half, cy) << QPoint(kCopyArrowCentre - half, cy - half)
+                 << QPoint(kCopyArrowCentre - half, cy + half);
+    else
+        triangle << QPoint(kCopyArrowCentre - half, cy) << QPoint(kCopyArrowCentre + half, cy - half)
+                 << QPoint(kCopyArrowCentre + half, cy + half);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(hovered ? QColor(255, 200, 80) : QColor(180, 140, 60));
+    painter.drawPolygon(triangle);
+}
+
+} // namespace
 
 void paintFillerRow(QPainter& painter, int top, int height, int width)
 {
@@ -73,4 +96,23 @@ void paintFoldLabel(QPainter& painter, const QRect& rect, const QString& text)
     painter.setPen(isDarkTheme() ? QColor(150, 150, 150) : QColor(105, 105, 105));
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, text);
     painter.restore();
+}
+
+void paintCopyArrow(QPainter& painter, Side side, int top, int height, bool hovered)
+{
+    const int cy = top + height / 2;
+    const int size = qBound(12, height - 2, 20);
+    const QString path =
+        themedIconPath(side == Side::Left ? QStringLiteral("arrow_right.png") : QStringLiteral("arrow_left.png"));
+    if (!path.isEmpty()) {
+        const QIcon icon(path);
+        const QPixmap pixmap =
+            icon.isNull() ? QPixmap() : icon.pixmap(QSize(size, size), hovered ? QIcon::Active : QIcon::Normal, QIcon::Off);
+        if (!pixmap.isNull()) {
+            const QSize shown = pixmap.deviceIndependentSize().toSize();
+            painter.drawPixmap(kCopyArrowCentre - shown.width() / 2, cy - shown.height() / 2, pixmap);
+            return;
+        }
+    }
+    drawCopyArrow(painter, side, cy, size, hovered);
 }

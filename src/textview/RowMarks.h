@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Side.h"
+
 #include <QColor>
 #include <QRect>
 
@@ -22,6 +24,18 @@ void paintCurrentRowFrame(QPainter& painter, int top, int height, int width);
 // is folded.
 constexpr int kFoldMarkerCentre = 9;
 void paintFoldMarker(QPainter& painter, const FoldRegion& region, int centreX, int top, int height, bool hovered);
+// The gutter's column of copy arrows, from kCopyArrowColumnStart up to and with
+// kCopyArrowColumnEnd, right of the fold markers: the same place in every view, editable or not.
+constexpr int kCopyArrowColumnStart = 18;
+constexpr int kCopyArrowColumnEnd = 43;
+constexpr int kCopyArrowCentre = 31;
+inline bool inCopyArrowColumn(int x)
+{
+    return x >= kCopyArrowColumnStart && x <= kCopyArrowColumnEnd;
+}
+// The arrow that copies a diff block of `side` to the other side, pointing there, on a row at
+// `top` of `height` pixels: the theme's arrow icon, or a drawn triangle without it.
+void paintCopyArrow(QPainter& painter, Side side, int top, int height, bool hovered);
 // The label of a folded region, which stands kFoldLabelGap after its first row's text where it can
 // be read whole (the gutter is too narrow for it).
 constexpr int kFoldLabelGap = 16;

@@ -1,5 +1,6 @@
 #include "textview/RowsViewPainter.h"
 
+#include "diff/DiffBlocks.h"
 #include "textview/DiffColours.h"
 #include "textview/DiffRowsView.h"
 #include "textview/DiffTextEdit.h"
@@ -179,10 +180,13 @@ void RowsViewPainter::paintGutter(QPainter& painter, int top, int last)
     painter.fillRect(0, 0, gutter, height, gutterColour());
     painter.setPen(gutterLineColour());
     painter.drawLine(gutter - 1, 0, gutter - 1, height);
+    const Side side = view->paneSide;
     for (int index = top; index <= last; ++index) {
         const int row = view->rowOfShown(index);
         if (const FoldRegion* region = view->shown.folds().startingAt(row))
             paintFoldMarker(painter, *region, kFoldMarkerCentre, (index - top) * h, h, false);
+        if (hasCopyArrowAt(view->lines, row, side))
+            paintCopyArrow(painter, side, (index - top) * h, h, view->hoveredArrowLine == row);
         const int number = view->lines.line(row, view->paneSide);
         // A fold marker leaves its own pen behind: each number takes the numbers' colour anew.
         painter.setPen(lineNumberColour());

@@ -42,6 +42,8 @@ public:
 
     QString merged() const { return w.mergedEdit->toPlainText(); }
     QPlainTextEdit* mergedEdit() const { return w.mergedEdit; }
+    // Writes the merged text to `path` as a save there does, once its target is chosen.
+    bool saveTo(const QString& path) const { return w.saveTo(path); }
     QString status() const { return w.frame.statusLabel()->text(); }
     // The merge reads and merges in the background; this waits until it has been shown.
     void waitForMerge() const { QTRY_VERIFY_WITH_TIMEOUT(!w.isMerging(), 30000); }

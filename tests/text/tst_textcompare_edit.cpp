@@ -5,6 +5,8 @@
 #include "FullDisk.h"
 #include "TextCompareProbe.h"
 #include "textview/DiffViewFixtures.h"
+#include "textview/LineNumberArea.h"
+#include "textview/RowMarks.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -38,6 +40,18 @@ int rowHolding(const QList<DiffLine>& rows, const QString& text)
     return -1;
 }
 
+// Where in `gutter` the copy arrow of the block at `blockStart` answers, as `hitTest` finds it;
+// (-1, -1) when it is nowhere in sight.
+QPoint copyArrowPoint(const QWidget* gutter, const std::function<int(const QPoint&)>& hitTest, int blockStart)
+{
+    for (int y = 0; y < gutter->height(); ++y) {
+        const QPoint point(kCopyArrowCentre, y);
+        if (hitTest(point) == blockStart)
+            return point;
+    }
+    return QPoint(-1, -1);
+}
+
 } // namespace
 
 class TestTextCompareEdit : public QObject
@@ -60,6 +74,8 @@ private slots:
     void everyKeyIsNamedBesideItsCommand();
     void aKeyThatCannotActSaysWhy_data();
     void aKeyThatCannotActSaysWhy();
+    void aCopyArrowCopiesOnlyWithEdit_data();
+    void aCopyArrowCopiesOnlyWithEdit();
     void blockCopyKeepsTextTypedJustBefore_data();
     void blockCopyKeepsTextTypedJustBefore();
     void undoOfABlockCopyStaysAtTheBlock();
@@ -448,6 +464,77 @@ void TestTextCompareEdit::aKeyThatCannotActSaysWhy()
     QCOMPARE(probe.pane(Side::Right)->toPlainText(), before);
     QCOMPARE(probe.blockStarts().size(), blocks);
     QVERIFY(!probe.dirty(Side::Right));
+}
+
+void TestTextCompareEdit::aCopyArrowCopiesOnlyWithEdit_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<bool>("fromLeft");
+    QTest::addColumn<QString>("block"); // a line of the block, on the side the arrow is on
+    QTest::newRow("edit off, left arrow") << false << true << "value = 1";
+    QTest::newRow("edit off, right arrow") << false << false << "only on the right";
+    QTest::newRow("edit on, left to right") << true << true << "value = 1";
+    QTest::newRow("edit on, right to left") << true << false << "only on the right";
+}
+
+// A click on a copy arrow answers as the copy keys do: with Edit off, shown in the read-only row
+// views, it says that the copy needs Edit and changes nothing; with Edit on, the block is copied
+// to the other side.
+void TestTextCompareEdit::aCopyArrowCopiesOnlyWithEdit()
+{
+    QFETCH(bool, editing);
+    QFETCH(bool, fromLeft);
+    QFETCH(QString, block);
+    const QString left = file(QStringLiteral("arrow-left.txt"), kLeftFixture);
+    const QString right = file(QStringLiteral("arrow-right.txt"), kRightFixture);
+    TextCompareWidget widget;
+    TextCompareWidgetTest probe(widget);
+    widget.resize(900, 500);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QVERIFY(probe.compare(left, right));
+    probe.editButton()->setChecked(editing);
+    QVERIFY(probe.waitIdle());
+    QCOMPARE(probe.rowsReadOnly(), !editing);
+
+    const Side from = fromLeft ? Side::Left : Side::Right;
+    const Side target = otherSide(from);
+    const auto rowsText = [&probe] {
+        QStringList texts;
+        for (const DiffLine& line : probe.rows())
+            texts << QStringLiteral("%1 %2|%3").arg(int(line.kind)).arg(line.text[Side::Left], line.text[Side::Right]);
+        return texts;
+    };
+    const QStringList before = rowsText();
+    const int row = rowHolding(probe.rows().toList(), block);
+    QVERIFY(row >= 0);
+    QWidget* gutter = nullptr;
+    std::function<int(const QPoint&)> hitTest;
+    if (editing) {
+        LineNumberArea* area = probe.pane(from)->lineNumberWidget();
+        gutter = area;
+        hitTest = [area](const QPoint& point) { return area->arrowHitTest(point); };
+    } else {
+        DiffRowsView* view = probe.rowsView(from);
+        gutter = view->viewport();
+        hitTest = [view](const QPoint& point) { return view->arrowHitTest(point); };
+    }
+    const QPoint point = copyArrowPoint(gutter, hitTest, row);
+    QVERIFY(point.y() >= 0);
+    QTest::mouseClick(gutter, Qt::LeftButton, {}, point);
+
+    if (!editing) {
+        QCOMPARE(probe.status(), QStringLiteral("Copying a block edits a side: turn on Edit first"));
+        QCOMPARE(rowsText(), before);
+        QVERIFY(!probe.dirty(target));
+        QCOMPARE(readTestFile(fromLeft ? right : left), fromLeft ? kRightFixture : kLeftFixture);
+        return;
+    }
+    QCOMPARE(probe.rows()[row].kind, DiffLineKind::Equal);
+    QCOMPARE(probe.rows()[row].text[target], block);
+    QCOMPARE(probe.shownRowText(target, row), block);
+    QVERIFY(probe.dirty(target));
+    QVERIFY(!probe.dirty(from));
 }
 
 void TestTextCompareEdit::blockCopyKeepsTextTypedJustBefore_data()

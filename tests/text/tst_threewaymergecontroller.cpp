@@ -50,7 +50,7 @@ public:
     void retype(int line, const QString& text)
     {
         apply({line, line, {text}, {}, {}});
-        controller.markEdited();
+        controller.setModified(true);
         controller.refreshConflicts();
     }
 

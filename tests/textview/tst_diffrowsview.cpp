@@ -58,6 +58,19 @@ double inkContrast(const QImage& image, int left, int right, int top, int bottom
     return strongest;
 }
 
+// Whether anything but the gutter's ground is painted in the copy-arrow column of the shown row
+// at `index` (from the top).
+bool arrowPaintedAt(const QImage& image, int index, int rowHeight)
+{
+    for (int y = index * rowHeight; y < (index + 1) * rowHeight; ++y) {
+        for (int x = kCopyArrowColumnStart + 1; x < kCopyArrowColumnEnd; ++x) {
+            if (image.pixelColor(x, y) != gutterColour())
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class TestDiffRowsView : public QObject
@@ -86,6 +99,8 @@ private slots:
     void foldMarkersFoldRunsOfIdenticalRows();
     void numbersAndLabelsReadAsInTheEditablePane_data();
     void numbersAndLabelsReadAsInTheEditablePane();
+    void copyArrowsStandAtTheBlocksAndAnswerClicks_data();
+    void copyArrowsStandAtTheBlocksAndAnswerClicks();
 };
 
 void TestDiffRowsView::scrollShowsTheRowsOfThatPosition_data()
@@ -568,4 +583,57 @@ void TestDiffRowsView::numbersAndLabelsReadAsInTheEditablePane()
     const QColor ground = image.pixelColor(image.width() - 2, labelRow * h + h / 2);
     const double label = inkContrast(image, gutterEnd + 1, image.width(), labelRow * h, labelRow * h + h, ground);
     QVERIFY2(label >= 4.5, qPrintable(QString::number(label)));
+}
+
+void TestDiffRowsView::copyArrowsStandAtTheBlocksAndAnswerClicks_data()
+{
+    QTest::addColumn<QString>("kinds");
+    QTest::addColumn<bool>("left");
+    // For each row, the block whose arrow answers a click on it; -1 for none.
+    QTest::addColumn<QList<int>>("arrowBlocks");
+
+    QTest::newRow("changed block on the left") << "EMMME" << true << QList<int>{-1, 1, 1, 1, -1};
+    QTest::newRow("changed block on the right") << "EMMME" << false << QList<int>{-1, 1, 1, 1, -1};
+    QTest::newRow("added rows: none on the left") << "EAAERE" << true << QList<int>{-1, -1, -1, -1, 4, -1};
+    QTest::newRow("added rows: one on the right") << "EAAERE" << false << QList<int>{-1, 1, 1, -1, -1, -1};
+    QTest::newRow("a line of this side further down") << "AREE" << true << QList<int>{0, 0, -1, -1};
+    QTest::newRow("blocks at both ends") << "MEER" << true << QList<int>{0, -1, -1, 3};
+}
+
+// The read-only view has the editable gutter's copy arrows: painted on the first row of each
+// block that holds a line of its side, in the same column, answering a left click on any row of
+// the block with the block's first row; a right click or a click beside the column asks nothing.
+void TestDiffRowsView::copyArrowsStandAtTheBlocksAndAnswerClicks()
+{
+    QFETCH(QString, kinds);
+    QFETCH(bool, left);
+    QFETCH(QList<int>, arrowBlocks);
+
+    DiffRowsView view;
+    showView(view);
+    view.setRows(rowsFromKinds(kinds), left ? Side::Left : Side::Right);
+    QSignalSpy clicked(&view, &DiffRowsView::arrowClicked);
+    const QImage image = view.viewport()->grab().toImage();
+    const int h = QFontMetrics(view.font()).height();
+    for (int row = 0; row < arrowBlocks.size(); ++row) {
+        const QByteArray where = QByteArray("row ") + QByteArray::number(row);
+        QVERIFY2(arrowPaintedAt(image, row, h) == (arrowBlocks[row] == row), where.constData());
+        const int y = row * h + h / 2;
+        for (const int x : {kCopyArrowColumnStart, kCopyArrowCentre, kCopyArrowColumnEnd})
+            QVERIFY2(view.arrowHitTest(QPoint(x, y)) == arrowBlocks[row], where.constData());
+        QCOMPARE(view.arrowHitTest(QPoint(kCopyArrowColumnStart - 1, y)), -1);
+        QCOMPARE(view.arrowHitTest(QPoint(kCopyArrowColumnEnd + 1, y)), -1);
+
+        clicked.clear();
+        QTest::mouseClick(view.viewport(), Qt::RightButton, {}, QPoint(kCopyArrowCentre, y));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(kCopyArrowColumnEnd + 1, y));
+        QCOMPARE(clicked.size(), 0);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(kCopyArrowCentre, y));
+        if (arrowBlocks[row] < 0) {
+            QCOMPARE(clicked.size(), 0);
+        } else {
+            QCOMPARE(clicked.size(), 1);
+            QCOMPARE(clicked.first().first().toInt(), arrowBlocks[row]);
+        }
+    }
 }

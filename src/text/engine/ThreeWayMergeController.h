@@ -119,10 +119,10 @@ public:
     // The status line while the user edits.
     QString editingStatus() const;
 
-    // Set by the user's edits and by takes, cleared by a merge and by a save.
+    // Whether the merged text differs from the merge's result or the last save, as the view tells
+    // after each change of it; cleared by a merge and by a save.
     bool hasUnsavedChanges() const { return m_modified; }
-    void markEdited() { m_modified = true; }
-    void markUnmodified() { m_modified = false; }
+    void setModified(bool modified) { m_modified = modified; }
     // Whether a save would write anything new: edits not saved yet, or a merge's result that has
     // not gone to a file of the user's choosing.
     bool hasSomethingToSave() const { return m_modified || (hasMerged() && !m_saveTargetConfirmed); }
