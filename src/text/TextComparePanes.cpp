@@ -2,6 +2,8 @@
 
 #include "text/TextComparePanes.h"
 
+#include "text/engine/TextCompareController.h"
+
 #include "textview/DiffRowsView.h"
 #include "textview/DiffTextEdit.h"
 #include "textview/SyntaxHighlighter.h"
@@ -18,6 +20,7 @@ TextComparePanes::TextComparePanes(QWidget* parent) : QWidget(parent)
     layout->setSpacing(0);
     for (const Side side : kBothSides) {
         m_panes[side] = new DiffTextEdit;
+        m_panes[side]->setSizeLimit(TextSizeLimit(kMaxCompareFileBytes, compareFileTooLargeText()));
         layout->addWidget(m_panes[side], 1);
     }
     for (const Side side : kBothSides) {

@@ -7,6 +7,11 @@ PlainTextPane::PlainTextPane(QWidget* parent)
 {
 }
 
+void PlainTextPane::setSizeLimit(const TextSizeLimit& limit)
+{
+    sizeLimit = limit;
+}
+
 bool PlainTextPane::canInsertFromMimeData(const QMimeData* source) const
 {
     return source && source->hasText() && !source->text().isEmpty();
@@ -20,6 +25,10 @@ void PlainTextPane::insertFromMimeData(const QMimeData* source)
     if (text.isEmpty())
         return;
     QTextCursor cursor = textCursor();
+    if (!sizeLimit.allows(cursor, text)) {
+        emit pasteRefused(sizeLimit.refusal());
+        return;
+    }
     cursor.insertText(text);
     setTextCursor(cursor);
     ensureCursorVisible();

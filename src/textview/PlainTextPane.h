@@ -1,12 +1,15 @@
 #pragma once
 
+#include "textview/TextSizeLimit.h"
+
 #include <QPlainTextEdit>
 
 class QMimeData;
 
 // The plain-text editor every editable text pane is made of. A paste reads the clipboard's text
 // once and inserts that: with no clipboard owner (X11) the mime data may be missing or hold
-// nothing, and Qt's own insert then reaches into it and crashes. A paste with no text does nothing.
+// nothing, and Qt's own insert then reaches into it and crashes. A paste with no text does
+// nothing, and one that would take the text over the pane's size limit is refused whole.
 class PlainTextPane : public QPlainTextEdit
 {
     Q_OBJECT
@@ -14,7 +17,17 @@ class PlainTextPane : public QPlainTextEdit
 public:
     explicit PlainTextPane(QWidget* parent = nullptr);
 
+    // Pastes and drops that would take the text over `limit` are refused (pasteRefused).
+    void setSizeLimit(const TextSizeLimit& limit);
+
+signals:
+    // A paste or a drop was refused, with what the tab says of a file as large.
+    void pasteRefused(const QString& message);
+
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    TextSizeLimit sizeLimit;
 };

@@ -1,12 +1,19 @@
 #include "../textview/DiffViewFixtures.h"
+#include "ModalAnswers.h"
+#include "TextCompareProbe.h"
+#include "ThreeWayMergeProbe.h"
+#include "diff/MergeInput.h"
 #include "text/MergedTextEdit.h"
+#include "text/TextEditWidget.h"
 #include "text/TextLineNumberEdit.h"
+#include "text/engine/TextCompareController.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 
@@ -50,7 +57,7 @@ public:
         edit->show();
     }
 
-    QPlainTextEdit* widget() const { return edit.get(); }
+    PlainTextPane* widget() const { return edit.get(); }
     std::function<bool(const QMimeData*)> canInsert;
     std::function<void(const QMimeData*)> insert;
 
@@ -63,7 +70,70 @@ private:
         insert = [pane](const QMimeData* data) { pane->insertFromMimeData(data); };
     }
 
-    std::unique_ptr<QPlainTextEdit> edit;
+    std::unique_ptr<PlainTextPane> edit;
+};
+
+// One tab of each tool that edits text, its editable pane holding "same 0\nsame 1" with the
+// cursor at the end.
+class PastingTab
+{
+public:
+    explicit PastingTab(const QString& kind)
+    {
+        if (kind == QLatin1String("text compare")) {
+            auto* widget = new TextCompareWidget;
+            tab.reset(widget);
+            TextCompareWidgetTest probe(*widget);
+            probe.editButton()->setChecked(true);
+            probe.deliver(rowsFromKinds(QStringLiteral("EE")));
+            probe.pane(Side::Left)->showAllRows();
+            edit = probe.pane(Side::Left);
+            status = probe.statusLabel();
+            fileRefusal = compareFileTooLargeText();
+            limit = kMaxCompareFileBytes;
+        } else if (kind == QLatin1String("merge result")) {
+            auto* widget = new ThreeWayMergeWidget;
+            tab.reset(widget);
+            auto* merged = static_cast<MergedTextEdit*>(ThreeWayMergeProbe(*widget).mergedEdit());
+            merged->setLines({QStringLiteral("same 0"), QStringLiteral("same 1")});
+            merged->finishFill();
+            edit = merged;
+            fileRefusal = mergeFileTooLargeText();
+            limit = kMergeFileLimitBytes;
+        } else {
+            tab = std::make_unique<TextEditWidget>();
+            edit = tab->findChild<TextLineNumberEdit*>();
+            edit->setPlainText(QStringLiteral("same 0\nsame 1"));
+            fileRefusal = compareFileTooLargeText();
+            limit = kMaxCompareFileBytes;
+        }
+        edit->setReadOnly(false);
+        edit->moveCursor(QTextCursor::End);
+        tab->show();
+    }
+
+    PlainTextPane* pane() const { return edit; }
+    // Pastes `text` with the paste key, answering the message box the tab may open; what the tab
+    // showed of a refusal, on its status line or in that box, is in `shown`.
+    void paste(const QString& text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        const QString before = status ? status->text() : QString();
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+        QTest::keySequence(edit, QKeySequence::Paste);
+        shown = answers.texts.value(0);
+        if (status && status->text() != before)
+            shown = status->text();
+    }
+
+    QString fileRefusal;
+    qint64 limit = 0;
+    QString shown;
+
+private:
+    std::unique_ptr<QWidget> tab;
+    PlainTextPane* edit = nullptr;
+    QLabel* status = nullptr;
 };
 
 } // namespace
@@ -113,6 +183,77 @@ private slots:
         edit.insert(data.get());
         QCOMPARE(edit.widget()->toPlainText(), after);
         QCOMPARE(edit.widget()->document()->isUndoAvailable(), after != QStringLiteral("same 0\nsame 1"));
+    }
+
+    // A pane's text is measured as a file in UTF-8: a paste that takes it past the limit is
+    // refused whole, with the tab's words for such a file, and leaves nothing to undo.
+    void pasteOverTheLimitIsRefused_data()
+    {
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<bool>("takes");
+        // The pane holds "same 0\nsame 1", 13 bytes.
+        for (const char* pane : {"text compare", "merge result", "text editor"}) {
+            const QString name = QString::fromLatin1(pane);
+            QTest::addRow("%s, fills the limit", pane) << name << qint64(16) << QStringLiteral("x\ny") << false << true;
+            QTest::addRow("%s, one byte over", pane) << name << qint64(15) << QStringLiteral("x\ny") << false << false;
+            QTest::addRow("%s, two characters of two bytes over", pane)
+                << name << qint64(16) << QStringLiteral("\u00e9\u00e9") << false << false;
+            QTest::addRow("%s, two characters of two bytes fit", pane)
+                << name << qint64(17) << QStringLiteral("\u00e9\u00e9") << false << true;
+            QTest::addRow("%s, a character of three bytes over", pane)
+                << name << qint64(15) << QStringLiteral("\u4e2d") << false << false;
+            QTest::addRow("%s, a selection gives way", pane) << name << qint64(3) << QStringLiteral("x\ny") << true << true;
+        }
+    }
+    void pasteOverTheLimitIsRefused()
+    {
+        QFETCH(QString, pane);
+        QFETCH(qint64, limit);
+        QFETCH(QString, pasted);
+        QFETCH(bool, selectAll);
+        QFETCH(bool, takes);
+        EditablePane edit(pane);
+        edit.widget()->setSizeLimit(TextSizeLimit(limit, QStringLiteral("too large")));
+        if (selectAll)
+            edit.widget()->selectAll();
+        QSignalSpy refused(edit.widget(), &PlainTextPane::pasteRefused);
+        const QString before = edit.widget()->toPlainText();
+        QMimeData data;
+        data.setText(pasted);
+        edit.insert(&data);
+        if (takes) {
+            QCOMPARE(edit.widget()->toPlainText(), selectAll ? pasted : before + pasted);
+            QCOMPARE(refused.count(), 0);
+        } else {
+            QCOMPARE(edit.widget()->toPlainText(), before);
+            QVERIFY(!edit.widget()->document()->isUndoAvailable());
+            QCOMPARE(refused.count(), 1);
+            QCOMPARE(refused.at(0).at(0).toString(), QStringLiteral("too large"));
+        }
+    }
+
+    // In each tab a paste that would make the text larger than a file the tab opens is refused
+    // with what the tab says of such a file, where it says it.
+    void tabRefusesAPasteAsItRefusesAFile_data()
+    {
+        QTest::addColumn<QString>("pane");
+        QTest::newRow("text compare") << QStringLiteral("text compare");
+        QTest::newRow("merge result") << QStringLiteral("merge result");
+        QTest::newRow("text editor") << QStringLiteral("text editor");
+    }
+    void tabRefusesAPasteAsItRefusesAFile()
+    {
+        QFETCH(QString, pane);
+        PastingTab tab(pane);
+        const QString before = tab.pane()->toPlainText();
+        // One byte more than the text there leaves room for.
+        tab.paste(QString(tab.limit - textFileBytes(before) + 1, QLatin1Char('x')));
+        QCOMPARE(tab.shown, tab.fileRefusal);
+        QCOMPARE(tab.pane()->toPlainText(), before);
+        QVERIFY(!tab.pane()->document()->isUndoAvailable());
     }
 
     // The paste key with a clipboard that holds nothing does nothing.
