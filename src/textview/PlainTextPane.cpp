@@ -29,7 +29,5 @@ void PlainTextPane::insertFromMimeData(const QMimeData* source)
         emit pasteRefused(sizeLimit.refusal());
         return;
     }
-    cursor.insertText(text);
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    pasting.paste(cursor, text);
 }

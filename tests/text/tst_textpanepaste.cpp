@@ -2,6 +2,8 @@
 #include "ModalAnswers.h"
 #include "TextCompareProbe.h"
 #include "ThreeWayMergeProbe.h"
+#include "core/ComparePaths.h"
+#include "core/CountText.h"
 #include "diff/MergeInput.h"
 #include "text/MergedTextEdit.h"
 #include "text/TextEditWidget.h"
@@ -14,6 +16,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QUrl>
 
@@ -21,6 +24,16 @@
 #include <memory>
 
 namespace {
+
+// `count` lines that go after the pane's last one.
+QString pastedLines(int count)
+{
+    QString text;
+    text.reserve(qsizetype(count) * 48);
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("\n    pasted(line, %1); // an ordinary line").arg(i);
+    return text;
+}
 
 // Reaches the pane's own paste entry points, as Qt's key handling and drops do.
 template <class Pane>
@@ -94,16 +107,23 @@ public:
         } else if (kind == QLatin1String("merge result")) {
             auto* widget = new ThreeWayMergeWidget;
             tab.reset(widget);
-            auto* merged = static_cast<MergedTextEdit*>(ThreeWayMergeProbe(*widget).mergedEdit());
-            merged->setLines({QStringLiteral("same 0"), QStringLiteral("same 1")});
-            merged->finishFill();
-            edit = merged;
+            ComparePaths paths;
+            paths.base = writeTestFile(files, QStringLiteral("base.txt"), "same 0\nsame 1");
+            for (const Side side : kBothSides)
+                paths.path[side] = writeTestFile(files, side == Side::Left ? QStringLiteral("left.txt")
+                                                                            : QStringLiteral("right.txt"),
+                                                 "same 0\nsame 1");
+            widget->startWithPaths(paths);
+            const ThreeWayMergeProbe probe(*widget);
+            probe.waitForMerge();
+            edit = static_cast<MergedTextEdit*>(probe.mergedEdit());
             fileRefusal = mergeFileTooLargeText();
             limit = kMergeFileLimitBytes;
         } else {
             tab = std::make_unique<TextEditWidget>();
             edit = tab->findChild<TextLineNumberEdit*>();
             edit->setPlainText(QStringLiteral("same 0\nsame 1"));
+            status = tab->findChild<QLabel*>(QStringLiteral("statusLabel"));
             fileRefusal = compareFileTooLargeText();
             limit = kMaxCompareFileBytes;
         }
@@ -113,6 +133,23 @@ public:
     }
 
     PlainTextPane* pane() const { return edit; }
+    // The lines the tab says the pane holds, on its status line and in its gutter, once what
+    // follows an edit (the text compare's re-compare) is done; -1 where it says none.
+    QList<int> shownLineCounts(int expected) const
+    {
+        QList<int> counts;
+        if (auto* compare = qobject_cast<TextCompareWidget*>(tab.get())) {
+            TextCompareWidgetTest probe(*compare);
+            if (!probe.waitRediff())
+                return {};
+            // The gutter numbers each block by its row's line.
+            const QList<DiffLine>& rows = probe.pane(Side::Left)->rows();
+            counts << (rows.isEmpty() ? -1 : rows.constLast().line[Side::Left]);
+        }
+        if (status)
+            counts << (status->text().contains(lineCountText(expected)) ? expected : -1);
+        return counts;
+    }
     // Pastes `text` with the paste key, answering the message box the tab may open; what the tab
     // showed of a refusal, on its status line or in that box, is in `shown`.
     void paste(const QString& text)
@@ -131,6 +168,7 @@ public:
     QString shown;
 
 private:
+    QTemporaryDir files;
     std::unique_ptr<QWidget> tab;
     PlainTextPane* edit = nullptr;
     QLabel* status = nullptr;
@@ -254,6 +292,66 @@ private slots:
         QCOMPARE(tab.shown, tab.fileRefusal);
         QCOMPARE(tab.pane()->toPlainText(), before);
         QVERIFY(!tab.pane()->document()->isUndoAvailable());
+    }
+
+    // A paste within the limit arrives whole, however large, as one undo step, and the tab's
+    // line numbers and counts follow the lines it brought.
+    void pasteArrivesWholeAsOneUndoStep_data()
+    {
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<int>("lines");
+        for (const char* pane : {"text compare", "merge result", "text editor"}) {
+            const QString name = QString::fromLatin1(pane);
+            QTest::addRow("%s, three lines", pane) << name << 3;
+            QTest::addRow("%s, a few megabytes", pane) << name << 60000;
+        }
+    }
+    void pasteArrivesWholeAsOneUndoStep()
+    {
+        QFETCH(QString, pane);
+        QFETCH(int, lines);
+        PastingTab tab(pane);
+        const QString before = tab.pane()->toPlainText();
+        const QString pasted = pastedLines(lines);
+        tab.paste(pasted);
+        QTRY_VERIFY_WITH_TIMEOUT(!tab.pane()->isPasting(), 120000);
+        QCOMPARE(tab.pane()->toPlainText(), before + pasted);
+        QCOMPARE(tab.pane()->textCursor().position(), tab.pane()->document()->characterCount() - 1);
+        const int total = 2 + lines;
+        for (const int shown : tab.shownLineCounts(total))
+            QCOMPARE(shown, total);
+        QTest::keySequence(tab.pane(), QKeySequence::Undo);
+        QCOMPARE(tab.pane()->toPlainText(), before);
+        QTest::keySequence(tab.pane(), QKeySequence::Redo);
+        QCOMPARE(tab.pane()->toPlainText(), before + pasted);
+    }
+
+    // A large paste goes in over several turns of the event loop, so that the window answers
+    // meanwhile; typing then would land inside it, so the pane takes none until it is all in.
+    void largePasteLetsTheLoopTurn_data()
+    {
+        QTest::addColumn<QString>("pane");
+        QTest::newRow("text compare") << QStringLiteral("text compare");
+        QTest::newRow("merge result") << QStringLiteral("merge result");
+        QTest::newRow("text editor") << QStringLiteral("text editor");
+    }
+    void largePasteLetsTheLoopTurn()
+    {
+        QFETCH(QString, pane);
+        PastingTab tab(pane);
+        const QString before = tab.pane()->toPlainText();
+        const QString pasted = pastedLines(60000);
+        bool turned = false;
+        bool turnedMidway = false;
+        QTimer::singleShot(0, tab.pane(), [&] {
+            turned = true;
+            turnedMidway = tab.pane()->toPlainText() != before + pasted;
+            QTest::keyClicks(tab.pane(), QStringLiteral("typed"));
+        });
+        tab.paste(pasted);
+        QTRY_VERIFY_WITH_TIMEOUT(turned && !tab.pane()->isPasting(), 120000);
+        QVERIFY(turnedMidway);
+        QCOMPARE(tab.pane()->toPlainText(), before + pasted);
     }
 
     // The paste key with a clipboard that holds nothing does nothing.
