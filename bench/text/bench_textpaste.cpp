@@ -6,6 +6,7 @@
 // A name after the sizes ("compare", "merge", "editor") measures that tab alone.
 #include "CppLines.h"
 #include "LoopWatch.h"
+#include "TimedApplication.h"
 #include "core/ComparePaths.h"
 #include "text/TextComparePanes.h"
 #include "text/TextCompareWidget.h"
@@ -88,16 +89,25 @@ void timeKey(QTextStream& out, const char* what, QWidget* target, int key, Qt::K
 {
     LoopWatch watch;
     watch.start();
+    TimedApplication* app = TimedApplication::instance();
+    app->watchTimer = &watch.timer;
+    app->slowest.clear();
+    app->recording = true;
     QElapsedTimer taken;
     taken.start();
     press(target, key, modifiers);
+    const double keyMs = taken.nsecsElapsed() / 1e6;
     while (!done())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double ms = taken.nsecsElapsed() / 1e6;
     // The turn after the last step, so that a step that ended the wait is counted too.
     QCoreApplication::processEvents();
-    out << "    " << what << ": longest gap " << qRound(watch.longestMs()) << " ms, done in " << qRound(ms) << " ms"
-        << Qt::endl;
+    app->recording = false;
+    out << "    " << what << ": longest gap " << qRound(watch.longestMs()) << " ms (the key itself " << qRound(keyMs)
+        << " ms), done in " << qRound(ms) << " ms" << Qt::endl;
+    // What held the window longest, to tell which step to look at.
+    for (const Delivery& slow : app->slowest)
+        out << "      " << qRound(slow.ms) << " ms: event " << slow.eventType << " to " << slow.receiver.c_str() << Qt::endl;
 }
 
 void run(const QString& kind, int megabytes, QTextStream& out)
@@ -124,7 +134,7 @@ void run(const QString& kind, int megabytes, QTextStream& out)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     QTextStream out(stdout);
     QList<int> sizes;
     QStringList kinds;

@@ -211,9 +211,11 @@ void TextComparePanes::alignPaneRows(DiffTextEdit* from, DiffTextEdit* to)
 // large file is coloured as it is read rather than all at once when it is shown.
 void TextComparePanes::colourShownRows(Side side)
 {
-    if (m_colouringRows)
-        return;
     DiffTextEdit* pane = m_panes[side];
+    // Each slice of a paste moves the rows on screen; colouring them for every slice cost more
+    // than the slices themselves, so they are coloured once the last is in.
+    if (m_colouringRows || pane->isPasting())
+        return;
     QTextBlock first = pane->firstRowSpan().block;
     if (!first.isValid())
         return;

@@ -63,16 +63,21 @@ bool PasteSlices::putSlice()
     if (!isPasting())
         return false;
     const qsizetype end = sliceEnd(pending, putIn);
+    const QString slice = pending.sliced(putIn, end - putIn);
+    const bool last = end == pending.size();
+    putIn = end;
+    // The last slice goes in with the paste over, so that what waits for its end (the colours of
+    // the rows on screen) sees the change that ends it.
+    if (last)
+        stopPasting();
     {
         const QScopedValueRollback<bool> ours(putting, true);
         cursor.joinPreviousEditBlock();
-        cursor.insertText(QStringView(pending).sliced(putIn, end - putIn).toString());
+        cursor.insertText(slice);
         cursor.endEditBlock();
     }
-    putIn = end;
-    if (putIn < pending.size())
+    if (!last)
         return true;
-    stopPasting();
     pane->setTextCursor(cursor);
     pane->ensureCursorVisible();
     return false;

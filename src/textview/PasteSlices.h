@@ -18,7 +18,7 @@ class PasteSlices : public QObject
 {
 public:
     // Pastes up to this many characters go in at once.
-    static constexpr qsizetype kSliceChars = 32 * 1024;
+    static constexpr qsizetype kSliceChars = 8 * 1024;
 
     explicit PasteSlices(QPlainTextEdit* pane);
 
