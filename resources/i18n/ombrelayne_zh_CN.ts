@@ -5052,6 +5052,10 @@ Continue?</source>
         <translation>读取失败</translation>
     </message>
     <message>
+        <source>Paste refused</source>
+        <translation>已拒绝粘贴</translation>
+    </message>
+    <message>
         <source>Cannot read base file: %1</source>
         <translation>无法读取基准文件：%1</translation>
     </message>

@@ -36,6 +36,11 @@ QString mergeLineKey(const QString& line, LineEnding ending)
     return ending == LineEnding::CrLf || ending == LineEnding::Cr ? line + QLatin1Char('\r') : line;
 }
 
+QString mergeFileTooLargeText()
+{
+    return trText("File too large (>%1 MB)").arg(kMergeFileLimitBytes / (1024 * 1024));
+}
+
 bool readMergeFileBytes(const QString& path, QByteArray* bytes, QString* error)
 {
     if (!QFileInfo::exists(path)) {
@@ -49,7 +54,7 @@ bool readMergeFileBytes(const QString& path, QByteArray* bytes, QString* error)
     }
     QFile source(path);
     if (source.size() > kMergeFileLimitBytes) {
-        *error = trText("File too large (>%1 MB)").arg(kMergeFileLimitBytes / (1024 * 1024));
+        *error = mergeFileTooLargeText();
         return false;
     }
     // The message names the file and the system's reason, for whichever of the three it is.

@@ -14,6 +14,9 @@
 // A merge reads each input whole and merges on the lines; larger files are refused rather than
 // held three times over (bytes, text, lines) while the merge runs.
 constexpr qint64 kMergeFileLimitBytes = 52428800;
+// What the merge says of a file over kMergeFileLimitBytes, and of a paste that would make the
+// merged text larger.
+QString mergeFileTooLargeText();
 
 struct MergeInputFile {
     // Each line with its break but the final line feed (mergeLineKey): the merge compares lines

@@ -2,6 +2,8 @@
 
 #include "text/TextComparePanes.h"
 
+#include "text/engine/TextCompareController.h"
+
 #include "textview/DiffRowsView.h"
 #include "textview/DiffTextEdit.h"
 #include "textview/SyntaxHighlighter.h"
@@ -18,6 +20,7 @@ TextComparePanes::TextComparePanes(QWidget* parent) : QWidget(parent)
     layout->setSpacing(0);
     for (const Side side : kBothSides) {
         m_panes[side] = new DiffTextEdit;
+        m_panes[side]->setSizeLimit(TextSizeLimit(kMaxCompareFileBytes, compareFileTooLargeText()));
         layout->addWidget(m_panes[side], 1);
     }
     for (const Side side : kBothSides) {
@@ -213,9 +216,11 @@ void TextComparePanes::alignPaneRows(DiffTextEdit* from, DiffTextEdit* to)
 // large file is coloured as it is read rather than all at once when it is shown.
 void TextComparePanes::colourShownRows(Side side)
 {
-    if (m_colouringRows)
-        return;
     DiffTextEdit* pane = m_panes[side];
+    // Each slice of a paste moves the rows on screen; colouring them for every slice cost more
+    // than the slices themselves, so they are coloured once the last is in.
+    if (m_colouringRows || pane->isPasting())
+        return;
     QTextBlock first = pane->firstRowSpan().block;
     if (!first.isValid())
         return;

@@ -94,6 +94,9 @@ TextCompareWidget::TextCompareWidget(QWidget* parent) : QWidget(parent)
     // Every drop reaches the tab itself, never a text field or a pane as inserted text.
     drops = new TextCompareDrops(this);
     connect(drops, &TextCompareDrops::refused, statusLabel, &QLabel::setText);
+    // A paste that would make a side larger than a file the tab opens is refused as that file is.
+    for (const Side side : kBothSides)
+        connect(panes->pane(side), &PlainTextPane::pasteRefused, statusLabel, &QLabel::setText);
     connect(drops, &TextCompareDrops::filesDropped, this, [this](const QStringList& files, Side side) {
         if (files.size() >= 2) {
             pathEdit(Side::Left)->setText(files.at(0));

@@ -96,6 +96,8 @@ bool TextEditWidget::saveToFile(const QString& path)
 {
     if (path.isEmpty() || controller->isLoading())
         return false;
+    // What is saved is the whole of what the user pasted.
+    editor->finishPaste();
     const TextEditSave save = controller->prepareSave(path, editor->document()->toRawText());
     if (!save.lossQuestion.isEmpty()
         && QMessageBox::question(this, trText("Save file"), save.lossQuestion,

@@ -5,6 +5,7 @@
 #include "kit/Icons.h"
 #include "kit/ToolBarButtons.h"
 #include "text/TextLineNumberEdit.h"
+#include "text/engine/TextCompareController.h"
 #include "text/engine/TextEditController.h"
 #include "textview/EncodingCombo.h"
 #include "textview/SyntaxHighlighter.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QShortcut>
@@ -163,6 +165,11 @@ void TextEditWidget::buildPane(QVBoxLayout* layout)
     editor = new TextLineNumberEdit;
     editor->viewport()->setCursor(Qt::IBeamCursor);
     editor->setAcceptDrops(false);
+    // The editor takes pastes up to the size the text compare opens, and says so as it says why
+    // a file does not open.
+    editor->setSizeLimit(TextSizeLimit(kMaxCompareFileBytes, compareFileTooLargeText()));
+    connect(editor, &PlainTextPane::pasteRefused, this,
+            [this](const QString& message) { QMessageBox::warning(this, trText("Paste refused"), message); });
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(kPaneFontPoints);
     editor->setFont(font);

@@ -73,6 +73,7 @@ void ThreeWayMergeWidget::onSaveAs()
 bool ThreeWayMergeWidget::saveTo(const QString& path)
 {
     mergedEdit->finishFill();
+    mergedEdit->finishPaste();
     // The blocks' own texts: the plain text would turn no-break spaces into spaces and line
     // separators into breaks.
     const MergedSaveBytes save =

@@ -2,6 +2,7 @@
 #include "text/ThreeWayMergeWidget.h"
 
 #include "core/Translate.h"
+#include "diff/MergeInput.h"
 #include "kit/ClosingWidget.h"
 #include "kit/CommandKeys.h"
 #include "kit/ShortcutText.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
@@ -105,6 +107,11 @@ void ThreeWayMergeWidget::setupUI()
     mergedEdit = new MergedTextEdit(this);
     mergedEdit->setObjectName(QStringLiteral("mergedEdit"));
     savedMerged.emplace(mergedEdit->document());
+    // A paste that would make the merged text larger than an input the merge reads is refused as
+    // such an input is.
+    mergedEdit->setSizeLimit(TextSizeLimit(kMergeFileLimitBytes, mergeFileTooLargeText()));
+    connect(mergedEdit, &PlainTextPane::pasteRefused, this,
+            [this](const QString& message) { QMessageBox::critical(this, trText("Paste refused"), message); });
     mergedEdit->viewport()->setCursor(Qt::IBeamCursor);
     mergedEdit->setPlaceholderText(
         trText("Click Merge to start.\nConflict blocks use diff3 markers (left/base/right); edit in place "

@@ -169,8 +169,9 @@ void DiffTextEdit::updateLines(const QList<DiffLine>& newLines)
 
 PaneSnapshot DiffTextEdit::snapshot()
 {
-    // Rows still waiting for their slice are rows all the same.
+    // Rows still waiting for their slice are rows all the same, and so is the rest of a paste.
     showAllRows();
+    finishPaste();
     return mirror.snapshot(paneSide);
 }
 

@@ -7,6 +7,11 @@ PlainTextPane::PlainTextPane(QWidget* parent)
 {
 }
 
+void PlainTextPane::setSizeLimit(const TextSizeLimit& limit)
+{
+    sizeLimit = limit;
+}
+
 bool PlainTextPane::canInsertFromMimeData(const QMimeData* source) const
 {
     return source && source->hasText() && !source->text().isEmpty();
@@ -20,7 +25,9 @@ void PlainTextPane::insertFromMimeData(const QMimeData* source)
     if (text.isEmpty())
         return;
     QTextCursor cursor = textCursor();
-    cursor.insertText(text);
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    if (!sizeLimit.allows(cursor, text)) {
+        emit pasteRefused(sizeLimit.refusal());
+        return;
+    }
+    pasting.paste(cursor, text);
 }

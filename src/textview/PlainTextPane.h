@@ -1,12 +1,17 @@
 #pragma once
 
+#include "textview/PasteSlices.h"
+#include "textview/TextSizeLimit.h"
+
 #include <QPlainTextEdit>
 
 class QMimeData;
 
 // The plain-text editor every editable text pane is made of. A paste reads the clipboard's text
 // once and inserts that: with no clipboard owner (X11) the mime data may be missing or hold
-// nothing, and Qt's own insert then reaches into it and crashes. A paste with no text does nothing.
+// nothing, and Qt's own insert then reaches into it and crashes. A paste with no text does
+// nothing, and one that would take the text over the pane's size limit is refused whole. A large
+// paste goes in slice by slice (PasteSlices), as one undo step.
 class PlainTextPane : public QPlainTextEdit
 {
     Q_OBJECT
@@ -14,7 +19,22 @@ class PlainTextPane : public QPlainTextEdit
 public:
     explicit PlainTextPane(QWidget* parent = nullptr);
 
+    // Pastes and drops that would take the text over `limit` are refused (pasteRefused).
+    void setSizeLimit(const TextSizeLimit& limit);
+    // Part of a paste is still to go in.
+    bool isPasting() const { return pasting.isPasting(); }
+    // Puts the rest of a paste in now, for what needs the whole text.
+    void finishPaste() { pasting.finishNow(); }
+
+signals:
+    // A paste or a drop was refused, with what the tab says of a file as large.
+    void pasteRefused(const QString& message);
+
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    TextSizeLimit sizeLimit;
+    PasteSlices pasting{this};
 };

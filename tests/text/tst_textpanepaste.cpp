@@ -1,12 +1,22 @@
 #include "../textview/DiffViewFixtures.h"
+#include "ModalAnswers.h"
+#include "TextCompareProbe.h"
+#include "ThreeWayMergeProbe.h"
+#include "core/ComparePaths.h"
+#include "core/CountText.h"
+#include "diff/MergeInput.h"
 #include "text/MergedTextEdit.h"
+#include "text/TextEditWidget.h"
 #include "text/TextLineNumberEdit.h"
+#include "text/engine/TextCompareController.h"
 #include "textview/DiffTextEdit.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QUrl>
 
@@ -14,6 +24,16 @@
 #include <memory>
 
 namespace {
+
+// `count` lines that go after the pane's last one.
+QString pastedLines(int count)
+{
+    QString text;
+    text.reserve(qsizetype(count) * 48);
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("\n    pasted(line, %1); // an ordinary line").arg(i);
+    return text;
+}
 
 // Reaches the pane's own paste entry points, as Qt's key handling and drops do.
 template <class Pane>
@@ -50,7 +70,7 @@ public:
         edit->show();
     }
 
-    QPlainTextEdit* widget() const { return edit.get(); }
+    PlainTextPane* widget() const { return edit.get(); }
     std::function<bool(const QMimeData*)> canInsert;
     std::function<void(const QMimeData*)> insert;
 
@@ -63,7 +83,95 @@ private:
         insert = [pane](const QMimeData* data) { pane->insertFromMimeData(data); };
     }
 
-    std::unique_ptr<QPlainTextEdit> edit;
+    std::unique_ptr<PlainTextPane> edit;
+};
+
+// One tab of each tool that edits text, its editable pane holding "same 0\nsame 1" with the
+// cursor at the end.
+class PastingTab
+{
+public:
+    explicit PastingTab(const QString& kind)
+    {
+        if (kind == QLatin1String("text compare")) {
+            auto* widget = new TextCompareWidget;
+            tab.reset(widget);
+            TextCompareWidgetTest probe(*widget);
+            probe.editButton()->setChecked(true);
+            probe.deliver(rowsFromKinds(QStringLiteral("EE")));
+            probe.pane(Side::Left)->showAllRows();
+            edit = probe.pane(Side::Left);
+            status = probe.statusLabel();
+            fileRefusal = compareFileTooLargeText();
+            limit = kMaxCompareFileBytes;
+        } else if (kind == QLatin1String("merge result")) {
+            auto* widget = new ThreeWayMergeWidget;
+            tab.reset(widget);
+            ComparePaths paths;
+            paths.base = writeTestFile(files, QStringLiteral("base.txt"), "same 0\nsame 1");
+            for (const Side side : kBothSides)
+                paths.path[side] = writeTestFile(files, side == Side::Left ? QStringLiteral("left.txt")
+                                                                            : QStringLiteral("right.txt"),
+                                                 "same 0\nsame 1");
+            widget->startWithPaths(paths);
+            const ThreeWayMergeProbe probe(*widget);
+            probe.waitForMerge();
+            edit = static_cast<MergedTextEdit*>(probe.mergedEdit());
+            fileRefusal = mergeFileTooLargeText();
+            limit = kMergeFileLimitBytes;
+        } else {
+            tab = std::make_unique<TextEditWidget>();
+            edit = tab->findChild<TextLineNumberEdit*>();
+            edit->setPlainText(QStringLiteral("same 0\nsame 1"));
+            status = tab->findChild<QLabel*>(QStringLiteral("statusLabel"));
+            fileRefusal = compareFileTooLargeText();
+            limit = kMaxCompareFileBytes;
+        }
+        edit->setReadOnly(false);
+        edit->moveCursor(QTextCursor::End);
+        tab->show();
+    }
+
+    PlainTextPane* pane() const { return edit; }
+    // The lines the tab says the pane holds, on its status line and in its gutter, once what
+    // follows an edit (the text compare's re-compare) is done; -1 where it says none.
+    QList<int> shownLineCounts(int expected) const
+    {
+        QList<int> counts;
+        if (auto* compare = qobject_cast<TextCompareWidget*>(tab.get())) {
+            TextCompareWidgetTest probe(*compare);
+            if (!probe.waitRediff())
+                return {};
+            // The gutter numbers each block by its row's line.
+            const QList<DiffLine>& rows = probe.pane(Side::Left)->rows();
+            counts << (rows.isEmpty() ? -1 : rows.constLast().line[Side::Left]);
+        }
+        if (status)
+            counts << (status->text().contains(lineCountText(expected)) ? expected : -1);
+        return counts;
+    }
+    // Pastes `text` with the paste key, answering the message box the tab may open; what the tab
+    // showed of a refusal, on its status line or in that box, is in `shown`.
+    void paste(const QString& text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        const QString before = status ? status->text() : QString();
+        ModalAnswers answers({ModalAnswers::click(QMessageBox::Ok)});
+        QTest::keySequence(edit, QKeySequence::Paste);
+        shown = answers.texts.value(0);
+        if (status && status->text() != before)
+            shown = status->text();
+    }
+
+    QString fileRefusal;
+    qint64 limit = 0;
+    QString shown;
+
+private:
+    QTemporaryDir files;
+    std::unique_ptr<QWidget> tab;
+    PlainTextPane* edit = nullptr;
+    QLabel* status = nullptr;
 };
 
 } // namespace
@@ -113,6 +221,137 @@ private slots:
         edit.insert(data.get());
         QCOMPARE(edit.widget()->toPlainText(), after);
         QCOMPARE(edit.widget()->document()->isUndoAvailable(), after != QStringLiteral("same 0\nsame 1"));
+    }
+
+    // A pane's text is measured as a file in UTF-8: a paste that takes it past the limit is
+    // refused whole, with the tab's words for such a file, and leaves nothing to undo.
+    void pasteOverTheLimitIsRefused_data()
+    {
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<bool>("takes");
+        // The pane holds "same 0\nsame 1", 13 bytes.
+        for (const char* pane : {"text compare", "merge result", "text editor"}) {
+            const QString name = QString::fromLatin1(pane);
+            QTest::addRow("%s, fills the limit", pane) << name << qint64(16) << QStringLiteral("x\ny") << false << true;
+            QTest::addRow("%s, one byte over", pane) << name << qint64(15) << QStringLiteral("x\ny") << false << false;
+            QTest::addRow("%s, two characters of two bytes over", pane)
+                << name << qint64(16) << QStringLiteral("\u00e9\u00e9") << false << false;
+            QTest::addRow("%s, two characters of two bytes fit", pane)
+                << name << qint64(17) << QStringLiteral("\u00e9\u00e9") << false << true;
+            QTest::addRow("%s, a character of three bytes over", pane)
+                << name << qint64(15) << QStringLiteral("\u4e2d") << false << false;
+            QTest::addRow("%s, a selection gives way", pane) << name << qint64(3) << QStringLiteral("x\ny") << true << true;
+        }
+    }
+    void pasteOverTheLimitIsRefused()
+    {
+        QFETCH(QString, pane);
+        QFETCH(qint64, limit);
+        QFETCH(QString, pasted);
+        QFETCH(bool, selectAll);
+        QFETCH(bool, takes);
+        EditablePane edit(pane);
+        edit.widget()->setSizeLimit(TextSizeLimit(limit, QStringLiteral("too large")));
+        if (selectAll)
+            edit.widget()->selectAll();
+        QSignalSpy refused(edit.widget(), &PlainTextPane::pasteRefused);
+        const QString before = edit.widget()->toPlainText();
+        QMimeData data;
+        data.setText(pasted);
+        edit.insert(&data);
+        if (takes) {
+            QCOMPARE(edit.widget()->toPlainText(), selectAll ? pasted : before + pasted);
+            QCOMPARE(refused.count(), 0);
+        } else {
+            QCOMPARE(edit.widget()->toPlainText(), before);
+            QVERIFY(!edit.widget()->document()->isUndoAvailable());
+            QCOMPARE(refused.count(), 1);
+            QCOMPARE(refused.at(0).at(0).toString(), QStringLiteral("too large"));
+        }
+    }
+
+    // In each tab a paste that would make the text larger than a file the tab opens is refused
+    // with what the tab says of such a file, where it says it.
+    void tabRefusesAPasteAsItRefusesAFile_data()
+    {
+        QTest::addColumn<QString>("pane");
+        QTest::newRow("text compare") << QStringLiteral("text compare");
+        QTest::newRow("merge result") << QStringLiteral("merge result");
+        QTest::newRow("text editor") << QStringLiteral("text editor");
+    }
+    void tabRefusesAPasteAsItRefusesAFile()
+    {
+        QFETCH(QString, pane);
+        PastingTab tab(pane);
+        const QString before = tab.pane()->toPlainText();
+        // One byte more than the text there leaves room for.
+        tab.paste(QString(tab.limit - textFileBytes(before) + 1, QLatin1Char('x')));
+        QCOMPARE(tab.shown, tab.fileRefusal);
+        QCOMPARE(tab.pane()->toPlainText(), before);
+        QVERIFY(!tab.pane()->document()->isUndoAvailable());
+    }
+
+    // A paste within the limit arrives whole, however large, as one undo step, and the tab's
+    // line numbers and counts follow the lines it brought.
+    void pasteArrivesWholeAsOneUndoStep_data()
+    {
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<int>("lines");
+        for (const char* pane : {"text compare", "merge result", "text editor"}) {
+            const QString name = QString::fromLatin1(pane);
+            QTest::addRow("%s, three lines", pane) << name << 3;
+            QTest::addRow("%s, a few megabytes", pane) << name << 60000;
+        }
+    }
+    void pasteArrivesWholeAsOneUndoStep()
+    {
+        QFETCH(QString, pane);
+        QFETCH(int, lines);
+        PastingTab tab(pane);
+        const QString before = tab.pane()->toPlainText();
+        const QString pasted = pastedLines(lines);
+        tab.paste(pasted);
+        QTRY_VERIFY_WITH_TIMEOUT(!tab.pane()->isPasting(), 120000);
+        QCOMPARE(tab.pane()->toPlainText(), before + pasted);
+        QCOMPARE(tab.pane()->textCursor().position(), tab.pane()->document()->characterCount() - 1);
+        const int total = 2 + lines;
+        for (const int shown : tab.shownLineCounts(total))
+            QCOMPARE(shown, total);
+        QTest::keySequence(tab.pane(), QKeySequence::Undo);
+        QCOMPARE(tab.pane()->toPlainText(), before);
+        QTest::keySequence(tab.pane(), QKeySequence::Redo);
+        QCOMPARE(tab.pane()->toPlainText(), before + pasted);
+    }
+
+    // A large paste goes in over several turns of the event loop, so that the window answers
+    // meanwhile; typing then would land inside it, so the pane takes none until it is all in.
+    void largePasteLetsTheLoopTurn_data()
+    {
+        QTest::addColumn<QString>("pane");
+        QTest::newRow("text compare") << QStringLiteral("text compare");
+        QTest::newRow("merge result") << QStringLiteral("merge result");
+        QTest::newRow("text editor") << QStringLiteral("text editor");
+    }
+    void largePasteLetsTheLoopTurn()
+    {
+        QFETCH(QString, pane);
+        PastingTab tab(pane);
+        const QString before = tab.pane()->toPlainText();
+        const QString pasted = pastedLines(60000);
+        bool turned = false;
+        bool turnedMidway = false;
+        QTimer::singleShot(0, tab.pane(), [&] {
+            turned = true;
+            turnedMidway = tab.pane()->toPlainText() != before + pasted;
+            QTest::keyClicks(tab.pane(), QStringLiteral("typed"));
+        });
+        tab.paste(pasted);
+        QTRY_VERIFY_WITH_TIMEOUT(turned && !tab.pane()->isPasting(), 120000);
+        QVERIFY(turnedMidway);
+        QCOMPARE(tab.pane()->toPlainText(), before + pasted);
     }
 
     // The paste key with a clipboard that holds nothing does nothing.

@@ -77,9 +77,14 @@ QString compareRefusal(const QString& leftPath, const QString& rightPath, PerSid
     if (leftSize < 0 && rightSize < 0)
         return trText("Neither file exists");
     if (leftSize > kMaxCompareFileBytes || rightSize > kMaxCompareFileBytes)
-        return trText("File too large (limit %1 MB). Use folder compare or split the file first.")
-            .arg(kMaxCompareFileBytes / (1024 * 1024));
+        return compareFileTooLargeText();
     return QString();
+}
+
+QString compareFileTooLargeText()
+{
+    return trText("File too large (limit %1 MB). Use folder compare or split the file first.")
+        .arg(kMaxCompareFileBytes / (1024 * 1024));
 }
 
 void TextCompareController::run(const QString& leftPath, const QString& rightPath,

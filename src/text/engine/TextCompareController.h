@@ -61,6 +61,9 @@ bool isExistingFile(const QString& path);
 // Larger files are refused before anything is read: a text diff of them would hold the whole
 // content several times in memory, and folder compare or a split serves them better.
 constexpr qint64 kMaxCompareFileBytes = 50LL * 1024 * 1024;
+// What the tab says of a file over kMaxCompareFileBytes, and of a paste that would make a side
+// larger.
+QString compareFileTooLargeText();
 // Why the pair cannot be compared (nothing named, a device, neither there, too large); empty when
 // it can, with `exists` saying which side names a file.
 QString compareRefusal(const QString& leftPath, const QString& rightPath, PerSide<bool>* exists);
