@@ -8,7 +8,8 @@
 namespace {
 
 // Where a slice of `text` from `start` ends: after the last line break within kSliceChars, so
-// that a line goes in whole where it can, else before kSliceChars without cutting a surrogate pair.
+// that a line goes in whole where it can, else at kSliceChars, but never inside a surrogate pair
+// or a CR LF, whose halves the document would take for two characters or two breaks.
 qsizetype sliceEnd(const QString& text, qsizetype start)
 {
     const qsizetype limit = qMin(text.size(), start + PasteSlices::kSliceChars);
@@ -17,7 +18,8 @@ qsizetype sliceEnd(const QString& text, qsizetype start)
     const qsizetype lastBreak = text.lastIndexOf(QLatin1Char('\n'), limit - 1);
     if (lastBreak >= start)
         return lastBreak + 1;
-    return text.at(limit - 1).isHighSurrogate() ? limit - 1 : limit;
+    const QChar before = text.at(limit - 1);
+    return before.isHighSurrogate() || before == QLatin1Char('\r') ? limit - 1 : limit;
 }
 
 } // namespace

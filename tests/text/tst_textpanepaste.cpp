@@ -354,6 +354,21 @@ private slots:
         QCOMPARE(tab.pane()->toPlainText(), before + pasted);
     }
 
+    // A slice that would end between the CR and the LF of a break ends before it: the document
+    // takes either half alone for a break of its own.
+    void crLfAtASliceEndStaysOneBreak()
+    {
+        EditablePane edit(QStringLiteral("text editor"));
+        const QString before = edit.widget()->toPlainText();
+        const QString first(PasteSlices::kSliceChars - 1, QLatin1Char('x'));
+        const QString second(100, QLatin1Char('y'));
+        QMimeData data;
+        data.setText(first + QStringLiteral("\r\n") + second);
+        edit.insert(&data);
+        QTRY_VERIFY_WITH_TIMEOUT(!edit.widget()->isPasting(), 60000);
+        QCOMPARE(edit.widget()->toPlainText(), before + first + QLatin1Char('\n') + second);
+    }
+
     // The paste key with a clipboard that holds nothing does nothing.
     void pasteKeyWithAnEmptyClipboardDoesNothing_data()
     {
