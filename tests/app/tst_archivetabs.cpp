@@ -74,8 +74,8 @@ private slots:
         auto* tool = window.findChild<ArchiveBrowseWidget*>();
         QVERIFY(tool);
         const ArchiveBrowseProbe probe(*tool);
-        QTRY_COMPARE(probe.memberTree()->topLevelItemCount(), 2);
-        QCOMPARE(probe.memberTree()->topLevelItem(0)->text(0), QStringLiteral("a.txt"));
+        QTRY_COMPARE(probe.memberTree()->model()->rowCount(), 2);
+        QCOMPARE(probe.memberTree()->model()->index(0, 0).data().toString(), QStringLiteral("a.txt"));
         QTRY_COMPARE(window.sessionHistoryEntries().size(), 1);
         QCOMPARE(window.sessionHistoryEntries().last().type, QStringLiteral("archivebrowse"));
         QCOMPARE(window.findChild<QTabWidget*>()->tabText(1), QStringLiteral("Browse: c.tar.gz"));

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 
 class ArchiveCompareProbe
@@ -37,7 +38,7 @@ public:
     explicit ArchiveBrowseProbe(const ArchiveBrowseWidget& widget) : w(widget) { }
 
     QLineEdit* archivePathEdit() const { return w.archivePathEdit; }
-    QTreeWidget* memberTree() const { return w.memberTree; }
+    QTreeView* memberTree() const { return w.memberTree; }
     QLabel* statusLabel() const { return w.statusLabel; }
     // The archive of the last successful listing.
     QString currentArchive() const { return w.controller().archive(); }

@@ -16,6 +16,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <sys/mount.h>
@@ -57,6 +58,8 @@ private slots:
     void fullCompareWaitsForABusyFolderCompare();
     void fullCompareFoldersGoWhateverTheirNames();
     void browseOpensMembersAsTextOrHex();
+    void browseOpensTheRowTheUserActivates_data();
+    void browseOpensTheRowTheUserActivates();
     void browseKeepsTheLastListingOnFailure();
     void browseListsFilesAsStored_data();
     void browseListsFilesAsStored();
@@ -506,7 +509,7 @@ void ArchiveToolsTest::browseOpensMembersAsTextOrHex()
     QCOMPARE(rowTexts(probe.memberTree(), "|"), (QStringList{"data/config.JSON|2 B", "LICENSE|4 B", "logo.png|1.5 KB"}));
     QCOMPARE(probe.statusLabel()->text(), QStringLiteral("3 files — browse.zip"));
 
-    tool.onItemDoubleClicked(rowNamed(probe.memberTree(), 0, "data/config.JSON"), 0);
+    tool.onMemberActivated(rowShowing(probe.memberTree(), 0, "data/config.JSON"));
     QTRY_COMPARE(text.count(), 1);
     QCOMPARE(text.first().at(0), text.first().at(1));
     // Named as the member is, for the tab's title, in a folder of the tab's own.
@@ -515,10 +518,10 @@ void ArchiveToolsTest::browseOpensMembersAsTextOrHex()
     QVERIFY(opened.absolutePath().contains(QLatin1String("/ombrelayne-member-")));
     QCOMPARE(readTestFile(text.first().at(0).toString()), QByteArray("{}"));
 
-    tool.onItemDoubleClicked(rowNamed(probe.memberTree(), 0, "logo.png"), 0);
+    tool.onMemberActivated(rowShowing(probe.memberTree(), 0, "logo.png"));
     QTRY_COMPARE(binary.count(), 1);
     QCOMPARE(readTestFile(binary.first().at(0).toString()), logo);
-    tool.onItemDoubleClicked(rowNamed(probe.memberTree(), 0, "LICENSE"), 0);
+    tool.onMemberActivated(rowShowing(probe.memberTree(), 0, "LICENSE"));
     QTRY_COMPARE(binary.count(), 2);
     QCOMPARE(text.count(), 1);
 
@@ -526,6 +529,46 @@ void ArchiveToolsTest::browseOpensMembersAsTextOrHex()
     probe.archivePathEdit()->setFocus();
     emit probe.archivePathEdit()->editingFinished();
     QTRY_COMPARE(finished.count(), 2);
+}
+
+void ArchiveToolsTest::browseOpensTheRowTheUserActivates_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("double-click") << false;
+    QTest::newRow("Enter on the current row") << true;
+}
+
+// Through the shown list, as the user opens a member: the row under the pointer or the current
+// one, and none other.
+void ArchiveToolsTest::browseOpensTheRowTheUserActivates()
+{
+    QFETCH(bool, byKey);
+    const QString archive = makeArchive(dir, "activated", "zip", {{"a.txt", "alpha"}, {"b.txt", "bravo"}});
+    QVERIFY(!archive.isEmpty());
+    ArchiveBrowseWidget tool;
+    const ArchiveBrowseProbe probe(tool);
+    QSignalSpy finished(&tool, &ArchiveBrowseWidget::comparisonFinished);
+    QSignalSpy text(&tool, &ArchiveBrowseWidget::openTextCompare);
+    tool.resize(600, 400);
+    tool.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tool));
+    tool.setArchive(archive);
+    QTRY_COMPARE(finished.count(), 1);
+    QTreeView* view = probe.memberTree();
+    const QModelIndex second = rowShowing(view, 0, "b.txt");
+    QVERIFY(second.isValid());
+    if (byKey) {
+        view->setFocus();
+        view->setCurrentIndex(second);
+        QTest::keyClick(view, Qt::Key_Return);
+    } else {
+        // As a system sends a double-click: a click, then the second press as a double-click.
+        const QPoint at = view->visualRect(second).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
+    QTRY_COMPARE(text.count(), 1);
+    QCOMPARE(readTestFile(text.first().at(0).toString()), QByteArray("bravo"));
 }
 
 void ArchiveToolsTest::browseKeepsTheLastListingOnFailure()
@@ -552,7 +595,7 @@ void ArchiveToolsTest::browseKeepsTheLastListingOnFailure()
     QCOMPARE(rowTexts(probe.memberTree(), "|"), QStringList{"a.txt|5 B"});
     QCOMPARE(probe.currentArchive(), archive);
 
-    tool.onItemDoubleClicked(probe.memberTree()->topLevelItem(0), 0);
+    tool.onMemberActivated(probe.memberTree()->model()->index(0, 0));
     QTRY_COMPARE(text.count(), 1);
     QCOMPARE(readTestFile(text.first().at(0).toString()), QByteArray("alpha"));
 }
@@ -592,8 +635,8 @@ void ArchiveToolsTest::browseListsFilesAsStored()
              (QStringList{"empty/.keep|0 B", "sub/deeper/inner.md|5 B", "top.txt|3 B"}));
 
     QStringList opened;
-    for (int row = 0; row < probe.memberTree()->topLevelItemCount(); ++row) {
-        tool->onItemDoubleClicked(probe.memberTree()->topLevelItem(row), 0);
+    for (int row = 0; row < probe.memberTree()->model()->rowCount(); ++row) {
+        tool->onMemberActivated(probe.memberTree()->model()->index(row, 0));
         QTRY_COMPARE(text.count() + binary.count(), row + 1);
     }
     for (const QList<QVariant>& signal : std::as_const(text) + std::as_const(binary))
@@ -611,7 +654,7 @@ void ArchiveToolsTest::browseListsFilesAsStored()
     const QString memberFolder = QFileInfo(QFileInfo(opened.first()).absolutePath()).absolutePath();
     QVERIFY(QFile::remove(archive));
     QVERIFY(runIn(folder, "tar", {"-czf", archive, "--", "tree/top.txt"}));
-    tool->onItemDoubleClicked(probe.memberTree()->topLevelItem(0), 0);
+    tool->onMemberActivated(probe.memberTree()->model()->index(0, 0));
     QTRY_VERIFY(!tool->isRunning());
     QCOMPARE(text.count() + binary.count(), 3);
     QDirIterator files(memberFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
