@@ -14,7 +14,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 class TestArchiveTabs : public QObject
 {
@@ -46,12 +46,15 @@ private slots:
         const ArchiveCompareProbe probe(*tool);
         QTRY_COMPARE(window.sessionHistoryEntries().size(), 1);
         QCOMPARE(window.sessionHistoryEntries().last().type, QStringLiteral("archive"));
-        QCOMPARE(probe.manifestTree()->topLevelItemCount(), 2);
-        QTreeWidgetItem* grown = probe.manifestTree()->topLevelItem(0);
-        QCOMPARE(grown->text(0), QStringLiteral("Different size"));
+        QTreeView* list = probe.manifestTree();
+        QCOMPARE(list->model()->rowCount(), 2);
+        const QModelIndex grown = list->model()->index(0, 0);
+        QCOMPARE(grown.data().toString(), QStringLiteral("Different size"));
 
         // A double-click on the grown member opens both versions side by side.
-        emit probe.manifestTree()->itemDoubleClicked(grown, 0);
+        const QPoint at = list->visualRect(grown).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         QTRY_VERIFY(window.findChild<TextCompareWidget*>());
         QTabWidget* tabs = window.findChild<QTabWidget*>();
         QTRY_COMPARE(tabs->count(), 3);

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTreeView>
-#include <QTreeWidget>
 
 class ArchiveCompareProbe
 {
@@ -26,7 +25,7 @@ public:
     // The page of the full compare.
     FolderCompareWidget* folderCompare() const { return w.folderCompare; }
     // The page of the member lists.
-    QTreeWidget* manifestTree() const { return w.manifestTree; }
+    QTreeView* manifestTree() const { return w.manifestTree; }
 
 private:
     const ArchiveCompareWidget& w;

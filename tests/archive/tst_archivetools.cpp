@@ -23,19 +23,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-QTreeWidgetItem* rowNamed(const QTreeWidget* tree, int column, const QString& name)
-{
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        if (tree->topLevelItem(i)->text(column) == name)
-            return tree->topLevelItem(i);
-    }
-    return nullptr;
-}
-
-} // namespace
-
 class ArchiveToolsTest : public QObject
 {
     Q_OBJECT
@@ -51,6 +38,8 @@ private slots:
     void fullCompareReplacesItsFolders();
     void fullCompareDecidesByContent_data();
     void fullCompareDecidesByContent();
+    void quickListShowsADamagedMemberOnItsRow_data();
+    void quickListShowsADamagedMemberOnItsRow();
     void fullCompareShowsADamagedMemberOnItsSide_data();
     void fullCompareShowsADamagedMemberOnItsSide();
     void fullCompareAsksWhenTheRoomIsShort_data();
@@ -119,7 +108,7 @@ void ArchiveToolsTest::quickListComparesMembers()
 
     // The double-click works on the archives compared, not on what the fields say now.
     probe.pathEdit(Side::Left)->setText(QStringLiteral("other.zip"));
-    tool.onManifestItemDoubleClicked(rowNamed(probe.manifestTree(), 1, "a.txt"), 1);
+    tool.onManifestRowActivated(rowShowing(probe.manifestTree(), 1, "a.txt"));
     QTRY_COMPARE(opened.count(), 1);
     const QString leftFile = opened.first().at(0).toString();
     const QString rightFile = opened.first().at(1).toString();
@@ -129,7 +118,7 @@ void ArchiveToolsTest::quickListComparesMembers()
     QCOMPARE(readTestFile(leftFile), QByteArray("alpha"));
     QCOMPARE(readTestFile(rightFile), QByteArray("alpha grown"));
 
-    tool.onManifestItemDoubleClicked(rowNamed(probe.manifestTree(), 1, "b.txt"), 0);
+    tool.onManifestRowActivated(rowShowing(probe.manifestTree(), 1, "b.txt"));
     QCOMPARE(probe.statusLabel()->text(), QStringLiteral("Cannot text-compare a file that exists on only one side"));
     QVERIFY(!tool.isRunning());
     QCOMPARE(opened.count(), 1);
@@ -222,6 +211,50 @@ void ArchiveToolsTest::fullCompareDecidesByContent()
     }
     QCOMPARE(different, (QStringList{"m00.txt", "m04.txt", "m08.txt", "m12.txt", "m16.txt"}));
     QCOMPARE(undecided, 0);
+}
+
+void ArchiveToolsTest::quickListShowsADamagedMemberOnItsRow_data()
+{
+    QTest::addColumn<int>("damagedSide");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("left") << int(Side::Left) << "Bad CRC in left archive";
+    QTest::newRow("right") << int(Side::Right) << "Bad CRC in right archive";
+}
+
+// Both archives store the same CRC for a.txt, so the list says "Same" until the pair is read: the
+// damaged side's bytes then turn its row, and the view is told, so that it shows the new status
+// where it is.
+void ArchiveToolsTest::quickListShowsADamagedMemberOnItsRow()
+{
+    QFETCH(int, damagedSide);
+    QFETCH(QString, status);
+    PerSide<QString> archives;
+    for (Side side : kBothSides) {
+        QByteArray bytes = craftZip({craftedFile("a.txt", "alpha"), craftedFile("b.txt", "bravo")});
+        if (side == Side(damagedSide))
+            bytes[bytes.indexOf("alpha") + 4] = 'A';
+        archives[side] = dir.filePath(QStringLiteral("quick-damaged-%1-%2.zip").arg(damagedSide).arg(int(side)));
+        QVERIFY(writeFileContent(archives[side], bytes));
+    }
+    ArchiveCompareWidget tool;
+    const ArchiveCompareProbe probe(tool);
+    QSignalSpy finished(&tool, &ArchiveCompareWidget::comparisonFinished);
+    for (Side side : kBothSides)
+        probe.pathEdit(side)->setText(archives[side]);
+    tool.onCompare();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(rowTexts(probe.manifestTree(), "|"), (QStringList{"Same|a.txt|5|5", "Same|b.txt|5|5"}));
+
+    QSignalSpy changed(probe.manifestTree()->model(), &QAbstractItemModel::dataChanged);
+    tool.onManifestRowActivated(rowShowing(probe.manifestTree(), 1, "a.txt"));
+    QTRY_VERIFY(!tool.isRunning());
+    QVERIFY2(probe.statusLabel()->text().contains(QLatin1String("CRC")), qPrintable(probe.statusLabel()->text()));
+    QCOMPARE(rowTexts(probe.manifestTree(), "|"), (QStringList{status + "|a.txt|5|5", "Same|b.txt|5|5"}));
+    QVERIFY(!changed.isEmpty());
+    const QModelIndex first = changed.last().at(0).toModelIndex();
+    const QModelIndex last = changed.last().at(1).toModelIndex();
+    QVERIFY(first.row() <= 0 && last.row() >= 0);
+    QVERIFY(first.column() <= 0 && last.column() >= 0);
 }
 
 void ArchiveToolsTest::fullCompareShowsADamagedMemberOnItsSide_data()
@@ -333,7 +366,7 @@ void ArchiveToolsTest::memberFilesGoWithTheirTab()
     QTRY_COMPARE(finished.count(), 1);
     QStringList files;
     for (int time = 1; time <= 2; ++time) {
-        tool->onManifestItemDoubleClicked(rowNamed(probe.manifestTree(), 1, "big.txt"), 1);
+        tool->onManifestRowActivated(rowShowing(probe.manifestTree(), 1, "big.txt"));
         QTRY_COMPARE(opened.count(), time);
         files << opened.last().at(0).toString() << opened.last().at(1).toString();
     }
