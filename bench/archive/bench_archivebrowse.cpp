@@ -3,8 +3,9 @@
 // Makes (once, in the work folder) a tree of 200,000 small files, a tar.gz of all of it, a zip of
 // 60,000 of them and a tar.gz of one. Each run of ours is a new process (this program again, as
 // "bench_archivebrowse --shown archive rows"), which starts the main window, opens the archive
-// as "--browse" on the command line does and ends once the member list has painted its rows;
-// it fails unless it shows `rows` rows. Ours and "bsdtar -tvf" (writing to /dev/null) run in
+// as "--browse" on the command line does and ends at once when the member list has painted its
+// rows (its teardown is no part of the time to the list shown); it fails unless it shows `rows`
+// rows. Ours and "bsdtar -tvf" (writing to /dev/null) run in
 // turns, `runs` times each (default and least 3), best and median; peak memory by /usr/bin/time,
 // the largest of the runs. What the list costs a row beside the listing itself: the window's
 // peak less its peak on the one-member archive, less what the controller's listing alone takes
@@ -88,7 +89,11 @@ int showBrowsed(int argc, char** argv)
         {
             const bool filled = list->model()->rowCount() == rows;
             if (event->type() == QEvent::Paint && filled)
-                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+                QTimer::singleShot(0, qApp, [] {
+                    // Shown: what the time measures ends here, and the teardown is not part of it.
+                    std::fflush(nullptr);
+                    std::_Exit(0);
+                });
             return QObject::eventFilter(watched, event);
         }
     } watch;
