@@ -14,9 +14,9 @@ class QPushButton;
 class QTreeView;
 
 // The tool of an "archivebrowse" tab: the file and link members of one archive with their sizes,
-// listed without extracting it. A double-click (or Enter) extracts one member into a temporary file named
-// as the member is and asks for it to be opened, as text or as hex; the tab's temporary files go
-// with the tab. Its controller lists and extracts in the background, cancelled on request; the
+// listed without extracting it. A double-click (or Enter) extracts one member into a temporary
+// file named as the member is and asks for it to be opened, as text or as hex; the tab's
+// temporary files go with the tab. Its controller lists and extracts in the background, cancelled on request; the
 // widget shows the listing and forwards the user's actions.
 class ArchiveBrowseWidget : public QWidget, public ToolTab
 {
