@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QStringList>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVariant>
 
@@ -28,4 +30,30 @@ inline QStringList rowTexts(const QTreeWidget* tree, const QString& separator = 
         rows << cells.join(separator);
     }
     return rows;
+}
+
+// The same for a view on a model: each top-level row as its column texts joined by the
+// separator, in the order shown.
+inline QStringList rowTexts(const QTreeView* view, const QString& separator = QStringLiteral(" | "))
+{
+    QStringList rows;
+    const QAbstractItemModel* model = view ? view->model() : nullptr;
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << model->index(row, column).data().toString();
+        rows << cells.join(separator);
+    }
+    return rows;
+}
+
+// The first top-level row of a view whose `column` shows `text`; invalid when none does.
+inline QModelIndex rowShowing(const QTreeView* view, int column, const QString& text)
+{
+    const QAbstractItemModel* model = view ? view->model() : nullptr;
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        if (model->index(row, column).data().toString() == text)
+            return model->index(row, column);
+    }
+    return QModelIndex();
 }

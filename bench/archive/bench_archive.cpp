@@ -32,7 +32,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <cstdio>
 #include <functional>
@@ -141,7 +141,7 @@ void measureQuickList(const QString& left, const QString& right)
         QCoreApplication::processEvents();
     std::printf("quick list of both: %d rows in %.0f ms, window busy at most %.0f ms at once, peak %lld KiB, "
                 "load %s\n",
-                probe.manifestTree()->topLevelItemCount(), clock.nsecsElapsed() / 1e6, watch.longestMs(),
+                probe.manifestTree()->model()->rowCount(), clock.nsecsElapsed() / 1e6, watch.longestMs(),
                 statusKiB("VmHWM"), qPrintable(loadAverage()));
 }
 

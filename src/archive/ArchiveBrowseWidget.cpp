@@ -1,8 +1,7 @@
 #include "archive/ArchiveBrowseWidget.h"
 
+#include "archive/ArchiveMemberModel.h"
 #include "archive/engine/ArchiveNames.h"
-#include "core/ByteSizeText.h"
-#include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
@@ -15,14 +14,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
-
-namespace {
-
-enum Column { PathColumn, SizeColumn };
-
-} // namespace
 
 ArchiveBrowseWidget::ArchiveBrowseWidget(QWidget* parent)
     : QWidget(parent)
@@ -43,7 +36,8 @@ ArchiveBrowseWidget::~ArchiveBrowseWidget()
 void ArchiveBrowseWidget::setupUI()
 {
     archivePathEdit = new QLineEdit(this);
-    memberTree = new QTreeWidget(this);
+    memberTree = new QTreeView(this);
+    memberRows = new ArchiveMemberModel(browse, memberTree);
     statusLabel = new QLabel(trText("Lists archive contents without extracting the whole package. Double-click a "
                                     "file to extract to a temp folder and open it."),
                              this);
@@ -67,11 +61,11 @@ void ArchiveBrowseWidget::setupUI()
     row->addWidget(cancelButton);
     layout->addLayout(row);
 
-    memberTree->setHeaderLabels({trText("Path in archive"), trText("Size")});
+    memberTree->setModel(memberRows);
     memberTree->setRootIsDecorated(false);
     memberTree->setUniformRowHeights(true);
     memberTree->header()->setStretchLastSection(true);
-    memberTree->header()->setSectionResizeMode(PathColumn, QHeaderView::Stretch);
+    memberTree->header()->setSectionResizeMode(ArchiveMemberModel::PathColumn, QHeaderView::Stretch);
     layout->addWidget(memberTree, 1);
     layout->addWidget(statusLabel);
 
@@ -79,7 +73,8 @@ void ArchiveBrowseWidget::setupUI()
     connect(refresh, &QPushButton::clicked, this, &ArchiveBrowseWidget::onRefresh);
     connect(cancelButton, &QPushButton::clicked, this, &ArchiveBrowseWidget::onCancel);
     connect(archivePathEdit, &QLineEdit::editingFinished, this, &ArchiveBrowseWidget::onRefresh);
-    connect(memberTree, &QTreeWidget::itemDoubleClicked, this, &ArchiveBrowseWidget::onItemDoubleClicked);
+    // A double-click activates the row too.
+    connect(memberTree, &QTreeView::activated, this, &ArchiveBrowseWidget::onMemberActivated);
 }
 
 void ArchiveBrowseWidget::setArchive(const QString& path)
@@ -128,26 +123,15 @@ void ArchiveBrowseWidget::showListing(bool ok, const QString& status)
         statusLabel->setText(status);
         return;
     }
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(browse.memberPaths().size());
-    for (const QString& path : browse.memberPaths()) {
-        auto* item = new QTreeWidgetItem;
-        item->setText(PathColumn, readableFileSystemName(path));
-        item->setData(PathColumn, Qt::UserRole, path);
-        item->setText(SizeColumn, fileSizeText(browse.members().value(path).size));
-        rows << item;
-    }
-    memberTree->clear();
-    memberTree->addTopLevelItems(rows);
+    memberRows->showListing();
     statusLabel->setText(status);
     emit tabTitleChanged(browse.titleText());
     emit comparisonFinished(browse.archive(), QString());
 }
 
-void ArchiveBrowseWidget::onItemDoubleClicked(QTreeWidgetItem* item, int)
+void ArchiveBrowseWidget::onMemberActivated(const QModelIndex& index)
 {
-    if (item)
-        showReply(browse.openMember(item->data(PathColumn, Qt::UserRole).toString()));
+    showReply(browse.openMember(memberRows->memberPath(index)));
 }
 
 void ArchiveBrowseWidget::showMemberFile(const QString& file, bool asText)

@@ -6,16 +6,17 @@
 #include <QString>
 #include <QWidget>
 
+class ArchiveMemberModel;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 // The tool of an "archivebrowse" tab: the file and link members of one archive with their sizes,
-// listed without extracting it. A double-click extracts one member into a temporary file named
-// as the member is and asks for it to be opened, as text or as hex; the tab's temporary files go
-// with the tab. Its controller lists and extracts in the background, cancelled on request; the
+// listed without extracting it. A double-click (or Enter) extracts one member into a temporary
+// file named as the member is and asks for it to be opened, as text or as hex; the tab's
+// temporary files go with the tab. Its controller lists and extracts in the background, cancelled on request; the
 // widget shows the listing and forwards the user's actions.
 class ArchiveBrowseWidget : public QWidget, public ToolTab
 {
@@ -51,7 +52,8 @@ public slots:
     void onBrowse();
     void onRefresh();
     void onCancel();
-    void onItemDoubleClicked(QTreeWidgetItem* item, int column);
+    // Opens the member of a row, double-clicked or entered.
+    void onMemberActivated(const QModelIndex& index);
 
 private:
     friend class ArchiveBrowseProbe;
@@ -66,7 +68,8 @@ private:
     void updateButtons();
 
     QLineEdit* archivePathEdit = nullptr;
-    QTreeWidget* memberTree = nullptr;
+    QTreeView* memberTree = nullptr;
+    ArchiveMemberModel* memberRows = nullptr;
     QLabel* statusLabel = nullptr;
     QPushButton* cancelButton = nullptr;
     // Last, so that it is destroyed first.

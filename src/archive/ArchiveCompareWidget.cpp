@@ -1,8 +1,7 @@
 #include "archive/ArchiveCompareWidget.h"
 
+#include "archive/ArchiveManifestModel.h"
 #include "archive/engine/ArchiveNames.h"
-#include "core/ByteSizeText.h"
-#include "core/FileSystemName.h"
 #include "core/Translate.h"
 #include "foldercompare/FolderCompareWidget.h"
 #include "kit/ClosingWidget.h"
@@ -17,63 +16,15 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
-enum Column { StatusColumn, PathColumn, LeftSizeColumn, RightSizeColumn };
-
 // The room a cell leaves beside its text, on both sides together.
 constexpr int kCellPadding = 16;
-
-// What the member rows of one quick list read: shared by all of them.
-struct ManifestRows
-{
-    std::shared_ptr<const ArchiveManifest> manifest;
-    QString statusTexts[kArchiveMemberStatusCount]; // by ArchiveMemberStatus
-};
-
-// A member row makes its texts when the view asks for them, so that a list of 100,000 members
-// costs 100,000 small objects rather than 600,000 stored values.
-class ManifestRow : public QTreeWidgetItem
-{
-public:
-    ManifestRow(std::shared_ptr<const ManifestRows> rows, int index) : m_rows(std::move(rows)), m_index(index) { }
-
-    QVariant data(int column, int role) const override
-    {
-        const ArchiveManifest& manifest = *m_rows->manifest;
-        const ArchiveMemberStatus status = manifest.statuses[m_index];
-        if (role == Qt::UserRole) {
-            if (column == PathColumn)
-                return manifest.paths.at(m_index);
-        } else if (role == Qt::DisplayRole) {
-            switch (column) {
-            case StatusColumn:
-                return m_rows->statusTexts[int(status)];
-            case PathColumn:
-                return readableFileSystemName(manifest.paths.at(m_index));
-            case LeftSizeColumn:
-                return status == ArchiveMemberStatus::RightOnly ? QString()
-                                                                : fileSizeText(manifest.sizes[Side::Left][m_index]);
-            case RightSizeColumn:
-                return status == ArchiveMemberStatus::LeftOnly ? QString()
-                                                               : fileSizeText(manifest.sizes[Side::Right][m_index]);
-            default:
-                break;
-            }
-        }
-        return QTreeWidgetItem::data(column, role);
-    }
-
-private:
-    std::shared_ptr<const ManifestRows> m_rows;
-    int m_index;
-};
 
 } // namespace
 
@@ -87,9 +38,8 @@ ArchiveCompareWidget::ArchiveCompareWidget(QWidget* parent)
     connect(&compare, &ArchiveCompareController::memberPairReady, this, &ArchiveCompareWidget::showMemberPair);
     connect(&compare, &ArchiveCompareController::memberPairFailed, this, &ArchiveCompareWidget::showMemberFailure);
     connect(&compare, &ArchiveCompareController::extractRoomQuestion, this, &ArchiveCompareWidget::askExtractRoom);
-    // The rows read their status when painted: a repaint shows the new one.
-    connect(&compare, &ArchiveCompareController::memberStatusChanged, manifestTree->viewport(),
-            qOverload<>(&QWidget::update));
+    connect(&compare, &ArchiveCompareController::memberStatusChanged, manifestRows,
+            &ArchiveManifestModel::showNewStatuses);
 }
 
 // The controller, destroyed before the folder compare, stops a program still extracting into
@@ -110,7 +60,8 @@ void ArchiveCompareWidget::setupUI()
                                     "Double-click an item to extract one member temporarily for text compare."),
                              this);
     frame.setStatusLabel(statusLabel);
-    manifestTree = new QTreeWidget(this);
+    manifestTree = new QTreeView(this);
+    manifestRows = new ArchiveManifestModel(manifestTree);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -151,12 +102,11 @@ void ArchiveCompareWidget::setupUI()
     statusLabel->setWordWrap(true);
     outer->addWidget(statusLabel);
 
-    manifestTree->setHeaderLabels({trText("Status"), trText("Path in archive"), trText("Left size"),
-                                   trText("Right size")});
+    manifestTree->setModel(manifestRows);
     manifestTree->setRootIsDecorated(false);
     manifestTree->setUniformRowHeights(true);
     manifestTree->header()->setStretchLastSection(true);
-    manifestTree->header()->setSectionResizeMode(PathColumn, QHeaderView::Stretch);
+    manifestTree->header()->setSectionResizeMode(ArchiveManifestModel::PathColumn, QHeaderView::Stretch);
     resultStack->addWidget(manifestTree);
     folderCompare = new FolderCompareWidget;
     resultStack->addWidget(folderCompare);
@@ -164,7 +114,8 @@ void ArchiveCompareWidget::setupUI()
 
     connect(compareButton, &QPushButton::clicked, this, &ArchiveCompareWidget::onCompare);
     connect(cancelButton, &QPushButton::clicked, this, &ArchiveCompareWidget::onCancel);
-    connect(manifestTree, &QTreeWidget::itemDoubleClicked, this, &ArchiveCompareWidget::onManifestItemDoubleClicked);
+    // A double-click activates the row too.
+    connect(manifestTree, &QTreeView::activated, this, &ArchiveCompareWidget::onManifestRowActivated);
     connect(folderCompare, &FolderCompareWidget::openTextCompare, this, &ArchiveCompareWidget::openTextCompare);
     connect(folderCompare, &FolderCompareWidget::openFolderCompare, this, &ArchiveCompareWidget::openFolderCompare);
 }
@@ -221,32 +172,12 @@ void ArchiveCompareWidget::showLists(bool ok, const QString& status)
 
 void ArchiveCompareWidget::fillArchiveManifest()
 {
-    auto shared = std::make_shared<ManifestRows>();
-    shared->manifest = compare.manifest();
-    shared->statusTexts[int(ArchiveMemberStatus::LeftOnly)] = trText("Left archive only");
-    shared->statusTexts[int(ArchiveMemberStatus::RightOnly)] = trText("Right archive only");
-    // The lists give sizes, and the CRCs where the format stores them: without those, members of
-    // one size are only that.
-    shared->statusTexts[int(ArchiveMemberStatus::SameSize)] = trText("Same size");
-    shared->statusTexts[int(ArchiveMemberStatus::SizeDiff)] = trText("Different size");
-    shared->statusTexts[int(ArchiveMemberStatus::Same)] = trText("Same");
-    shared->statusTexts[int(ArchiveMemberStatus::Different)] = trText("Different");
-    shared->statusTexts[int(ArchiveMemberStatus::LeftDamaged)] = trText("Bad CRC in left archive");
-    shared->statusTexts[int(ArchiveMemberStatus::RightDamaged)] = trText("Bad CRC in right archive");
-    shared->statusTexts[int(ArchiveMemberStatus::StoredMoreThanOnce)] = trText("Name stored more than once");
-    // All rows go in at once: one insertion, not one layout per row.
-    const int count = int(shared->manifest->paths.size());
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(count);
-    for (int index = 0; index < count; ++index)
-        rows << new ManifestRow(shared, index);
-    manifestTree->clear();
-    manifestTree->addTopLevelItems(rows);
+    manifestRows->showManifest(compare.manifest());
     // Wide enough for every status it may show, not only those of the rows in view.
-    int widest = manifestTree->header()->sectionSizeHint(StatusColumn);
-    for (const QString& text : shared->statusTexts)
+    int widest = manifestTree->header()->sectionSizeHint(ArchiveManifestModel::StatusColumn);
+    for (const QString& text : manifestRows->statusTexts())
         widest = std::max(widest, manifestTree->fontMetrics().horizontalAdvance(text) + kCellPadding);
-    manifestTree->header()->resizeSection(StatusColumn, widest);
+    manifestTree->header()->resizeSection(ArchiveManifestModel::StatusColumn, widest);
 }
 
 void ArchiveCompareWidget::showExtracted(bool ok, const QString& error, const QString& notes)
@@ -285,11 +216,9 @@ void ArchiveCompareWidget::askExtractRoom(const QString& question)
     updateButtons();
 }
 
-void ArchiveCompareWidget::onManifestItemDoubleClicked(QTreeWidgetItem* item, int)
+void ArchiveCompareWidget::onManifestRowActivated(const QModelIndex& index)
 {
-    if (!item)
-        return;
-    const QString member = item->data(PathColumn, Qt::UserRole).toString();
+    const QString member = manifestRows->memberPath(index);
     if (member.isEmpty())
         return;
     statusLabel->setText(compare.openMember(member));

@@ -7,14 +7,15 @@
 #include <QString>
 #include <QWidget>
 
+class ArchiveManifestModel;
 class DropLineEdit;
 class FolderCompareWidget;
 class QComboBox;
 class QLabel;
+class QModelIndex;
 class QPushButton;
 class QStackedWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 // The tool of an "archive" tab: two archives compared by their member lists (path and size), or
 // extracted whole into two temporary folders that an embedded folder compare shows. Its
@@ -49,7 +50,8 @@ signals:
 public slots:
     void onCompare();
     void onCancel();
-    void onManifestItemDoubleClicked(QTreeWidgetItem* item, int column);
+    // Opens the member pair of a row, double-clicked or entered.
+    void onManifestRowActivated(const QModelIndex& index);
 
 private:
     friend class ArchiveCompareProbe;
@@ -75,7 +77,8 @@ private:
     TwoSidedFrame frame;
     QLabel* statusLabel = nullptr;
     FolderCompareWidget* folderCompare = nullptr;
-    QTreeWidget* manifestTree = nullptr;
+    QTreeView* manifestTree = nullptr;
+    ArchiveManifestModel* manifestRows = nullptr;
     QPushButton* compareButton = nullptr;
     QPushButton* cancelButton = nullptr;
 

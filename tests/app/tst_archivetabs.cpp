@@ -14,7 +14,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 class TestArchiveTabs : public QObject
 {
@@ -46,12 +46,15 @@ private slots:
         const ArchiveCompareProbe probe(*tool);
         QTRY_COMPARE(window.sessionHistoryEntries().size(), 1);
         QCOMPARE(window.sessionHistoryEntries().last().type, QStringLiteral("archive"));
-        QCOMPARE(probe.manifestTree()->topLevelItemCount(), 2);
-        QTreeWidgetItem* grown = probe.manifestTree()->topLevelItem(0);
-        QCOMPARE(grown->text(0), QStringLiteral("Different size"));
+        QTreeView* list = probe.manifestTree();
+        QCOMPARE(list->model()->rowCount(), 2);
+        const QModelIndex grown = list->model()->index(0, 0);
+        QCOMPARE(grown.data().toString(), QStringLiteral("Different size"));
 
         // A double-click on the grown member opens both versions side by side.
-        emit probe.manifestTree()->itemDoubleClicked(grown, 0);
+        const QPoint at = list->visualRect(grown).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         QTRY_VERIFY(window.findChild<TextCompareWidget*>());
         QTabWidget* tabs = window.findChild<QTabWidget*>();
         QTRY_COMPARE(tabs->count(), 3);
@@ -74,8 +77,8 @@ private slots:
         auto* tool = window.findChild<ArchiveBrowseWidget*>();
         QVERIFY(tool);
         const ArchiveBrowseProbe probe(*tool);
-        QTRY_COMPARE(probe.memberTree()->topLevelItemCount(), 2);
-        QCOMPARE(probe.memberTree()->topLevelItem(0)->text(0), QStringLiteral("a.txt"));
+        QTRY_COMPARE(probe.memberTree()->model()->rowCount(), 2);
+        QCOMPARE(probe.memberTree()->model()->index(0, 0).data().toString(), QStringLiteral("a.txt"));
         QTRY_COMPARE(window.sessionHistoryEntries().size(), 1);
         QCOMPARE(window.sessionHistoryEntries().last().type, QStringLiteral("archivebrowse"));
         QCOMPARE(window.findChild<QTabWidget*>()->tabText(1), QStringLiteral("Browse: c.tar.gz"));

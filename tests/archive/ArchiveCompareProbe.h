@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 class ArchiveCompareProbe
 {
@@ -25,7 +25,7 @@ public:
     // The page of the full compare.
     FolderCompareWidget* folderCompare() const { return w.folderCompare; }
     // The page of the member lists.
-    QTreeWidget* manifestTree() const { return w.manifestTree; }
+    QTreeView* manifestTree() const { return w.manifestTree; }
 
 private:
     const ArchiveCompareWidget& w;
@@ -37,7 +37,7 @@ public:
     explicit ArchiveBrowseProbe(const ArchiveBrowseWidget& widget) : w(widget) { }
 
     QLineEdit* archivePathEdit() const { return w.archivePathEdit; }
-    QTreeWidget* memberTree() const { return w.memberTree; }
+    QTreeView* memberTree() const { return w.memberTree; }
     QLabel* statusLabel() const { return w.statusLabel; }
     // The archive of the last successful listing.
     QString currentArchive() const { return w.controller().archive(); }

@@ -17,24 +17,12 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-QTreeWidgetItem* rowNamed(const QTreeWidget* tree, int column, const QString& name)
-{
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        if (tree->topLevelItem(i)->text(column) == name)
-            return tree->topLevelItem(i);
-    }
-    return nullptr;
-}
-
-} // namespace
 
 class ArchiveToolsTest : public QObject
 {
@@ -51,6 +39,8 @@ private slots:
     void fullCompareReplacesItsFolders();
     void fullCompareDecidesByContent_data();
     void fullCompareDecidesByContent();
+    void quickListShowsADamagedMemberOnItsRow_data();
+    void quickListShowsADamagedMemberOnItsRow();
     void fullCompareShowsADamagedMemberOnItsSide_data();
     void fullCompareShowsADamagedMemberOnItsSide();
     void fullCompareAsksWhenTheRoomIsShort_data();
@@ -58,6 +48,8 @@ private slots:
     void fullCompareWaitsForABusyFolderCompare();
     void fullCompareFoldersGoWhateverTheirNames();
     void browseOpensMembersAsTextOrHex();
+    void browseOpensTheRowTheUserActivates_data();
+    void browseOpensTheRowTheUserActivates();
     void browseKeepsTheLastListingOnFailure();
     void browseListsFilesAsStored_data();
     void browseListsFilesAsStored();
@@ -117,7 +109,7 @@ void ArchiveToolsTest::quickListComparesMembers()
 
     // The double-click works on the archives compared, not on what the fields say now.
     probe.pathEdit(Side::Left)->setText(QStringLiteral("other.zip"));
-    tool.onManifestItemDoubleClicked(rowNamed(probe.manifestTree(), 1, "a.txt"), 1);
+    tool.onManifestRowActivated(rowShowing(probe.manifestTree(), 1, "a.txt"));
     QTRY_COMPARE(opened.count(), 1);
     const QString leftFile = opened.first().at(0).toString();
     const QString rightFile = opened.first().at(1).toString();
@@ -127,7 +119,7 @@ void ArchiveToolsTest::quickListComparesMembers()
     QCOMPARE(readTestFile(leftFile), QByteArray("alpha"));
     QCOMPARE(readTestFile(rightFile), QByteArray("alpha grown"));
 
-    tool.onManifestItemDoubleClicked(rowNamed(probe.manifestTree(), 1, "b.txt"), 0);
+    tool.onManifestRowActivated(rowShowing(probe.manifestTree(), 1, "b.txt"));
     QCOMPARE(probe.statusLabel()->text(), QStringLiteral("Cannot text-compare a file that exists on only one side"));
     QVERIFY(!tool.isRunning());
     QCOMPARE(opened.count(), 1);
@@ -220,6 +212,50 @@ void ArchiveToolsTest::fullCompareDecidesByContent()
     }
     QCOMPARE(different, (QStringList{"m00.txt", "m04.txt", "m08.txt", "m12.txt", "m16.txt"}));
     QCOMPARE(undecided, 0);
+}
+
+void ArchiveToolsTest::quickListShowsADamagedMemberOnItsRow_data()
+{
+    QTest::addColumn<int>("damagedSide");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("left") << int(Side::Left) << "Bad CRC in left archive";
+    QTest::newRow("right") << int(Side::Right) << "Bad CRC in right archive";
+}
+
+// Both archives store the same CRC for a.txt, so the list says "Same" until the pair is read: the
+// damaged side's bytes then turn its row, and the view is told, so that it shows the new status
+// where it is.
+void ArchiveToolsTest::quickListShowsADamagedMemberOnItsRow()
+{
+    QFETCH(int, damagedSide);
+    QFETCH(QString, status);
+    PerSide<QString> archives;
+    for (Side side : kBothSides) {
+        QByteArray bytes = craftZip({craftedFile("a.txt", "alpha"), craftedFile("b.txt", "bravo")});
+        if (side == Side(damagedSide))
+            bytes[bytes.indexOf("alpha") + 4] = 'A';
+        archives[side] = dir.filePath(QStringLiteral("quick-damaged-%1-%2.zip").arg(damagedSide).arg(int(side)));
+        QVERIFY(writeFileContent(archives[side], bytes));
+    }
+    ArchiveCompareWidget tool;
+    const ArchiveCompareProbe probe(tool);
+    QSignalSpy finished(&tool, &ArchiveCompareWidget::comparisonFinished);
+    for (Side side : kBothSides)
+        probe.pathEdit(side)->setText(archives[side]);
+    tool.onCompare();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(rowTexts(probe.manifestTree(), "|"), (QStringList{"Same|a.txt|5|5", "Same|b.txt|5|5"}));
+
+    QSignalSpy changed(probe.manifestTree()->model(), &QAbstractItemModel::dataChanged);
+    tool.onManifestRowActivated(rowShowing(probe.manifestTree(), 1, "a.txt"));
+    QTRY_VERIFY(!tool.isRunning());
+    QVERIFY2(probe.statusLabel()->text().contains(QLatin1String("CRC")), qPrintable(probe.statusLabel()->text()));
+    QCOMPARE(rowTexts(probe.manifestTree(), "|"), (QStringList{status + "|a.txt|5|5", "Same|b.txt|5|5"}));
+    QVERIFY(!changed.isEmpty());
+    const QModelIndex first = changed.last().at(0).toModelIndex();
+    const QModelIndex last = changed.last().at(1).toModelIndex();
+    QVERIFY(first.row() <= 0 && last.row() >= 0);
+    QVERIFY(first.column() <= 0 && last.column() >= 0);
 }
 
 void ArchiveToolsTest::fullCompareShowsADamagedMemberOnItsSide_data()
@@ -331,7 +367,7 @@ void ArchiveToolsTest::memberFilesGoWithTheirTab()
     QTRY_COMPARE(finished.count(), 1);
     QStringList files;
     for (int time = 1; time <= 2; ++time) {
-        tool->onManifestItemDoubleClicked(rowNamed(probe.manifestTree(), 1, "big.txt"), 1);
+        tool->onManifestRowActivated(rowShowing(probe.manifestTree(), 1, "big.txt"));
         QTRY_COMPARE(opened.count(), time);
         files << opened.last().at(0).toString() << opened.last().at(1).toString();
     }
@@ -507,7 +543,7 @@ void ArchiveToolsTest::browseOpensMembersAsTextOrHex()
     QCOMPARE(rowTexts(probe.memberTree(), "|"), (QStringList{"data/config.JSON|2", "LICENSE|4", "logo.png|" + fileSizeText(logo.size())}));
     QCOMPARE(probe.statusLabel()->text(), QStringLiteral("3 files — browse.zip"));
 
-    tool.onItemDoubleClicked(rowNamed(probe.memberTree(), 0, "data/config.JSON"), 0);
+    tool.onMemberActivated(rowShowing(probe.memberTree(), 0, "data/config.JSON"));
     QTRY_COMPARE(text.count(), 1);
     QCOMPARE(text.first().at(0), text.first().at(1));
     // Named as the member is, for the tab's title, in a folder of the tab's own.
@@ -516,10 +552,10 @@ void ArchiveToolsTest::browseOpensMembersAsTextOrHex()
     QVERIFY(opened.absolutePath().contains(QLatin1String("/ombrelayne-member-")));
     QCOMPARE(readTestFile(text.first().at(0).toString()), QByteArray("{}"));
 
-    tool.onItemDoubleClicked(rowNamed(probe.memberTree(), 0, "logo.png"), 0);
+    tool.onMemberActivated(rowShowing(probe.memberTree(), 0, "logo.png"));
     QTRY_COMPARE(binary.count(), 1);
     QCOMPARE(readTestFile(binary.first().at(0).toString()), logo);
-    tool.onItemDoubleClicked(rowNamed(probe.memberTree(), 0, "LICENSE"), 0);
+    tool.onMemberActivated(rowShowing(probe.memberTree(), 0, "LICENSE"));
     QTRY_COMPARE(binary.count(), 2);
     QCOMPARE(text.count(), 1);
 
@@ -527,6 +563,46 @@ void ArchiveToolsTest::browseOpensMembersAsTextOrHex()
     probe.archivePathEdit()->setFocus();
     emit probe.archivePathEdit()->editingFinished();
     QTRY_COMPARE(finished.count(), 2);
+}
+
+void ArchiveToolsTest::browseOpensTheRowTheUserActivates_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("double-click") << false;
+    QTest::newRow("Enter on the current row") << true;
+}
+
+// Through the shown list, as the user opens a member: the row under the pointer or the current
+// one, and none other.
+void ArchiveToolsTest::browseOpensTheRowTheUserActivates()
+{
+    QFETCH(bool, byKey);
+    const QString archive = makeArchive(dir, "activated", "zip", {{"a.txt", "alpha"}, {"b.txt", "bravo"}});
+    QVERIFY(!archive.isEmpty());
+    ArchiveBrowseWidget tool;
+    const ArchiveBrowseProbe probe(tool);
+    QSignalSpy finished(&tool, &ArchiveBrowseWidget::comparisonFinished);
+    QSignalSpy text(&tool, &ArchiveBrowseWidget::openTextCompare);
+    tool.resize(600, 400);
+    tool.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tool));
+    tool.setArchive(archive);
+    QTRY_COMPARE(finished.count(), 1);
+    QTreeView* view = probe.memberTree();
+    const QModelIndex second = rowShowing(view, 0, "b.txt");
+    QVERIFY(second.isValid());
+    if (byKey) {
+        view->setFocus();
+        view->setCurrentIndex(second);
+        QTest::keyClick(view, Qt::Key_Return);
+    } else {
+        // As a system sends a double-click: a click, then the second press as a double-click.
+        const QPoint at = view->visualRect(second).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
+    QTRY_COMPARE(text.count(), 1);
+    QCOMPARE(readTestFile(text.first().at(0).toString()), QByteArray("bravo"));
 }
 
 void ArchiveToolsTest::browseKeepsTheLastListingOnFailure()
@@ -553,7 +629,7 @@ void ArchiveToolsTest::browseKeepsTheLastListingOnFailure()
     QCOMPARE(rowTexts(probe.memberTree(), "|"), QStringList{"a.txt|5"});
     QCOMPARE(probe.currentArchive(), archive);
 
-    tool.onItemDoubleClicked(probe.memberTree()->topLevelItem(0), 0);
+    tool.onMemberActivated(probe.memberTree()->model()->index(0, 0));
     QTRY_COMPARE(text.count(), 1);
     QCOMPARE(readTestFile(text.first().at(0).toString()), QByteArray("alpha"));
 }
@@ -593,8 +669,8 @@ void ArchiveToolsTest::browseListsFilesAsStored()
              (QStringList{"empty/.keep|0", "sub/deeper/inner.md|5", "top.txt|3"}));
 
     QStringList opened;
-    for (int row = 0; row < probe.memberTree()->topLevelItemCount(); ++row) {
-        tool->onItemDoubleClicked(probe.memberTree()->topLevelItem(row), 0);
+    for (int row = 0; row < probe.memberTree()->model()->rowCount(); ++row) {
+        tool->onMemberActivated(probe.memberTree()->model()->index(row, 0));
         QTRY_COMPARE(text.count() + binary.count(), row + 1);
     }
     for (const QList<QVariant>& signal : std::as_const(text) + std::as_const(binary))
@@ -612,7 +688,7 @@ void ArchiveToolsTest::browseListsFilesAsStored()
     const QString memberFolder = QFileInfo(QFileInfo(opened.first()).absolutePath()).absolutePath();
     QVERIFY(QFile::remove(archive));
     QVERIFY(runIn(folder, "tar", {"-czf", archive, "--", "tree/top.txt"}));
-    tool->onItemDoubleClicked(probe.memberTree()->topLevelItem(0), 0);
+    tool->onMemberActivated(probe.memberTree()->model()->index(0, 0));
     QTRY_VERIFY(!tool->isRunning());
     QCOMPARE(text.count() + binary.count(), 3);
     QDirIterator files(memberFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);

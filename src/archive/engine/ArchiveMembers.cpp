@@ -4,6 +4,7 @@
 
 #include <QHashFunctions>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -360,6 +361,18 @@ std::pair<QByteArrayView, QByteArrayView> ArchiveMembers::const_iterator::keyPar
 QString ArchiveMembers::const_iterator::key() const
 {
     const auto [folder, name] = keyParts();
+    // Nearly every key is ASCII, which widens straight into the text: a listing of 200,000
+    // members asks for every key to sort them.
+    const auto ascii = [](QByteArrayView bytes) {
+        return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return uchar(byte) < 0x80; });
+    };
+    if (ascii(folder) && ascii(name)) {
+        QString text(folder.size() + name.size(), Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(text.data());
+        out = std::transform(folder.begin(), folder.end(), out, [](char byte) { return char16_t(uchar(byte)); });
+        std::transform(name.begin(), name.end(), out, [](char byte) { return char16_t(uchar(byte)); });
+        return text;
+    }
     QByteArray key;
     key.reserve(folder.size() + name.size());
     return fileSystemString(key.append(folder).append(name));
