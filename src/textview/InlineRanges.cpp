@@ -21,7 +21,16 @@ void InlineRanges::reset(Side newSide)
     side = newSide;
     kept.clear();
     waiting.clear();
+    stale.clear();
     run.cancel();
+}
+
+void InlineRanges::forget(int row)
+{
+    kept.remove(row);
+    waiting.removeIf([row](const QPair<int, DiffLine>& asked) { return asked.first == row; });
+    if (run.isRunning())
+        stale.insert(row);
 }
 
 const QList<QPair<int, int>>* InlineRanges::nowOrAsk(int row, const DiffLine& line,
@@ -77,8 +86,11 @@ void InlineRanges::startRun()
 
 void InlineRanges::take(const Found& found)
 {
-    for (const auto& [row, ranges] : found)
-        kept.insert(row, ranges);
+    for (const auto& [row, ranges] : found) {
+        if (!stale.contains(row))
+            kept.insert(row, ranges);
+    }
+    stale.clear();
     startRun();
     if (!found.isEmpty())
         arrived();

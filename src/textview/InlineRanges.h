@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 
 #include <functional>
 
@@ -28,7 +29,9 @@ public:
     // Works out the ranges of these rows in the background, after the run going if there is one.
     // A later call replaces the rows of an earlier one still waiting: they have left the view.
     void ask(const QList<QPair<int, DiffLine>>& rows);
-    void forget(int row) { kept.remove(row); }
+    // The row's text or kind changed: its ranges are worked out again, and those of the run going
+    // are dropped.
+    void forget(int row);
 
 private:
     using Found = QList<QPair<int, QList<QPair<int, int>>>>;
@@ -40,6 +43,8 @@ private:
     Side side = Side::Left;
     QHash<int, QList<QPair<int, int>>> kept;
     QList<QPair<int, DiffLine>> waiting;
+    // Rows forgotten while the run going works on their old lines.
+    QSet<int> stale;
     // The view never waits for a run on closing: its results are dropped.
     BackgroundRun run{BackgroundRun::kNoStopWait};
 };

@@ -19,6 +19,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -513,9 +514,14 @@ void TestDiffRowsView::theChangesOfALongRowAreMarkedOnceWorkedOut()
     const int scroll = view.horizontalScrollBar()->value();
     QCOMPARE(scroll, int(x) - 100);
     // Above the glyphs, where nothing but the marks colours the row.
-    QTRY_VERIFY_WITH_TIMEOUT(firstPixelOf(view.viewport()->grab().toImage(), h + 1, mark) >= 0, 30000);
+    // As the screen shows it: the view paints the marks when they come, unasked.
+    const auto onScreen = [&view] {
+        const QPoint origin = view.viewport()->mapTo(&view, QPoint(0, 0));
+        return view.screen()->grabWindow(view.winId()).toImage().copy(QRect(origin, view.viewport()->size()));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(firstPixelOf(onScreen(), h + 1, mark) >= 0, 30000);
     // Only the changed characters carry it: it starts where they start.
-    const int markLeft = firstPixelOf(view.viewport()->grab().toImage(), h + 1, mark);
+    const int markLeft = firstPixelOf(onScreen(), h + 1, mark);
     const qreal expected = textLeft + x - scroll;
     QVERIFY2(qAbs(markLeft - expected) <= 2,
              qPrintable(QStringLiteral("marked from %1, expected %2").arg(markLeft).arg(expected)));
