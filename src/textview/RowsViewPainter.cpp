@@ -50,9 +50,15 @@ QList<QTextLayout::FormatRange> RowsViewPainter::formatsOf(int row, const QStrin
     const DiffLine& line = view->lines.at(row);
     const QString& own = line.text[side];
     QList<QTextLayout::FormatRange> formats = syntax.formats(view->lines, side, row, shown);
-    const auto mark = [&formats, &own](int start, int length, const QTextCharFormat& format) {
-        const int from = shownPosition(own, start);
-        const int to = shownPosition(own, start + length);
+    // Counting the carriage returns before each mark would walk a long row once a mark.
+    const bool carriageReturns = own.contains(QLatin1Char('\r'));
+    const auto shownAt = [&own, carriageReturns](int position) {
+        return carriageReturns ? shownPosition(own, position)
+                               : qMin(qBound(0, position, int(own.size())), kMaxEditableLineChars);
+    };
+    const auto mark = [&formats, &shownAt](int start, int length, const QTextCharFormat& format) {
+        const int from = shownAt(start);
+        const int to = shownAt(start + length);
         if (to > from)
             formats.append({from, to - from, format});
     };
