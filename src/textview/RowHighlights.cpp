@@ -22,10 +22,11 @@
 
 namespace {
 
-// Diff highlights are built for the rows on screen and this many rows above and below them, so
-// that a scroll step seldom needs a rebuild while a large diff never builds thousands of
-// selections that the editor would walk on every paint.
-constexpr int kSelectionMarginRows = 100;
+// Diff highlights are built for the rows on screen and as many rows again above and below them,
+// so that a scroll step seldom needs a rebuild while a large diff never builds thousands of
+// selections that the editor would walk on every paint. No more: handing the editor a selection
+// lays out its row, whole, and rows of thousands of characters take a millisecond each.
+constexpr int kSelectionMarginPages = 1;
 // A row with more in-line changes than this has those of the part of its line near the view
 // handed over only: the editor's paint works each selection over the whole line, and a long row
 // may have hundreds.
@@ -125,8 +126,8 @@ RowHighlights::RowWindow RowHighlights::visibleRowWindow() const
     const int last = spans.isEmpty() ? 0 : spans.last().row;
     const qreal width = view->viewport()->width();
     const qreal left = view->horizontalScrollBar()->value() - width;
-    return {qMax(0, first - kSelectionMarginRows), qMin(view->blockCount() - 1, last + kSelectionMarginRows), left,
-            left + 3 * width};
+    const int margin = kSelectionMarginPages * qMax(1, last - first + 1);
+    return {qMax(0, first - margin), qMin(view->blockCount() - 1, last + margin), left, left + 3 * width};
 }
 
 bool RowHighlights::RowWindow::holds(const RowWindow& shown) const
