@@ -1,6 +1,7 @@
 // Scrolls a pair of views a page at a time through rows of a given length, equal or with every
 // other row changed in a tenth of its characters, and prints the average and worst time a page
-// holds the window, for the read-only rows views and for the editable panes. Run offscreen:
+// holds the window, for the read-only rows views and for the editable panes: pages back to back,
+// and pages a reader turns, with the window left to itself for a moment between two. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/textview/bench_textview_longrows 400 10000 200
 // (the number of rows, then one or more row lengths).
 #include "diff/DiffLine.h"
@@ -10,6 +11,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -62,6 +65,9 @@ QList<DiffLine> makeRows(int count, int length, bool changed)
     return rows;
 }
 
+// How long a reader looks at a page before turning it.
+constexpr int kReadingMs = 300;
+
 double elapsedMs(const QElapsedTimer& timer)
 {
     return timer.nsecsElapsed() / 1e6;
@@ -81,10 +87,19 @@ struct Views {
     QScrollBar* bars[2];
 };
 
-// The average and worst frame while both views go down a page at a time from the top.
-QString scrollPages(QWidget& window, const Views& views)
+void leaveAlone(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The average and worst frame while both views go down a page at a time from the top, with
+// `pauseMs` between two pages.
+QString scrollPages(QWidget& window, const Views& views, int pauseMs)
 {
     frame(window);
+    leaveAlone(pauseMs);
     QScrollBar* bar = views.bars[0];
     const int page = qMax(1, bar->pageStep());
     QList<double> frames;
@@ -94,6 +109,7 @@ QString scrollPages(QWidget& window, const Views& views)
         frames << frame(window);
         if (value >= bar->maximum())
             break;
+        leaveAlone(pauseMs);
     }
     double total = 0;
     for (double ms : frames)
@@ -104,7 +120,7 @@ QString scrollPages(QWidget& window, const Views& views)
         .arg(*std::max_element(frames.cbegin(), frames.cend()), 0, 'f', 1);
 }
 
-QString runRowsViews(const QList<DiffLine>& rows)
+QString runRowsViews(const QList<DiffLine>& rows, int pauseMs)
 {
     QWidget window;
     auto* layout = new QHBoxLayout(&window);
@@ -116,10 +132,10 @@ QString runRowsViews(const QList<DiffLine>& rows)
     const DiffRows shared(rows);
     views[0]->setRows(shared, Side::Left);
     views[1]->setRows(shared, Side::Right);
-    return scrollPages(window, {{views[0]->verticalScrollBar(), views[1]->verticalScrollBar()}});
+    return scrollPages(window, {{views[0]->verticalScrollBar(), views[1]->verticalScrollBar()}}, pauseMs);
 }
 
-QString runPanes(const QList<DiffLine>& rows)
+QString runPanes(const QList<DiffLine>& rows, int pauseMs)
 {
     QWidget window;
     auto* layout = new QHBoxLayout(&window);
@@ -135,7 +151,7 @@ QString runPanes(const QList<DiffLine>& rows)
         pane->markFillerRows();
         pane->highlightDiffLines();
     }
-    return scrollPages(window, {{panes[0]->verticalScrollBar(), panes[1]->verticalScrollBar()}});
+    return scrollPages(window, {{panes[0]->verticalScrollBar(), panes[1]->verticalScrollBar()}}, pauseMs);
 }
 
 } // namespace
@@ -150,19 +166,23 @@ int main(int argc, char** argv)
         lengths << qMax(1, QString::fromLocal8Bit(argv[i]).toInt());
     if (lengths.isEmpty())
         lengths = {10000, 200};
-    const std::pair<const char*, std::function<QString(const QList<DiffLine>&)>> viewKinds[] = {
+    const std::pair<const char*, std::function<QString(const QList<DiffLine>&, int)>> viewKinds[] = {
         {"rows view", runRowsViews}, {"panes", runPanes}};
     for (const auto& [name, run] : viewKinds) {
         for (int length : lengths) {
             for (bool changed : {true, false}) {
                 const QList<DiffLine> rows = makeRows(count, length, changed);
-                out << QStringLiteral("%1, %2 rows of %3 characters, %4: %5\n")
-                           .arg(QLatin1String(name))
-                           .arg(count)
-                           .arg(length)
-                           .arg(changed ? QStringLiteral("every other changed") : QStringLiteral("equal"))
-                           .arg(run(rows));
-                out.flush();
+                for (int pauseMs : {0, kReadingMs}) {
+                    out << QStringLiteral("%1, %2 rows of %3 characters, %4, %5: %6\n")
+                               .arg(QLatin1String(name))
+                               .arg(count)
+                               .arg(length)
+                               .arg(changed ? QStringLiteral("every other changed") : QStringLiteral("equal"))
+                               .arg(pauseMs ? QStringLiteral("%1 ms between pages").arg(pauseMs)
+                                            : QStringLiteral("back to back"))
+                               .arg(run(rows, pauseMs));
+                    out.flush();
+                }
             }
         }
     }
