@@ -37,7 +37,7 @@ public:
 
 private:
     static bool laidOutWhole(QStringView text);
-    // The advance of the character at `i` when it starts at `x`.
+    // The advance of `c` when it starts at `x` on the line.
     qreal advance(QChar c, qreal x) const;
     // Whether the character at `i` starts what a cut may not split: a combining mark goes with
     // the character before it.
