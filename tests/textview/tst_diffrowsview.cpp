@@ -477,6 +477,13 @@ void TestDiffRowsView::aMatchFarRightIsDrawnWhereTheWholeRowPutsIt()
     const qreal expected = textLeft + wholeRowX(view, text, position) - scroll;
     const int left = firstPixelOf(view.viewport()->grab().toImage(), h + h / 2, found);
     QVERIFY2(qAbs(left - expected) <= 2, qPrintable(QStringLiteral("drawn at %1, expected %2").arg(left).arg(expected)));
+
+    // Only what is seen of the row is laid out; a copy still gives all of it.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, pointOfRow(view, 1));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, pointOfRow(view, 1));
+    QApplication::clipboard()->clear();
+    view.copy();
+    QCOMPARE(QApplication::clipboard()->text(), text);
 }
 
 // A long row's character diff is worked out away from painting; its marks come to the row,
