@@ -246,9 +246,7 @@ void DiffRowsView::follow(QObject* receiver, const std::function<void()>& change
 
 QList<QTextLayout::FormatRange> DiffRowsView::rowFormats(int row) const
 {
-    QTextLayout layout;
-    rowPainter.layoutRow(layout, row);
-    return layout.formats();
+    return rowPainter.rowFormats(row);
 }
 
 void DiffRowsView::paintEvent(QPaintEvent*)

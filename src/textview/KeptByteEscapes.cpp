@@ -64,6 +64,23 @@ void addKeptByteFormats(QStringView text, const QFont& font, QList<QTextLayout::
     }
 }
 
+qreal keptByteAdvance(const QFont& font)
+{
+    static QHash<QString, qreal> measured;
+    const QString key = font.key();
+    const auto found = measured.constFind(key);
+    if (found != measured.cend())
+        return *found;
+    QTextLayout layout(fileSystemString("\xE9"), font);
+    QList<QTextLayout::FormatRange> formats;
+    addKeptByteFormats(layout.text(), font, formats);
+    layout.setFormats(formats);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return *measured.insert(key, line.naturalTextWidth());
+}
+
 void paintKeptByteEscapes(QPainter& painter, const QTextLayout& layout, const QString& text,
                           const QFont& font, const QPointF& position, const QPalette& palette)
 {

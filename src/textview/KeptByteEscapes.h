@@ -18,6 +18,8 @@ class QTextBlock;
 
 // Formats that hide each kept byte of `text` and widen it to room for its escape in `font`.
 void addKeptByteFormats(QStringView text, const QFont& font, QList<QTextLayout::FormatRange>& formats);
+// How wide a kept byte lies on a line in `font`, widened as those formats widen it.
+qreal keptByteAdvance(const QFont& font);
 
 // Paints the escapes of the kept bytes of `text`, laid out in `layout` in `font` and drawn at
 // `position` (a document's block layout holds neither its text nor its font). A kept byte that no

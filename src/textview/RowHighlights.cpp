@@ -2,7 +2,7 @@
 
 #include "textview/DiffColours.h"
 #include "textview/DiffTextEdit.h"
-#include "textview/InlineChanges.h"
+#include "textview/RowColumns.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -21,10 +22,15 @@
 
 namespace {
 
-// Diff highlights are built for the rows on screen and this many rows above and below them, so
-// that a scroll step seldom needs a rebuild while a large diff never builds thousands of
-// selections that the editor would walk on every paint.
-constexpr int kSelectionMarginRows = 100;
+// Diff highlights are built for the rows on screen and as many rows again above and below them,
+// so that a scroll step seldom needs a rebuild while a large diff never builds thousands of
+// selections that the editor would walk on every paint. No more: handing the editor a selection
+// lays out its row, whole, and rows of thousands of characters take a millisecond each.
+constexpr int kSelectionMarginPages = 1;
+// A row with more in-line changes than this has those of the part of its line near the view
+// handed over only: the editor's paint works each selection over the whole line, and a long row
+// may have hundreds.
+constexpr int kRangesHandedOverWhole = 16;
 
 // Where QTextLayout ends a full-width selection on the right before the editor clips it
 // (QFIXED_MAX).
@@ -102,7 +108,9 @@ bool sameSelections(const QList<QTextEdit::ExtraSelection>& a, const QList<QText
 
 RowHighlights::RowHighlights(DiffTextEdit* view)
     : view(view)
+    , changes(view, [this] { rebuild(); })
 {
+    QObject::connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, view, [this] { queueFollowView(); });
 }
 
 void RowHighlights::rebuild()
@@ -116,15 +124,15 @@ RowHighlights::RowWindow RowHighlights::visibleRowWindow() const
     const QList<RowSpan> spans = view->rowSpans(view->viewport()->height());
     const int first = spans.isEmpty() ? 0 : spans.first().row;
     const int last = spans.isEmpty() ? 0 : spans.last().row;
-    return {qMax(0, first - kSelectionMarginRows), qMin(view->blockCount() - 1, last + kSelectionMarginRows)};
+    const qreal width = view->viewport()->width();
+    const qreal left = view->horizontalScrollBar()->value() - width;
+    const int margin = kSelectionMarginPages * qMax(1, last - first + 1);
+    return {qMax(0, first - margin), qMin(view->blockCount() - 1, last + margin), left, left + 3 * width};
 }
 
-const QList<QPair<int, int>>& RowHighlights::changedRangesOf(int row)
+bool RowHighlights::RowWindow::holds(const RowWindow& shown) const
 {
-    auto it = changedRangesCache.find(row);
-    if (it == changedRangesCache.end())
-        it = changedRangesCache.insert(row, inlineChangedRanges(view->rows().at(row), view->shownSide()));
-    return *it;
+    return shown.first >= first && shown.last <= last && shown.left >= left && shown.right <= right;
 }
 
 void RowHighlights::rebuildDiff(const RowWindow& window)
@@ -136,6 +144,8 @@ void RowHighlights::rebuildDiff(const RowWindow& window)
     const int last = qMin(window.last, int(lines.size()) - 1);
     const DiffColours& colours = diffColours();
 
+    QList<QPair<int, DiffLine>> asked;
+    const RowColumns columns(view->font());
     QTextBlock block = view->document()->findBlockByNumber(window.first);
     for (int i = window.first; i <= last && block.isValid(); ++i, block = block.next()) {
         const DiffLine& row = lines.at(i); // read only: the rows may still be shared
@@ -144,7 +154,10 @@ void RowHighlights::rebuildDiff(const RowWindow& window)
         const QColor& foreground = look.text;
         if (background.isValid()) {
             diffSelections.append(fullWidthSelection(block, background, foreground));
-            if (row.kind == DiffLineKind::Modified && !row.text[Side::Left].isEmpty() && !row.text[Side::Right].isEmpty()) {
+            const QList<QPair<int, int>>* ranges = nullptr;
+            if (row.kind == DiffLineKind::Modified && !row.text[Side::Left].isEmpty() && !row.text[Side::Right].isEmpty())
+                ranges = changes.nowOrAsk(i, row, asked);
+            if (ranges) {
                 QTextCharFormat changed;
                 changed.setBackground(look.changed);
                 if (look.changedText.isValid())
@@ -153,8 +166,11 @@ void RowHighlights::rebuildDiff(const RowWindow& window)
                 // Ranges count in the stored text, which may hold carriage returns that the
                 // block does not; they are kept inside the block.
                 const int blockEnd = block.position() + block.length() - 1;
-                for (const QPair<int, int>& range : changedRangesOf(i)) {
-                    if (range.first >= ownLength)
+                RowColumns::Span seen{0, INT_MAX};
+                if (ranges->size() > kRangesHandedOverWhole)
+                    seen = columns.span(block.text(), window.left, window.right);
+                for (const QPair<int, int>& range : *ranges) {
+                    if (range.first >= ownLength || range.first >= seen.to || range.first + range.second <= seen.from)
                         continue;
                     const int length = qMin(range.second, ownLength - range.first);
                     QTextEdit::ExtraSelection selection;
@@ -171,6 +187,8 @@ void RowHighlights::rebuildDiff(const RowWindow& window)
         if (region && region->folded)
             diffSelections.append(fullWidthSelection(block, colours.foldedRow));
     }
+    if (!asked.isEmpty())
+        changes.ask(asked);
 }
 
 void RowHighlights::apply()
@@ -225,7 +243,10 @@ void RowHighlights::queueFollowView()
 void RowHighlights::followView()
 {
     const QList<RowSpan> spans = view->rowSpans(view->viewport()->height());
-    if (!spans.isEmpty() && (spans.first().row < diffWindow.first || spans.last().row > diffWindow.last)) {
+    if (spans.isEmpty())
+        return;
+    const qreal left = view->horizontalScrollBar()->value();
+    if (!diffWindow.holds({spans.first().row, spans.last().row, left, left + view->viewport()->width()})) {
         rebuildDiff(visibleRowWindow());
         apply();
     }
@@ -268,10 +289,10 @@ void RowHighlights::paintShading(QPainter& painter, const QRect& exposed) const
 
 void RowHighlights::forgetRow(int row)
 {
-    changedRangesCache.remove(row);
+    changes.forget(row);
 }
 
 void RowHighlights::forgetRows()
 {
-    changedRangesCache.clear();
+    changes.reset(view->shownSide());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "textview/InlineRanges.h"
+
 #include <QList>
 #include <QPair>
 #include <QTextEdit>
@@ -34,21 +35,28 @@ public:
     void forgetRows();
 
 private:
-    // The first and last row whose diff highlights are built: the rows on screen and a margin.
+    // The first and last row whose diff highlights are built, the rows on screen and a margin, and
+    // the part of their lines (in pixels from a line's start) whose in-line changes are, for a
+    // row that has many.
     struct RowWindow {
         int first = 0;
         int last = -1;
+        qreal left = 0;
+        qreal right = 0;
+
+        // Whether the rows and the part of their lines of `shown` lie within.
+        bool holds(const RowWindow& shown) const;
     };
 
     void followView();
     RowWindow visibleRowWindow() const;
     void rebuildDiff(const RowWindow& window);
-    const QList<QPair<int, int>>& changedRangesOf(int row);
 
     DiffTextEdit* view;
     QList<QTextEdit::ExtraSelection> diffSelections;
     bool followPending = false;
     RowWindow diffWindow;
-    QHash<int, QList<QPair<int, int>>> changedRangesCache;
+    // A long row's changes are worked out away from the window; the row shows them once they come.
+    InlineRanges changes;
     QList<QTextEdit::ExtraSelection> appliedSelections;
 };

@@ -25,14 +25,11 @@ void RowsViewFind::show(const TextMatch& found)
 
 void RowsViewFind::revealColumn(int row, int position)
 {
-    QTextLayout layout;
-    view->rowPainter.layoutRow(layout, row);
-    const QString own = view->lines.text(row, view->paneSide);
-    const int x = int(layout.lineAt(0).cursorToX(RowsViewPainter::shownPosition(own, position)));
+    const int x = int(view->rowPainter.xOf(row, position));
     const int shownWidth = view->viewport()->width() - view->gutterWidth() - RowsViewPainter::kTextMargin;
     QScrollBar* bar = view->horizontalScrollBar();
     if (x < bar->value() || x > bar->value() + shownWidth - 2 * bar->singleStep()) {
-        view->rowPainter.noteWidth(int(layout.lineAt(0).naturalTextWidth()));
+        view->rowPainter.noteWidth(int(view->rowPainter.widthOf(row)));
         view->updateScrollBars();
         bar->setValue(qMax(0, x - shownWidth / 2));
     }

@@ -7,15 +7,23 @@
 #include "textview/InlineChanges.h"
 #include "textview/KeptByteEscapes.h"
 #include "textview/PaneFolds.h"
+#include "textview/RowColumns.h"
 #include "textview/RowMarks.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QScrollBar>
 
+RowsViewPainter::RowsViewPainter(DiffRowsView* view)
+    : view(view)
+    , changes(view, [view] { view->viewport()->update(); })
+{
+}
+
 void RowsViewPainter::reset(const DiffRows& rows, Side side)
 {
     syntax.forgetStates();
+    changes.reset(side);
     widestRow = 0;
     longestRow = int(qMin<qsizetype>(rows.longestText(side), kMaxEditableLineChars + 16));
 }
@@ -27,32 +35,42 @@ int RowsViewPainter::shownPosition(const QString& own, int position)
     return qMin(position - carriageReturns, kMaxEditableLineChars);
 }
 
-void RowsViewPainter::layoutRow(QTextLayout& layout, int row) const
+namespace {
+
+bool marksChanges(const DiffLine& line)
+{
+    return line.kind == DiffLineKind::Modified && !line.text[Side::Left].isEmpty() && !line.text[Side::Right].isEmpty();
+}
+
+} // namespace
+
+QList<QTextLayout::FormatRange> RowsViewPainter::formatsOf(int row, const QString& shown,
+                                                           const QList<QPair<int, int>>* changed) const
 {
     const Side side = view->paneSide;
     const DiffLine& line = view->lines.at(row);
     const QString& own = line.text[side];
-    layout.setText(DiffTextEdit::shownText(own));
-    layout.setFont(view->font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-
-    QList<QTextLayout::FormatRange> formats = syntax.formats(view->lines, side, row, layout.text());
-    const auto mark = [&formats, &own](int start, int length, const QTextCharFormat& format) {
-        const int from = shownPosition(own, start);
-        const int to = shownPosition(own, start + length);
+    QList<QTextLayout::FormatRange> formats = syntax.formats(view->lines, side, row, shown);
+    // Counting the carriage returns before each mark would walk a long row once a mark.
+    const bool carriageReturns = own.contains(QLatin1Char('\r'));
+    const auto shownAt = [&own, carriageReturns](int position) {
+        return carriageReturns ? shownPosition(own, position)
+                               : qMin(qBound(0, position, int(own.size())), kMaxEditableLineChars);
+    };
+    const auto mark = [&formats, &shownAt](int start, int length, const QTextCharFormat& format) {
+        const int from = shownAt(start);
+        const int to = shownAt(start + length);
         if (to > from)
             formats.append({from, to - from, format});
     };
-    const RowColours look = rowColours(line.kind, side);
-    if (line.kind == DiffLineKind::Modified && !line.text[Side::Left].isEmpty() && !line.text[Side::Right].isEmpty()) {
-        QTextCharFormat changed;
-        changed.setBackground(look.changed);
+    if (changed) {
+        const RowColours look = rowColours(line.kind, side);
+        QTextCharFormat format;
+        format.setBackground(look.changed);
         if (look.changedText.isValid())
-            changed.setForeground(look.changedText);
-        for (const QPair<int, int>& range : inlineChangedRanges(line, side))
-            mark(range.first, range.second, changed);
+            format.setForeground(look.changedText);
+        for (const QPair<int, int>& range : *changed)
+            mark(range.first, range.second, format);
     }
     QTextCharFormat match;
     match.setBackground(diffColours().searchMatch);
@@ -65,6 +83,53 @@ void RowsViewPainter::layoutRow(QTextLayout& layout, int row) const
         current.setForeground(view->palette().highlightedText());
         mark(found.start, found.length, current);
     }
+    return formats;
+}
+
+QList<QTextLayout::FormatRange> RowsViewPainter::rowFormats(int row) const
+{
+    const DiffLine line = view->lines.at(row);
+    const QString shown = DiffTextEdit::shownText(line.text[view->paneSide]);
+    QList<QTextLayout::FormatRange> formats =
+        formatsOf(row, shown, marksChanges(line) ? &changes.now(row, line) : nullptr);
+    addKeptByteFormats(shown, view->font(), formats);
+    return formats;
+}
+
+qreal RowsViewPainter::xOf(int row, int position) const
+{
+    const QString& own = view->lines.text(row, view->paneSide);
+    return RowColumns(view->font()).x(DiffTextEdit::shownText(own), shownPosition(own, position));
+}
+
+qreal RowsViewPainter::widthOf(int row) const
+{
+    return RowColumns(view->font()).width(DiffTextEdit::shownText(view->lines.text(row, view->paneSide)));
+}
+
+const QList<QPair<int, int>>* RowsViewPainter::knownChanges(int row, QList<QPair<int, DiffLine>>& asked) const
+{
+    const DiffLine line = view->lines.at(row);
+    if (!marksChanges(line))
+        return nullptr;
+    return changes.nowOrAsk(row, line, asked);
+}
+
+void RowsViewPainter::layoutSpan(QTextLayout& layout, int row, const RowColumns& columns, qreal left, qreal right,
+                                 QList<QPair<int, DiffLine>>& asked, qreal* spanX, qreal* rowWidth) const
+{
+    const QString shown = DiffTextEdit::shownText(view->lines.text(row, view->paneSide));
+    const RowColumns::Span span = columns.span(shown, left, right);
+    layout.setText(shown.mid(span.from, span.to - span.from));
+    layout.setFont(view->font());
+    layout.setTextOption(columns.option(span));
+    QList<QTextLayout::FormatRange> formats;
+    for (QTextLayout::FormatRange range : formatsOf(row, shown, knownChanges(row, asked))) {
+        const int from = qMax(range.start, span.from);
+        const int to = qMin(range.start + range.length, span.to);
+        if (to > from)
+            formats.append({from - span.from, to - from, range.format});
+    }
     addKeptByteFormats(layout.text(), view->font(), formats);
     layout.setFormats(formats);
     layout.beginLayout();
@@ -72,6 +137,8 @@ void RowsViewPainter::layoutRow(QTextLayout& layout, int row) const
     if (textLine.isValid())
         textLine.setPosition(QPointF(0, 0));
     layout.endLayout();
+    *spanX = span.x;
+    *rowWidth = span.rowWidth >= 0 ? span.rowWidth : textLine.naturalTextWidth();
 }
 
 void RowsViewPainter::paint()
@@ -108,6 +175,13 @@ void RowsViewPainter::paintRows(QPainter& painter, int top, int last)
     const int highlightEnd = view->highlightLast();
     int frameTop = -1;
     int frameBottom = -1;
+    // The pixels of the rows' lines in view, with a margin.
+    const RowColumns columns(font);
+    const qreal margin = kSpanMarginChars * QFontMetricsF(font).horizontalAdvance(QLatin1Char('0'));
+    const qreal seenLeft = view->horizontalScrollBar()->value() - kTextMargin - margin;
+    const qreal seenRight = seenLeft + rowWidth + 2 * margin;
+    // The rows whose in-line changes are not known yet: they are painted without them meanwhile.
+    QList<QPair<int, DiffLine>> asked;
 
     painter.save();
     painter.translate(gutter, 0);
@@ -128,9 +202,11 @@ void RowsViewPainter::paintRows(QPainter& painter, int top, int last)
             paintFillerRow(painter, y, h, rowWidth);
         } else {
             QTextLayout layout;
-            layoutRow(layout, row);
+            qreal spanX = 0;
+            qreal width = 0;
+            layoutSpan(layout, row, columns, seenLeft, seenRight, asked, &spanX, &width);
             const QTextLine textLine = layout.lineAt(0);
-            noteWidth(int(textLine.naturalTextWidth()));
+            noteWidth(int(width));
             painter.setPen(selected ? palette.highlightedText().color()
                                     : look.text.isValid() ? look.text : palette.text().color());
             // A layout's line may be taller than the row: its height is rounded up where the
@@ -139,14 +215,14 @@ void RowsViewPainter::paintRows(QPainter& painter, int top, int last)
             // matches and changes included, leaves the row.
             painter.save();
             painter.setClipRect(0, y, rowWidth, h, Qt::IntersectClip);
-            const QPointF origin(textLeft, y + baseline - textLine.ascent());
+            const QPointF origin(textLeft + spanX, y + baseline - textLine.ascent());
             layout.draw(&painter, origin);
             paintKeptByteEscapes(painter, layout, layout.text(), font, origin, palette);
             painter.restore();
             // The label of a folded region stands after its first row's text, as in the panes.
             const FoldRegion* region = view->shown.folds().startingAt(row);
             if (region && region->folded) {
-                const int left = textLeft + int(textLine.naturalTextWidth()) + kFoldLabelGap;
+                const int left = textLeft + int(width) + kFoldLabelGap;
                 paintFoldLabel(painter, QRect(left, y, rowWidth, h), foldLabelText(*region));
             }
         }
@@ -170,6 +246,8 @@ void RowsViewPainter::paintRows(QPainter& painter, int top, int last)
             paintCurrentRowFrame(painter, (index - top) * h, h, rowWidth);
     }
     painter.restore();
+    if (!asked.isEmpty())
+        changes.ask(asked);
 }
 
 void RowsViewPainter::paintGutter(QPainter& painter, int top, int last)

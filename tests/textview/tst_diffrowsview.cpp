@@ -3,6 +3,7 @@
 // the rows as the panes colour them.
 
 #include "DiffViewFixtures.h"
+#include "core/FileSystemName.h"
 #include "ShownView.h"
 #include "ThemeContrast.h"
 #include "kit/Theme.h"
@@ -18,6 +19,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -33,6 +35,33 @@ void showView(DiffRowsView& view)
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QCoreApplication::processEvents();
+}
+
+// Where the character at `position` of a row's shown text starts when the whole row is laid out
+// on one line in the view's font: what the view must show, whatever part of the row it lays out.
+qreal wholeRowX(const DiffRowsView& view, const QString& text, int position)
+{
+    QTextLayout layout(DiffTextEdit::shownText(text), view.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.cursorToX(position);
+}
+
+// The first pixel from the left on the line `y` that has `colour`, give or take a step of each
+// channel's rounding; -1: none.
+int firstPixelOf(const QImage& image, int y, const QColor& colour)
+{
+    for (int x = 0; x < image.width(); ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (qAbs(pixel.red() - colour.red()) <= 1 && qAbs(pixel.green() - colour.green()) <= 1
+            && qAbs(pixel.blue() - colour.blue()) <= 1)
+            return x;
+    }
+    return -1;
 }
 
 // The point in the middle of a row's text, when the row is on screen.
@@ -93,6 +122,9 @@ private slots:
     void patternMatchesAreMarkedInTheirRows_data();
     void patternMatchesAreMarkedInTheirRows();
     void aVeryLongRowIsShownCutWithItsToolTip();
+    void aMatchFarRightIsDrawnWhereTheWholeRowPutsIt_data();
+    void aMatchFarRightIsDrawnWhereTheWholeRowPutsIt();
+    void theChangesOfALongRowAreMarkedOnceWorkedOut();
     void rowsTakeTheirSidesSyntaxColours_data();
     void rowsTakeTheirSidesSyntaxColours();
     void foldMarkersFoldRunsOfIdenticalRows_data();
@@ -414,6 +446,108 @@ void TestDiffRowsView::aVeryLongRowIsShownCutWithItsToolTip()
 
 QTEST_MAIN(TestDiffRowsView)
 #include "tst_diffrowsview.moc"
+
+void TestDiffRowsView::aMatchFarRightIsDrawnWhereTheWholeRowPutsIt_data()
+{
+    QTest::addColumn<QString>("piece");
+
+    QTest::newRow("plain letters") << QStringLiteral("plain words ");
+    QTest::newRow("tabs between words") << QStringLiteral("a\tbb\tccc ");
+    QTest::newRow("chinese in a latin font") << QString::fromUtf8("ab 中文字 ");
+    QTest::newRow("kept bytes") << (QStringLiteral("caf") + fileSystemString("\xE9") + QStringLiteral("\t"));
+    QTest::newRow("combining marks") << QString::fromUtf8("re\u0301sume\u0301 ");
+    QTest::newRow("right-to-left words") << QString::fromUtf8("abc שלום ");
+}
+
+// A long row is laid out only where it is seen: what lies far right is still drawn at the place
+// the whole row's layout gives it, and find scrolls there.
+void TestDiffRowsView::aMatchFarRightIsDrawnWhereTheWholeRowPutsIt()
+{
+    QFETCH(QString, piece);
+    DiffRowsView view;
+    showView(view);
+    QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EE"));
+    rows[0].text[Side::Left] = rows[0].text[Side::Right] = QStringLiteral("needle first");
+    QString text;
+    while (text.size() < 6000)
+        text += piece;
+    const int position = int(text.size());
+    text += QStringLiteral("needle") + text;
+    rows[1].text[Side::Left] = rows[1].text[Side::Right] = text;
+    view.setRows(rows, Side::Left);
+    const int h = QFontMetrics(view.font()).height();
+    const QColor found = view.palette().highlight().color();
+
+    // The first match, at the row's start, tells where a row's text starts in the viewport.
+    QVERIFY(view.findNext(QStringLiteral("needle")));
+    QCOMPARE(view.horizontalScrollBar()->value(), 0);
+    const int textLeft = firstPixelOf(view.viewport()->grab().toImage(), h / 2, found);
+    QVERIFY(textLeft > 0);
+
+    QVERIFY(view.findNext(QStringLiteral("needle")));
+    QCOMPARE(view.foundMatch().row, 1);
+    QCOMPARE(view.foundMatch().start, position);
+    const int scroll = view.horizontalScrollBar()->value();
+    QVERIFY(scroll > 0);
+    const qreal expected = textLeft + wholeRowX(view, text, position) - scroll;
+    const int left = firstPixelOf(view.viewport()->grab().toImage(), h + h / 2, found);
+    QVERIFY2(qAbs(left - expected) <= 2, qPrintable(QStringLiteral("drawn at %1, expected %2").arg(left).arg(expected)));
+
+    // Only what is seen of the row is laid out; a copy still gives all of it.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, pointOfRow(view, 1));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, pointOfRow(view, 1));
+    QApplication::clipboard()->clear();
+    view.copy();
+    QCOMPARE(QApplication::clipboard()->text(), text);
+}
+
+// A long row's character diff is worked out away from painting; its marks come to the row,
+// where the whole row's layout puts the changed characters.
+void TestDiffRowsView::theChangesOfALongRowAreMarkedOnceWorkedOut()
+{
+    DiffRowsView view;
+    showView(view);
+    QList<DiffLine> rows = rowsFromKinds(QStringLiteral("EM"));
+    QString left;
+    while (left.size() < 8000)
+        left += QStringLiteral("a\tbb ccc ");
+    QString right = left;
+    const int position = 7000;
+    right.replace(position, 4, QStringLiteral("WXYZ"));
+    rows[1].text[Side::Left] = left;
+    rows[1].text[Side::Right] = right;
+    view.setRows(rows, Side::Right);
+    const int h = QFontMetrics(view.font()).height();
+    // The current match at the start of the first row tells where a row's text starts.
+    QVERIFY(view.findNext(QStringLiteral("same")));
+    const QImage start = view.viewport()->grab().toImage();
+    const int textLeft = firstPixelOf(start, h / 2, view.palette().highlight().color());
+    QVERIFY(textLeft > 0);
+    // The changed characters' mark over the row's own ground, which shows left of its text.
+    const QColor ground = start.pixelColor(textLeft - 2, h + 1);
+    const QColor changed = rowColours(DiffLineKind::Modified, Side::Right).changed;
+    const qreal alpha = changed.alphaF();
+    const QColor mark = QColor::fromRgbF(float(alpha * changed.redF() + (1 - alpha) * ground.redF()),
+                                         float(alpha * changed.greenF() + (1 - alpha) * ground.greenF()),
+                                         float(alpha * changed.blueF() + (1 - alpha) * ground.blueF()));
+
+    const qreal x = wholeRowX(view, right, position);
+    view.horizontalScrollBar()->setValue(int(x) - 100);
+    const int scroll = view.horizontalScrollBar()->value();
+    QCOMPARE(scroll, int(x) - 100);
+    // Above the glyphs, where nothing but the marks colours the row.
+    // As the screen shows it: the view paints the marks when they come, unasked.
+    const auto onScreen = [&view] {
+        const QPoint origin = view.viewport()->mapTo(&view, QPoint(0, 0));
+        return view.screen()->grabWindow(view.winId()).toImage().copy(QRect(origin, view.viewport()->size()));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(firstPixelOf(onScreen(), h + 1, mark) >= 0, 30000);
+    // Only the changed characters carry it: it starts where they start.
+    const int markLeft = firstPixelOf(onScreen(), h + 1, mark);
+    const qreal expected = textLeft + x - scroll;
+    QVERIFY2(qAbs(markLeft - expected) <= 2,
+             qPrintable(QStringLiteral("marked from %1, expected %2").arg(markLeft).arg(expected)));
+}
 
 void TestDiffRowsView::rowsTakeTheirSidesSyntaxColours_data()
 {

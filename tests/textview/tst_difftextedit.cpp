@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QWheelEvent>
 
 namespace {
@@ -228,6 +229,7 @@ private slots:
     void resizingKeepsRowsWholeUnlessWrapped_data();
     void resizingKeepsRowsWholeUnlessWrapped();
     void veryLongRowsGetOneChangeMark();
+    void aChangeFarRightInALongRowIsMarkedWhenScrolledTo();
     void foldedRegionLabelStandsAfterItsRow();
     void findWrapsAndHighlightsMatches();
     void ctrlWheelZoomsWithinBounds_data();
@@ -887,13 +889,46 @@ void TestDiffTextEdit::veryLongRowsGetOneChangeMark()
     view.setLines({DiffLine{DiffLineKind::Modified, {left, right}, {1, 1}}}, Side::Left);
     showView(view);
 
-    Marks found;
-    for (const QTextEdit::ExtraSelection& selection : view.extraSelections()) {
-        if (selection.cursor.hasSelection())
-            found.append({selection.cursor.selectionStart(), selection.cursor.selectionEnd() - selection.cursor.selectionStart()});
-    }
-    QCOMPARE(found, marks);
+    // A long row's changes are worked out away from the window and come a moment later.
+    const auto found = [&view] {
+        Marks marked;
+        for (const QTextEdit::ExtraSelection& selection : view.extraSelections()) {
+            if (selection.cursor.hasSelection())
+                marked.append({selection.cursor.selectionStart(), selection.cursor.selectionEnd() - selection.cursor.selectionStart()});
+        }
+        return marked;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(found(), marks, 30000);
     QCOMPARE(!view.rowToolTip(0).isEmpty(), toolTip);
+}
+
+// A row with hundreds of changes has those near the view marked, wherever the view is scrolled.
+void TestDiffTextEdit::aChangeFarRightInALongRowIsMarkedWhenScrolledTo()
+{
+    QString left;
+    QString right;
+    for (int i = 0; i < 400; ++i) {
+        left += QStringLiteral("word\tabc ");
+        right += QStringLiteral("word\tXbc ");
+    }
+    DiffTextEdit view;
+    view.setLines({DiffLine{DiffLineKind::Modified, {left, right}, {1, 1}}}, Side::Right);
+    showView(view);
+    const int position = int(right.lastIndexOf(QLatin1Char('X')));
+    const auto marked = [&view](int at) {
+        const QColor changed = rowColours(DiffLineKind::Modified, Side::Right).changed;
+        for (const QTextEdit::ExtraSelection& selection : view.extraSelections()) {
+            if (selection.format.background().color() == changed && selection.cursor.selectionStart() <= at
+                && selection.cursor.selectionEnd() > at)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(marked(int(right.indexOf(QLatin1Char('X')))), 30000);
+
+    const QTextLine line = view.document()->firstBlock().layout()->lineAt(0);
+    view.horizontalScrollBar()->setValue(int(line.cursorToX(position)) - 100);
+    QTRY_VERIFY_WITH_TIMEOUT(marked(position), 30000);
 }
 
 void TestDiffTextEdit::findWrapsAndHighlightsMatches()
