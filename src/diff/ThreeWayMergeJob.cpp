@@ -14,6 +14,19 @@ void showLines(QStringList* lines)
         line = shownLineText(line);
 }
 
+// The lines as a pane shows them; the list itself, shared, where no line shows otherwise, as in
+// nearly every file.
+QStringList shownLines(const QStringList& lines)
+{
+    QStringList shown = lines;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = shownLineText(lines.at(i));
+        if (!line.isSharedWith(lines.at(i)))
+            shown[i] = std::move(line);
+    }
+    return shown;
+}
+
 } // namespace
 
 ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& leftPath, const QString& rightPath,
@@ -67,13 +80,8 @@ ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& le
             showLines(&block.branches[side]);
     }
     // The panes show, and find the blocks' sections by, the lines as the merged pane has them.
-    for (const Side pane : kBothSides) {
-        for (DiffLine& row : merge.rows[pane]) {
-            for (const Side side : kBothSides)
-                row.text[side] = shownLineText(row.text[side]);
-        }
-        outcome.rows[pane] = DiffRows(merge.rows[pane]);
-        merge.rows[pane] = {};
-    }
+    const QStringList base = shownLines(outcome.base.lines);
+    for (const Side pane : kBothSides)
+        outcome.rows[pane] = merge.rows[pane].withLines(base, shownLines(outcome.branches[pane].lines));
     return outcome;
 }
