@@ -20,8 +20,11 @@ QStringList shownLines(const QStringList& lines)
 {
     QStringList shown = lines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = shownLineText(lines.at(i));
-        if (!line.isSharedWith(lines.at(i)))
+        const QString& given = lines.at(i);
+        QString line = shownLineText(given);
+        // The same characters where the line shows as it is (an empty one included, which has
+        // no storage to share): the list is copied only for a line that shows otherwise.
+        if (line.constData() != given.constData() || line.size() != given.size())
             shown[i] = std::move(line);
     }
     return shown;
@@ -80,8 +83,13 @@ ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& le
             showLines(&block.branches[side]);
     }
     // The panes show, and find the blocks' sections by, the lines as the merged pane has them.
-    const QStringList base = shownLines(outcome.base.lines);
+    // Each input's lines are looked at whole: the three go at once.
+    QList<QStringList> shown(3);
+    runInPieces(3, 1, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            shown[qsizetype(i)] = shownLines(inputs[i]->lines);
+    });
     for (const Side pane : kBothSides)
-        outcome.rows[pane] = merge.rows[pane].withLines(base, shownLines(outcome.branches[pane].lines));
+        outcome.rows[pane] = merge.rows[pane].withLines(shown.at(0), shown.at(pane == Side::Left ? 1 : 2));
     return outcome;
 }
