@@ -45,8 +45,12 @@ ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& le
     bool read[3] = {false, false, false};
     runInPieces(3, 1, [&](std::size_t piece, std::size_t begin, std::size_t end) {
         Q_UNUSED(piece);
-        for (std::size_t i = begin; i < end; ++i)
+        for (std::size_t i = begin; i < end; ++i) {
+            const FileStamp before = FileStamp::of(*paths[i]);
             read[i] = readMergeFileBytes(*paths[i], &bytes[qsizetype(i)], &errors[i]);
+            if (read[i])
+                outcome.stamps[i] = before.withDigestOf(bytes.at(qsizetype(i)));
+        }
     });
     const QString failures[3] = {trText("Cannot read base file: %1"), trText("Cannot read left file: %1"),
                                  trText("Cannot read right file: %1")};
