@@ -76,24 +76,33 @@ ThreeWayMergeOutcome runThreeWayMerge(const QString& basePath, const QString& le
                                                         outcome.branches[Side::Right].lines, cancel);
     if (isCancelled(cancel))
         return outcome;
-    outcome.mergedText = mergedTextOf(merge.mergedLines, merge.sources,
-                                      {&outcome.branches[Side::Left], &outcome.base, &outcome.branches[Side::Right]});
-    outcome.mergedLines = std::move(merge.mergedLines);
-    showLines(&outcome.mergedLines);
+    // What the merged pane shows and what a save writes of the merged text, and the lines the
+    // branch panes show (and find the blocks' sections by, as the merged pane has them), each
+    // look at a million lines on large inputs: they are made at once.
+    const QStringList* const listed[] = {&merge.mergedLines, &outcome.base.lines,
+                                         &outcome.branches[Side::Left].lines, &outcome.branches[Side::Right].lines};
+    QList<QStringList> shown(4);
+    runConcurrently(
+        merge.mergedLines.size() >= qsizetype(kLinesPerPiece),
+        [&] {
+            outcome.mergedText = mergedTextOf(
+                merge.mergedLines, merge.sources,
+                {&outcome.branches[Side::Left], &outcome.base, &outcome.branches[Side::Right]});
+        },
+        [&] {
+            runInPieces(4, 1, [&](std::size_t, std::size_t begin, std::size_t end) {
+                for (std::size_t i = begin; i < end; ++i)
+                    shown[qsizetype(i)] = shownLines(*listed[i]);
+            });
+        });
+    outcome.mergedLines = shown.at(0);
     outcome.conflicts = std::move(merge.conflicts);
     for (ConflictBlock& block : outcome.conflicts) {
         showLines(&block.base);
         for (const Side side : kBothSides)
             showLines(&block.branches[side]);
     }
-    // The panes show, and find the blocks' sections by, the lines as the merged pane has them.
-    // Each input's lines are looked at whole: the three go at once.
-    QList<QStringList> shown(3);
-    runInPieces(3, 1, [&](std::size_t, std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i)
-            shown[qsizetype(i)] = shownLines(inputs[i]->lines);
-    });
     for (const Side pane : kBothSides)
-        outcome.rows[pane] = merge.rows[pane].withLines(shown.at(0), shown.at(pane == Side::Left ? 1 : 2));
+        outcome.rows[pane] = merge.rows[pane].withLines(shown.at(1), shown.at(pane == Side::Left ? 2 : 3));
     return outcome;
 }
