@@ -18,6 +18,14 @@ DiffRows::DiffRows(const QList<DiffLine>& lines) : ownTexts(true)
 
 DiffRows::DiffRows(std::initializer_list<DiffLine> lines) : DiffRows(QList<DiffLine>(lines)) {}
 
+DiffRows DiffRows::withLines(LineList leftLines, LineList rightLines) const
+{
+    Q_ASSERT(!ownTexts);
+    DiffRows moved(std::move(leftLines), std::move(rightLines));
+    moved.rows = rows;
+    return moved;
+}
+
 QString DiffRows::text(qsizetype row, Side side) const
 {
     const LineList& lines = sideLines[side];

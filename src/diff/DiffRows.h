@@ -36,6 +36,10 @@ public:
     DiffRows(const QList<DiffLine>& rows);
     DiffRows(std::initializer_list<DiffLine> rows);
 
+    // The same rows reading their texts from other lists of as many lines, the same lines in
+    // another form (as a pane shows them, say); the rows themselves are shared, not copied. Only
+    // for rows that read their texts from lines.
+    DiffRows withLines(LineList leftLines, LineList rightLines) const;
     void reserve(qsizetype size) { rows.reserve(size); }
     // A row whose texts are the lines its numbers give (none where a number is below 1). Only for
     // rows that read their texts from lines.

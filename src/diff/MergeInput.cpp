@@ -1,5 +1,6 @@
 #include "diff/MergeInput.h"
 
+#include "core/Concurrently.h"
 #include "core/FileSystemName.h"
 #include "core/RegularFile.h"
 #include "core/Translate.h"
@@ -89,12 +90,15 @@ MergeReading ownMergeReadingOf(const QByteArray& bytes)
 
 QStringList mergeCodecsOf(const QList<QByteArray>& inputs)
 {
-    QList<MergeReading> readings;
+    // Each reading walks its input's bytes whole: the three go at once.
+    QList<MergeReading> readings(inputs.size());
+    runInPieces(std::size_t(inputs.size()), 1, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            readings[qsizetype(i)] = ownMergeReadingOf(inputs.at(qsizetype(i)));
+    });
     QStringList codecs;
-    for (const QByteArray& bytes : inputs) {
-        readings << ownMergeReadingOf(bytes);
-        codecs << readings.constLast().codecName;
-    }
+    for (const MergeReading& reading : readings)
+        codecs << reading.codecName;
     // An empty file has no encoding: it is read in the one of the first input that has bytes, so
     // that it neither decides the merged text's encoding nor counts as one that differs.
     const auto filled = std::find_if(inputs.cbegin(), inputs.cend(), [](const QByteArray& b) { return !b.isEmpty(); });

@@ -34,7 +34,7 @@ struct Hunk {
 
 // The hunks of one branch: the runs of rows between the lines the diff kept equal. `kept` gets,
 // for each base line, the line of the branch it stands as, -1 for one the branch changed.
-QList<Hunk> branchHunks(const QList<DiffLine>& rows, const QStringList& base, const QStringList& branch, Side side,
+QList<Hunk> branchHunks(const DiffRows& rows, const QStringList& base, const QStringList& branch, Side side,
                         QList<int>* kept)
 {
     kept->fill(-1, base.size());
@@ -42,12 +42,12 @@ QList<Hunk> branchHunks(const QList<DiffLine>& rows, const QStringList& base, co
     int basePos = 0;
     int branchPos = 0;
     bool open = false;
-    for (const DiffLine& row : rows) {
-        const bool hasBase = row.line[Side::Left] >= 1;
-        const bool hasBranch = row.line[Side::Right] >= 1;
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const bool hasBase = rows.line(row, Side::Left) >= 1;
+        const bool hasBranch = rows.line(row, Side::Right) >= 1;
         // The diff's equal rows carry equal texts; checked on the lines themselves all the same,
         // since a line taken as unchanged is a line the other side may overwrite.
-        if (row.kind == DiffLineKind::Equal && hasBase && hasBranch && basePos < base.size() && branchPos < branch.size()
+        if (rows.kind(row) == DiffLineKind::Equal && hasBase && hasBranch && basePos < base.size() && branchPos < branch.size()
             && base.at(basePos) == branch.at(branchPos)) {
             if (open) {
                 hunks.last().baseEnd = basePos;
@@ -241,7 +241,7 @@ RegionView sameInBoth(RegionView left, const RegionView& right)
 
 // The hunk merge of the two diffs of the base.
 MergedText mergeHunks(const QStringList& base, const QStringList& left, const QStringList& right,
-                      const QList<DiffLine>& leftRows, const QList<DiffLine>& rightRows,
+                      const DiffRows& leftRows, const DiffRows& rightRows,
                       QList<ConflictBlock>* conflicts)
 {
     conflicts->clear();
@@ -335,24 +335,19 @@ void dropBreakMarks(QStringList* lines)
     }
 }
 
-// A diff of two lists of broken lines as rows of the lines as they were given.
-void showAsGiven(QList<DiffLine>* rows, const QStringList& base, const QStringList& branch)
+// A diff's rows of two lists of broken lines read the lines as they were given, without the mark
+// of a last line without a break; where either text ends with a break, a last row holds the empty
+// line after it, the same on both sides or on the one side that has it.
+void appendBreakRow(DiffRows* rows, const QStringList& base, const QStringList& branch)
 {
-    for (DiffLine& row : *rows) {
-        for (QString& text : row.text) {
-            if (text.endsWith(kNoBreakMark))
-                text.chop(1);
-        }
-    }
     const bool baseBreaks = endsWithBreak(base);
     const bool branchBreaks = endsWithBreak(branch);
     if (!baseBreaks && !branchBreaks)
         return;
-    DiffLine last;
-    last.kind = baseBreaks && branchBreaks ? DiffLineKind::Equal : baseBreaks ? DiffLineKind::Removed : DiffLineKind::Added;
-    last.line[Side::Left] = baseBreaks ? int(base.size()) : -1;
-    last.line[Side::Right] = branchBreaks ? int(branch.size()) : -1;
-    rows->append(last);
+    rows->append(baseBreaks && branchBreaks ? DiffLineKind::Equal
+                     : baseBreaks           ? DiffLineKind::Removed
+                                            : DiffLineKind::Added,
+                 {baseBreaks ? int(base.size()) : -1, branchBreaks ? int(branch.size()) : -1});
 }
 
 } // namespace
@@ -363,14 +358,20 @@ ThreeWayMergeResult mergeThreeWayWithRows(const QStringList& base, const QString
     const QStringList baseLines = brokenLines(base);
     const QStringList leftLines = brokenLines(left);
     const QStringList rightLines = brokenLines(right);
+    const LineList baseList(baseLines);
     ThreeWayMergeResult result;
     // The two diffs are independent, and on large files they are most of the time a merge takes.
+    // Their rows hold kinds and line numbers only: a million rows with texts took seconds to
+    // make, copy and free.
+    PerSide<RowKinds> kinds;
     runConcurrently(
         baseLines.size() >= qsizetype(kLinesPerPiece),
-        [&] { result.rows[Side::Left] = diffLines(baseLines, leftLines, threeWayMergeDiffOptions(), cancel); },
-        [&] { result.rows[Side::Right] = diffLines(baseLines, rightLines, threeWayMergeDiffOptions(), cancel); });
+        [&] { kinds[Side::Left] = alignedRowKinds(baseList, leftLines, threeWayMergeDiffOptions(), cancel); },
+        [&] { kinds[Side::Right] = alignedRowKinds(baseList, rightLines, threeWayMergeDiffOptions(), cancel); });
     if (isCancelled(cancel))
         return {};
+    result.rows = {rowsOfKinds(kinds[Side::Left], base, left), rowsOfKinds(kinds[Side::Right], base, right)};
+    kinds = {};
     MergedText merged = mergeHunks(baseLines, leftLines, rightLines, result.rows[Side::Left],
                                    result.rows[Side::Right], &result.conflicts);
     result.mergedLines = std::move(merged.lines);
@@ -398,8 +399,8 @@ ThreeWayMergeResult mergeThreeWayWithRows(const QStringList& base, const QString
         for (const Side side : kBothSides)
             dropBreakMarks(&block.branches[side]);
     }
-    showAsGiven(&result.rows[Side::Left], base, left);
-    showAsGiven(&result.rows[Side::Right], base, right);
+    appendBreakRow(&result.rows[Side::Left], base, left);
+    appendBreakRow(&result.rows[Side::Right], base, right);
     return result;
 }
 

@@ -59,7 +59,7 @@ struct ThreeWayMergeResult {
     QStringList mergedLines;
     QList<MergedLineSource> sources; // one per merged line
     QList<ConflictBlock> conflicts;
-    PerSide<QList<DiffLine>> rows;
+    PerSide<DiffRows> rows;
 };
 ThreeWayMergeResult mergeThreeWayWithRows(const QStringList& base, const QStringList& left, const QStringList& right,
                                           const CancelFlag* cancel = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileStamp.h"
 #include "diff/DiffLine.h"
 #include "diff/DiffRows.h"
 #include "diff/MergeInput.h"
@@ -9,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 // Everything one merge of three files produces, made away from the window: the inputs as read,
 // the merged lines and each branch aligned against the base for its pane.
 struct ThreeWayMergeOutcome {
@@ -17,6 +20,9 @@ struct ThreeWayMergeOutcome {
     QString readError;
     MergeInputFile base;
     PerSide<MergeInputFile> branches;
+    // Each input (base, left, right) as it was read: taken before the read, with the digest of
+    // the bytes it gave, so that a save can tell a file changed on disk since.
+    std::array<FileStamp, 3> stamps;
     // The merged lines as the merged pane shows them (shownLineText), and as they are written:
     // each with the break it came with from its input (mergedTextOf).
     QStringList mergedLines;

@@ -109,6 +109,22 @@ private slots:
         QCOMPARE(describe(rows.value(rows.size())), describe(DiffLine()));
     }
 
+    // Rows given other lists of the same lines (as a pane shows them) read those by the same
+    // numbers; the rows they came from still read their own.
+    void rowsWithOtherLinesReadThemByTheSameNumbers()
+    {
+        const DiffRows rows = rowsOfLines();
+        const QStringList left{QStringLiteral("ONE"), QStringLiteral("TWO"), QStringLiteral("THREE")};
+        const QStringList right{QStringLiteral("ONE"), QStringLiteral("2"), QStringLiteral("THREE"),
+                                QStringLiteral("FOUR")};
+        const DiffRows shown = rows.withLines(left, right);
+        QCOMPARE(describeEach(shown),
+                 QStringList({"0 1:1 ONE|ONE", "3 2:2 TWO|2", "0 3:3 THREE|THREE", "1 -1:4 |FOUR"}));
+        QCOMPARE(describeEach(rows), QStringList({"0 1:1 one|one", "3 2:2 two|2", "0 3:3 three|three", "1 -1:4 |four"}));
+        QCOMPARE(shown.text(1, Side::Left).constData(), left.at(1).constData());
+        QCOMPARE(shown.longestText(Side::Left), 5);
+    }
+
     void longestTextIsOfTheRowsShown_data()
     {
         QTest::addColumn<DiffRows>("rows");

@@ -93,10 +93,10 @@ quint64 ThreeWayMergeController::start(const ThreeWayMergePaths& paths)
         this,
         [base, left, right](const CancelFlag& cancel) {
             Merged merged;
-            // Taken before the merge reads the files: a change made while it reads shows at a save
-            // over the file.
-            merged.stamps = stampsOf({base, left, right});
+            // The merge takes them as it reads the files, each file read once: a change made while
+            // it reads shows at a save over the file.
             merged.outcome = runThreeWayMerge(base, left, right, &cancel);
+            merged.stamps = merged.outcome.stamps;
             if (!isCancelled(&cancel) && merged.outcome.readError.isEmpty())
                 merged.text = prepareText(merged.outcome.mergedLines, merged.outcome.mergedText);
             return merged;
