@@ -5,10 +5,10 @@
 #include "core/FileSystemName.h"
 #include "core/MemoryAdvice.h"
 #include "core/Translate.h"
-#include "foldercompare/FolderItemColors.h"
 #include "foldercompare/FolderStatusBar.h"
 #include "foldercompare/FolderStatusLooks.h"
 #include "foldercompare/FolderTexts.h"
+#include "foldercompare/FolderTreeItem.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
 #include "foldercompare/engine/FolderCompareController.h"
@@ -162,14 +162,9 @@ void FolderTreePair::fillItemPair(const PerSide<QTreeWidgetItem*>& items, const 
             item->setText(1, folderSizeText(row.size[side]));
             item->setText(2, folderTimeText(row.modified(side)));
         }
-        applyItemStatusColors(item, side, row.status);
         showReadError(item, row, side);
     }
-    if (rowHeight == 0)
-        rowHeight = std::max(QFontMetrics(views[Side::Left]->font()).height(), 16) + 4;
-    const QSize hint(1, rowHeight);
     for (QTreeWidgetItem* item : items) {
-        item->setSizeHint(0, hint);
         if (row.isDir)
             item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         // A file said to have no children is passed over at once by each layout of the view,
@@ -261,7 +256,7 @@ void FolderTreePair::placePairs(const PerSide<QTreeWidgetItem*>& parents, const 
         const FolderDiffItem& row = controller.rows().at(index);
         FolderTreeEntry entry = entryOfRow(row);
         for (Side side : kBothSides) {
-            entry.items[side] = new QTreeWidgetItem;
+            entry.items[side] = new FolderTreeItem(side, itemHeight());
             made[side].append(entry.items[side]);
             rowOfItem.insert(entry.items[side], index);
         }
@@ -841,7 +836,6 @@ void FolderTreePair::setPairStatus(QTreeWidgetItem* item, FolderItemStatus statu
         target->setData(0, FolderRole::Status, int(status));
         target->setData(0, FolderRole::Compared, true);
         target->setIcon(0, statusIcon(status, false, side));
-        applyItemStatusColors(target, side, status);
         if (rowIndex < 0)
             return;
         const FolderDiffItem& row = controller.rows().at(rowIndex);
@@ -972,18 +966,16 @@ QList<QTreeWidgetItem*> FolderTreePair::oneSidedAncestors(QTreeWidgetItem* item)
 
 void FolderTreePair::refreshColors()
 {
-    std::function<void(QTreeWidgetItem*)> walk = [&walk](QTreeWidgetItem* item) {
-        const auto status = FolderItemStatus(item->data(0, FolderRole::Status).toInt());
-        if (!item->text(0).isEmpty())
-            applyItemStatusColors(item, Side::Left, status);
-        QTreeWidgetItem* partner = partnerItem(item);
-        if (partner && !partner->text(0).isEmpty())
-            applyItemStatusColors(partner, Side::Right, status);
-        for (int i = 0; i < item->childCount(); ++i)
-            walk(item->child(i));
-    };
-    for (int i = 0; i < views[Side::Left]->topLevelItemCount(); ++i)
-        walk(views[Side::Left]->topLevelItem(i));
+    // The items take their colours from the theme each time they are painted.
+    for (TreeLineTreeWidget* view : views)
+        view->viewport()->update();
+}
+
+int FolderTreePair::itemHeight()
+{
+    if (rowHeight == 0)
+        rowHeight = std::max(QFontMetrics(views[Side::Left]->font()).height(), 16) + 4;
+    return rowHeight;
 }
 
 QIcon FolderTreePair::statusIcon(FolderItemStatus status, bool isDir, Side side) const
