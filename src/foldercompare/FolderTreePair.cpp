@@ -66,6 +66,16 @@ private:
     PerSide<bool> animated{};
 };
 
+// Stores `value` in column 0 of `item` unless it is the role's default (an empty text, false, 0),
+// which an item without the role reads as well: most rows of a large tree would store every
+// default twice, once in each item.
+void setRoleUnlessDefault(QTreeWidgetItem* item, int role, const QVariant& value, bool isDefault)
+{
+    if (isDefault && !item->data(0, role).isValid())
+        return;
+    item->setData(0, role, value);
+}
+
 // The entry of a row that has no items (yet): its name as the view would show it.
 FolderTreeEntry entryOfRow(const FolderDiffItem& row)
 {
@@ -137,13 +147,13 @@ void FolderTreePair::fillItemPair(const PerSide<QTreeWidgetItem*>& items, const 
     const QString relative = QDir::fromNativeSeparators(row.name);
     const PerSide<QString> paths{row.path(Side::Left), row.path(Side::Right)};
     for (QTreeWidgetItem* item : items) {
-        item->setData(0, FolderRole::LeftPath, paths[Side::Left]);
-        item->setData(0, FolderRole::RightPath, paths[Side::Right]);
-        item->setData(0, FolderRole::IsDir, row.isDir);
-        item->setData(0, FolderRole::Status, int(row.status));
+        setRoleUnlessDefault(item, FolderRole::LeftPath, paths[Side::Left], paths[Side::Left].isEmpty());
+        setRoleUnlessDefault(item, FolderRole::RightPath, paths[Side::Right], paths[Side::Right].isEmpty());
+        setRoleUnlessDefault(item, FolderRole::IsDir, row.isDir, !row.isDir);
+        setRoleUnlessDefault(item, FolderRole::Status, int(row.status), row.status == FolderItemStatus::Same);
         item->setData(0, FolderRole::RelativeName, relative);
-        item->setData(0, FolderRole::Compared, runCompared);
-        item->setData(0, FolderRole::Unreadable, row.hasListingError());
+        setRoleUnlessDefault(item, FolderRole::Compared, runCompared, !runCompared);
+        setRoleUnlessDefault(item, FolderRole::Unreadable, row.hasListingError(), !row.hasListingError());
     }
     for (Side side : kBothSides) {
         items[side]->setData(0, FolderRole::SideSize, row.size[side]);
