@@ -36,9 +36,14 @@
 
 namespace {
 
+QStringView lastComponentView(const QString& path)
+{
+    return QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 QString lastComponent(const QString& relative)
 {
-    return relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1);
+    return lastComponentView(relative).toString();
 }
 
 // Folders opened by the program open without the animation meant for a user's click: each
@@ -155,22 +160,26 @@ void FolderTreePair::fillItemPair(const PerSide<QTreeWidgetItem*>& items, const 
         setRoleUnlessDefault(item, FolderRole::Compared, runCompared, !runCompared);
         setRoleUnlessDefault(item, FolderRole::Unreadable, row.hasListingError(), !row.hasListingError());
     }
-    for (Side side : kBothSides) {
-        items[side]->setData(0, FolderRole::SideSize, row.size[side]);
+    for (Side side : kBothSides)
         items[side]->setData(0, FolderRole::Partner, QVariant::fromValue(items[otherSide(side)]));
-    }
     // A pair aligned across two names shows each side's own: the other side has no such entry.
-    const PerSide<QString> names{QFileInfo(paths[Side::Left]).fileName(), QFileInfo(paths[Side::Right]).fileName()};
+    const PerSide<QStringView> names{lastComponentView(paths[Side::Left]), lastComponentView(paths[Side::Right])};
     const bool aligned = !names[Side::Left].isEmpty() && !names[Side::Right].isEmpty()
                          && names[Side::Left] != names[Side::Right];
+    // The right item shares the left's texts where they read the same, as most pairs' do.
+    const PerSide<QString> sizes{folderSizeText(row.size[Side::Left]), folderSizeText(row.size[Side::Right])};
+    const PerSide<QString> times{folderTimeText(row.modified(Side::Left)), folderTimeText(row.modified(Side::Right))};
+    const auto sharedText = [](const PerSide<QString>& texts, Side side) {
+        return texts[side] == texts[Side::Left] ? texts[Side::Left] : texts[side];
+    };
     const PerSide<FolderItemStatus> onlyOnOtherSide{FolderItemStatus::RightOnly, FolderItemStatus::LeftOnly};
     for (Side side : kBothSides) {
         QTreeWidgetItem* item = items[side];
         if (row.status != onlyOnOtherSide[side]) {
             item->setIcon(0, statusIcon(row.status, row.isDir, side));
-            item->setText(0, aligned ? names[side] : displayName);
-            item->setText(1, folderSizeText(row.size[side]));
-            item->setText(2, folderTimeText(row.modified(side)));
+            item->setText(0, aligned ? names[side].toString() : displayName);
+            item->setText(1, sharedText(sizes, side));
+            item->setText(2, sharedText(times, side));
         }
         showReadError(item, row, side);
     }
