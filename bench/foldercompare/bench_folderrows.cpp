@@ -9,6 +9,9 @@
 // views, a name filter typed and cleared, Expand all, Collapse, a column widened and Refresh.
 // With --steps, each figure is followed by the slowest event deliveries of its last run (the
 // receiver's class and the event's type), which names the step that held the window.
+// Each listing also gives the growth of the anonymous resident memory from the empty tab to its
+// rows all placed, per row (the engine's rows included). Then, for each pair, a new tab's listing
+// to its rows all placed, in turns with `rsync -rn --itemize-changes` on the same pair.
 
 #include "foldercompare/FolderCompareWidget.h"
 
@@ -16,6 +19,7 @@
 #include "BestOf.h"
 #include "LoopWatch.h"
 #include "ProcessStatus.h"
+#include "SpawnedRun.h"
 #include "TimedApplication.h"
 
 #include <QApplication>
@@ -131,6 +135,7 @@ void benchPair(const char* name, const QString& left, const QString& right, int 
     const QStringList steps{"listing", "content compare", "to Diff", "back to All", "name filter typed",
                             "name filter cleared", "Expand all", "Collapse", "column widened", "Refresh"};
     std::vector<std::vector<Figures>> figures(steps.size());
+    std::vector<double> bytesPerRow;
     for (int run = 0; run < runs; ++run) {
         // A new tab each time, as a user opens one.
         FolderCompareWidget widget;
@@ -162,11 +167,49 @@ void benchPair(const char* name, const QString& left, const QString& right, int 
             [&] { leftView->header()->resizeSection(0, leftView->header()->sectionSize(0) + 40); },
             [&] { click(QStringLiteral("Refresh")); },
         };
-        for (size_t step = 0; step < starts.size(); ++step)
+        const qint64 emptyKiB = statusKiB("RssAnon");
+        for (size_t step = 0; step < starts.size(); ++step) {
             figures[step].push_back(measure(widget, leftView, starts[step]));
+            if (step == 0)
+                bytesPerRow.push_back((statusKiB("RssAnon") - emptyKiB) * 1024.0
+                                      / std::max<qsizetype>(1, widget.controller().rows().size()));
+        }
     }
     for (int step = 0; step < steps.size(); ++step)
         report(qPrintable(QStringLiteral("%1, %2:").arg(QLatin1String(name), steps.at(step))), figures[step]);
+    std::printf("%s, listing: resident growth %.0f/%.0f bytes a row (best/median; the engine's rows included)\n", name,
+                *std::min_element(bytesPerRow.begin(), bytesPerRow.end()), median(bytesPerRow));
+}
+
+// A new tab's listing to its rows all placed, in turns with rsync's dry run on the same pair.
+void turnsWithRsync(const char* name, const QString& left, const QString& right, int runs)
+{
+    std::vector<double> ours;
+    std::vector<double> rsync;
+    for (int run = 0; run < std::max(runs, kLeastTurns); ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        {
+            FolderCompareWidget widget;
+            widget.resize(1200, 800);
+            widget.show();
+            widget.pathEdit(Side::Left)->setText(left);
+            widget.pathEdit(Side::Right)->setText(right);
+            QTreeView* leftView = widget.findChildren<QTreeView*>().value(0);
+            measure(widget, leftView, [&] { widget.applyPathsAndLoad(); });
+            // Up to the tab's last event: the idle wait that tells the end is not the tab's.
+            ours.push_back((clock.nsecsElapsed() - timedApp()->sinceWork.nsecsElapsed()) / 1e6);
+        }
+        rsync.push_back(1000 * secondsOf([&] {
+            return runQuietly(QStringLiteral("rsync"), {QStringLiteral("-rn"), QStringLiteral("--itemize-changes"),
+                                                        left + QLatin1Char('/'), right + QLatin1Char('/')});
+        }));
+    }
+    const auto best = [](const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); };
+    std::printf("%s, new tab to rows placed: %.0f/%.0f ms; rsync -rn --itemize-changes %.0f/%.0f ms; %.2fx by the "
+                "medians (best/median of %zu turns; load %s)\n",
+                name, best(ours), median(ours), best(rsync), median(rsync), median(ours) / median(rsync), ours.size(),
+                qPrintable(loadAverage()));
 }
 
 } // namespace
@@ -188,5 +231,7 @@ int main(int argc, char** argv)
     std::printf("load at the start: %s\n", qPrintable(loadAverage()));
     benchPair("50,000 files a side", flat + "/left", flat + "/right", runs);
     benchPair("100,000 files in 5,000 folders", trees + "/left", trees + "/right", runs);
+    turnsWithRsync("50,000 files a side", flat + "/left", flat + "/right", runs);
+    turnsWithRsync("100,000 files in 5,000 folders", trees + "/left", trees + "/right", runs);
     return 0;
 }

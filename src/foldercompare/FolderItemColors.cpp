@@ -3,14 +3,8 @@
 #include "folder/FolderDiffItem.h"
 #include "kit/Theme.h"
 
-#include <QBrush>
-#include <QColor>
-#include <QTreeWidgetItem>
-
-void applyItemStatusColors(QTreeWidgetItem* item, Side side, FolderItemStatus status)
+FolderItemColors folderItemColors(Side side, FolderItemStatus status)
 {
-    if (!item)
-        return;
     const bool dark = isDarkTheme();
     const bool ownSide = (status == FolderItemStatus::LeftOnly && side == Side::Left) || (status == FolderItemStatus::RightOnly && side == Side::Right);
     QColor text = dark ? QColor(232, 232, 232) : QColor(0, 0, 0);
@@ -24,8 +18,5 @@ void applyItemStatusColors(QTreeWidgetItem* item, Side side, FolderItemStatus st
         // Amber, as the file's picture: a warning, neither the red of a difference nor plain text.
         text = dark ? QColor(255, 190, 90) : QColor(150, 90, 0);
     }
-    for (int column = 0; column < 3; ++column) {
-        item->setForeground(column, QBrush(text));
-        item->setBackground(column, QBrush(background));
-    }
+    return {text, background};
 }

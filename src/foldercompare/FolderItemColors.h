@@ -3,7 +3,11 @@
 #include "core/Side.h"
 #include "folder/FolderDiffItem.h"
 
-class QTreeWidgetItem;
+#include <QColor>
 
 // Text and background of one tree item by its side and its pair's status, for the theme in force.
-void applyItemStatusColors(QTreeWidgetItem* item, Side side, FolderItemStatus status);
+struct FolderItemColors {
+    QColor text;
+    QColor background;
+};
+FolderItemColors folderItemColors(Side side, FolderItemStatus status);

@@ -5,10 +5,10 @@
 #include "core/FileSystemName.h"
 #include "core/MemoryAdvice.h"
 #include "core/Translate.h"
-#include "foldercompare/FolderItemColors.h"
 #include "foldercompare/FolderStatusBar.h"
 #include "foldercompare/FolderStatusLooks.h"
 #include "foldercompare/FolderTexts.h"
+#include "foldercompare/FolderTreeItem.h"
 #include "foldercompare/FolderTreeRoles.h"
 #include "foldercompare/TreeLineTreeWidget.h"
 #include "foldercompare/engine/FolderCompareController.h"
@@ -36,9 +36,14 @@
 
 namespace {
 
+QStringView lastComponentView(const QString& path)
+{
+    return QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 QString lastComponent(const QString& relative)
 {
-    return relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1);
+    return lastComponentView(relative).toString();
 }
 
 // Folders opened by the program open without the animation meant for a user's click: each
@@ -65,6 +70,16 @@ private:
     PerSide<TreeLineTreeWidget*> views;
     PerSide<bool> animated{};
 };
+
+// Stores `value` in column 0 of `item` unless it is the role's default (an empty text, false, 0),
+// which an item without the role reads as well: most rows of a large tree would store every
+// default twice, once in each item.
+void setRoleUnlessDefault(QTreeWidgetItem* item, int role, const QVariant& value, bool isDefault)
+{
+    if (isDefault && !item->data(0, role).isValid())
+        return;
+    item->setData(0, role, value);
+}
 
 // The entry of a row that has no items (yet): its name as the view would show it.
 FolderTreeEntry entryOfRow(const FolderDiffItem& row)
@@ -137,39 +152,39 @@ void FolderTreePair::fillItemPair(const PerSide<QTreeWidgetItem*>& items, const 
     const QString relative = QDir::fromNativeSeparators(row.name);
     const PerSide<QString> paths{row.path(Side::Left), row.path(Side::Right)};
     for (QTreeWidgetItem* item : items) {
-        item->setData(0, FolderRole::LeftPath, paths[Side::Left]);
-        item->setData(0, FolderRole::RightPath, paths[Side::Right]);
-        item->setData(0, FolderRole::IsDir, row.isDir);
-        item->setData(0, FolderRole::Status, int(row.status));
+        setRoleUnlessDefault(item, FolderRole::LeftPath, paths[Side::Left], paths[Side::Left].isEmpty());
+        setRoleUnlessDefault(item, FolderRole::RightPath, paths[Side::Right], paths[Side::Right].isEmpty());
+        setRoleUnlessDefault(item, FolderRole::IsDir, row.isDir, !row.isDir);
+        setRoleUnlessDefault(item, FolderRole::Status, int(row.status), row.status == FolderItemStatus::Same);
         item->setData(0, FolderRole::RelativeName, relative);
-        item->setData(0, FolderRole::Compared, runCompared);
-        item->setData(0, FolderRole::Unreadable, row.hasListingError());
+        setRoleUnlessDefault(item, FolderRole::Compared, runCompared, !runCompared);
+        setRoleUnlessDefault(item, FolderRole::Unreadable, row.hasListingError(), !row.hasListingError());
     }
-    for (Side side : kBothSides) {
-        items[side]->setData(0, FolderRole::SideSize, row.size[side]);
+    for (Side side : kBothSides)
         items[side]->setData(0, FolderRole::Partner, QVariant::fromValue(items[otherSide(side)]));
-    }
     // A pair aligned across two names shows each side's own: the other side has no such entry.
-    const PerSide<QString> names{QFileInfo(paths[Side::Left]).fileName(), QFileInfo(paths[Side::Right]).fileName()};
+    const PerSide<QStringView> names{lastComponentView(paths[Side::Left]), lastComponentView(paths[Side::Right])};
     const bool aligned = !names[Side::Left].isEmpty() && !names[Side::Right].isEmpty()
                          && names[Side::Left] != names[Side::Right];
+    // The right item shares the left's texts where they read the same, as most pairs' do.
+    const PerSide<QString> sizes{folderSizeText(row.size[Side::Left], row.isDir),
+                                 folderSizeText(row.size[Side::Right], row.isDir)};
+    const PerSide<QString> times{folderTimeText(row.modified(Side::Left)), folderTimeText(row.modified(Side::Right))};
+    const auto sharedText = [](const PerSide<QString>& texts, Side side) {
+        return texts[side] == texts[Side::Left] ? texts[Side::Left] : texts[side];
+    };
     const PerSide<FolderItemStatus> onlyOnOtherSide{FolderItemStatus::RightOnly, FolderItemStatus::LeftOnly};
     for (Side side : kBothSides) {
         QTreeWidgetItem* item = items[side];
         if (row.status != onlyOnOtherSide[side]) {
             item->setIcon(0, statusIcon(row.status, row.isDir, side));
-            item->setText(0, aligned ? names[side] : displayName);
-            item->setText(1, folderSizeText(row.size[side], row.isDir));
-            item->setText(2, folderTimeText(row.modified(side)));
+            item->setText(0, aligned ? names[side].toString() : displayName);
+            item->setText(1, sharedText(sizes, side));
+            item->setText(2, sharedText(times, side));
         }
-        applyItemStatusColors(item, side, row.status);
         showReadError(item, row, side);
     }
-    if (rowHeight == 0)
-        rowHeight = std::max(QFontMetrics(views[Side::Left]->font()).height(), 16) + 4;
-    const QSize hint(1, rowHeight);
     for (QTreeWidgetItem* item : items) {
-        item->setSizeHint(0, hint);
         if (row.isDir)
             item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         // A file said to have no children is passed over at once by each layout of the view,
@@ -261,7 +276,7 @@ void FolderTreePair::placePairs(const PerSide<QTreeWidgetItem*>& parents, const 
         const FolderDiffItem& row = controller.rows().at(index);
         FolderTreeEntry entry = entryOfRow(row);
         for (Side side : kBothSides) {
-            entry.items[side] = new QTreeWidgetItem;
+            entry.items[side] = new FolderTreeItem(side, itemHeight());
             made[side].append(entry.items[side]);
             rowOfItem.insert(entry.items[side], index);
         }
@@ -841,7 +856,6 @@ void FolderTreePair::setPairStatus(QTreeWidgetItem* item, FolderItemStatus statu
         target->setData(0, FolderRole::Status, int(status));
         target->setData(0, FolderRole::Compared, true);
         target->setIcon(0, statusIcon(status, false, side));
-        applyItemStatusColors(target, side, status);
         if (rowIndex < 0)
             return;
         const FolderDiffItem& row = controller.rows().at(rowIndex);
@@ -972,18 +986,16 @@ QList<QTreeWidgetItem*> FolderTreePair::oneSidedAncestors(QTreeWidgetItem* item)
 
 void FolderTreePair::refreshColors()
 {
-    std::function<void(QTreeWidgetItem*)> walk = [&walk](QTreeWidgetItem* item) {
-        const auto status = FolderItemStatus(item->data(0, FolderRole::Status).toInt());
-        if (!item->text(0).isEmpty())
-            applyItemStatusColors(item, Side::Left, status);
-        QTreeWidgetItem* partner = partnerItem(item);
-        if (partner && !partner->text(0).isEmpty())
-            applyItemStatusColors(partner, Side::Right, status);
-        for (int i = 0; i < item->childCount(); ++i)
-            walk(item->child(i));
-    };
-    for (int i = 0; i < views[Side::Left]->topLevelItemCount(); ++i)
-        walk(views[Side::Left]->topLevelItem(i));
+    // The items take their colours from the theme each time they are painted.
+    for (TreeLineTreeWidget* view : views)
+        view->viewport()->update();
+}
+
+int FolderTreePair::itemHeight()
+{
+    if (rowHeight == 0)
+        rowHeight = std::max(QFontMetrics(views[Side::Left]->font()).height(), 16) + 4;
+    return rowHeight;
 }
 
 QIcon FolderTreePair::statusIcon(FolderItemStatus status, bool isDir, Side side) const

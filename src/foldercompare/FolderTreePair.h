@@ -157,6 +157,8 @@ private:
     bool reachedThroughLink(const QTreeWidgetItem* item) const;
     // Whether the folders of the item were listed already in this expansion; notes them if not.
     bool listedBefore(const QTreeWidgetItem* item, QSet<QString>& listed) const;
+    // The height of every item, from the tree's font when the trees are rebuilt.
+    int itemHeight();
     static QIcon makeStatusIcon(FolderItemStatus status, bool isDir, Side side);
     // Shows the pair at `entryIndex` as `row` says, its names kept, its contents compared.
     void showPairRow(int entryIndex, const FolderDiffItem& row);

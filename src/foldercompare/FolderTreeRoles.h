@@ -5,14 +5,13 @@
 class QTreeWidgetItem;
 
 // What column 0 of both items of a folder pair carries; the left and the right item hold the same
-// values except the side's size and the partner.
+// values except the partner.
 namespace FolderRole {
 enum : int {
     LeftPath = Qt::UserRole,  // absolute, empty when the left side has no entry
     RightPath,                // absolute, empty when the right side has no entry
     IsDir,                    // bool
     Status,                   // a FolderItemStatus
-    SideSize,                 // qint64: this item's side
     RelativeName,             // "/" between the components
     Partner,                  // QTreeWidgetItem* of the other tree
     Loaded,                   // bool: the level below was listed by a lazy expansion
