@@ -13,8 +13,9 @@ class QPainter;
 class SyntaxHighlighter;
 
 // How a read-only row view paints: the rows in view laid out one by one with their colours,
-// changes, matches and marks, and the gutter with its fold markers and line numbers, all in the
-// theme's colours. It keeps what painting learns: the syntax states and the widest row seen.
+// changes, matches and marks, and the gutter with its fold markers, copy arrows and line numbers,
+// all in the theme's colours. It keeps what painting learns: the syntax states and the widest row
+// seen.
 class RowsViewPainter
 {
 public:
