@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     const QString report = dir.filePath(QStringLiteral("report.html"));
     QElapsedTimer timer;
     timer.start();
-    const bool written = widget.writeHtmlReport(report);
+    const bool written = widget.controller().writeHtmlReport(report);
     const double ms = timer.nsecsElapsed() / 1e6;
     QTextStream(stdout) << "report of " << count << " lines: " << (written ? "written" : "FAILED") << " in "
                         << ms << " ms, " << QFileInfo(report).size() / 1024 << " KiB\n";

@@ -29,6 +29,7 @@ TextComparePanes::TextComparePanes(QWidget* parent) : QWidget(parent)
     }
     for (const Side side : kBothSides) {
         m_rowsViews[side] = new DiffRowsView;
+        m_rowsViews[side]->showCopyArrows(true);
         m_rowsViews[side]->setSyntax(m_highlighters[side]);
         layout->addWidget(m_rowsViews[side], 1);
         m_rowsViews[side]->hide();

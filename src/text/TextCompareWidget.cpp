@@ -310,7 +310,7 @@ QToolBar* TextCompareWidget::buildToolBar()
     exportButton =
         addThemedButton(bar, trText("Export"), false, QStringLiteral("text/export.png"),
                         trText("Export diff report as HTML"));
-    connect(exportButton, &QToolButton::clicked, this, &TextCompareWidget::onExportHtml);
+    connect(exportButton, &QToolButton::clicked, this, [this] { exporter.run(); });
     bar->addSeparator();
 
     QToolButton* actions =
@@ -547,7 +547,7 @@ void TextCompareWidget::createShortcuts()
     });
 }
 
-void TextCompareWidget::refreshThemeIcons()
+void TextCompareWidget::refreshTheme()
 {
     refreshThemedIcons(this);
     setupUnderIconToolBar(frame.toolBar());

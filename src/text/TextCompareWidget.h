@@ -11,6 +11,7 @@
 #include "diff/TextLines.h"
 #include "diff/TextSessionSettings.h"
 #include "text/PaneRecompare.h"
+#include "text/TextCompareExport.h"
 #include "text/TextCompareQuestions.h"
 #include "text/engine/TextCompareController.h"
 #include "textview/DiffTextEdit.h"
@@ -58,13 +59,13 @@ class TextComparePanes;
 // The views are objects of their own, each for one part of the tab: the paired panes and row
 // views (TextComparePanes), the current diff block and its copy (TextCompareBlocks), the format
 // bars and Format menu (TextCompareFormats), the find bar (TextCompareFindBar), the re-compare
-// after typing (TextCompareLiveEdit), the modal questions (TextCompareQuestions) and dropped
-// files (TextCompareDrops). This class builds and connects them, and holds the commands that
+// after typing (TextCompareLiveEdit), the modal questions (TextCompareQuestions), dropped
+// files (TextCompareDrops) and the Export button's report (TextCompareExport). This class builds and connects them, and holds the commands that
 // need more than one of them; its code is split by role:
 // construction and theme (TextCompareWidget.cpp), the compare run and its result
 // (TextCompareRun.cpp), swap, Go to line and the edit lock (TextCompareResultCommands.cpp), the
-// encoding bar (TextCompareEncodingPick.cpp), options pushed into the tab (TextCompareOptions.cpp),
-// saving (TextCompareSaving.cpp) and the report (TextCompareReport.cpp).
+// encoding bar (TextCompareEncodingPick.cpp), options pushed into the tab (TextCompareOptions.cpp)
+// and saving (TextCompareSaving.cpp).
 class TextCompareWidget : public QWidget, public ThemeAware, public ToolTab
 {
     Q_OBJECT
@@ -95,8 +96,7 @@ public:
     void followEditState(QObject* context, const std::function<void()>& changed) override;
 
     // Re-fetches the themed icons of the tool bar and repaints both panes for the new theme.
-    void refreshThemeIcons();
-    void refreshTheme() override { refreshThemeIcons(); }
+    void refreshTheme() override;
 
     // What the main window's Edit menu reads.
     bool isEditing() const { return editMode; }
@@ -105,10 +105,6 @@ public:
     // What the tab shows and runs: its state and commands without the widgets.
     TextCompareController& controller() { return compare; }
 
-    // The HTML report of the current result. Writes nothing while there is no result; false,
-    // with the reason in `error`, when the file could not be written.
-    bool writeHtmlReport(const QString& path, QString* error = nullptr) const;
-    QString buildHtmlReport() const;
     // The options of a reopened session (its JSON form); an empty object changes nothing.
     void applySessionJson(const QJsonObject& options);
 
@@ -203,7 +199,6 @@ private:
     // Before a new compare (or a new decoding) replaces both panes: unsaved edits are saved,
     // given up, or the compare does not happen. Returns whether it may go on.
     bool confirmDiscardEdits();
-    void onExportHtml();
 
     // Both sides' shared parts: the paths above with their browse buttons, the swap button, the
     // tool bar and the status line.
@@ -252,4 +247,5 @@ private:
     QPair<QString, QString> binaryAsText;
     // The modal questions and file dialogs of this tab.
     TextCompareQuestions questions{this};
+    TextCompareExport exporter{this, compare, questions, chooseSaveFile};
 };

@@ -74,7 +74,8 @@ int DiffRowsView::rowHeight() const
 
 int DiffRowsView::gutterWidth() const
 {
-    return kCopyArrowColumnEnd + 1 + lineNumberDigitsWidth(font(), int(lines.size())) + 2 * kNumberMargin;
+    const int marks = copyArrows ? kCopyArrowColumnEnd + 1 : kFoldColumnWidth;
+    return marks + lineNumberDigitsWidth(font(), int(lines.size())) + 2 * kNumberMargin;
 }
 
 int DiffRowsView::topShownIndex() const
@@ -159,9 +160,17 @@ void DiffRowsView::toggleFold(int regionStart)
     emit foldToggled(regionStart, shown.folds().startingAt(regionStart)->folded);
 }
 
+void DiffRowsView::showCopyArrows(bool shown)
+{
+    copyArrows = shown;
+    hoverArrow(-1);
+    updateScrollBars();
+    viewport()->update();
+}
+
 int DiffRowsView::arrowHitTest(const QPoint& point) const
 {
-    return inCopyArrowColumn(point.x()) ? copyArrowBlockAt(lines, rowAt(point), paneSide) : -1;
+    return copyArrows && inCopyArrowColumn(point.x()) ? copyArrowBlockAt(lines, rowAt(point), paneSide) : -1;
 }
 
 void DiffRowsView::hoverArrow(int blockStart)

@@ -68,10 +68,11 @@ public:
     const FoldRegions& foldRegions() const { return shown.folds(); }
     // Folds or unfolds the region that starts at `regionStart`, and says so (foldToggled).
     void toggleFold(int regionStart);
+    // Copy arrows in the gutter, as the editable pane has them, for a view whose blocks can be
+    // copied to the other side: a click on one asks for it (arrowClicked), and whether that may
+    // happen is the owner's to say. A view without them has no arrow column.
+    void showCopyArrows(bool shown);
     // The first row of the diff block whose copy arrow is at a point of the viewport; -1 for none.
-    // The arrows stand in the gutter as the editable pane's do, and a click on one asks for its
-    // block to be copied to the other side (arrowClicked): whether that may happen is the owner's
-    // to say.
     int arrowHitTest(const QPoint& point) const;
 
     // The selection is a run of rows, from the row it started at to the current one.
@@ -131,6 +132,7 @@ private:
     Side paneSide = Side::Left;
     ShownRows shown;
     int currentLine = -1;
+    bool copyArrows = false;
     int hoveredArrowLine = -1;
     RowsViewSelection selection{this};
     RowsViewFind finder{this};

@@ -263,7 +263,7 @@ void RowsViewPainter::paintGutter(QPainter& painter, int top, int last)
         const int row = view->rowOfShown(index);
         if (const FoldRegion* region = view->shown.folds().startingAt(row))
             paintFoldMarker(painter, *region, kFoldMarkerCentre, (index - top) * h, h, false);
-        if (hasCopyArrowAt(view->lines, row, side))
+        if (view->copyArrows && hasCopyArrowAt(view->lines, row, side))
             paintCopyArrow(painter, side, (index - top) * h, h, view->hoveredArrowLine == row);
         const int number = view->lines.line(row, view->paneSide);
         // A fold marker leaves its own pen behind: each number takes the numbers' colour anew.

@@ -16,8 +16,8 @@ class SyntaxHighlighter;
 
 // How a read-only row view paints: the rows in view laid out one by one with their colours,
 // changes, matches and marks, each only as far as it is seen, and the gutter with its fold
-// markers and line numbers, all in the theme's colours. It keeps what painting learns: the
-// syntax states, the in-line changes and the widest row seen.
+// markers, copy arrows and line numbers, all in the theme's colours. It keeps what painting
+// learns: the syntax states, the in-line changes and the widest row seen.
 class RowsViewPainter
 {
 public:

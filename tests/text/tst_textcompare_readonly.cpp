@@ -260,7 +260,7 @@ void TestTextCompareReadOnly::onlyCopyingIsOfferedUntilEdit()
 
     // Nothing was edited, and the report is made from every row.
     QVERIFY(!widget->hasUnsavedChanges());
-    const QString report = widget->buildHtmlReport();
+    const QString report = widget->controller().htmlReport();
     QVERIFY(report.contains(QStringLiteral("same 0")));
     QVERIFY(report.contains(QStringLiteral("added %1").arg(kLimit)));
 }

@@ -86,7 +86,7 @@ private slots:
         TextCompareWidget w;
         TextCompareWidgetTest probe(w);
         probe.deliver(mixedRows(), kScriptPath, QStringLiteral("r&d") + fileSystemString("\xE9") + QStringLiteral(".txt"));
-        const QString html = w.buildHtmlReport();
+        const QString html = w.controller().htmlReport();
         QVERIFY2(html.contains(fragment), qPrintable(html));
         QVERIFY(html.endsWith(QStringLiteral("</html>\n")));
         QVERIFY(QRegularExpression(QStringLiteral("Generated at: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d</div>\n"))
@@ -111,7 +111,7 @@ private slots:
         TextCompareWidget w;
         TextCompareWidgetTest probe(w);
         probe.deliver(mixedRows(), QStringLiteral("/tmp/") + fileSystemString(name), QStringLiteral("/tmp/plain.txt"));
-        const QString html = w.buildHtmlReport();
+        const QString html = w.controller().htmlReport();
         QVERIFY2(html.contains(QStringLiteral("Left: /tmp/%1<br>Right: /tmp/plain.txt<br>").arg(shown)), qPrintable(html));
     }
 
@@ -159,7 +159,7 @@ private slots:
         probe.deliver(mixedRows());
         const QString path = dir.filePath(QStringLiteral("missing/report.html"));
         QString reason;
-        QVERIFY(!w.writeHtmlReport(path, &reason));
+        QVERIFY(!w.controller().writeHtmlReport(path, &reason));
         QVERIFY(!reason.isEmpty());
 
         probe.setSaveFileChooser([&](const QString&, const QString&, const QString&) { return path; });
@@ -203,7 +203,7 @@ private slots:
     {
         TextCompareWidget w;
         const QString path = dir.filePath(QStringLiteral("empty.html"));
-        QVERIFY(w.writeHtmlReport(path));
+        QVERIFY(w.controller().writeHtmlReport(path));
         QVERIFY(!QFileInfo::exists(path));
     }
 
@@ -217,7 +217,7 @@ private slots:
         TextCompareWidgetTest probe(w);
         probe.deliver(mixedRows(), kScriptPath, QStringLiteral("r&d") + fileSystemString("\xE9") + QStringLiteral(".txt"));
         const QString page = dir.filePath(QStringLiteral("browser.html"));
-        QVERIFY(w.writeHtmlReport(page));
+        QVERIFY(w.controller().writeHtmlReport(page));
 
         const QString shot = dir.filePath(QStringLiteral("report.png"));
         const QString dom = HeadlessBrowser::render(page, shot);

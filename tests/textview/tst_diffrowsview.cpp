@@ -723,27 +723,32 @@ void TestDiffRowsView::copyArrowsStandAtTheBlocksAndAnswerClicks_data()
 {
     QTest::addColumn<QString>("kinds");
     QTest::addColumn<bool>("left");
+    QTest::addColumn<bool>("arrows"); // the view is asked to show them
     // For each row, the block whose arrow answers a click on it; -1 for none.
     QTest::addColumn<QList<int>>("arrowBlocks");
 
-    QTest::newRow("changed block on the left") << "EMMME" << true << QList<int>{-1, 1, 1, 1, -1};
-    QTest::newRow("changed block on the right") << "EMMME" << false << QList<int>{-1, 1, 1, 1, -1};
-    QTest::newRow("added rows: none on the left") << "EAAERE" << true << QList<int>{-1, -1, -1, -1, 4, -1};
-    QTest::newRow("added rows: one on the right") << "EAAERE" << false << QList<int>{-1, 1, 1, -1, -1, -1};
-    QTest::newRow("a line of this side further down") << "AREE" << true << QList<int>{0, 0, -1, -1};
-    QTest::newRow("blocks at both ends") << "MEER" << true << QList<int>{0, -1, -1, 3};
+    QTest::newRow("changed block on the left") << "EMMME" << true << true << QList<int>{-1, 1, 1, 1, -1};
+    QTest::newRow("changed block on the right") << "EMMME" << false << true << QList<int>{-1, 1, 1, 1, -1};
+    QTest::newRow("added rows: none on the left") << "EAAERE" << true << true << QList<int>{-1, -1, -1, -1, 4, -1};
+    QTest::newRow("added rows: one on the right") << "EAAERE" << false << true << QList<int>{-1, 1, 1, -1, -1, -1};
+    QTest::newRow("a line of this side further down") << "AREE" << true << true << QList<int>{0, 0, -1, -1};
+    QTest::newRow("blocks at both ends") << "MEER" << true << true << QList<int>{0, -1, -1, 3};
+    QTest::newRow("a view not asked for them") << "EMMME" << true << false << QList<int>{-1, -1, -1, -1, -1};
 }
 
-// The read-only view has the editable gutter's copy arrows: painted on the first row of each
-// block that holds a line of its side, in the same column, answering a left click on any row of
-// the block with the block's first row; a right click or a click beside the column asks nothing.
+// The read-only view has the editable gutter's copy arrows where its owner asks for them: painted
+// on the first row of each block that holds a line of its side, in the same column, answering a
+// left click on any row of the block with the block's first row; a right click or a click beside
+// the column asks nothing.
 void TestDiffRowsView::copyArrowsStandAtTheBlocksAndAnswerClicks()
 {
     QFETCH(QString, kinds);
     QFETCH(bool, left);
+    QFETCH(bool, arrows);
     QFETCH(QList<int>, arrowBlocks);
 
     DiffRowsView view;
+    view.showCopyArrows(arrows);
     showView(view);
     view.setRows(rowsFromKinds(kinds), left ? Side::Left : Side::Right);
     QSignalSpy clicked(&view, &DiffRowsView::arrowClicked);
@@ -751,7 +756,9 @@ void TestDiffRowsView::copyArrowsStandAtTheBlocksAndAnswerClicks()
     const int h = QFontMetrics(view.font()).height();
     for (int row = 0; row < arrowBlocks.size(); ++row) {
         const QByteArray where = QByteArray("row ") + QByteArray::number(row);
-        QVERIFY2(arrowPaintedAt(image, row, h) == (arrowBlocks[row] == row), where.constData());
+        // Without them the numbers stand where the arrows would.
+        if (arrows)
+            QVERIFY2(arrowPaintedAt(image, row, h) == (arrowBlocks[row] == row), where.constData());
         const int y = row * h + h / 2;
         for (const int x : {kCopyArrowColumnStart, kCopyArrowCentre, kCopyArrowColumnEnd})
             QVERIFY2(view.arrowHitTest(QPoint(x, y)) == arrowBlocks[row], where.constData());

@@ -22,6 +22,17 @@ TextCompareController::TextCompareController(QObject* parent) : QObject(parent) 
 // The runs, destroyed first, raise their flags and leave their workers to end on their own.
 TextCompareController::~TextCompareController() = default;
 
+QString TextCompareController::htmlReport() const
+{
+    return textCompareHtmlReport(m_rows, m_sides[Side::Left].comparedPath, m_sides[Side::Right].comparedPath);
+}
+
+bool TextCompareController::writeHtmlReport(const QString& path, QString* error) const
+{
+    return writeTextCompareHtmlReport(m_rows, m_sides[Side::Left].comparedPath, m_sides[Side::Right].comparedPath,
+                                      path, error);
+}
+
 void TextCompareController::writeReport(const QString& path, ReportWritten done)
 {
     struct Written {

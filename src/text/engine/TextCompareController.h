@@ -141,6 +141,10 @@ public:
     }
     void cancelFindRun() { m_findRun.cancel(); }
 
+    // The HTML report of the rows now shown, and the same written to `path` at once: nothing is
+    // written while there is no result, and false comes with the reason in `error`.
+    QString htmlReport() const;
+    bool writeHtmlReport(const QString& path, QString* error = nullptr) const;
     // Writes the HTML report of the rows now shown to `path` away from the window: a large pair's
     // report is tens of megabytes. `done(written, reason)` follows on this thread, unless the
     // controller is gone by then.
