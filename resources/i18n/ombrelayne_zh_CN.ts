@@ -5404,6 +5404,10 @@ Write the merged files into it anyway?</source>
         <translation>只读(I)</translation>
     </message>
     <message>
+        <source>More commands</source>
+        <translation>更多命令</translation>
+    </message>
+    <message>
         <source>Read-only (O)</source>
         <translation>只读(O)</translation>
     </message>

@@ -100,6 +100,7 @@ void BinaryCompareWidget::setupUI()
 
     refreshTheme();
     setupUnderIconToolBar(frame.toolBar());
+    keepUnderIconToolBarFitted(frame.toolBar(), this);
 }
 
 void BinaryCompareWidget::refreshTheme()

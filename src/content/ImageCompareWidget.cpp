@@ -184,6 +184,7 @@ void ImageCompareWidget::setupUI()
 
     refreshTheme();
     setupUnderIconToolBar(frame.toolBar());
+    keepUnderIconToolBarFitted(frame.toolBar(), this);
 }
 
 QWidget* ImageCompareWidget::makeDetailPanel()

@@ -158,6 +158,7 @@ void TableCompareWidget::setupUI()
 
     refreshTheme();
     setupUnderIconToolBar(frame.toolBar());
+    keepUnderIconToolBarFitted(frame.toolBar(), this);
 }
 
 QTableView* TableCompareWidget::makeGrid(TableGridModel* model)

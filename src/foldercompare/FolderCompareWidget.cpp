@@ -345,6 +345,7 @@ void FolderCompareWidget::buildToolBar()
 
     refreshThemeIcons();
     setupUnderIconToolBar(toolBar);
+    keepUnderIconToolBarFitted(toolBar, this);
 }
 
 void FolderCompareWidget::applyPreset(const QString& id)

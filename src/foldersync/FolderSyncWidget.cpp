@@ -170,6 +170,7 @@ void FolderSyncWidget::setupUI()
     filterCombo->setToolTip(trText("File name filter pattern"));
     toolBar->addWidget(filterCombo);
     setupUnderIconToolBar(toolBar);
+    keepUnderIconToolBarFitted(toolBar, this);
     layout->addWidget(toolBar);
 
     auto* paths = new QHBoxLayout;

@@ -29,11 +29,16 @@ void setupUnderIconToolBar(QToolBar* toolBar);
 // Makes a push button at least as wide as its text (and icon) needs with a clear margin on each
 // side, so the text never touches the frame, whatever the language.
 void giveTextRoom(QPushButton* button);
-// Shows the buttons of a styled tool bar with their labels when the whole bar fits in `width`,
-// else as icons only, narrower, with their tool tips naming them: every command stays on the bar
-// instead of going into an overflow that may itself be pushed out of sight. Call it on every
-// resize and after setupUnderIconToolBar, which brings the labels back.
+// Fits a styled tool bar in `width`, one rule for every bar: its buttons show their labels when
+// the whole bar fits; else the buttons that have an icon show it alone, narrower, their tool tips
+// naming them; and what still does not fit goes, from the end, behind an overflow button at the
+// bar's right end, whose menu offers the hidden commands as their buttons are (enabled, checked,
+// their menus). A label is never shown cut. Call it on every resize and after
+// setupUnderIconToolBar, which brings the labels back.
 void fitUnderIconToolBar(QToolBar* toolBar, int width);
+// Puts the overflow button at the bar's right end after the bar was resized; nothing when the bar
+// has none.
+void placeToolBarOverflow(QToolBar* toolBar);
 // Keeps a styled tool bar fitted to `tool`, the widget it sits in: styled again and fitted each time
 // `tool` is shown, fitted again on each of its resizes, for as long as the tool bar lives.
 void keepUnderIconToolBarFitted(QToolBar* toolBar, QWidget* tool);

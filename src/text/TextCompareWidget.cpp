@@ -184,8 +184,8 @@ void TextCompareWidget::setupUI()
     statusRow->setContentsMargins(6, 3, 6, 3);
     statusRow->setSpacing(8);
     // Cut when the row is short, all but the line counts at its end, which stay in sight; the
-    // encodings beside it give way.
-    auto* status = new ElidedLabel(QStringLiteral(" | "));
+    // encodings beside it give way. The Chinese summary has no space before its bar.
+    auto* status = new ElidedLabel(QStringLiteral("| "));
     status->setText(trText("Ready"));
     statusLabel = status;
     frame.setStatusLabel(statusLabel);

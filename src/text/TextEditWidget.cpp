@@ -117,6 +117,7 @@ void TextEditWidget::buildToolBar()
     toolBar->addSeparator();
     addButton(trText("Font"), &TextEditWidget::onFont)->setToolTip(trText("Editor font..."));
     setupUnderIconToolBar(toolBar);
+    keepUnderIconToolBarFitted(toolBar, this);
 }
 
 void TextEditWidget::buildPathRow(QVBoxLayout* layout)

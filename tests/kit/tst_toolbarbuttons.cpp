@@ -1,10 +1,14 @@
 #include "kit/ToolBarButtons.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QMap>
 #include <QMenu>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -13,6 +17,13 @@
 #include <QVBoxLayout>
 
 namespace {
+QIcon squareIcon()
+{
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::darkCyan);
+    return QIcon(pixmap);
+}
+
 int textAdvanceAt11Pixels(const QToolButton& button)
 {
     QFont font = button.font();
@@ -225,11 +236,12 @@ private slots:
         QList<QToolButton*> buttons;
         for (const QString& text : {QStringLiteral("Compare both"), QStringLiteral("Previous difference"),
                                     QStringLiteral("Next difference"), QStringLiteral("Swap the sides")})
-            buttons << addUnderIconButton(toolBar, text, false, QIcon(), QString());
+            buttons << addUnderIconButton(toolBar, text, false, squareIcon(), QString());
         setupUnderIconToolBar(toolBar);
         keepUnderIconToolBarFitted(toolBar, &tool);
         auto* late = new QToolButton;
         late->setText(QStringLiteral("Late"));
+        late->setIcon(squareIcon());
         toolBar->addWidget(late);
         QVERIFY(late->font().pixelSize() != 11);
         buttons << late;
@@ -244,6 +256,121 @@ private slots:
         tool.resize(resizedWidth, 200);
         for (QToolButton* button : std::as_const(buttons))
             QTRY_COMPARE(button->toolButtonStyle(), styleAt(resizedWidth));
+    }
+
+    // What does not fit goes behind the overflow button at the bar's right end, whose menu offers
+    // each hidden command as its button is, and triggers it; no button shows its label cut, and
+    // a button without an icon keeps its label.
+    void overflowMenuOffersTheHiddenCommands_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("overflows");
+        QTest::newRow("wide: everything on the bar") << 1600 << false;
+        QTest::newRow("icons only fit") << 560 << false;
+        QTest::newRow("narrow") << 300 << true;
+        QTest::newRow("very narrow") << 120 << true;
+    }
+    void overflowMenuOffersTheHiddenCommands()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, overflows);
+        QWidget tool;
+        auto* toolBar = new QToolBar(&tool);
+        auto* layout = new QVBoxLayout(&tool);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(toolBar);
+        QList<QToolButton*> buttons;
+        QMap<QToolButton*, int> clicks;
+        for (const QString& text : {QStringLiteral("Compare"), QStringLiteral("Previous"), QStringLiteral("Next"),
+                                    QStringLiteral("Swap sides"), QStringLiteral("Edit"), QStringLiteral("Save")}) {
+            QToolButton* button = addUnderIconButton(toolBar, text, text == QLatin1String("Edit"), squareIcon(), QString());
+            connect(button, &QToolButton::clicked, this, [&clicks, button] { ++clicks[button]; });
+            buttons << button;
+        }
+        toolBar->addSeparator();
+        // Without an icon: it can only keep its label or go behind the overflow button.
+        buttons << addUnderIconButton(toolBar, QStringLiteral("Merge all"), false, QIcon(), QString());
+        connect(buttons.last(), &QToolButton::clicked, this, [&clicks, b = buttons.last()] { ++clicks[b]; });
+        auto* menu = new QMenu(&tool);
+        QAction* menuEntry = menu->addAction(QStringLiteral("Ignore case"));
+        buttons << addUnderIconButton(toolBar, QStringLiteral("Options"), false, squareIcon(), QString());
+        buttons.last()->setMenu(menu);
+        buttons.at(4)->setChecked(true);
+        buttons.at(5)->setEnabled(false);
+        setupUnderIconToolBar(toolBar);
+        keepUnderIconToolBarFitted(toolBar, &tool);
+        tool.resize(width, 120);
+        tool.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tool));
+
+        auto* overflow = toolBar->findChild<QToolButton*>(QStringLiteral("toolBarOverflowButton"));
+        QVERIFY(overflow);
+        QTRY_COMPARE(overflow->isVisible(), overflows);
+        QList<QToolButton*> hidden;
+        for (QToolButton* button : std::as_const(buttons)) {
+            if (!button->isVisible()) {
+                hidden << button;
+                continue;
+            }
+            const QString where = QStringLiteral("%1 at %2..%3, bar %4 wide, overflow button at %5")
+                                      .arg(button->text())
+                                      .arg(button->geometry().left())
+                                      .arg(button->geometry().right())
+                                      .arg(toolBar->width())
+                                      .arg(overflow->geometry().left());
+            QVERIFY2(toolBar->rect().contains(button->geometry()), qPrintable(where));
+            if (overflows)
+                QVERIFY2(button->geometry().right() < overflow->geometry().left(), qPrintable(where));
+            // A label shown is shown whole.
+            if (button->toolButtonStyle() != Qt::ToolButtonIconOnly || button->icon().isNull())
+                QVERIFY2(button->width() >= textAdvanceAt11Pixels(*button), qPrintable(where));
+        }
+        QCOMPARE(hidden.isEmpty(), !overflows);
+        if (!overflows)
+            return;
+        QVERIFY(toolBar->rect().contains(overflow->geometry()));
+        QVERIFY(overflow->focusPolicy() & Qt::TabFocus);
+        // The menu as it opens: one entry per hidden button, in order, as the button is.
+        QMenu* offered = overflow->menu();
+        QVERIFY(offered);
+        emit offered->aboutToShow();
+        QList<QAction*> entries;
+        for (QAction* entry : offered->actions()) {
+            if (!entry->isSeparator())
+                entries << entry;
+        }
+        QCOMPARE(entries.size(), hidden.size());
+        for (qsizetype i = 0; i < hidden.size(); ++i) {
+            QToolButton* button = hidden.at(i);
+            QAction* entry = entries.at(i);
+            QCOMPARE(entry->text(), button->text());
+            // Hidden, a button keeps the state its tool gave it: only Save was disabled.
+            QCOMPARE(button->isEnabled(), button != buttons.at(5));
+            QCOMPARE(entry->isEnabled(), button->isEnabled());
+            QCOMPARE(entry->isChecked(), button->isChecked());
+            QCOMPARE(entry->menu(), button->menu());
+            if (!button->menu() && button->isEnabled()) {
+                const int before = clicks.value(button);
+                entry->trigger();
+                QCOMPARE(clicks.value(button), before + 1);
+            }
+        }
+        if (hidden.contains(buttons.last()))
+            QVERIFY(entries.last()->menu()->actions().contains(menuEntry));
+        // A state changed while hidden is what the menu shows next time.
+        hidden.first()->setEnabled(!hidden.first()->isEnabled());
+        emit offered->aboutToShow();
+        const auto firstEntry = std::find_if(offered->actions().cbegin(), offered->actions().cend(),
+                                             [](const QAction* entry) { return !entry->isSeparator(); });
+        QVERIFY(firstEntry != offered->actions().cend());
+        QCOMPARE((*firstEntry)->isEnabled(), hidden.first()->isEnabled());
+        // Wide again: every button back on the bar, the overflow button gone.
+        tool.resize(1600, 120);
+        QTRY_VERIFY(!overflow->isVisible());
+        for (QToolButton* button : std::as_const(buttons))
+            QTRY_VERIFY2(button->isVisible(), qPrintable(button->text()));
+        // Shown again, each with the state its tool gave it.
+        QVERIFY(!buttons.at(5)->isEnabled());
     }
 
     void iconButton_data()
