@@ -52,6 +52,8 @@ build_project() {
     shift 2
     export CCACHE_DIR="${CCACHE_DIR:-${HOME:-/root}/.cache/ccache}"
     export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+    # Without these ccache compiles anew every file that uses a precompiled header.
+    export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
     SOURCE_DATE_EPOCH="$(git log -1 --format=%ct 2>/dev/null || echo 1700000000)"
     export SOURCE_DATE_EPOCH
     local options=()

@@ -159,6 +159,8 @@ private slots:
         QVERIFY2(holdsWithin(30000, [&]() { return area.contains(frame = frameOf(display, id, &inner)); }),
                  qPrintable(QStringLiteral("frame at %1,%2, %3x%4")
                                 .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+        // A later fit would come from the program's own event loop, which this test cannot see
+        // end: the window is given this time to move again, were it to.
         QTest::qWait(500);
         frame = frameOf(display, id, &inner);
         QVERIFY(area.contains(frame));

@@ -1,6 +1,7 @@
 // Session and workspace files of the real main window: what they keep through a save and a
 // reopen, what a damaged or foreign file says, and that a failed write keeps the old file.
 
+#include "ControllerRuns.h"
 #include "FullDisk.h"
 #include "ModalAnswers.h"
 #include "ReadOnlyTarget.h"
@@ -754,7 +755,7 @@ private slots:
         // hex compare's, which it lacks, is.
         QTRY_VERIFY(!folder->controller().isBusy());
         QTRY_COMPARE(int(window.sessionHistoryEntries().size()), int(sessions.size()) + 1);
-        QTest::qWait(200);
+        QVERIFY(waitForEveryRunToEnd());
         const QList<SessionTabEntry> history = window.sessionHistoryEntries();
         QCOMPARE(int(history.size()), int(sessions.size()) + 1);
         QCOMPARE(history.last().type, QStringLiteral("binary"));
@@ -782,7 +783,7 @@ private slots:
         auto* tool = qobject_cast<BinaryCompareWidget*>(tabsOf(window)->widget(1));
         QVERIFY(tool);
         QTRY_VERIFY(!tool->isComparing());
-        QTest::qWait(200);
+        QVERIFY(waitForEveryRunToEnd());
         QCOMPARE(int(window.sessionHistoryEntries().size()), 2);
     }
 

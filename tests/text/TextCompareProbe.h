@@ -129,17 +129,12 @@ public:
         const auto busy = [this] {
             return w.isComparing() || !pane(Side::Left)->allRowsShown() || !pane(Side::Right)->allRowsShown();
         };
-        for (int i = 0; i < 1000 && busy(); ++i)
-            QTest::qWait(10);
-        return !busy();
+        return QTest::qWaitFor([&busy] { return !busy(); }, 60000);
     }
     // Waits for the compare that follows typing, however slowly the machine gets to it.
     bool waitRediff()
     {
-        const auto pending = [this] { return w.liveEdit->isPending(); };
-        for (int i = 0; i < 1000 && pending(); ++i)
-            QTest::qWait(10);
-        return !pending();
+        return QTest::qWaitFor([this] { return !w.liveEdit->isPending(); }, 60000);
     }
 
     // Starts the re-compare of the panes at once, as the pause after typing would.
