@@ -640,8 +640,10 @@ private slots:
                                                  << QStringList{"right", "left"};
         for (const char* flag : {"--binary", "--table", "--image", "--checksum", "--version-compare"})
             QTest::addRow("%s of two files", flag) << QList<QStringList>{{flag, "left", "right"}} << pair;
-        QTest::newRow("folder of two paths") << QList<QStringList>{{"--folder", "left", "right"}} << pair;
-        QTest::newRow("sync of two paths") << QList<QStringList>{{"--sync", "left", "right"}} << pair;
+        // The folder tools take folders only: the fixture's one folder, on both sides.
+        const QStringList folders{"dir", "dir"};
+        QTest::newRow("folder of two folders") << QList<QStringList>{{"--folder", "dir", "dir"}} << folders;
+        QTest::newRow("sync of two folders") << QList<QStringList>{{"--sync", "dir", "dir"}} << folders;
         QTest::newRow("checksum of one file") << QList<QStringList>{{"--checksum", "left"}}
                                               << QStringList{"left", ""};
         QTest::newRow("browse of one file") << QList<QStringList>{{"--browse", "left"}} << QStringList{"left"};
