@@ -104,10 +104,6 @@
         <translation>一个路径</translation>
     </message>
     <message>
-        <source>two paths</source>
-        <translation>两个路径</translation>
-    </message>
-    <message>
         <source>one or two paths</source>
         <translation>一个或两个路径</translation>
     </message>

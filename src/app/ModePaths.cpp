@@ -17,9 +17,7 @@ QString flagOf(const ToolKind& kind)
 // What the mode takes, as the refusal says it.
 QString takenCount(const ToolKind& kind)
 {
-    if (kind.fewestPaths == kind.mostPaths)
-        return kind.mostPaths == 1 ? trText("one path") : trText("two paths");
-    return trText("one or two paths");
+    return kind.mostPaths == 1 ? trText("one path") : trText("one or two paths");
 }
 
 } // namespace
@@ -32,7 +30,7 @@ QString modeRefusal(const CommandLineRequest& request)
     if (!kind || !kind->flag || request.paths.isEmpty())
         return QString();
     const qsizetype given = request.paths.size();
-    if (given < kind->fewestPaths || given > kind->mostPaths)
+    if (given > kind->mostPaths)
         return trText("%1 opens %2; given: %3").arg(flagOf(*kind), takenCount(*kind)).arg(given);
     for (const QString& path : request.paths) {
         ListedEntry entry;

@@ -193,9 +193,8 @@ struct Entry {
         kind.onePathTitle = onePathTitle;
         return *this;
     }
-    Entry& takes(int fewest, int most, ModePathKind pathKind)
+    Entry& takes(int most, ModePathKind pathKind)
     {
-        kind.fewestPaths = fewest;
         kind.mostPaths = most;
         kind.pathKind = pathKind;
         return *this;
@@ -232,7 +231,7 @@ const std::vector<ToolKind> kToolKinds = {
         .tile(1, QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare"))
         .menu(11, QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare(&F)"), "FolderCompare")
         .commandLine(2, "folder", QT_TRANSLATE_NOOP("Ombrelayne", "Folder compare mode"), &folderNamesTitle)
-        .takes(2, 2, ModePathKind::Folders)
+        .takes(2, ModePathKind::Folders)
         .pairedWithoutMode(AutoPair::TwoFolders)
         .reports()
         .kind,
@@ -248,14 +247,14 @@ const std::vector<ToolKind> kToolKinds = {
         .tile(3, QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync"))
         .menu(22, QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync(&Y)"), "FolderSync")
         .commandLine(3, "sync", QT_TRANSLATE_NOOP("Ombrelayne", "Folder sync mode"), &syncFoldersTitle)
-        .takes(2, 2, ModePathKind::Folders)
+        .takes(2, ModePathKind::Folders)
         .kind,
     tool<TextCompareWidget, TitleHook | OpensBinary>(ToolId::TextCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Text compare %1"))
         .tile(4, QT_TRANSLATE_NOOP("Ombrelayne", "Text compare"))
         .menu(12, QT_TRANSLATE_NOOP("Ombrelayne", "Text compare(&I)"), "TextCompare")
         .commandLine(1, "diff", QT_TRANSLATE_NOOP("Ombrelayne", "Text compare mode"), &filePairName)
-        .takes(2, 2, ModePathKind::Files)
+        .takes(2, ModePathKind::Files)
         .pairedWithoutMode(AutoPair::Otherwise)
         .reports()
         .kind,
@@ -275,14 +274,14 @@ const std::vector<ToolKind> kToolKinds = {
         .tile(11, QT_TRANSLATE_NOOP("Ombrelayne", "Table compare"))
         .menu(14, QT_TRANSLATE_NOOP("Ombrelayne", "Table compare(&T)"), "TableCompare")
         .commandLine(5, "table", QT_TRANSLATE_NOOP("Ombrelayne", "Table compare mode"), &filePairName)
-        .takes(2, 2, ModePathKind::Files)
+        .takes(2, ModePathKind::Files)
         .kind,
     tool<BinaryCompareWidget>(ToolId::HexCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Binary compare %1"))
         .tile(7, QT_TRANSLATE_NOOP("Ombrelayne", "Hex compare"))
         .menu(15, QT_TRANSLATE_NOOP("Ombrelayne", "Hex compare(&H)"), "HexCompare")
         .commandLine(4, "binary", QT_TRANSLATE_NOOP("Ombrelayne", "Binary compare mode"), &filePairName)
-        .takes(2, 2, ModePathKind::Files)
+        .takes(2, ModePathKind::Files)
         .kind,
     tool<Mp3CompareWidget>(ToolId::Mp3Compare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "MP3 compare %1"))
@@ -294,7 +293,7 @@ const std::vector<ToolKind> kToolKinds = {
         .tile(9, QT_TRANSLATE_NOOP("Ombrelayne", "Image compare"))
         .menu(16, QT_TRANSLATE_NOOP("Ombrelayne", "Image compare(&P)"), "ImageCompare")
         .commandLine(6, "image", QT_TRANSLATE_NOOP("Ombrelayne", "Image compare mode"), &filePairName)
-        .takes(2, 2, ModePathKind::Files)
+        .takes(2, ModePathKind::Files)
         .kind,
     tool<RegistryCompareWidget>(ToolId::RegistryCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Registry compare %1"))
@@ -310,7 +309,7 @@ const std::vector<ToolKind> kToolKinds = {
         .menu(32, QT_TRANSLATE_NOOP("Ombrelayne", "Version compare(&V)"), "VersionCompare")
         .commandLine(10, "version-compare", QT_TRANSLATE_NOOP("Ombrelayne", "Version info compare mode"),
                      &filePairName)
-        .takes(2, 2, ModePathKind::Files)
+        .takes(2, ModePathKind::Files)
         .kind,
     tool<GitCompareWidget, TitleHook | OpensText>(ToolId::GitCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Git compare %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Git compare"))
@@ -318,7 +317,7 @@ const std::vector<ToolKind> kToolKinds = {
         .menu(41, QT_TRANSLATE_NOOP("Ombrelayne", "Git compare(&G)"), "GitCompare")
         .commandLine(7, "git", QT_TRANSLATE_NOOP("Ombrelayne", "Git repository compare mode"),
                      &repositoryTitle, OnePath::AsPair)
-        .takes(1, 2, ModePathKind::Any)
+        .takes(2, ModePathKind::Any)
         .pairLeftPath(&repositoryOf)
         .kind,
     tool<ArchiveCompareWidget, TitleHook | OpensText | OpensFolder>(ToolId::ArchiveCompare)
@@ -326,7 +325,7 @@ const std::vector<ToolKind> kToolKinds = {
         .tile(14, QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare"))
         .menu(42, QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare(&A)"), "ArchiveCompare")
         .commandLine(8, "archive", QT_TRANSLATE_NOOP("Ombrelayne", "Archive compare mode"), &filePairName)
-        .takes(2, 2, ModePathKind::Files)
+        .takes(2, ModePathKind::Files)
         .kind,
     tool<ChecksumWidget>(ToolId::Checksum)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Checksum %1"))
@@ -334,7 +333,7 @@ const std::vector<ToolKind> kToolKinds = {
         .menu(43, QT_TRANSLATE_NOOP("Ombrelayne", "Checksum(&K)"), "Checksum")
         .commandLine(9, "checksum", QT_TRANSLATE_NOOP("Ombrelayne", "Checksum verification mode"),
                      &filePairName, OnePath::NamedTab)
-        .takes(1, 2, ModePathKind::Files)
+        .takes(2, ModePathKind::Files)
         .kind,
     tool<DuplicateFinderWidget>(ToolId::DuplicateFinder)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Duplicate finder %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"))
@@ -343,7 +342,7 @@ const std::vector<ToolKind> kToolKinds = {
         .toolsMenu(11, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates"))
         .commandLine(102, "duplicate", QT_TRANSLATE_NOOP("Ombrelayne", "Duplicate finder mode"),
                      nullptr, OnePath::FolderRecord, QT_TRANSLATE_NOOP("Ombrelayne", "Duplicates: %1"))
-        .takes(1, 1, ModePathKind::Folders)
+        .takes(1, ModePathKind::Folders)
         .kind,
     tool<FolderSnapshotWidget>(ToolId::FolderSnapshot)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Folder snapshot %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Snapshot"))
@@ -353,7 +352,7 @@ const std::vector<ToolKind> kToolKinds = {
         // Each side a live folder or a snapshot file.
         .commandLine(103, "snapshot", QT_TRANSLATE_NOOP("Ombrelayne", "Folder snapshot mode"), &filePairName,
                      OnePath::NamedTab)
-        .takes(1, 2, ModePathKind::Any)
+        .takes(2, ModePathKind::Any)
         .kind,
     tool<SftpCompareWidget, TitleHook | OpensText>(ToolId::SftpCompare)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare %1"), QT_TRANSLATE_NOOP("Ombrelayne", "SFTP compare"))
@@ -376,7 +375,7 @@ const std::vector<ToolKind> kToolKinds = {
         .toolsMenu(14, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage"))
         .commandLine(104, "diskusage", QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage mode"),
                      nullptr, OnePath::FolderRecord, QT_TRANSLATE_NOOP("Ombrelayne", "Disk usage: %1"))
-        .takes(1, 1, ModePathKind::Folders)
+        .takes(1, ModePathKind::Folders)
         .kind,
     tool<ServiceSnapshotWidget>(ToolId::Services)
         .titles(QT_TRANSLATE_NOOP("Ombrelayne", "Services snapshot %1"), QT_TRANSLATE_NOOP("Ombrelayne", "Services"))
@@ -399,7 +398,7 @@ const std::vector<ToolKind> kToolKinds = {
         .toolsMenu(1, QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse"), ToolId::ArchiveBrowse)
         .commandLine(105, "browse", QT_TRANSLATE_NOOP("Ombrelayne", "Archive browse mode"),
                      nullptr, OnePath::FileRecord, QT_TRANSLATE_NOOP("Ombrelayne", "Browse: %1"))
-        .takes(1, 1, ModePathKind::Files)
+        .takes(1, ModePathKind::Files)
         .kind,
 };
 

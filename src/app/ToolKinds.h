@@ -101,9 +101,9 @@ struct ToolKind {
     std::optional<QString> (*pairLeftPath)(const QString& left) = nullptr;
     OnePath onePath = OnePath::Waits;
     const char* onePathTitle = nullptr; // translated; %1 is the name
-    // How many paths its mode opens (none opens the tool empty), and what they must be; any
-    // other count or kind is refused (app/ModePaths.h).
-    int fewestPaths = 2;
+    // How many paths its mode opens at most (none opens the tool empty; a lone path of a pair is
+    // kept as the left side for a later right one), and what they must be; any other count or
+    // kind is refused (app/ModePaths.h).
     int mostPaths = 2;
     ModePathKind pathKind = ModePathKind::Any;
     AutoPair autoPair = AutoPair::Never;

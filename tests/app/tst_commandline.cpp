@@ -131,13 +131,13 @@ private slots:
         QTest::newRow("snapshot of three folders") << QStringList{"--snapshot", "d1", "d2", "f1"}
                                                    << "--snapshot opens one or two paths; given: 3";
         QTest::newRow("checksum of two folders") << QStringList{"--checksum", "d1", "d2"} << "--checksum opens files: ";
-        QTest::newRow("text compare of one file") << QStringList{"--diff", "f1"} << "--diff opens two paths; given: 1";
         QTest::newRow("folder compare of three folders") << QStringList{"--folder", "d1", "d2", "d1"}
-                                                         << "--folder opens two paths; given: 3";
+                                                         << "--folder opens one or two paths; given: 3";
         QTest::newRow("snapshot of one folder") << QStringList{"--snapshot", "d1"} << QString();
         QTest::newRow("disk usage of one folder") << QStringList{"--diskusage", "d1"} << QString();
         QTest::newRow("checksum of two files") << QStringList{"--checksum", "f1", "f2"} << QString();
         QTest::newRow("a mode with no path") << QStringList{"--table"} << QString();
+        QTest::newRow("text compare of one file, kept as its left side") << QStringList{"--diff", "f1"} << QString();
     }
     void modeRefusalEndsTheStart()
     {

@@ -187,12 +187,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(toolTabs(window), tabs, 30000);
     }
 
-    // Every mode opens its own tool with the paths given, none included, or refuses them with the
-    // reason and opens nothing: never another tool, never a side waiting for its pair.
+    // Every mode opens its own tool with the paths given, none included, keeps the lone path of a
+    // pair as the left side waiting for its right one, or refuses them with the reason and opens
+    // nothing: never another tool.
     void modeOpensItsToolOrRefuses_data()
     {
         QTest::addColumn<QStringList>("words");
-        QTest::addColumn<QString>("tool"); // the class of the one tab opened; empty: refused
+        QTest::addColumn<QString>("tool"); // the class of the one tab opened; empty: none
+        QTest::addColumn<bool>("keptAsLeft"); // none opened: the path waits for its pair, not refused
         struct Mode {
             const char* flag;
             const char* tool;
@@ -225,37 +227,43 @@ private slots:
         for (const Mode& mode : modes) {
             const QString flag = QStringLiteral("--") + QLatin1String(mode.flag);
             for (int count = 0; count <= 3; ++count) {
+                const bool kept = count == 1 && mode.fewest == 2;
                 const bool opens = count == 0 || (count >= mode.fewest && count <= mode.most);
                 QTest::addRow("%s, %d paths", mode.flag, count)
-                    << (QStringList{flag} + mode.fit.mid(0, count)) << QString::fromLatin1(opens ? mode.tool : "");
+                    << (QStringList{flag} + mode.fit.mid(0, count)) << QString::fromLatin1(opens ? mode.tool : "")
+                    << kept;
             }
             if (!mode.misfit.isEmpty())
                 QTest::addRow("%s, paths of the wrong kind", mode.flag)
-                    << (QStringList{flag} + mode.misfit.mid(0, mode.most)) << QString();
+                    << (QStringList{flag} + mode.misfit.mid(0, mode.most)) << QString() << false;
             // A path that names nothing is the tool's to tell.
             QTest::addRow("%s, missing paths", mode.flag)
                 << (QStringList{flag} + QStringList{"gone1.zip", "gone2.zip"}.mid(0, mode.most))
-                << QString::fromLatin1(mode.tool);
+                << QString::fromLatin1(mode.tool) << false;
         }
     }
     void modeOpensItsToolOrRefuses()
     {
         QFETCH(QStringList, words);
         QFETCH(QString, tool);
+        QFETCH(bool, keptAsLeft);
         PallatornCompare window;
         window.handleArguments(resolved(words));
         QStringList classes;
         for (int i = 1; i < tabsOf(window)->count(); ++i)
             classes << QString::fromLatin1(tabsOf(window)->widget(i)->metaObject()->className());
-        if (tool.isEmpty()) {
+        if (keptAsLeft) {
+            QCOMPARE(classes, QStringList{});
+            QVERIFY2(statusOf(window).startsWith(QLatin1String("Left ")), qPrintable(statusOf(window)));
+        } else if (tool.isEmpty()) {
             QCOMPARE(classes, QStringList{});
             QVERIFY2(statusOf(window).startsWith(words.first() + QLatin1String(" opens ")), qPrintable(statusOf(window)));
         } else {
             QCOMPARE(classes, QStringList{tool});
         }
-        // No path was kept as a left side for a later pair.
+        // Only a kept path pairs with a later right side.
         window.handleArguments(resolved({QStringLiteral("--as-right"), QStringLiteral("c.txt")}));
-        QCOMPARE(tabsOf(window)->count(), classes.size() + 1);
+        QCOMPARE(tabsOf(window)->count(), classes.size() + (keptAsLeft ? 2 : 1));
     }
 
     void openedPathsAreAbsoluteAndStarted()
