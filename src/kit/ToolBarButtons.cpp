@@ -220,8 +220,9 @@ void setOverflowHidden(QToolBar* toolBar, const QList<QAction*>& hidden)
 void fillOverflowMenu(QMenu* menu, QToolBar* toolBar)
 {
     menu->clear();
+    const QList<QAction*> hidden = overflowHidden(toolBar);
     for (QAction* action : toolBar->actions()) {
-        if (!overflowHidden(toolBar).contains(action))
+        if (!hidden.contains(action))
             continue;
         if (action->isSeparator()) {
             menu->addSeparator();

@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -92,7 +93,11 @@ QList<QWidget*> textCarriers(QWidget* tool)
             if (readable(label->text()))
                 carriers << widget;
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-            if (readable(button->text()))
+            // A tool-bar button narrowed to its icon draws no text.
+            const auto* toolButton = qobject_cast<QToolButton*>(button);
+            const bool iconOnly = toolButton && toolButton->toolButtonStyle() == Qt::ToolButtonIconOnly
+                                  && !toolButton->icon().isNull();
+            if (readable(button->text()) && !iconOnly)
                 carriers << widget;
         } else if (widget->inherits("PixelGrid")) {
             carriers << widget;

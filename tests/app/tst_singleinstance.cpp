@@ -483,13 +483,13 @@ private slots:
         QVERIFY(server.listen(singleInstanceServerName()));
         server.setHeldWhile([]() { return true; });
         QProcess second;
-        second.start(QStringLiteral(OMBRELAYNE_EXE), {QStringLiteral("--folder"), QStringLiteral("/x")});
+        second.start(QStringLiteral(OMBRELAYNE_EXE), {QStringLiteral("--git"), QStringLiteral("/x")});
         QVERIFY(second.waitForStarted(20000));
         QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 20000);
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(server.waitingCount(), 1);
-        QCOMPARE(server.close().value(0).mid(1), (QStringList{QStringLiteral("--folder"), QStringLiteral("/x")}));
+        QCOMPARE(server.close().value(0).mid(1), (QStringList{QStringLiteral("--git"), QStringLiteral("/x")}));
     }
 
     // A real start made while the running instance is quitting (its channel closed) does not end
@@ -659,7 +659,7 @@ private slots:
         for (int i = 0; i < kStarts; ++i) {
             starts.push_back(std::make_unique<QProcess>());
             starts.back()->setProcessEnvironment(environment);
-            starts.back()->start(QStringLiteral(OMBRELAYNE_EXE), {QStringLiteral("--folder"), QString::number(i)});
+            starts.back()->start(QStringLiteral(OMBRELAYNE_EXE), {QStringLiteral("--git"), QString::number(i)});
         }
         const auto cleanup = qScopeGuard([&starts]() {
             for (const auto& start : starts) {
@@ -678,7 +678,7 @@ private slots:
         received.sort();
         QStringList sent;
         for (int i = 0; i < kStarts; ++i)
-            sent << QStringLiteral("--folder ") + QDir::current().filePath(QString::number(i));
+            sent << QStringLiteral("--git ") + QDir::current().filePath(QString::number(i));
         sent.sort();
         QCOMPARE(received, sent);
         for (const auto& start : starts) {
