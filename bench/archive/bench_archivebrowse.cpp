@@ -12,6 +12,7 @@
 // ("--listed": the same listing in a process without a window, less its one-member figure),
 // over the rows. The load average is printed.
 
+#include "ArchiveBenchTrees.h"
 #include "BestOf.h"
 #include "SpawnedRun.h"
 
@@ -35,28 +36,6 @@ namespace {
 
 // A run of ours that has not shown its list by then has failed.
 constexpr int kRunLimitMs = 300000;
-
-bool run(const QString& folder, const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-bool makeTree(const QString& folder, int members)
-{
-    for (int i = 0; i < members; ++i) {
-        const QString path = folder + QStringLiteral("/d%1/f%2.txt").arg(i / 1000).arg(i);
-        if (i % 1000 == 0)
-            QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(i)) < 0)
-            return false;
-    }
-    return true;
-}
 
 // The settings of a run go into a home of its own, so that the user's are never touched.
 void useOwnHome(const QTemporaryDir& home)
@@ -160,7 +139,7 @@ int main(int argc, char** argv)
     if (!QDir(tree).exists()) {
         std::printf("making %s ...\n", qPrintable(tree));
         std::fflush(stdout);
-        if (!makeTree(tree, members))
+        if (!makeMemberTree(tree, members))
             return 1;
     }
     const QString tarGz = root + QStringLiteral("/all.tar.gz");
@@ -169,9 +148,10 @@ int main(int argc, char** argv)
     QStringList zipFolders;
     for (int folder = 0; folder < zipped / 1000; ++folder)
         zipFolders << QStringLiteral("d%1").arg(folder);
-    if ((!QFile::exists(tarGz) && !run(tree, QStringLiteral("tar"), {"-czf", tarGz, "."}))
-        || (!QFile::exists(zip) && !run(tree, QStringLiteral("7z"), QStringList{"a", "-bd", "-mx=1", "--", zip} + zipFolders))
-        || (!QFile::exists(one) && !run(tree, QStringLiteral("tar"), {"-czf", one, "d0/f0.txt"}))) {
+    if ((!QFile::exists(tarGz) && !runInFolder(tree, QStringLiteral("tar"), {"-czf", tarGz, "."}))
+        || (!QFile::exists(zip)
+            && !runInFolder(tree, QStringLiteral("7z"), QStringList{"a", "-bd", "-mx=1", "--", zip} + zipFolders))
+        || (!QFile::exists(one) && !runInFolder(tree, QStringLiteral("tar"), {"-czf", one, "d0/f0.txt"}))) {
         std::printf("could not make the archives in %s\n", qPrintable(root));
         return 1;
     }

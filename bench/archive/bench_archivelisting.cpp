@@ -12,6 +12,7 @@
 
 #include "archive/engine/ArchiveBackend.h"
 
+#include "ArchiveBenchTrees.h"
 #include "BestOf.h"
 #include "SpawnedRun.h"
 
@@ -24,25 +25,10 @@
 
 namespace {
 
-bool run(const QString& folder, const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 bool makeTree(const QString& folder, int members, bool lineEndName)
 {
-    for (int i = 0; i < members; ++i) {
-        const QString path = folder + QStringLiteral("/d%1/f%2.txt").arg(i / 1000).arg(i);
-        if (i % 1000 == 0)
-            QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(i)) < 0)
-            return false;
-    }
+    if (!makeMemberTree(folder, members))
+        return false;
     if (!lineEndName)
         return true;
     QFile odd(folder + QStringLiteral("/new\nline.txt"));
@@ -80,8 +66,8 @@ int main(int argc, char* argv[])
             const QString archive = root + QStringLiteral("/%1.%2").arg(variant, suffix);
             if (!QFile::exists(archive)) {
                 const bool made = QByteArray(suffix) == "tar.gz"
-                                      ? run(tree, QStringLiteral("tar"), {"-czf", archive, "."})
-                                      : run(tree, QStringLiteral("7z"), {"a", "-bd", "-mx=1", "--", archive, "."});
+                                      ? runInFolder(tree, QStringLiteral("tar"), {"-czf", archive, "."})
+                                      : runInFolder(tree, QStringLiteral("7z"), {"a", "-bd", "-mx=1", "--", archive, "."});
                 if (!made)
                     return 1;
             }
@@ -119,7 +105,7 @@ int main(int argc, char* argv[])
                         error.isEmpty() ? "" : qPrintable(QStringLiteral(" (") + error + QLatin1Char(')')));
             if (QByteArray(suffix) != "tar.gz") {
                 const TurnTimes beside7z = timeInTurns(runs, oursInNewProcess, [&] {
-                    return secondsOf([&] { return run(root, QStringLiteral("7z"), {"l", "-slt", "--", archive}); });
+                    return secondsOf([&] { return runInFolder(root, QStringLiteral("7z"), {"l", "-slt", "--", archive}); });
                 });
                 printTurns(what.constData(), "7z l -slt", beside7z);
             }

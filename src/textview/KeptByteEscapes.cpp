@@ -27,25 +27,32 @@ QFont fittingFont(QFont font, const QString& text, qreal width)
     return font;
 }
 
-// The letter spacing, as a share of a kept byte's glyph's own advance, that gives it the room of
-// an escape in `font`. The glyph may come from another font than the view's, with another width.
-// Measured once per font: a view asks again for every row it lays out. Views live on the GUI
-// thread only.
-qreal widenedPercent(const QFont& font)
+// The width of one kept byte laid out in `font`, with `formats` of its own text. A view asks for
+// it again for every row it lays out, so each caller keeps it once per font in `measured`; views
+// live on the GUI thread only.
+qreal keptByteWidth(const QFont& font, QHash<QString, qreal>& measured,
+                    QList<QTextLayout::FormatRange> (*formatsOf)(const QString& text, const QFont& font))
 {
-    static QHash<QString, qreal> measured;
     const QString key = font.key();
     const auto found = measured.constFind(key);
     if (found != measured.cend())
         return *found;
     QTextLayout layout(fileSystemString("\xE9"), font);
+    layout.setFormats(formatsOf(layout.text(), font));
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    const qreal percent =
-        100.0 * QFontMetricsF(font).horizontalAdvance(QStringLiteral("<WW>")) / qMax(1.0, line.naturalTextWidth());
-    measured.insert(key, percent);
-    return percent;
+    return *measured.insert(key, line.naturalTextWidth());
+}
+
+// The letter spacing, as a share of a kept byte's glyph's own advance, that gives it the room of
+// an escape in `font`. The glyph may come from another font than the view's, with another width.
+qreal widenedPercent(const QFont& font)
+{
+    static QHash<QString, qreal> measured;
+    const qreal glyph =
+        keptByteWidth(font, measured, [](const QString&, const QFont&) { return QList<QTextLayout::FormatRange>(); });
+    return 100.0 * QFontMetricsF(font).horizontalAdvance(QStringLiteral("<WW>")) / qMax(1.0, glyph);
 }
 
 } // namespace
@@ -67,18 +74,11 @@ void addKeptByteFormats(QStringView text, const QFont& font, QList<QTextLayout::
 qreal keptByteAdvance(const QFont& font)
 {
     static QHash<QString, qreal> measured;
-    const QString key = font.key();
-    const auto found = measured.constFind(key);
-    if (found != measured.cend())
-        return *found;
-    QTextLayout layout(fileSystemString("\xE9"), font);
-    QList<QTextLayout::FormatRange> formats;
-    addKeptByteFormats(layout.text(), font, formats);
-    layout.setFormats(formats);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    return *measured.insert(key, line.naturalTextWidth());
+    return keptByteWidth(font, measured, [](const QString& text, const QFont& font) {
+        QList<QTextLayout::FormatRange> formats;
+        addKeptByteFormats(text, font, formats);
+        return formats;
+    });
 }
 
 void paintKeptByteEscapes(QPainter& painter, const QTextLayout& layout, const QString& text,
