@@ -18,8 +18,8 @@
 #include "disktools/engine/FolderInfo.h"
 
 #include "BestOf.h"
+#include "DuplicateBenchTrees.h"
 #include "ProcessStatus.h"
-#include "folder/BenchTrees.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,56 +42,6 @@ constexpr int kRuns = 3;
 // The duplicate searches are timed more often: their best and their median are both quoted.
 constexpr int kDuplicateRuns = 5;
 
-
-// A file of random bytes from `seed`, written unless it already has the size.
-void writeRandomFile(const QString& path, qint64 mebibytes, quint32 seed)
-{
-    if (QFileInfo(path).size() == mebibytes * 1048576)
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    QByteArray block(1048576, Qt::Uninitialized);
-    QRandomGenerator random(seed);
-    for (qint64 i = 0; i < mebibytes; ++i) {
-        random.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
-        file.write(block);
-    }
-}
-
-// The large files: three copies of one, and four that share a size but differ from their start,
-// which a search that splits a size group after the first block hardly reads.
-void makeBigFiles(const QString& folder, qint64 mebibytes)
-{
-    QDir().mkpath(folder);
-    const QString first = folder + "/big1.bin";
-    if (QFileInfo(first).size() != mebibytes * 1048576) {
-        std::printf("writing three copies of %lld MiB ...\n", mebibytes);
-        writeRandomFile(first, mebibytes, 3);
-        for (const char* name : {"/big2.bin", "/big3.bin"}) {
-            QFile::remove(folder + name);
-            QFile::copy(first, folder + name);
-        }
-    }
-    for (quint32 i = 1; i <= 4; ++i)
-        writeRandomFile(folder + QStringLiteral("/same%1.bin").arg(i), 256, 10 + i);
-}
-
-// 500 small files copied into a folder of their own: true duplicates among the many files that
-// only share a size.
-void makeSmallCopies(const QString& tree)
-{
-    const QString copies = tree + "/copies";
-    if (QFileInfo::exists(copies))
-        return;
-    for (int sub = 0; sub < 25; ++sub) {
-        const QString from = tree + QStringLiteral("/t0/s%1").arg(sub);
-        const QString to = copies + QStringLiteral("/s%1").arg(sub);
-        QDir().mkpath(to);
-        for (const QString& name : QDir(from).entryList(QDir::Files))
-            QFile::copy(from + '/' + name, to + '/' + name);
-    }
-}
 
 // One timed outside process over its runs: its wall times, its largest peak resident size and
 // the standard output of its last run.
@@ -210,11 +160,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString work = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath() + "/ombre-bench-diskdup";
     const qint64 bigMiB = argc > 2 ? QByteArray(argv[2]).toLongLong() : 1024;
-    makeTrees(work);
-    const QString tree = work + "/left";
-    makeSmallCopies(tree);
-    if (bigMiB > 0)
-        makeBigFiles(tree + "/big", bigMiB);
+    const QString tree = makeDuplicateTree(work, bigMiB);
 
     // Disk usage.
     const qint64 before = statusKiB("RssAnon");

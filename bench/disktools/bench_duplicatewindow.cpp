@@ -1,0 +1,198 @@
+// The duplicate finder from the start of the program to its groups painted, run by hand:
+//   bench_duplicatewindow [workdir] [runs] [MiB]    (QT_QPA_PLATFORM=offscreen without a display)
+// Two trees, made once in the work folder: bench_diskdup's (the folder benchmarks' 100,000 files
+// with 500 copies, and with large copies of MiB mebibytes, default 1024, 0 for none), where few
+// files are shown, and 100,000 files in 5,000 folders of which every one has one copy (50,000
+// groups of two), where every file is shown; beside them a tree of one pair. Each run of ours is a
+// new process (this program again, as "bench_duplicatewindow --shown folder groups"), which
+// starts the main window, opens the finder on the folder as "--duplicate" on the command line
+// does and ends at once when the list has painted its groups (its teardown is no part of the
+// time); it fails unless it shows `groups` groups. Ours and "jdupes -r -q" (writing to
+// /dev/null) run in turns, `runs` times each (default and least 3), best and median; peak memory
+// by /usr/bin/time, the largest of the runs. What the list costs a row (a file shown) beside the
+// search itself: the window's peak less its peak on the one-pair tree, less what the controller's
+// search alone takes ("--found": the same search in a process without a window, which prints its
+// groups and files shown, less its one-pair figure), over the files shown. The load average is
+// printed.
+
+#include "BestOf.h"
+#include "DuplicateBenchTrees.h"
+#include "SpawnedRun.h"
+
+#include "app/PallatornCompare.h"
+#include "disktools/DuplicateFinderProbe.h"
+#include "disktools/engine/DuplicateFinderController.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// A run of ours that has not shown its groups by then has failed.
+constexpr int kRunLimitMs = 300000;
+constexpr int kPairedFiles = 100000;
+
+// The settings of a run go into a home of its own, so that the user's are never touched.
+void useOwnHome(const QTemporaryDir& home)
+{
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QLatin1String(variable)));
+}
+
+// The process of one run of ours: 0 once the list shows `groups` groups and has painted them.
+int showFound(int argc, char** argv)
+{
+    QTemporaryDir home;
+    useOwnHome(home);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    const int groups = std::atoi(argv[3]);
+    QApplication application(argc, argv);
+    PallatornCompare window;
+    window.resize(1200, 800);
+    window.show();
+    window.handleArguments({QStringLiteral("ombrelayne"), QStringLiteral("--duplicate"), folder});
+    auto* tool = window.findChild<DuplicateFinderWidget*>();
+    if (!tool)
+        return 2;
+    QTreeView* list = DuplicateFinderProbe(*tool).duplicateTree();
+    struct PaintWatch : QObject
+    {
+        QTreeView* list = nullptr;
+        DuplicateFinderWidget* tool = nullptr;
+        int groups = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            const bool filled = !tool->isBusy() && list->model()->rowCount() == groups;
+            if (event->type() == QEvent::Paint && filled)
+                QTimer::singleShot(0, qApp, [] {
+                    // Shown: what the time measures ends here, and the teardown is not part of it.
+                    std::fflush(nullptr);
+                    std::_Exit(0);
+                });
+            return QObject::eventFilter(watched, event);
+        }
+    } watch;
+    watch.list = list;
+    watch.tool = tool;
+    watch.groups = groups;
+    list->viewport()->installEventFilter(&watch);
+    QTimer::singleShot(kRunLimitMs, qApp, [] { QCoreApplication::exit(3); });
+    return application.exec();
+}
+
+// The search alone, as the finder's controller keeps it, in a process without a window; prints
+// "<groups> <files in them>".
+int findOnly(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    DuplicateFinderController controller;
+    QObject::connect(&controller, &DuplicateFinderController::runStateChanged, &application, [&controller] {
+        if (controller.isBusy())
+            return;
+        qsizetype files = 0;
+        for (const DuplicateFinderGroup& group : controller.groups())
+            files += group.paths.size();
+        std::printf("%lld %lld\n", qint64(controller.groups().size()), qint64(files));
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
+    controller.setFolderText(QString::fromLocal8Bit(argv[2]));
+    controller.startSearch();
+    return application.exec();
+}
+
+// The groups and the files in them that a search of `folder` finds, by a run of "--found".
+QPair<int, int> foundCounts(const QString& self, const QString& folder)
+{
+    QProcess run;
+    run.start(self, {QStringLiteral("--found"), folder});
+    run.waitForFinished(-1);
+    const QList<QByteArray> words = run.readAllStandardOutput().trimmed().split(' ');
+    return {words.value(0).toInt(), words.value(1).toInt()};
+}
+
+struct Figures
+{
+    QList<double> seconds;
+    qint64 peakKiB = 0;
+};
+
+// One run of `program` timed, its peak kept; negative seconds when it failed.
+double timedRun(const QString& program, const QStringList& arguments, Figures* figures)
+{
+    qint64 peak = -1;
+    const double seconds = secondsOf([&] {
+        peak = peakResidentOfRun(program, arguments);
+        return peak >= 0;
+    });
+    figures->peakKiB = qMax(figures->peakKiB, peak);
+    return seconds;
+}
+
+// The largest peak of `runs` runs of ours with these arguments, in KiB.
+qint64 peakOf(int runs, const QString& self, const QStringList& arguments)
+{
+    Figures figures;
+    for (int i = 0; i < runs; ++i)
+        timedRun(self, arguments, &figures);
+    return figures.peakKiB;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && QByteArray(argv[1]) == "--shown")
+        return showFound(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--found")
+        return findOnly(argc, argv);
+    QCoreApplication application(argc, argv);
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath(QStringLiteral("bench-duplicatewindow"));
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+    const qint64 bigMiB = argc > 3 ? QByteArray(argv[3]).toLongLong() : 1024;
+    const QString few = makeDuplicateTree(root + QStringLiteral("/few"), bigMiB);
+    const QString pairs = root + QStringLiteral("/pairs");
+    const QString one = root + QStringLiteral("/one");
+    if (!makePairTree(pairs, kPairedFiles) || !makePairTree(one, 2)) {
+        std::printf("could not make the trees in %s\n", qPrintable(root));
+        return 1;
+    }
+
+    const qint64 shownBase = peakOf(runs, self, {QStringLiteral("--shown"), one, QStringLiteral("1")});
+    const qint64 foundBase = peakOf(runs, self, {QStringLiteral("--found"), one});
+    for (const QString& tree : {few, pairs}) {
+        const auto [groups, shownFiles] = foundCounts(self, tree);
+        Figures ours;
+        Figures jdupes;
+        const TurnTimes times = timeInTurns(
+            runs, [&] { return timedRun(self, {QStringLiteral("--shown"), tree, QString::number(groups)}, &ours); },
+            [&] {
+                return timedRun(QStringLiteral("jdupes"), {QStringLiteral("-r"), QStringLiteral("-q"), tree}, &jdupes);
+            });
+        const qint64 found = peakOf(runs, self, {QStringLiteral("--found"), tree});
+        const QByteArray what = QStringLiteral("%1: %2 files shown in %3 groups, start to the groups painted")
+                                    .arg(QDir(root).relativeFilePath(tree))
+                                    .arg(shownFiles)
+                                    .arg(groups)
+                                    .toUtf8();
+        printTurns(what.constData(), "jdupes -r", times);
+        const double listCost = double((ours.peakKiB - shownBase) - (found - foundBase)) * 1024.0 / std::max(1, shownFiles);
+        std::printf("  peak memory: ours %.1f MiB (%.1f MiB with one pair), jdupes %.1f MiB; the search alone %.1f "
+                    "MiB (%.1f with one pair); the list beside the search %.0f bytes a file shown\n",
+                    ours.peakKiB / 1024.0, shownBase / 1024.0, jdupes.peakKiB / 1024.0, found / 1024.0,
+                    foundBase / 1024.0, listCost);
+        std::fflush(stdout);
+    }
+    return 0;
+}
