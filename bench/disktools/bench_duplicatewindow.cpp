@@ -32,8 +32,8 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -72,7 +72,9 @@ int showFound(int argc, char** argv)
         int groups = 0;
         bool eventFilter(QObject* watched, QEvent* event) override
         {
-            const bool filled = !tool->isBusy() && list->model()->rowCount() == groups;
+            // The list is given its groups a batch at a time: the first batch is what a screen shows.
+            const bool filled = !tool->isBusy() && tool->controller().groups().size() == groups
+                                && list->model()->rowCount() > 0;
             if (event->type() == QEvent::Paint && filled)
                 QTimer::singleShot(0, qApp, [] {
                     // Shown: what the time measures ends here, and the teardown is not part of it.

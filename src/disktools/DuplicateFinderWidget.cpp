@@ -1,37 +1,20 @@
 #include "disktools/DuplicateFinderWidget.h"
 
-#include "core/ByteSizeText.h"
-#include "core/FileSystemName.h"
 #include "core/Translate.h"
+#include "disktools/DuplicateGroupsModel.h"
 #include "kit/ClosingWidget.h"
 #include "kit/FieldText.h"
 
-#include <QDateTime>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMimeDatabase>
 #include <QPushButton>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
-
-namespace {
-
-enum Column { FileColumn, SizeColumn, ModifiedColumn, HashColumn };
-
-// Where a copy row keeps whether its file has other names.
-constexpr int kHardLinkedRole = Qt::UserRole + 1;
-
-QString digestText(const QByteArray& md5)
-{
-    return QString::fromLatin1(md5.toHex());
-}
-
-} // namespace
 
 DuplicateFinderWidget::DuplicateFinderWidget(QWidget* parent)
     : QWidget(parent)
@@ -40,7 +23,6 @@ DuplicateFinderWidget::DuplicateFinderWidget(QWidget* parent)
     connect(folderEdit, &QLineEdit::textChanged, &finder, &DuplicateFinderController::setFolderText);
     connect(&finder, &DuplicateFinderController::statusChanged, statusLabel, &QLabel::setText);
     connect(&finder, &DuplicateFinderController::runStateChanged, this, &DuplicateFinderWidget::updateButtons);
-    connect(&finder, &DuplicateFinderController::groupsChanged, this, &DuplicateFinderWidget::showGroups);
     connect(&finder, &DuplicateFinderController::tabTitleChanged, this, &DuplicateFinderWidget::tabTitleChanged);
     connect(&finder, &DuplicateFinderController::comparisonFinished, this,
             &DuplicateFinderWidget::comparisonFinished);
@@ -49,6 +31,8 @@ DuplicateFinderWidget::DuplicateFinderWidget(QWidget* parent)
 DuplicateFinderWidget::~DuplicateFinderWidget()
 {
     disconnectDescendants(this);
+    // The model reads the controller, which goes before the widget's children do.
+    duplicateTree->setModel(nullptr);
 }
 
 void DuplicateFinderWidget::setupUI()
@@ -78,16 +62,27 @@ void DuplicateFinderWidget::setupUI()
     row->addWidget(browseButton);
     layout->addLayout(row);
 
-    duplicateTree = new QTreeWidget(this);
-    duplicateTree->setHeaderLabels({trText("File/group"), trText("Size"), trText("Modified"), trText("MD5 hash")});
+    groupsModel = new DuplicateGroupsModel(finder, this);
+    duplicateTree = new QTreeView(this);
+    duplicateTree->setModel(groupsModel);
+    // After the view's own handling of the same signals, which it connected first.
+    connect(groupsModel, &QAbstractItemModel::modelReset, this,
+            [this] { openGroups(0, groupsModel->rowCount() - 1); });
+    connect(groupsModel, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                if (!parent.isValid())
+                    openGroups(first, last);
+            });
     duplicateTree->setRootIsDecorated(true);
+    // Every row is one line of text beside a small icon: the view need not measure each.
+    duplicateTree->setUniformRowHeights(true);
     duplicateTree->setAlternatingRowColors(true);
     duplicateTree->setIconSize(QSize(16, 16));
     duplicateTree->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     duplicateTree->header()->setStretchLastSection(false);
     duplicateTree->header()->setSectionResizeMode(QHeaderView::Interactive);
-    const int widths[] = {360, 88, 148, 280};
-    for (int column = 0; column < 4; ++column)
+    const int widths[DuplicateGroupsModel::ColumnCount] = {360, 88, 148, 280};
+    for (int column = 0; column < DuplicateGroupsModel::ColumnCount; ++column)
         duplicateTree->setColumnWidth(column, widths[column]);
     layout->addWidget(duplicateTree, 1);
 
@@ -120,81 +115,18 @@ void DuplicateFinderWidget::updateButtons()
     deleteButton->setEnabled(finder.canDelete());
 }
 
-QIcon DuplicateFinderWidget::iconFor(const QString& path)
+void DuplicateFinderWidget::openGroups(int first, int last)
 {
-    // By the name alone: the path's text may not reach the file it was listed from.
-    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    const QString suffix = name.mid(name.lastIndexOf(QLatin1Char('.')) + 1).toLower();
-    auto known = iconsBySuffix.constFind(suffix);
-    if (known == iconsBySuffix.cend()) {
-        const QMimeType type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
-        known = iconsBySuffix.insert(suffix, QIcon::fromTheme(type.iconName(), fileIcon));
-    }
-    return *known;
-}
-
-void DuplicateFinderWidget::showGroups()
-{
-    duplicateTree->clear();
-    const QList<DuplicateFinderGroup>& groups = finder.groups();
-    QList<QTreeWidgetItem*> groupItems;
-    groupItems.reserve(groups.size());
-    for (const DuplicateFinderGroup& group : groups) {
-        const QString digest = digestText(group.md5);
-        auto* groupItem = new QTreeWidgetItem;
-        groupItem->setText(FileColumn, trText("Duplicate group (%1 copies)").arg(group.paths.size()));
-        groupItem->setText(HashColumn, digest);
-        groupItem->setToolTip(HashColumn, digest);
-        groupItem->setIcon(FileColumn, iconFor(group.paths.first()));
-        for (qsizetype i = 0; i < group.paths.size(); ++i) {
-            const QString& path = group.paths.at(i);
-            const ListedCopy listed = group.listed.value(i);
-            auto* copy = new QTreeWidgetItem(groupItem);
-            const QString shown = oneLineFileSystemName(path);
-            if (listed.hardLinked) {
-                const QString note = trText("Has other hard-linked names: deleting it frees no space");
-                copy->setText(FileColumn, shown + QStringLiteral("  (") + note + QLatin1Char(')'));
-                copy->setToolTip(FileColumn, readableFileSystemName(path) + QLatin1Char('\n') + note);
-            } else {
-                copy->setText(FileColumn, shown);
-                copy->setToolTip(FileColumn, readableFileSystemName(path));
-            }
-            copy->setData(FileColumn, Qt::UserRole, path);
-            copy->setData(FileColumn, kHardLinkedRole, listed.hardLinked);
-            copy->setText(SizeColumn, fileSizeText(group.size));
-            copy->setText(ModifiedColumn, QDateTime::fromMSecsSinceEpoch(listed.modifiedMs)
-                                              .toLocalTime()
-                                              .toString(QStringLiteral("yyyy/M/d h:mm:ss")));
-            copy->setText(HashColumn, digest);
-            copy->setToolTip(HashColumn, digest);
-            copy->setIcon(FileColumn, iconFor(path));
-            copy->setFlags(copy->flags() | Qt::ItemIsUserCheckable);
-            copy->setCheckState(FileColumn, Qt::Unchecked);
-        }
-        groupItem->setText(SizeColumn, groupItem->child(0)->text(SizeColumn));
-        groupItems << groupItem;
-    }
-    duplicateTree->addTopLevelItems(groupItems);
-    for (QTreeWidgetItem* item : std::as_const(groupItems))
-        item->setExpanded(true);
+    // Right after groups come the view's layout is still pending, so that opening one only
+    // notes it; QTreeView::expandAll would lay the tree out at once, in a time that grows with
+    // the square of the groups (seconds for 50,000).
+    for (int group = first; group <= last; ++group)
+        duplicateTree->expand(groupsModel->index(group, 0));
 }
 
 void DuplicateFinderWidget::onDeleteExtras()
 {
-    QList<CopiesToDelete> groups;
-    for (int i = 0; i < duplicateTree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* groupItem = duplicateTree->topLevelItem(i);
-        CopiesToDelete copies;
-        for (int j = 0; j < groupItem->childCount(); ++j) {
-            const QTreeWidgetItem* copy = groupItem->child(j);
-            const QString path = copy->data(FileColumn, Qt::UserRole).toString();
-            const bool checked = copy->checkState(FileColumn) == Qt::Checked;
-            (checked ? copies.checked : copies.kept) << path;
-            if (checked && copy->data(FileColumn, kHardLinkedRole).toBool())
-                ++copies.hardLinked;
-        }
-        groups << copies;
-    }
+    const QList<CopiesToDelete> groups = finder.markedCopies();
     const DeletionPrompt prompt = DuplicateFinderController::deletionPrompt(groups);
     switch (prompt.kind) {
     case DeletionPrompt::Kind::Refusal:

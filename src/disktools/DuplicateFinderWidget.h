@@ -3,19 +3,18 @@
 #include "disktools/engine/DuplicateFinderController.h"
 #include "kit/ToolTab.h"
 
-#include <QFileIconProvider>
-#include <QHash>
-#include <QIcon>
 #include <QWidget>
 
+class DuplicateGroupsModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 // The tool of a "duplicate" tab: groups of files with equal content in one folder tree, whose
-// extra copies the user checks and deletes. Its controller holds the folder, the groups and the
-// runs; this widget shows them and asks the user what a deletion needs.
+// extra copies the user checks and deletes. Its controller holds the folder, the groups with their
+// marks and the runs; this widget shows them through a model and asks the user what a deletion
+// needs.
 class DuplicateFinderWidget : public QWidget, public ToolTab
 {
     Q_OBJECT
@@ -47,21 +46,17 @@ private:
     friend class DuplicateFinderProbe;
 
     void setupUI();
-    void showGroups();
     void updateButtons();
-    QIcon iconFor(const QString& path);
+    // Shows the groups of these rows open, their copies below them.
+    void openGroups(int first, int last);
 
     QLineEdit* folderEdit = nullptr;
-    QTreeWidget* duplicateTree = nullptr;
+    QTreeView* duplicateTree = nullptr;
     QLabel* statusLabel = nullptr;
     QPushButton* scanButton = nullptr;
     QPushButton* cancelButton = nullptr;
     QPushButton* deleteButton = nullptr;
-
-    // The icon of a file whose type the theme has none for.
-    QIcon fileIcon = QFileIconProvider().icon(QAbstractFileIconProvider::File);
-    // Icons by file suffix, told by the name: a theme look-up costs a search of its folders.
-    QHash<QString, QIcon> iconsBySuffix;
+    DuplicateGroupsModel* groupsModel = nullptr;
     // Last, so that it is destroyed first: it stops its runs and waits for them.
     DuplicateFinderController finder;
 };

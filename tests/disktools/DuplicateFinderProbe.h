@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 class DuplicateFinderProbe
 {
@@ -16,7 +16,7 @@ public:
     explicit DuplicateFinderProbe(const DuplicateFinderWidget& widget) : w(widget) { }
 
     QLineEdit* folderEdit() const { return w.folderEdit; }
-    QTreeWidget* duplicateTree() const { return w.duplicateTree; }
+    QTreeView* duplicateTree() const { return w.duplicateTree; }
     QLabel* statusLabel() const { return w.statusLabel; }
     QPushButton* scanButton() const { return w.scanButton; }
     QPushButton* cancelButton() const { return w.cancelButton; }

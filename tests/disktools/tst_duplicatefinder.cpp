@@ -7,6 +7,7 @@
 #include "folder/FileDigest.h"
 #include "folder/FileOperations.h"
 
+#include <QAbstractItemModelTester>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -18,7 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -47,28 +48,35 @@ QByteArray md5(const QByteArray& bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
 }
 
-// The names (relative to `root`) of the copies listed under every group item, in tree order.
-QList<QStringList> treeNames(const QTreeWidget* tree, const QString& root)
+// The row of copy `copy` of group `group` in the tree.
+QModelIndex copyRow(const QTreeView* tree, int group, int copy)
+{
+    return tree->model()->index(copy, 0, tree->model()->index(group, 0));
+}
+
+// The names (relative to `root`) of the copies listed under every group row, in tree order.
+QList<QStringList> treeNames(const QTreeView* tree, const QString& root)
 {
     QList<QStringList> names;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    const QAbstractItemModel* model = tree->model();
+    for (int i = 0; i < model->rowCount(); ++i) {
         QStringList copies;
-        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
-            copies << QDir(root).relativeFilePath(tree->topLevelItem(i)->child(j)->text(0));
+        for (int j = 0; j < model->rowCount(model->index(i, 0)); ++j)
+            copies << QDir(root).relativeFilePath(copyRow(tree, i, j).data().toString());
         names << copies;
     }
     return names;
 }
 
-// A tree with one group of three copies and one of two; "other" shares the size of the first.
-// Checks the copies of the tree whose names are given.
-void checkCopies(QTreeWidget* tree, const QString& root, const QStringList& names)
+// Checks the copies of the tree whose names are given, as a click in their boxes does.
+void checkCopies(QTreeView* tree, const QString& root, const QStringList& names)
 {
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j) {
-            QTreeWidgetItem* copy = tree->topLevelItem(i)->child(j);
-            if (names.contains(QDir(root).relativeFilePath(copy->text(0))))
-                copy->setCheckState(0, Qt::Checked);
+    QAbstractItemModel* model = tree->model();
+    for (int i = 0; i < model->rowCount(); ++i) {
+        for (int j = 0; j < model->rowCount(model->index(i, 0)); ++j) {
+            const QModelIndex copy = copyRow(tree, i, j);
+            if (names.contains(QDir(root).relativeFilePath(copy.data().toString())))
+                QVERIFY(model->setData(copy, Qt::Checked, Qt::CheckStateRole));
         }
     }
 }
@@ -99,6 +107,8 @@ private slots:
     void deleteFlows();
     void copyChangedAfterTheSearchSurvives();
     void rowsShowWhatTheListingShowed();
+    void checkBoxesAreTheControllersMarks();
+    void manyGroupsComeAsTheListScrolls();
 };
 
 void DuplicateFinderTest::groupsEqualContentOfEqualSize()
@@ -240,15 +250,18 @@ void DuplicateFinderTest::showsGroupsAndReportsTheSearchedFolder()
     QCOMPARE(listened.finished.count(), 1);
     QCOMPARE(listened.finished.first(), (QList<QVariant>{dir.path(), QString()}));
 
-    const QTreeWidgetItem* group = DuplicateFinderProbe(widget).duplicateTree()->topLevelItem(0);
-    QCOMPARE(group->text(0), "Duplicate group (3 copies)");
-    QCOMPARE(group->text(1), "5");
-    QCOMPARE(group->text(3), QString::fromLatin1(md5("alpha").toHex()));
-    QVERIFY(group->isExpanded());
-    const QTreeWidgetItem* copy = group->child(0);
-    QCOMPARE(copy->data(0, Qt::UserRole).toString(), copy->text(0));
-    QCOMPARE(copy->checkState(0), Qt::Unchecked);
-    QCOMPARE(copy->text(2), QFileInfo(copy->text(0)).lastModified().toString("yyyy/M/d h:mm:ss"));
+    const QTreeView* tree = DuplicateFinderProbe(widget).duplicateTree();
+    const QModelIndex group = tree->model()->index(0, 0);
+    QCOMPARE(group.data().toString(), "Duplicate group (3 copies)");
+    QCOMPARE(group.siblingAtColumn(1).data().toString(), "5");
+    QCOMPARE(group.siblingAtColumn(3).data().toString(), QString::fromLatin1(md5("alpha").toHex()));
+    for (int i = 0; i < tree->model()->rowCount(); ++i)
+        QVERIFY(tree->isExpanded(tree->model()->index(i, 0)));
+    const QModelIndex copy = copyRow(tree, 0, 0);
+    QCOMPARE(copy.data(Qt::UserRole).toString(), copy.data().toString());
+    QCOMPARE(copy.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+    QCOMPARE(copy.siblingAtColumn(2).data().toString(),
+             QFileInfo(copy.data().toString()).lastModified().toString("yyyy/M/d h:mm:ss"));
 
     DuplicateFinderProbe(widget).folderEdit()->setText(" ");
     widget.onScan();
@@ -267,7 +280,7 @@ void DuplicateFinderTest::cancelledSearchKeepsItsGroupsQuietly()
     cancelled.cancelled = true;
     widget.controller().takeSearchOutcome(cancelled);
     QCOMPARE(DuplicateFinderProbe(widget).statusLabel()->text(), "Cancelled. Scanned 4 files, found 1 duplicate group.");
-    QCOMPARE(DuplicateFinderProbe(widget).duplicateTree()->topLevelItemCount(), 1);
+    QCOMPARE(DuplicateFinderProbe(widget).duplicateTree()->model()->rowCount(), 1);
     QVERIFY(DuplicateFinderProbe(widget).deleteButton()->isEnabled());
     QCOMPARE(listened.titles.count() + listened.finished.count(), 0);
 }
@@ -321,7 +334,7 @@ void DuplicateFinderTest::deleteFlows()
         QCOMPARE(treeNames(DuplicateFinderProbe(widget).duplicateTree(), dir.path()), before);
         return;
     }
-    QCOMPARE(DuplicateFinderProbe(widget).duplicateTree()->topLevelItemCount(), 0);
+    QCOMPARE(DuplicateFinderProbe(widget).duplicateTree()->model()->rowCount(), 0);
     QCOMPARE(DuplicateFinderProbe(widget).statusLabel()->text(),
              "Delete done: 3 ok, 0 failed — 3 files, 0 duplicate groups (0 files involved)");
 }
@@ -375,26 +388,27 @@ void DuplicateFinderTest::rowsShowWhatTheListingShowed()
     DuplicateFinderProbe(widget).folderEdit()->setText(dir.filePath("scan"));
     widget.onScan();
     QTRY_VERIFY(!widget.isBusy());
-    QTreeWidget* tree = DuplicateFinderProbe(widget).duplicateTree();
-    QCOMPARE(tree->topLevelItemCount(), 2);
-    QHash<QString, QTreeWidgetItem*> rows;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j) {
-            QTreeWidgetItem* row = tree->topLevelItem(i)->child(j);
-            rows.insert(QDir(dir.filePath("scan")).relativeFilePath(row->data(0, Qt::UserRole).toString()), row);
+    QTreeView* tree = DuplicateFinderProbe(widget).duplicateTree();
+    QCOMPARE(tree->model()->rowCount(), 2);
+    QHash<QString, QModelIndex> rows;
+    for (int i = 0; i < tree->model()->rowCount(); ++i) {
+        for (int j = 0; j < tree->model()->rowCount(tree->model()->index(i, 0)); ++j) {
+            const QModelIndex row = copyRow(tree, i, j);
+            rows.insert(QDir(dir.filePath("scan")).relativeFilePath(row.data(Qt::UserRole).toString()), row);
         }
     }
     const QString latin = "photos/" + fileSystemString("caf\xE9.jpg");
     QVERIFY(rows.contains(latin));
-    QCOMPARE(rows[latin]->text(0), dir.filePath("scan/photos/caf\\xE9.jpg"));
-    QCOMPARE(rows[latin]->text(1), "7");
-    QCOMPARE(rows[latin]->text(2), QDateTime::fromSecsSinceEpoch(latinTime).toString("yyyy/M/d h:mm:ss"));
-    QCOMPARE(rows["linked"]->text(0),
+    QCOMPARE(rows[latin].data().toString(), dir.filePath("scan/photos/caf\\xE9.jpg"));
+    QCOMPARE(rows[latin].siblingAtColumn(1).data().toString(), "7");
+    QCOMPARE(rows[latin].siblingAtColumn(2).data().toString(),
+             QDateTime::fromSecsSinceEpoch(latinTime).toString("yyyy/M/d h:mm:ss"));
+    QCOMPARE(rows["linked"].data().toString(),
              dir.filePath("scan/linked") + "  (Has other hard-linked names: deleting it frees no space)");
-    QCOMPARE(rows["linked-copy"]->text(0), dir.filePath("scan/linked-copy"));
+    QCOMPARE(rows["linked-copy"].data().toString(), dir.filePath("scan/linked-copy"));
 
-    rows["linked"]->setCheckState(0, Qt::Checked);
-    rows[latin]->setCheckState(0, Qt::Checked);
+    QVERIFY(tree->model()->setData(rows["linked"], Qt::Checked, Qt::CheckStateRole));
+    QVERIFY(tree->model()->setData(rows[latin], Qt::Checked, Qt::CheckStateRole));
     ModalAnswers boxes({ModalAnswers::click(QMessageBox::Yes)});
     widget.onDeleteExtras();
     QTRY_VERIFY(boxes.allAnswered() && !widget.isBusy());
@@ -407,6 +421,108 @@ void DuplicateFinderTest::rowsShowWhatTheListingShowed()
     QCOMPARE(DuplicateFinderProbe(widget).statusLabel()->text(),
              "Delete done: 2 ok, 0 failed — 3 files, 0 duplicate groups (0 files involved)");
     removePath(dir.path());
+}
+
+// A copy's box shows its mark in the controller and sets it there, the tree staying a sound model
+// through searches that replace its groups; a new search's copies start unchecked, whatever the
+// boxes at their places were.
+void DuplicateFinderTest::checkBoxesAreTheControllersMarks()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeGroups(dir));
+    DuplicateFinderWidget widget;
+    QTreeView* tree = DuplicateFinderProbe(widget).duplicateTree();
+    QAbstractItemModelTester tester(tree->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    DuplicateFinderProbe(widget).folderEdit()->setText(dir.path());
+    widget.onScan();
+    QTRY_VERIFY(!widget.isBusy());
+    QCOMPARE(groupNames(widget.controller().groups(), dir.path()),
+             (QList<QStringList>{{"a1", "a3", "sub/a2"}, {"b1", "sub/b2"}}));
+    const auto row = [&](const QString& name) {
+        for (int group = 0; group < tree->model()->rowCount(); ++group) {
+            for (int copy = 0; copy < tree->model()->rowCount(tree->model()->index(group, 0)); ++copy) {
+                if (copyRow(tree, group, copy).data().toString() == dir.filePath(name))
+                    return copyRow(tree, group, copy);
+            }
+        }
+        return QModelIndex();
+    };
+    DuplicateFinderController& finder = widget.controller();
+
+    QVERIFY(tree->model()->setData(row("sub/a2"), Qt::Checked, Qt::CheckStateRole));
+    QVERIFY(finder.isMarked(row("sub/a2").parent().row(), row("sub/a2").row()));
+    QVERIFY(!finder.isMarked(row("a1").parent().row(), row("a1").row()));
+    QSignalSpy changed(tree->model(), &QAbstractItemModel::dataChanged);
+    finder.setMarked(row("b1").parent().row(), row("b1").row(), true);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().value<QModelIndex>(), row("b1"));
+    QCOMPARE(row("b1").data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    QVERIFY(!(tree->model()->flags(tree->model()->index(0, 0)) & Qt::ItemIsUserCheckable));
+    QVERIFY(!tree->model()->setData(tree->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(finder.markedCopies().at(row("sub/a2").parent().row()).checked, QStringList{dir.filePath("sub/a2")});
+
+    // One more copy of "bravo!": the groups are replaced, and whatever now stands at the places
+    // that were checked is not.
+    QVERIFY(!writeTestFile(dir, "b0", "bravo!").isEmpty());
+    widget.onScan();
+    QTRY_VERIFY(!widget.isBusy());
+    QCOMPARE(groupNames(finder.groups(), dir.path()),
+             (QList<QStringList>{{"a1", "a3", "sub/a2"}, {"b0", "b1", "sub/b2"}}));
+    for (int group = 0; group < 2; ++group) {
+        for (int copy = 0; copy < tree->model()->rowCount(tree->model()->index(group, 0)); ++copy)
+            QCOMPARE(copyRow(tree, group, copy).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+        QVERIFY(tree->isExpanded(tree->model()->index(group, 0)));
+    }
+    ModalAnswers boxes({ModalAnswers::click(QMessageBox::Ok)});
+    widget.onDeleteExtras();
+    QCOMPARE(boxes.texts, QStringList{"Check copies to delete (keep one per group)."});
+}
+
+// Thousands of groups reach the list a batch at a time, each batch open, the next one when the
+// list is scrolled to its end; the count and the marks take all of them. (The model tester would
+// fetch every batch itself.)
+void DuplicateFinderTest::manyGroupsComeAsTheListScrolls()
+{
+    constexpr int kGroups = 2500;
+    DuplicateSearchResult found;
+    for (int i = 0; i < kGroups; ++i) {
+        DuplicateFinderGroup group;
+        group.md5 = md5(QByteArray::number(i));
+        group.paths = QStringList{QStringLiteral("/a/%1").arg(i), QStringLiteral("/b/%1").arg(i)};
+        group.size = 10;
+        group.listed = {ListedCopy{}, ListedCopy{}};
+        found.groups << group;
+    }
+    found.fileCount = 2 * kGroups;
+    DuplicateFinderWidget widget;
+    widget.resize(800, 600);
+    widget.show();
+    QTreeView* tree = DuplicateFinderProbe(widget).duplicateTree();
+    widget.controller().takeSearchOutcome(found);
+    QCOMPARE(DuplicateFinderProbe(widget).statusLabel()->text(), "5000 files, 2500 duplicate groups (5000 files involved)");
+    QCOMPARE(tree->model()->rowCount(), 1000);
+    QVERIFY(tree->isExpanded(tree->model()->index(999, 0)));
+
+    // A mark on a group the list has not been given yet shows once it is.
+    QSignalSpy changed(tree->model(), &QAbstractItemModel::dataChanged);
+    widget.controller().setMarked(2400, 1, true);
+    QCOMPARE(changed.count(), 0);
+    while (tree->model()->canFetchMore({})) {
+        const int had = tree->model()->rowCount();
+        tree->scrollToBottom();
+        QTRY_VERIFY(tree->model()->rowCount() > had);
+        QVERIFY(tree->isExpanded(tree->model()->index(tree->model()->rowCount() - 1, 0)));
+    }
+    QCOMPARE(tree->model()->rowCount(), kGroups);
+    QVERIFY(!tree->model()->canFetchMore({}));
+    QCOMPARE(copyRow(tree, 2400, 1).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    QCOMPARE(copyRow(tree, 2400, 1).data().toString(), "/b/2400");
+
+    // Another outcome starts over from its first batch, scrolled to the top.
+    found.groups.resize(1500);
+    widget.controller().takeSearchOutcome(found);
+    QCOMPARE(tree->model()->rowCount(), 1000);
+    QVERIFY(!widget.controller().isMarked(1400, 1));
 }
 
 QTEST_MAIN(DuplicateFinderTest)

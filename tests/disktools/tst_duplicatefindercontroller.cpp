@@ -172,6 +172,57 @@ private slots:
         QCOMPARE(prompt.text, text);
     }
 
+    // The deletion marks are the controller's: they part each group's copies into those to delete
+    // and those to keep, say when they change, and go with the groups they were set on, so that
+    // a new search never inherits a mark by its place.
+    void marksBelongToTheGroupsShown()
+    {
+        QTemporaryDir dir;
+        QVERIFY(makeGroups(dir));
+        DuplicateFinderController controller;
+        controller.setFolderText(dir.path());
+        controller.startSearch();
+        QTRY_VERIFY(!controller.isBusy());
+        QSignalSpy changed(&controller, &DuplicateFinderController::markChanged);
+        const QStringList marked{"a1", "b1", "sub/b2"};
+        const QList<DuplicateFinderGroup> groups = controller.groups();
+        for (int group = 0; group < groups.size(); ++group) {
+            for (int copy = 0; copy < groups.at(group).paths.size(); ++copy) {
+                if (marked.contains(QDir(dir.path()).relativeFilePath(groups.at(group).paths.at(copy))))
+                    controller.setMarked(group, copy, true);
+            }
+        }
+        // Neither the same mark again nor a place outside the groups is a change.
+        controller.setMarked(1, 0, true);
+        controller.setMarked(0, 3, true);
+        controller.setMarked(2, 0, true);
+        controller.setMarked(-1, 0, true);
+        QCOMPARE(changed.count(), 3);
+        QVERIFY(!controller.isMarked(0, 3));
+
+        const QList<CopiesToDelete> expected = choices(groups, dir.path(), marked);
+        const QList<CopiesToDelete> copies = controller.markedCopies();
+        QCOMPARE(copies.size(), expected.size());
+        for (qsizetype group = 0; group < copies.size(); ++group) {
+            QCOMPARE(copies.at(group).checked, expected.at(group).checked);
+            QCOMPARE(copies.at(group).kept, expected.at(group).kept);
+        }
+        QCOMPARE(DuplicateFinderController::deletionPrompt(copies).kind, DeletionPrompt::Kind::Refusal);
+        controller.setMarked(1, 1, false);
+        QCOMPARE(DuplicateFinderController::deletionPrompt(controller.markedCopies()).text,
+                 "Permanently delete 2 file(s)?");
+
+        // The same folder searched again finds the same groups, none of their copies marked.
+        controller.startSearch();
+        QTRY_VERIFY(!controller.isBusy());
+        QCOMPARE(controller.groups().size(), groups.size());
+        for (int group = 0; group < groups.size(); ++group) {
+            for (int copy = 0; copy < groups.at(group).paths.size(); ++copy)
+                QVERIFY(!controller.isMarked(group, copy));
+        }
+        QCOMPARE(DuplicateFinderController::deletionPrompt(controller.markedCopies()).kind, DeletionPrompt::Kind::Hint);
+    }
+
     // The deletion is followed by a search of what the field names by then, its status after the
     // deletion's summary.
     void deletionSearchesTheFieldAgain_data()

@@ -27,7 +27,7 @@ void DuplicateFinderController::startSearch()
         showOutcome(trText("Select a valid folder"));
         return;
     }
-    shownGroups.clear();
+    showGroups({});
     deletable = false;
     searchedFolder = chosen;
     setStatus(trText("Scanning…"));
@@ -37,15 +37,13 @@ void DuplicateFinderController::startSearch()
         [chosen](const CancelFlag& cancel, RunProgress& progress) { return findDuplicates(chosen, &cancel, &progress); },
         [this](DuplicateSearchResult result) { takeSearchOutcome(std::move(result)); },
         [this](int percent) { setStatus(trText("Scanning… %1%").arg(percent)); });
-    emit groupsChanged();
     emit runStateChanged();
 }
 
 void DuplicateFinderController::takeSearchOutcome(DuplicateSearchResult result)
 {
-    shownGroups = std::move(result.groups);
+    showGroups(std::move(result.groups));
     deletable = !shownGroups.isEmpty();
-    emit groupsChanged();
     emit runStateChanged();
 
     int involved = 0;
@@ -63,6 +61,61 @@ void DuplicateFinderController::takeSearchOutcome(DuplicateSearchResult result)
         return;
     emit tabTitleChanged(trText("Duplicates: %1").arg(readableFileSystemName(QDir(searchedFolder).dirName())));
     emit comparisonFinished(searchedFolder, QString());
+}
+
+void DuplicateFinderController::showGroups(QList<DuplicateFinderGroup> groups)
+{
+    emit groupsAboutToChange();
+    shownGroups = std::move(groups);
+    firstCopy.clear();
+    firstCopy.reserve(shownGroups.size());
+    int copies = 0;
+    for (const DuplicateFinderGroup& group : std::as_const(shownGroups)) {
+        firstCopy.push_back(copies);
+        copies += int(group.paths.size());
+    }
+    marks.assign(copies, false);
+    emit groupsChanged();
+}
+
+int DuplicateFinderController::markIndex(int group, int copy) const
+{
+    if (group < 0 || group >= shownGroups.size() || copy < 0 || copy >= shownGroups.at(group).paths.size())
+        return -1;
+    return firstCopy[group] + copy;
+}
+
+bool DuplicateFinderController::isMarked(int group, int copy) const
+{
+    const int at = markIndex(group, copy);
+    return at >= 0 && marks[at];
+}
+
+void DuplicateFinderController::setMarked(int group, int copy, bool marked)
+{
+    const int at = markIndex(group, copy);
+    if (at < 0 || marks[at] == marked)
+        return;
+    marks[at] = marked;
+    emit markChanged(group, copy);
+}
+
+QList<CopiesToDelete> DuplicateFinderController::markedCopies() const
+{
+    QList<CopiesToDelete> all;
+    all.reserve(shownGroups.size());
+    for (int group = 0; group < shownGroups.size(); ++group) {
+        const DuplicateFinderGroup& shown = shownGroups.at(group);
+        CopiesToDelete copies;
+        for (int copy = 0; copy < shown.paths.size(); ++copy) {
+            const bool marked = marks[firstCopy[group] + copy];
+            (marked ? copies.checked : copies.kept) << shown.paths.at(copy);
+            if (marked && shown.listed.value(copy).hardLinked)
+                ++copies.hardLinked;
+        }
+        all << copies;
+    }
+    return all;
 }
 
 void DuplicateFinderController::cancel()
