@@ -13,8 +13,7 @@
 // over the rows. The load average is printed.
 
 #include "ArchiveBenchTrees.h"
-#include "BestOf.h"
-#include "SpawnedRun.h"
+#include "WindowRuns.h"
 
 #include "app/PallatornCompare.h"
 #include "archive/ArchiveCompareProbe.h"
@@ -26,23 +25,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeView>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-// A run of ours that has not shown its list by then has failed.
-constexpr int kRunLimitMs = 300000;
-
-// The settings of a run go into a home of its own, so that the user's are never touched.
-void useOwnHome(const QTemporaryDir& home)
-{
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QLatin1String(variable)));
-}
 
 // The process of one run of ours: 0 once the list shows `rows` rows and has painted them.
 int showBrowsed(int argc, char** argv)
@@ -60,27 +48,7 @@ int showBrowsed(int argc, char** argv)
     if (!tool)
         return 2;
     QTreeView* list = ArchiveBrowseProbe(*tool).memberTree();
-    struct PaintWatch : QObject
-    {
-        QTreeView* list = nullptr;
-        int rows = 0;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            const bool filled = list->model()->rowCount() == rows;
-            if (event->type() == QEvent::Paint && filled)
-                QTimer::singleShot(0, qApp, [] {
-                    // Shown: what the time measures ends here, and the teardown is not part of it.
-                    std::fflush(nullptr);
-                    std::_Exit(0);
-                });
-            return QObject::eventFilter(watched, event);
-        }
-    } watch;
-    watch.list = list;
-    watch.rows = rows;
-    list->viewport()->installEventFilter(&watch);
-    QTimer::singleShot(kRunLimitMs, qApp, [] { QCoreApplication::exit(3); });
-    return application.exec();
+    return runUntilPainted(list->viewport(), [list, rows] { return list->model()->rowCount() == rows; });
 }
 
 // The listing alone, as the browse's controller keeps it, in a process without a window.
@@ -92,33 +60,6 @@ int listOnly(int argc, char** argv)
                      [](bool ok) { QCoreApplication::exit(ok ? 0 : 1); });
     controller.loadArchive(QString::fromLocal8Bit(argv[2]));
     return application.exec();
-}
-
-struct Figures
-{
-    QList<double> seconds;
-    qint64 peakKiB = 0;
-};
-
-// One run of `program` timed, its peak kept; negative seconds when it failed.
-double timedRun(const QString& program, const QStringList& arguments, Figures* figures)
-{
-    qint64 peak = -1;
-    const double seconds = secondsOf([&] {
-        peak = peakResidentOfRun(program, arguments);
-        return peak >= 0;
-    });
-    figures->peakKiB = qMax(figures->peakKiB, peak);
-    return seconds;
-}
-
-// The largest peak of `runs` runs of ours with these arguments, in KiB.
-qint64 peakOf(int runs, const QString& self, const QStringList& arguments)
-{
-    Figures figures;
-    for (int i = 0; i < runs; ++i)
-        timedRun(self, arguments, &figures);
-    return figures.peakKiB;
 }
 
 } // namespace
@@ -159,8 +100,8 @@ int main(int argc, char** argv)
     const qint64 shownBase = peakOf(runs, self, {QStringLiteral("--shown"), one, QStringLiteral("1")});
     const qint64 listedBase = peakOf(runs, self, {QStringLiteral("--listed"), one});
     for (const auto& [archive, rows] : {std::pair{tarGz, members}, std::pair{zip, zipped}}) {
-        Figures ours;
-        Figures bsdtar;
+        SpawnedFigures ours;
+        SpawnedFigures bsdtar;
         const TurnTimes times = timeInTurns(
             runs,
             [&] {

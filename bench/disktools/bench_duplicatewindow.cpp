@@ -15,9 +15,8 @@
 // groups and files shown, less its one-pair figure), over the files shown. The load average is
 // printed.
 
-#include "BestOf.h"
 #include "DuplicateBenchTrees.h"
-#include "SpawnedRun.h"
+#include "WindowRuns.h"
 
 #include "app/PallatornCompare.h"
 #include "disktools/DuplicateFinderProbe.h"
@@ -29,7 +28,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -38,16 +36,7 @@
 
 namespace {
 
-// A run of ours that has not shown its groups by then has failed.
-constexpr int kRunLimitMs = 300000;
 constexpr int kPairedFiles = 100000;
-
-// The settings of a run go into a home of its own, so that the user's are never touched.
-void useOwnHome(const QTemporaryDir& home)
-{
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QLatin1String(variable)));
-}
 
 // The process of one run of ours: 0 once the list shows `groups` groups and has painted them.
 int showFound(int argc, char** argv)
@@ -65,31 +54,10 @@ int showFound(int argc, char** argv)
     if (!tool)
         return 2;
     QTreeView* list = DuplicateFinderProbe(*tool).duplicateTree();
-    struct PaintWatch : QObject
-    {
-        QTreeView* list = nullptr;
-        DuplicateFinderWidget* tool = nullptr;
-        int groups = 0;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            // The list is given its groups a batch at a time: the first batch is what a screen shows.
-            const bool filled = !tool->isBusy() && tool->controller().groups().size() == groups
-                                && list->model()->rowCount() > 0;
-            if (event->type() == QEvent::Paint && filled)
-                QTimer::singleShot(0, qApp, [] {
-                    // Shown: what the time measures ends here, and the teardown is not part of it.
-                    std::fflush(nullptr);
-                    std::_Exit(0);
-                });
-            return QObject::eventFilter(watched, event);
-        }
-    } watch;
-    watch.list = list;
-    watch.tool = tool;
-    watch.groups = groups;
-    list->viewport()->installEventFilter(&watch);
-    QTimer::singleShot(kRunLimitMs, qApp, [] { QCoreApplication::exit(3); });
-    return application.exec();
+    // The list is given its groups a batch at a time: the first batch is what a screen shows.
+    return runUntilPainted(list->viewport(), [tool, list, groups] {
+        return !tool->isBusy() && tool->controller().groups().size() == groups && list->model()->rowCount() > 0;
+    });
 }
 
 // The search alone, as the finder's controller keeps it, in a process without a window; prints
@@ -123,33 +91,6 @@ QPair<int, int> foundCounts(const QString& self, const QString& folder)
     return {words.value(0).toInt(), words.value(1).toInt()};
 }
 
-struct Figures
-{
-    QList<double> seconds;
-    qint64 peakKiB = 0;
-};
-
-// One run of `program` timed, its peak kept; negative seconds when it failed.
-double timedRun(const QString& program, const QStringList& arguments, Figures* figures)
-{
-    qint64 peak = -1;
-    const double seconds = secondsOf([&] {
-        peak = peakResidentOfRun(program, arguments);
-        return peak >= 0;
-    });
-    figures->peakKiB = qMax(figures->peakKiB, peak);
-    return seconds;
-}
-
-// The largest peak of `runs` runs of ours with these arguments, in KiB.
-qint64 peakOf(int runs, const QString& self, const QStringList& arguments)
-{
-    Figures figures;
-    for (int i = 0; i < runs; ++i)
-        timedRun(self, arguments, &figures);
-    return figures.peakKiB;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -175,8 +116,8 @@ int main(int argc, char** argv)
     const qint64 foundBase = peakOf(runs, self, {QStringLiteral("--found"), one});
     for (const QString& tree : {few, pairs}) {
         const auto [groups, shownFiles] = foundCounts(self, tree);
-        Figures ours;
-        Figures jdupes;
+        SpawnedFigures ours;
+        SpawnedFigures jdupes;
         const TurnTimes times = timeInTurns(
             runs, [&] { return timedRun(self, {QStringLiteral("--shown"), tree, QString::number(groups)}, &ours); },
             [&] {

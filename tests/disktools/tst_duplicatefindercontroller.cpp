@@ -37,6 +37,14 @@ QList<CopiesToDelete> choices(const QList<DuplicateFinderGroup>& groups, const Q
     return all;
 }
 
+// Searches `folder` and waits for the outcome; false when it does not come.
+bool searched(DuplicateFinderController& controller, const QString& folder)
+{
+    controller.setFolderText(folder);
+    controller.startSearch();
+    return QTest::qWaitFor([&controller] { return !controller.isBusy(); }, 10000);
+}
+
 } // namespace
 
 class DuplicateFinderControllerTest : public QObject
@@ -60,9 +68,7 @@ private slots:
         QVERIFY(makeGroups(dir));
         ListenedController listened;
         DuplicateFinderController& controller = listened.controller;
-        controller.setFolderText(dir.path());
-        controller.startSearch();
-        QTRY_VERIFY(!controller.isBusy());
+        QVERIFY(searched(controller, dir.path()));
         QCOMPARE(controller.groups().size(), 2);
 
         QSignalSpy groupsChanged(&controller, &DuplicateFinderController::groupsChanged);
@@ -180,9 +186,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(makeGroups(dir));
         DuplicateFinderController controller;
-        controller.setFolderText(dir.path());
-        controller.startSearch();
-        QTRY_VERIFY(!controller.isBusy());
+        QVERIFY(searched(controller, dir.path()));
         QSignalSpy changed(&controller, &DuplicateFinderController::markChanged);
         const QStringList marked{"a1", "b1", "sub/b2"};
         const QList<DuplicateFinderGroup> groups = controller.groups();
@@ -242,9 +246,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(makeGroups(dir));
         DuplicateFinderController controller;
-        controller.setFolderText(dir.path());
-        controller.startSearch();
-        QTRY_VERIFY(!controller.isBusy());
+        QVERIFY(searched(controller, dir.path()));
 
         controller.startDeletion(choices(controller.groups(), dir.path(), {"a1", "a3", "b1"}));
         QVERIFY(controller.isBusy());
