@@ -102,6 +102,8 @@ QVariant DuplicateGroupsModel::groupData(int group, int column, int role) const
         }
     case Qt::ToolTipRole:
         return column == HashColumn ? QVariant(digestText(shown.md5)) : QVariant();
+    case Qt::FontRole:
+        return column == HashColumn ? QVariant(digestFont) : QVariant();
     case Qt::DecorationRole:
         return column == FileColumn ? QVariant(iconFor(shown.paths.first())) : QVariant();
     default:
@@ -142,6 +144,8 @@ QVariant DuplicateGroupsModel::copyData(int group, int copy, int column, int rol
         default:
             return {};
         }
+    case Qt::FontRole:
+        return column == HashColumn ? QVariant(digestFont) : QVariant();
     case Qt::DecorationRole:
         return column == FileColumn ? QVariant(iconFor(path)) : QVariant();
     case Qt::CheckStateRole:

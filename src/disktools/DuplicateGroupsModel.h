@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModel>
 #include <QFileIconProvider>
+#include <QFont>
+#include <QFontDatabase>
 #include <QHash>
 #include <QIcon>
 
@@ -42,6 +44,8 @@ private:
     QIcon iconFor(const QString& path) const;
 
     DuplicateFinderController& finder;
+    // Digests are read by eye against others: their digits line up in a fixed-width font.
+    QFont digestFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     // The controller's first groups, those the view has been given.
     int fetchedGroups = 0;
     // The icon of a file whose type the theme has none for.

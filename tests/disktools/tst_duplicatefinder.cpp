@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -258,6 +259,9 @@ void DuplicateFinderTest::showsGroupsAndReportsTheSearchedFolder()
     for (int i = 0; i < tree->model()->rowCount(); ++i)
         QVERIFY(tree->isExpanded(tree->model()->index(i, 0)));
     const QModelIndex copy = copyRow(tree, 0, 0);
+    // Digests line up in a fixed-width font, in the group's row and in each copy's.
+    for (const QModelIndex& digest : {group.siblingAtColumn(3), copy.siblingAtColumn(3)})
+        QVERIFY(QFontInfo(digest.data(Qt::FontRole).value<QFont>()).fixedPitch());
     QCOMPARE(copy.data(Qt::UserRole).toString(), copy.data().toString());
     QCOMPARE(copy.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
     QCOMPARE(copy.siblingAtColumn(2).data().toString(),
