@@ -163,7 +163,7 @@ bool DuplicateGroupsModel::setData(const QModelIndex& index, const QVariant& val
         || index.column() != FileColumn)
         return false;
     // The controller says when the mark has changed, and this model then repaints it.
-    finder.setMarked(groupOf(index), index.row(), value.value<Qt::CheckState>() == Qt::Checked);
+    finder.setMarked(groupOf(index), index.row(), value.toInt() == Qt::Checked);
     return true;
 }
 

@@ -453,7 +453,12 @@ void DuplicateFinderTest::checkBoxesAreTheControllersMarks()
     };
     DuplicateFinderController& finder = widget.controller();
 
-    QVERIFY(tree->model()->setData(row("sub/a2"), Qt::Checked, Qt::CheckStateRole));
+    // A click in the box, as a user checks it.
+    widget.resize(900, 400);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    const QRect box = tree->visualRect(row("sub/a2"));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 10, box.center().y()));
     QVERIFY(finder.isMarked(row("sub/a2").parent().row(), row("sub/a2").row()));
     QVERIFY(!finder.isMarked(row("a1").parent().row(), row("a1").row()));
     QSignalSpy changed(tree->model(), &QAbstractItemModel::dataChanged);
