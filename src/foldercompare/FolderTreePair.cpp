@@ -2,7 +2,6 @@
 // folder as the user opens them, with the filters applied and the trees kept in step.
 #include "foldercompare/FolderTreePair.h"
 
-#include "core/FileSystemName.h"
 #include "core/MemoryAdvice.h"
 #include "core/Translate.h"
 #include "foldercompare/FolderStatusBar.h"
@@ -36,16 +35,6 @@
 
 namespace {
 
-QStringView lastComponentView(const QString& path)
-{
-    return QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-QString lastComponent(const QString& relative)
-{
-    return lastComponentView(relative).toString();
-}
-
 // Folders opened by the program open without the animation meant for a user's click: each
 // would draw the trees into a picture first.
 class TreeAnimationPause
@@ -71,23 +60,24 @@ private:
     PerSide<bool> animated{};
 };
 
-// Stores `value` in column 0 of `item` unless it is the role's default (an empty text, false, 0),
-// which an item without the role reads as well: most rows of a large tree would store every
-// default twice, once in each item.
-void setRoleUnlessDefault(QTreeWidgetItem* item, int role, const QVariant& value, bool isDefault)
-{
-    if (isDefault && !item->data(0, role).isValid())
-        return;
-    item->setData(0, role, value);
-}
-
 // The entry of a row that has no items (yet): its name as the view would show it.
 FolderTreeEntry entryOfRow(const FolderDiffItem& row)
 {
     FolderTreeEntry entry;
-    entry.name = readableFileSystemName(lastComponent(QDir::fromNativeSeparators(row.name)));
+    entry.name = folderDisplayName(row);
     entry.takeRow(row);
     return entry;
+}
+
+void setChildPolicy(QTreeWidgetItem* item, bool isDir)
+{
+    if (isDir)
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    // A file said to have no children is passed over at once by each layout of the view, where it
+    // would be looked up among the open and the hidden ones.
+    const Qt::ItemFlags flags = isDir ? item->flags() & ~Qt::ItemNeverHasChildren : item->flags() | Qt::ItemNeverHasChildren;
+    if (flags != item->flags())
+        item->setFlags(flags);
 }
 
 } // namespace
@@ -143,76 +133,20 @@ void FolderTreePair::clear()
     scheduleTreeWork();
     pairs.clear();
     pendingChildren.clear();
-    rowOfItem.clear();
 }
 
-void FolderTreePair::fillItemPair(const PerSide<QTreeWidgetItem*>& items, const FolderDiffItem& row,
-                                  const QString& displayName)
+const QList<FolderDiffItem>& FolderTreePair::rows() const
 {
-    const QString relative = QDir::fromNativeSeparators(row.name);
-    const PerSide<QString> paths{row.path(Side::Left), row.path(Side::Right)};
-    for (QTreeWidgetItem* item : items) {
-        setRoleUnlessDefault(item, FolderRole::LeftPath, paths[Side::Left], paths[Side::Left].isEmpty());
-        setRoleUnlessDefault(item, FolderRole::RightPath, paths[Side::Right], paths[Side::Right].isEmpty());
-        setRoleUnlessDefault(item, FolderRole::IsDir, row.isDir, !row.isDir);
-        setRoleUnlessDefault(item, FolderRole::Status, int(row.status), row.status == FolderItemStatus::Same);
-        item->setData(0, FolderRole::RelativeName, relative);
-        setRoleUnlessDefault(item, FolderRole::Compared, runCompared, !runCompared);
-        setRoleUnlessDefault(item, FolderRole::Unreadable, row.hasListingError(), !row.hasListingError());
-    }
-    for (Side side : kBothSides)
-        items[side]->setData(0, FolderRole::Partner, QVariant::fromValue(items[otherSide(side)]));
-    // A pair aligned across two names shows each side's own: the other side has no such entry.
-    const PerSide<QStringView> names{lastComponentView(paths[Side::Left]), lastComponentView(paths[Side::Right])};
-    const bool aligned = !names[Side::Left].isEmpty() && !names[Side::Right].isEmpty()
-                         && names[Side::Left] != names[Side::Right];
-    // The right item shares the left's texts where they read the same, as most pairs' do.
-    const PerSide<QString> sizes{folderSizeText(row.size[Side::Left], row.isDir),
-                                 folderSizeText(row.size[Side::Right], row.isDir)};
-    const PerSide<QString> times{folderTimeText(row.modified(Side::Left)), folderTimeText(row.modified(Side::Right))};
-    const auto sharedText = [](const PerSide<QString>& texts, Side side) {
-        return texts[side] == texts[Side::Left] ? texts[Side::Left] : texts[side];
-    };
-    const PerSide<FolderItemStatus> onlyOnOtherSide{FolderItemStatus::RightOnly, FolderItemStatus::LeftOnly};
-    for (Side side : kBothSides) {
-        QTreeWidgetItem* item = items[side];
-        if (row.status != onlyOnOtherSide[side]) {
-            item->setIcon(0, statusIcon(row.status, row.isDir, side));
-            item->setText(0, aligned ? names[side].toString() : displayName);
-            item->setText(1, sharedText(sizes, side));
-            item->setText(2, sharedText(times, side));
-        }
-        showReadError(item, row, side);
-    }
-    for (QTreeWidgetItem* item : items) {
-        if (row.isDir)
-            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        // A file said to have no children is passed over at once by each layout of the view,
-        // where it would be looked up among the open and the hidden ones.
-        const Qt::ItemFlags flags = row.isDir ? item->flags() & ~Qt::ItemNeverHasChildren
-                                              : item->flags() | Qt::ItemNeverHasChildren;
-        if (flags != item->flags())
-            item->setFlags(flags);
-    }
+    return controller.rows();
 }
 
-void FolderTreePair::showReadError(QTreeWidgetItem* item, const FolderDiffItem& row, Side side)
+void FolderTreePair::showRowAsItIs(const PerSide<QTreeWidgetItem*>& items, const FolderDiffItem& row)
 {
-    // An entry that exists but could not be read shows its error in place of a size: what a
-    // folder holds, or a file's contents, is unknown, not missing.
-    const QString error = row.error(side);
-    if (error.isEmpty()) {
-        if (!item->toolTip(0).isEmpty()) {
-            item->setToolTip(0, QString());
-            item->setToolTip(1, QString());
-        }
-        return;
+    for (QTreeWidgetItem* item : items) {
+        if (item->type() == FolderTreeItem::Type)
+            static_cast<FolderTreeItem*>(item)->showRowAsItIs();
+        setChildPolicy(item, row.isDir);
     }
-    item->setText(1, trText("Cannot be read"));
-    item->setToolTip(0, row.isDir ? trText("This folder cannot be listed: %1").arg(error)
-                      : side == Side::Left ? trText("Cannot read the left file: %1").arg(error)
-                                           : trText("Cannot read the right file: %1").arg(error));
-    item->setToolTip(1, item->toolTip(0));
 }
 
 void FolderTreePair::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem* rightParent,
@@ -275,19 +209,22 @@ void FolderTreePair::placePairs(const PerSide<QTreeWidgetItem*>& parents, const 
     for (int index : rowIndexes) {
         const FolderDiffItem& row = controller.rows().at(index);
         FolderTreeEntry entry = entryOfRow(row);
+        PerSide<FolderTreeItem*> items{};
         for (Side side : kBothSides) {
-            entry.items[side] = new FolderTreeItem(side, itemHeight());
-            made[side].append(entry.items[side]);
-            rowOfItem.insert(entry.items[side], index);
+            items[side] = new FolderTreeItem(*this, side, index, itemHeight());
+            setChildPolicy(items[side], row.isDir);
+            entry.items[side] = items[side];
+            made[side].append(items[side]);
         }
-        fillItemPair(entry.items, row, entry.name);
+        items[Side::Left]->setPartner(items[Side::Right]);
+        items[Side::Right]->setPartner(items[Side::Left]);
         pairs.append(entry);
     }
     for (Side side : kBothSides)
         views[side]->appendItems(parents[side], made[side]);
     for (int i = firstEntry; i < pairs.size(); ++i) {
         const FolderTreeEntry& entry = pairs.at(i);
-        const bool visible = controller.rowVisible(rowOfItem.value(entry.items[Side::Left]));
+        const bool visible = controller.rowVisible(rowOf(entry.items[Side::Left]));
         // A new item shows: only those to hide are touched, each a change the view must lay out.
         if (!visible) {
             for (QTreeWidgetItem* item : entry.items)
@@ -523,7 +460,7 @@ void FolderTreePair::showAncestors(QTreeWidgetItem* item)
     for (QTreeWidgetItem* up = item->parent(); up && up->isHidden(); up = up->parent()) {
         // A folder the filters hide keeps what it holds out of sight. A folder shown already has
         // had its own folders shown.
-        const int row = rowOfItem.value(up, -1);
+        const int row = rowOf(up);
         if (row >= 0 && !controller.passesFilters(controller.rows().at(row)))
             return;
         up->setHidden(false);
@@ -549,7 +486,7 @@ void FolderTreePair::filterSlice()
         const int end = std::min(int(pairs.size()), filterNext + kFilterPairsPerStep);
         for (; filterNext < end; ++filterNext) {
             const FolderTreeEntry& entry = pairs.at(filterNext);
-            const bool hidden = !controller.rowVisible(rowOfItem.value(entry.items[Side::Left]));
+            const bool hidden = !controller.rowVisible(rowOf(entry.items[Side::Left]));
             for (QTreeWidgetItem* item : entry.items) {
                 if (item->isHidden() != hidden)
                     item->setHidden(hidden);
@@ -741,7 +678,7 @@ void FolderTreePair::dropExpansionBelow(const QSet<const QTreeWidgetItem*>& gone
 bool FolderTreePair::reachedThroughLink(const QTreeWidgetItem* item) const
 {
     for (const QTreeWidgetItem* up = item; up; up = up->parent()) {
-        const int row = rowOfItem.value(up, -1);
+        const int row = rowOf(up);
         if (row < 0)
             continue;
         const PerSide<bool>& isLink = controller.rows().at(row).isLink;
@@ -847,24 +784,13 @@ void FolderTreePair::alignEntries(int first, int second)
 
 void FolderTreePair::setPairStatus(QTreeWidgetItem* item, FolderItemStatus status, const PairReadFailure& failure)
 {
-    if (!item)
-        return;
     const int rowIndex = rowOf(item);
+    if (rowIndex < 0)
+        return;
     controller.setRowStatus(rowIndex, status, failure);
-    const Side itemSide = sideOf(item);
-    const auto apply = [this, status, rowIndex](QTreeWidgetItem* target, Side side) {
-        target->setData(0, FolderRole::Status, int(status));
-        target->setData(0, FolderRole::Compared, true);
-        target->setIcon(0, statusIcon(status, false, side));
-        if (rowIndex < 0)
-            return;
-        const FolderDiffItem& row = controller.rows().at(rowIndex);
-        target->setText(1, folderSizeText(row.size[side], row.isDir));
-        showReadError(target, row, side);
-    };
-    apply(item, itemSide);
-    if (QTreeWidgetItem* partner = partnerItem(item))
-        apply(partner, otherSide(itemSide));
+    const int index = entryIndexOf(item);
+    if (index >= 0)
+        showPairRow(index, controller.rows().at(rowIndex));
     statusBar->update();
 }
 
@@ -899,8 +825,6 @@ void FolderTreePair::removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidgetItem
         filterNext = 0; // the pairs after the gone ones move up
     const auto isGone = [&gone](const FolderTreeEntry& entry) { return gone.contains(entry.items[Side::Left]); };
     pairs.erase(std::remove_if(pairs.begin(), pairs.end(), isGone), pairs.end());
-    for (const QTreeWidgetItem* item : std::as_const(gone))
-        rowOfItem.remove(item);
     qDeleteAll(leftItem->takeChildren());
     qDeleteAll(rightItem->takeChildren());
 }
@@ -908,14 +832,9 @@ void FolderTreePair::removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidgetItem
 void FolderTreePair::showPairRow(int entryIndex, const FolderDiffItem& row)
 {
     FolderTreeEntry& entry = pairs[entryIndex];
-    // A hand-aligned pair shows a different name on each side; those stay.
-    const PerSide<QString> texts{entry.items[Side::Left]->text(0), entry.items[Side::Right]->text(0)};
-    fillItemPair(entry.items, row, entry.name);
-    for (Side side : kBothSides) {
-        if (!texts[side].isEmpty())
-            entry.items[side]->setText(0, texts[side]);
-        entry.items[side]->setData(0, FolderRole::Compared, true);
-    }
+    showRowAsItIs(entry.items, row);
+    for (QTreeWidgetItem* item : entry.items)
+        item->setData(0, FolderRole::Compared, true);
     entry.takeRow(row);
 }
 
@@ -923,22 +842,17 @@ QTreeWidgetItem* FolderTreePair::mergePairs(int first, int second, const FolderD
 {
     const FolderTreeEntry a = pairs.at(first);
     const FolderTreeEntry b = pairs.at(second);
-    const PerSide<QString> names{QFileInfo(row.path(Side::Left)).fileName(),
-                                 QFileInfo(row.path(Side::Right)).fileName()};
     // What lay below either row belonged to one side only.
     removeChildPairs(a.items[Side::Left], a.items[Side::Right]);
     removeChildPairs(b.items[Side::Left], b.items[Side::Right]);
-    fillItemPair(a.items, row, names[Side::Left].isEmpty() ? names[Side::Right] : names[Side::Left]);
-    for (Side side : kBothSides) {
-        if (!names[side].isEmpty())
-            a.items[side]->setText(0, names[side]);
-    }
-    const int rowA = rowOfItem.value(a.items[Side::Left], -1);
-    const int rowB = rowOfItem.value(b.items[Side::Left], -1);
+    const int rowA = rowOf(a.items[Side::Left]);
+    const int rowB = rowOf(b.items[Side::Left]);
     if (rowA >= 0)
         controller.replaceRow(rowA, row);
     if (rowB >= 0)
         controller.retireRow(rowB);
+    // The merged row names each side's entry: the items show it, each side its own name.
+    showRowAsItIs(a.items, row);
 
     FolderTreeEntry& merged = pairs[entryIndexOf(a.items[Side::Left])];
     merged.takeRow(row);
@@ -949,7 +863,6 @@ QTreeWidgetItem* FolderTreePair::mergePairs(int first, int second, const FolderD
     if (filterNext >= 0)
         filterNext = 0;
     for (QTreeWidgetItem* gone : b.items) {
-        rowOfItem.remove(gone);
         QTreeWidget* tree = gone->treeWidget();
         if (QTreeWidgetItem* parent = gone->parent())
             parent->removeChild(gone);

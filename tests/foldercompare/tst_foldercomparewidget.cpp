@@ -807,7 +807,8 @@ private slots:
     // too; a new listing started meanwhile drops the expansion with the old items.
     void expandAllOfALargeTreeGoesOnBesideTheWindow()
     {
-        constexpr int kFolders = 800;
+        // Far more rows than one slice makes, however fast the machine makes them.
+        constexpr int kFolders = 4000;
         constexpr int kFilesEach = 3;
         QTemporaryDir temp;
         QStringList leftFiles;
