@@ -207,30 +207,28 @@ void FolderTreePair::placePairs(const PerSide<QTreeWidgetItem*>& parents, const 
         items.reserve(rowIndexes.size());
     const int firstEntry = int(pairs.size());
     for (int index : rowIndexes) {
-        const FolderDiffItem& row = controller.rows().at(index);
-        FolderTreeEntry entry = entryOfRow(row);
+        const bool isDir = controller.rows().at(index).isDir;
         PerSide<FolderTreeItem*> items{};
         for (Side side : kBothSides) {
             items[side] = new FolderTreeItem(*this, side, index, itemHeight());
-            setChildPolicy(items[side], row.isDir);
-            entry.items[side] = items[side];
+            setChildPolicy(items[side], isDir);
             made[side].append(items[side]);
         }
         items[Side::Left]->setPartner(items[Side::Right]);
         items[Side::Right]->setPartner(items[Side::Left]);
-        pairs.append(entry);
+        pairs.append(PerSide<QTreeWidgetItem*>{items[Side::Left], items[Side::Right]});
     }
     for (Side side : kBothSides)
         views[side]->appendItems(parents[side], made[side]);
     for (int i = firstEntry; i < pairs.size(); ++i) {
-        const FolderTreeEntry& entry = pairs.at(i);
-        const bool visible = controller.rowVisible(rowOf(entry.items[Side::Left]));
+        const PerSide<QTreeWidgetItem*>& items = pairs.at(i);
+        const bool visible = controller.rowVisible(rowOf(items[Side::Left]));
         // A new item shows: only those to hide are touched, each a change the view must lay out.
         if (!visible) {
-            for (QTreeWidgetItem* item : entry.items)
+            for (QTreeWidgetItem* item : items)
                 item->setHidden(true);
         } else {
-            showAncestors(entry.items[Side::Left]);
+            showAncestors(items[Side::Left]);
         }
     }
 }
@@ -410,7 +408,7 @@ QList<FolderTreeEntry> FolderTreePair::everyEntryInOrder() const
     QHash<const QTreeWidgetItem*, int> entryOfItem;
     entryOfItem.reserve(pairs.size());
     for (int index = 0; index < pairs.size(); ++index)
-        entryOfItem.insert(pairs.at(index).items[Side::Left], index);
+        entryOfItem.insert(pairs.at(index)[Side::Left], index);
     QList<FolderTreeEntry> ordered;
     ordered.reserve(controller.rows().size());
     // Rows below a folder whose items are not made yet wait in pendingChildren, in display order.
@@ -436,9 +434,7 @@ QList<FolderTreeEntry> FolderTreePair::everyEntryInOrder() const
             const auto found = entryOfItem.constFind(item);
             if (found == entryOfItem.cend())
                 continue;
-            FolderTreeEntry entry = pairs.at(*found);
-            // A pair looked at again since its run carries its newer verdict on its items.
-            entry.status = FolderItemStatus(item->data(0, FolderRole::Status).toInt());
+            const FolderTreeEntry entry = entryOfPair(pairs.at(*found));
             ordered.append(entry);
             if (!entry.isDir)
                 continue;
@@ -485,14 +481,14 @@ void FolderTreePair::filterSlice()
     do {
         const int end = std::min(int(pairs.size()), filterNext + kFilterPairsPerStep);
         for (; filterNext < end; ++filterNext) {
-            const FolderTreeEntry& entry = pairs.at(filterNext);
-            const bool hidden = !controller.rowVisible(rowOf(entry.items[Side::Left]));
-            for (QTreeWidgetItem* item : entry.items) {
+            const PerSide<QTreeWidgetItem*>& items = pairs.at(filterNext);
+            const bool hidden = !controller.rowVisible(rowOf(items[Side::Left]));
+            for (QTreeWidgetItem* item : items) {
                 if (item->isHidden() != hidden)
                     item->setHidden(hidden);
             }
             if (!hidden)
-                showAncestors(entry.items[Side::Left]);
+                showAncestors(items[Side::Left]);
         }
     } while (filterNext < pairs.size() && slice.elapsed() < kTreeSliceMs);
     if (filterNext >= pairs.size())
@@ -510,8 +506,8 @@ void FolderTreePair::onCollapseAll()
     stopExpansion();
     // Collapsing lays out every row shown at once, tens of milliseconds a tree for a level of many
     // thousand files: a tree with no folder open is left as it is.
-    const auto open = [](const FolderTreeEntry& entry) {
-        return entry.isDir && (entry.items[Side::Left]->isExpanded() || entry.items[Side::Right]->isExpanded());
+    const auto open = [](const PerSide<QTreeWidgetItem*>& items) {
+        return items[Side::Left]->isExpanded() || items[Side::Right]->isExpanded();
     };
     if (std::any_of(pairs.cbegin(), pairs.cend(), open)) {
         syncGuard = true;
@@ -704,15 +700,15 @@ void FolderTreePair::markPairSynced(QTreeWidgetItem* item, FolderItemStatus stat
     const int index = entryIndexOf(item);
     if (index < 0)
         return;
-    const FolderTreeEntry& entry = entries().at(index);
-    const int rowIndex = rowOf(entry.items[Side::Left]);
+    QTreeWidgetItem* left = pairs.at(index)[Side::Left];
+    const int rowIndex = rowOf(left);
     if (rowIndex < 0)
         return;
     FolderDiffItem row = controller.rows().at(rowIndex);
     row.status = status;
     for (Side side : kBothSides) {
         ListedEntry found;
-        const bool present = listedEntryAt(resolvedSidePath(entry.items[Side::Left], side), &found);
+        const bool present = listedEntryAt(resolvedSidePath(left, side), &found);
         row.setPath(side, present ? found.path : QString());
         row.modifiedMs[side] = present ? found.modifiedMs : kNoModifiedTime;
         if (!row.isDir)
@@ -721,7 +717,6 @@ void FolderTreePair::markPairSynced(QTreeWidgetItem* item, FolderItemStatus stat
         row.setError(side, QString());
     }
     controller.replaceRow(rowIndex, row);
-    QTreeWidgetItem* left = entry.items[Side::Left];
     showPairRow(index, row);
     if (row.isDir && listAgain) {
         // What lies below was copied too: its level is listed again rather than shown as it was.
@@ -737,20 +732,20 @@ void FolderTreePair::alignEntries(int first, int second)
 {
     if (first < 0 || second < 0 || first >= pairs.size() || second >= pairs.size() || first == second)
         return;
-    const FolderTreeEntry a = pairs.at(first);
-    const FolderTreeEntry b = pairs.at(second);
+    const PerSide<QTreeWidgetItem*> a = pairs.at(first);
+    const PerSide<QTreeWidgetItem*> b = pairs.at(second);
     const auto role = [](const QTreeWidgetItem* item, int which) {
         return item ? item->data(0, which).toString() : QString();
     };
     FolderDiffItem d;
     const PerSide<int> pathRoles{FolderRole::LeftPath, FolderRole::RightPath};
     for (Side side : kBothSides) {
-        const QString path = role(a.items[side], pathRoles[side]);
-        d.setPath(side, path.isEmpty() ? role(b.items[side], pathRoles[side]) : path);
+        const QString path = role(a[side], pathRoles[side]);
+        d.setPath(side, path.isEmpty() ? role(b[side], pathRoles[side]) : path);
     }
-    d.name = role(a.items[Side::Left], FolderRole::RelativeName);
+    d.name = role(a[Side::Left], FolderRole::RelativeName);
     if (d.name.isEmpty())
-        d.name = role(b.items[Side::Left], FolderRole::RelativeName);
+        d.name = role(b[Side::Left], FolderRole::RelativeName);
     for (Side side : kBothSides) {
         ListedEntry found;
         if (!listedEntryAt(d.path(side), &found))
@@ -823,7 +818,7 @@ void FolderTreePair::removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidgetItem
     dropExpansionBelow(gone);
     if (filterNext >= 0)
         filterNext = 0; // the pairs after the gone ones move up
-    const auto isGone = [&gone](const FolderTreeEntry& entry) { return gone.contains(entry.items[Side::Left]); };
+    const auto isGone = [&gone](const PerSide<QTreeWidgetItem*>& items) { return gone.contains(items[Side::Left]); };
     pairs.erase(std::remove_if(pairs.begin(), pairs.end(), isGone), pairs.end());
     qDeleteAll(leftItem->takeChildren());
     qDeleteAll(rightItem->takeChildren());
@@ -831,38 +826,53 @@ void FolderTreePair::removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidgetItem
 
 void FolderTreePair::showPairRow(int entryIndex, const FolderDiffItem& row)
 {
-    FolderTreeEntry& entry = pairs[entryIndex];
-    showRowAsItIs(entry.items, row);
-    for (QTreeWidgetItem* item : entry.items)
+    const PerSide<QTreeWidgetItem*>& items = pairs.at(entryIndex);
+    showRowAsItIs(items, row);
+    for (QTreeWidgetItem* item : items)
         item->setData(0, FolderRole::Compared, true);
-    entry.takeRow(row);
+}
+
+FolderTreeEntry FolderTreePair::entryOfPair(const PerSide<QTreeWidgetItem*>& items) const
+{
+    FolderTreeEntry entry = entryOfRow(controller.rows().at(rowOf(items[Side::Left])));
+    entry.items = items;
+    // A pair aligned by hand across two names goes by its left one.
+    const QString leftName = items[Side::Left]->text(0);
+    if (!leftName.isEmpty())
+        entry.name = leftName;
+    return entry;
+}
+
+QList<FolderTreeEntry> FolderTreePair::entries() const
+{
+    QList<FolderTreeEntry> made;
+    made.reserve(pairs.size());
+    for (const PerSide<QTreeWidgetItem*>& items : pairs)
+        made.append(entryOfPair(items));
+    return made;
 }
 
 QTreeWidgetItem* FolderTreePair::mergePairs(int first, int second, const FolderDiffItem& row)
 {
-    const FolderTreeEntry a = pairs.at(first);
-    const FolderTreeEntry b = pairs.at(second);
+    const PerSide<QTreeWidgetItem*> a = pairs.at(first);
+    const PerSide<QTreeWidgetItem*> b = pairs.at(second);
     // What lay below either row belonged to one side only.
-    removeChildPairs(a.items[Side::Left], a.items[Side::Right]);
-    removeChildPairs(b.items[Side::Left], b.items[Side::Right]);
-    const int rowA = rowOf(a.items[Side::Left]);
-    const int rowB = rowOf(b.items[Side::Left]);
+    removeChildPairs(a[Side::Left], a[Side::Right]);
+    removeChildPairs(b[Side::Left], b[Side::Right]);
+    const int rowA = rowOf(a[Side::Left]);
+    const int rowB = rowOf(b[Side::Left]);
     if (rowA >= 0)
         controller.replaceRow(rowA, row);
     if (rowB >= 0)
         controller.retireRow(rowB);
     // The merged row names each side's entry: the items show it, each side its own name.
-    showRowAsItIs(a.items, row);
+    showRowAsItIs(a, row);
 
-    FolderTreeEntry& merged = pairs[entryIndexOf(a.items[Side::Left])];
-    merged.takeRow(row);
-    merged.name = a.items[Side::Left]->text(0);
-
-    pairs.removeAt(entryIndexOf(b.items[Side::Left]));
-    dropExpansionBelow({b.items[Side::Left], b.items[Side::Right]});
+    pairs.removeAt(entryIndexOf(b[Side::Left]));
+    dropExpansionBelow({b[Side::Left], b[Side::Right]});
     if (filterNext >= 0)
         filterNext = 0;
-    for (QTreeWidgetItem* gone : b.items) {
+    for (QTreeWidgetItem* gone : b) {
         QTreeWidget* tree = gone->treeWidget();
         if (QTreeWidgetItem* parent = gone->parent())
             parent->removeChild(gone);
@@ -871,7 +881,7 @@ QTreeWidgetItem* FolderTreePair::mergePairs(int first, int second, const FolderD
         delete gone;
     }
     statusBar->update();
-    return a.items[Side::Left];
+    return a[Side::Left];
 }
 
 int FolderTreePair::entryIndexOf(const QTreeWidgetItem* item) const
@@ -879,7 +889,7 @@ int FolderTreePair::entryIndexOf(const QTreeWidgetItem* item) const
     if (!item)
         return -1;
     for (int index = 0; index < pairs.size(); ++index) {
-        const PerSide<QTreeWidgetItem*>& items = pairs.at(index).items;
+        const PerSide<QTreeWidgetItem*>& items = pairs.at(index);
         if (items[Side::Left] == item || items[Side::Right] == item)
             return index;
     }

@@ -34,8 +34,8 @@ public:
                    WaitCursor& waitCursor, QObject* parent);
     ~FolderTreePair() override;
 
-    // The item pairs made so far, in the order they were made.
-    const QList<FolderTreeEntry>& entries() const { return pairs; }
+    // The item pairs made so far, in the order they were made, as their rows are now.
+    QList<FolderTreeEntry> entries() const;
     // The index in entries() of the pair `item` belongs to; -1 when none.
     int entryIndexOf(const QTreeWidgetItem* item) const;
     // The controller's row the item shows; -1 when none.
@@ -167,6 +167,8 @@ private:
     static QIcon makeStatusIcon(FolderItemStatus status, bool isDir, Side side);
     // Shows the pair at `entryIndex` as its row, `row`, says, its contents compared.
     void showPairRow(int entryIndex, const FolderDiffItem& row);
+    // The entry of a made pair.
+    FolderTreeEntry entryOfPair(const PerSide<QTreeWidgetItem*>& items) const;
     // Puts the pair at `second` into the one at `first`, showing `row`; the kept left item.
     QTreeWidgetItem* mergePairs(int first, int second, const FolderDiffItem& row);
 
@@ -175,7 +177,8 @@ private:
     FolderStatusBar* statusBar;
     WaitCursor& waitCursor;
 
-    QList<FolderTreeEntry> pairs;
+    // The item pairs made so far, in the order they were made: what they show is in the rows.
+    QList<PerSide<QTreeWidgetItem*>> pairs;
     // Items exist only for the controller's rows whose folder has been opened; the rest wait in
     // pendingChildren.
     QHash<QString, QVector<int>> pendingChildren; // relative folder name -> row indexes
