@@ -1,6 +1,6 @@
 // How long the folder compare tab holds the window while it shows a run's rows, run by hand
 // (offscreen is fine):
-//   bench_folderrows [workdir] [--runs N]
+//   bench_folderrows [workdir] [--runs N] [--flat | --trees]
 // On two folders of 50,000 files each (all at the top level) and on the folder benchmark's pair of
 // 100,000 files in 5,000 folders, for a listing and for a content compare by rules: the time from
 // the start to the first rows in the left tree, and the longest time the event loop went without
@@ -10,7 +10,10 @@
 // With --steps, each figure is followed by the slowest event deliveries of its last run (the
 // receiver's class and the event's type), which names the step that held the window.
 // Each listing also gives the growth of the anonymous resident memory from the empty tab to its
-// rows all placed, per row (the engine's rows included). Then, for each pair, a new tab's listing
+// rows all placed, per row (the engine's rows included), and the part of it that came after the
+// run handed its rows over: what the trees cost above the engine's rows. A process's first run
+// is the one to read: later ones reuse memory freed by the tab before, so --flat or --trees runs
+// one pair alone. Then, for each pair, a new tab's listing
 // to its rows all placed, in turns with `rsync -rn --itemize-changes` on the same pair.
 
 #include "foldercompare/FolderCompareWidget.h"
@@ -136,6 +139,7 @@ void benchPair(const char* name, const QString& left, const QString& right, int 
                             "name filter cleared", "Expand all", "Collapse", "column widened", "Refresh"};
     std::vector<std::vector<Figures>> figures(steps.size());
     std::vector<double> bytesPerRow;
+    std::vector<double> treeBytesPerRow;
     for (int run = 0; run < runs; ++run) {
         // A new tab each time, as a user opens one.
         FolderCompareWidget widget;
@@ -168,17 +172,31 @@ void benchPair(const char* name, const QString& left, const QString& right, int 
             [&] { click(QStringLiteral("Refresh")); },
         };
         const qint64 emptyKiB = statusKiB("RssAnon");
+        // The tab shows the run's first rows as it hands them over, in the same turn: what is
+        // resident then is the engine's rows and one slice of the trees'.
+        qint64 handedOverKiB = -1;
+        const QMetaObject::Connection handedOver =
+            QObject::connect(&widget.controller(), &FolderCompareController::runFinished, [&] {
+                if (handedOverKiB < 0)
+                    handedOverKiB = statusKiB("RssAnon");
+            });
         for (size_t step = 0; step < starts.size(); ++step) {
             figures[step].push_back(measure(widget, leftView, starts[step]));
-            if (step == 0)
-                bytesPerRow.push_back((statusKiB("RssAnon") - emptyKiB) * 1024.0
-                                      / std::max<qsizetype>(1, widget.controller().rows().size()));
+            if (step == 0) {
+                const qint64 placedKiB = statusKiB("RssAnon");
+                const double rows = std::max<qsizetype>(1, widget.controller().rows().size());
+                bytesPerRow.push_back((placedKiB - emptyKiB) * 1024.0 / rows);
+                treeBytesPerRow.push_back((placedKiB - handedOverKiB) * 1024.0 / rows);
+                QObject::disconnect(handedOver);
+            }
         }
     }
     for (int step = 0; step < steps.size(); ++step)
         report(qPrintable(QStringLiteral("%1, %2:").arg(QLatin1String(name), steps.at(step))), figures[step]);
-    std::printf("%s, listing: resident growth %.0f/%.0f bytes a row (best/median; the engine's rows included)\n", name,
-                *std::min_element(bytesPerRow.begin(), bytesPerRow.end()), median(bytesPerRow));
+    std::printf("%s, listing: resident growth %.0f bytes a row in the first run, %.0f of them after the rows were "
+                "handed over (the trees' part); %.0f/%.0f (best/median of %zu runs)\n",
+                name, bytesPerRow.front(), treeBytesPerRow.front(),
+                *std::min_element(bytesPerRow.begin(), bytesPerRow.end()), median(bytesPerRow), bytesPerRow.size());
 }
 
 // A new tab's listing to its rows all placed, in turns with rsync's dry run on the same pair.
@@ -221,6 +239,8 @@ int main(int argc, char** argv)
     QStringList args = app.arguments();
     const int runs = takeRunsOption(&args, 3);
     app.recording = args.removeAll(QStringLiteral("--steps")) > 0;
+    const bool onlyTrees = args.removeAll(QStringLiteral("--trees")) > 0;
+    const bool onlyFlat = args.removeAll(QStringLiteral("--flat")) > 0;
     const QString work = args.value(1, QDir::tempPath());
 
     const QString flat = work + "/ombre-bench-flat50k";
@@ -229,9 +249,13 @@ int main(int argc, char** argv)
     makeTrees(trees);
 
     std::printf("load at the start: %s\n", qPrintable(loadAverage()));
-    benchPair("50,000 files a side", flat + "/left", flat + "/right", runs);
-    benchPair("100,000 files in 5,000 folders", trees + "/left", trees + "/right", runs);
-    turnsWithRsync("50,000 files a side", flat + "/left", flat + "/right", runs);
-    turnsWithRsync("100,000 files in 5,000 folders", trees + "/left", trees + "/right", runs);
+    if (!onlyTrees)
+        benchPair("50,000 files a side", flat + "/left", flat + "/right", runs);
+    if (!onlyFlat)
+        benchPair("100,000 files in 5,000 folders", trees + "/left", trees + "/right", runs);
+    if (!onlyTrees)
+        turnsWithRsync("50,000 files a side", flat + "/left", flat + "/right", runs);
+    if (!onlyFlat)
+        turnsWithRsync("100,000 files in 5,000 folders", trees + "/left", trees + "/right", runs);
     return 0;
 }

@@ -92,7 +92,8 @@ void addTreeShortcut(QTreeWidget* tree, const QKeySequence& key, QObject* contex
 FolderCompareWidget::FolderCompareWidget(QWidget* parent)
     : QWidget(parent)
 {
-    compareController.setSystemFileProbe(hasSystemAttribute);
+    if (systemAttributeExists())
+        compareController.setSystemFileProbe(hasSystemAttribute);
     connect(&compareController, &FolderCompareController::busyChanged, this, [this](bool busy) {
         compareContentsAction->setEnabled(!busy);
         cancelButton->setEnabled(busy || compareController.fileOperationRunning());

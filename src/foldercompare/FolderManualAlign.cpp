@@ -17,7 +17,7 @@ void FolderCompareWidget::onManualAlign(QTreeWidgetItem* item)
     const int first = trees->entryIndexOf(item);
     if (first < 0)
         return;
-    const QList<FolderTreeEntry>& entries = trees->entries();
+    const QList<FolderTreeEntry> entries = trees->entries();
     const FolderTreeEntry& row = entries.at(first);
     if (row.status != FolderItemStatus::LeftOnly && row.status != FolderItemStatus::RightOnly) {
         QMessageBox::information(

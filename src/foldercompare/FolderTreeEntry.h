@@ -7,7 +7,7 @@
 
 class QTreeWidgetItem;
 
-// One item pair of the folder view, in the order the pairs were made.
+// One row of the folder view as its item pair shows it, or as it would be shown.
 struct FolderTreeEntry {
     PerSide<QTreeWidgetItem*> items{}; // each owned by its side's tree
     FolderItemStatus status = FolderItemStatus::Same;

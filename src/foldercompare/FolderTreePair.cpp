@@ -2,7 +2,6 @@
 // folder as the user opens them, with the filters applied and the trees kept in step.
 #include "foldercompare/FolderTreePair.h"
 
-#include "core/FileSystemName.h"
 #include "core/MemoryAdvice.h"
 #include "core/Translate.h"
 #include "foldercompare/FolderStatusBar.h"
@@ -36,16 +35,6 @@
 
 namespace {
 
-QStringView lastComponentView(const QString& path)
-{
-    return QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-QString lastComponent(const QString& relative)
-{
-    return lastComponentView(relative).toString();
-}
-
 // Folders opened by the program open without the animation meant for a user's click: each
 // would draw the trees into a picture first.
 class TreeAnimationPause
@@ -71,23 +60,24 @@ private:
     PerSide<bool> animated{};
 };
 
-// Stores `value` in column 0 of `item` unless it is the role's default (an empty text, false, 0),
-// which an item without the role reads as well: most rows of a large tree would store every
-// default twice, once in each item.
-void setRoleUnlessDefault(QTreeWidgetItem* item, int role, const QVariant& value, bool isDefault)
-{
-    if (isDefault && !item->data(0, role).isValid())
-        return;
-    item->setData(0, role, value);
-}
-
 // The entry of a row that has no items (yet): its name as the view would show it.
 FolderTreeEntry entryOfRow(const FolderDiffItem& row)
 {
     FolderTreeEntry entry;
-    entry.name = readableFileSystemName(lastComponent(QDir::fromNativeSeparators(row.name)));
+    entry.name = folderDisplayName(row);
     entry.takeRow(row);
     return entry;
+}
+
+void setChildPolicy(QTreeWidgetItem* item, bool isDir)
+{
+    if (isDir)
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    // A file said to have no children is passed over at once by each layout of the view, where it
+    // would be looked up among the open and the hidden ones.
+    const Qt::ItemFlags flags = isDir ? item->flags() & ~Qt::ItemNeverHasChildren : item->flags() | Qt::ItemNeverHasChildren;
+    if (flags != item->flags())
+        item->setFlags(flags);
 }
 
 } // namespace
@@ -143,76 +133,20 @@ void FolderTreePair::clear()
     scheduleTreeWork();
     pairs.clear();
     pendingChildren.clear();
-    rowOfItem.clear();
 }
 
-void FolderTreePair::fillItemPair(const PerSide<QTreeWidgetItem*>& items, const FolderDiffItem& row,
-                                  const QString& displayName)
+const QList<FolderDiffItem>& FolderTreePair::rows() const
 {
-    const QString relative = QDir::fromNativeSeparators(row.name);
-    const PerSide<QString> paths{row.path(Side::Left), row.path(Side::Right)};
-    for (QTreeWidgetItem* item : items) {
-        setRoleUnlessDefault(item, FolderRole::LeftPath, paths[Side::Left], paths[Side::Left].isEmpty());
-        setRoleUnlessDefault(item, FolderRole::RightPath, paths[Side::Right], paths[Side::Right].isEmpty());
-        setRoleUnlessDefault(item, FolderRole::IsDir, row.isDir, !row.isDir);
-        setRoleUnlessDefault(item, FolderRole::Status, int(row.status), row.status == FolderItemStatus::Same);
-        item->setData(0, FolderRole::RelativeName, relative);
-        setRoleUnlessDefault(item, FolderRole::Compared, runCompared, !runCompared);
-        setRoleUnlessDefault(item, FolderRole::Unreadable, row.hasListingError(), !row.hasListingError());
-    }
-    for (Side side : kBothSides)
-        items[side]->setData(0, FolderRole::Partner, QVariant::fromValue(items[otherSide(side)]));
-    // A pair aligned across two names shows each side's own: the other side has no such entry.
-    const PerSide<QStringView> names{lastComponentView(paths[Side::Left]), lastComponentView(paths[Side::Right])};
-    const bool aligned = !names[Side::Left].isEmpty() && !names[Side::Right].isEmpty()
-                         && names[Side::Left] != names[Side::Right];
-    // The right item shares the left's texts where they read the same, as most pairs' do.
-    const PerSide<QString> sizes{folderSizeText(row.size[Side::Left], row.isDir),
-                                 folderSizeText(row.size[Side::Right], row.isDir)};
-    const PerSide<QString> times{folderTimeText(row.modified(Side::Left)), folderTimeText(row.modified(Side::Right))};
-    const auto sharedText = [](const PerSide<QString>& texts, Side side) {
-        return texts[side] == texts[Side::Left] ? texts[Side::Left] : texts[side];
-    };
-    const PerSide<FolderItemStatus> onlyOnOtherSide{FolderItemStatus::RightOnly, FolderItemStatus::LeftOnly};
-    for (Side side : kBothSides) {
-        QTreeWidgetItem* item = items[side];
-        if (row.status != onlyOnOtherSide[side]) {
-            item->setIcon(0, statusIcon(row.status, row.isDir, side));
-            item->setText(0, aligned ? names[side].toString() : displayName);
-            item->setText(1, sharedText(sizes, side));
-            item->setText(2, sharedText(times, side));
-        }
-        showReadError(item, row, side);
-    }
-    for (QTreeWidgetItem* item : items) {
-        if (row.isDir)
-            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        // A file said to have no children is passed over at once by each layout of the view,
-        // where it would be looked up among the open and the hidden ones.
-        const Qt::ItemFlags flags = row.isDir ? item->flags() & ~Qt::ItemNeverHasChildren
-                                              : item->flags() | Qt::ItemNeverHasChildren;
-        if (flags != item->flags())
-            item->setFlags(flags);
-    }
+    return controller.rows();
 }
 
-void FolderTreePair::showReadError(QTreeWidgetItem* item, const FolderDiffItem& row, Side side)
+void FolderTreePair::showRowAsItIs(const PerSide<QTreeWidgetItem*>& items, const FolderDiffItem& row)
 {
-    // An entry that exists but could not be read shows its error in place of a size: what a
-    // folder holds, or a file's contents, is unknown, not missing.
-    const QString error = row.error(side);
-    if (error.isEmpty()) {
-        if (!item->toolTip(0).isEmpty()) {
-            item->setToolTip(0, QString());
-            item->setToolTip(1, QString());
-        }
-        return;
+    for (QTreeWidgetItem* item : items) {
+        if (item->type() == FolderTreeItem::Type)
+            static_cast<FolderTreeItem*>(item)->showRowAsItIs();
+        setChildPolicy(item, row.isDir);
     }
-    item->setText(1, trText("Cannot be read"));
-    item->setToolTip(0, row.isDir ? trText("This folder cannot be listed: %1").arg(error)
-                      : side == Side::Left ? trText("Cannot read the left file: %1").arg(error)
-                                           : trText("Cannot read the right file: %1").arg(error));
-    item->setToolTip(1, item->toolTip(0));
 }
 
 void FolderTreePair::addPairs(QTreeWidgetItem* leftParent, QTreeWidgetItem* rightParent,
@@ -273,27 +207,28 @@ void FolderTreePair::placePairs(const PerSide<QTreeWidgetItem*>& parents, const 
         items.reserve(rowIndexes.size());
     const int firstEntry = int(pairs.size());
     for (int index : rowIndexes) {
-        const FolderDiffItem& row = controller.rows().at(index);
-        FolderTreeEntry entry = entryOfRow(row);
+        const bool isDir = controller.rows().at(index).isDir;
+        PerSide<FolderTreeItem*> items{};
         for (Side side : kBothSides) {
-            entry.items[side] = new FolderTreeItem(side, itemHeight());
-            made[side].append(entry.items[side]);
-            rowOfItem.insert(entry.items[side], index);
+            items[side] = new FolderTreeItem(*this, side, index, itemHeight());
+            setChildPolicy(items[side], isDir);
+            made[side].append(items[side]);
         }
-        fillItemPair(entry.items, row, entry.name);
-        pairs.append(entry);
+        items[Side::Left]->setPartner(items[Side::Right]);
+        items[Side::Right]->setPartner(items[Side::Left]);
+        pairs.append(PerSide<QTreeWidgetItem*>{items[Side::Left], items[Side::Right]});
     }
     for (Side side : kBothSides)
         views[side]->appendItems(parents[side], made[side]);
     for (int i = firstEntry; i < pairs.size(); ++i) {
-        const FolderTreeEntry& entry = pairs.at(i);
-        const bool visible = controller.rowVisible(rowOfItem.value(entry.items[Side::Left]));
+        const PerSide<QTreeWidgetItem*>& items = pairs.at(i);
+        const bool visible = controller.rowVisible(rowOf(items[Side::Left]));
         // A new item shows: only those to hide are touched, each a change the view must lay out.
         if (!visible) {
-            for (QTreeWidgetItem* item : entry.items)
+            for (QTreeWidgetItem* item : items)
                 item->setHidden(true);
         } else {
-            showAncestors(entry.items[Side::Left]);
+            showAncestors(items[Side::Left]);
         }
     }
 }
@@ -473,7 +408,7 @@ QList<FolderTreeEntry> FolderTreePair::everyEntryInOrder() const
     QHash<const QTreeWidgetItem*, int> entryOfItem;
     entryOfItem.reserve(pairs.size());
     for (int index = 0; index < pairs.size(); ++index)
-        entryOfItem.insert(pairs.at(index).items[Side::Left], index);
+        entryOfItem.insert(pairs.at(index)[Side::Left], index);
     QList<FolderTreeEntry> ordered;
     ordered.reserve(controller.rows().size());
     // Rows below a folder whose items are not made yet wait in pendingChildren, in display order.
@@ -499,9 +434,7 @@ QList<FolderTreeEntry> FolderTreePair::everyEntryInOrder() const
             const auto found = entryOfItem.constFind(item);
             if (found == entryOfItem.cend())
                 continue;
-            FolderTreeEntry entry = pairs.at(*found);
-            // A pair looked at again since its run carries its newer verdict on its items.
-            entry.status = FolderItemStatus(item->data(0, FolderRole::Status).toInt());
+            const FolderTreeEntry entry = entryOfPair(pairs.at(*found));
             ordered.append(entry);
             if (!entry.isDir)
                 continue;
@@ -523,7 +456,7 @@ void FolderTreePair::showAncestors(QTreeWidgetItem* item)
     for (QTreeWidgetItem* up = item->parent(); up && up->isHidden(); up = up->parent()) {
         // A folder the filters hide keeps what it holds out of sight. A folder shown already has
         // had its own folders shown.
-        const int row = rowOfItem.value(up, -1);
+        const int row = rowOf(up);
         if (row >= 0 && !controller.passesFilters(controller.rows().at(row)))
             return;
         up->setHidden(false);
@@ -548,14 +481,14 @@ void FolderTreePair::filterSlice()
     do {
         const int end = std::min(int(pairs.size()), filterNext + kFilterPairsPerStep);
         for (; filterNext < end; ++filterNext) {
-            const FolderTreeEntry& entry = pairs.at(filterNext);
-            const bool hidden = !controller.rowVisible(rowOfItem.value(entry.items[Side::Left]));
-            for (QTreeWidgetItem* item : entry.items) {
+            const PerSide<QTreeWidgetItem*>& items = pairs.at(filterNext);
+            const bool hidden = !controller.rowVisible(rowOf(items[Side::Left]));
+            for (QTreeWidgetItem* item : items) {
                 if (item->isHidden() != hidden)
                     item->setHidden(hidden);
             }
             if (!hidden)
-                showAncestors(entry.items[Side::Left]);
+                showAncestors(items[Side::Left]);
         }
     } while (filterNext < pairs.size() && slice.elapsed() < kTreeSliceMs);
     if (filterNext >= pairs.size())
@@ -573,8 +506,8 @@ void FolderTreePair::onCollapseAll()
     stopExpansion();
     // Collapsing lays out every row shown at once, tens of milliseconds a tree for a level of many
     // thousand files: a tree with no folder open is left as it is.
-    const auto open = [](const FolderTreeEntry& entry) {
-        return entry.isDir && (entry.items[Side::Left]->isExpanded() || entry.items[Side::Right]->isExpanded());
+    const auto open = [](const PerSide<QTreeWidgetItem*>& items) {
+        return items[Side::Left]->isExpanded() || items[Side::Right]->isExpanded();
     };
     if (std::any_of(pairs.cbegin(), pairs.cend(), open)) {
         syncGuard = true;
@@ -741,7 +674,7 @@ void FolderTreePair::dropExpansionBelow(const QSet<const QTreeWidgetItem*>& gone
 bool FolderTreePair::reachedThroughLink(const QTreeWidgetItem* item) const
 {
     for (const QTreeWidgetItem* up = item; up; up = up->parent()) {
-        const int row = rowOfItem.value(up, -1);
+        const int row = rowOf(up);
         if (row < 0)
             continue;
         const PerSide<bool>& isLink = controller.rows().at(row).isLink;
@@ -767,15 +700,15 @@ void FolderTreePair::markPairSynced(QTreeWidgetItem* item, FolderItemStatus stat
     const int index = entryIndexOf(item);
     if (index < 0)
         return;
-    const FolderTreeEntry& entry = entries().at(index);
-    const int rowIndex = rowOf(entry.items[Side::Left]);
+    QTreeWidgetItem* left = pairs.at(index)[Side::Left];
+    const int rowIndex = rowOf(left);
     if (rowIndex < 0)
         return;
     FolderDiffItem row = controller.rows().at(rowIndex);
     row.status = status;
     for (Side side : kBothSides) {
         ListedEntry found;
-        const bool present = listedEntryAt(resolvedSidePath(entry.items[Side::Left], side), &found);
+        const bool present = listedEntryAt(resolvedSidePath(left, side), &found);
         row.setPath(side, present ? found.path : QString());
         row.modifiedMs[side] = present ? found.modifiedMs : kNoModifiedTime;
         if (!row.isDir)
@@ -784,7 +717,6 @@ void FolderTreePair::markPairSynced(QTreeWidgetItem* item, FolderItemStatus stat
         row.setError(side, QString());
     }
     controller.replaceRow(rowIndex, row);
-    QTreeWidgetItem* left = entry.items[Side::Left];
     showPairRow(index, row);
     if (row.isDir && listAgain) {
         // What lies below was copied too: its level is listed again rather than shown as it was.
@@ -800,20 +732,20 @@ void FolderTreePair::alignEntries(int first, int second)
 {
     if (first < 0 || second < 0 || first >= pairs.size() || second >= pairs.size() || first == second)
         return;
-    const FolderTreeEntry a = pairs.at(first);
-    const FolderTreeEntry b = pairs.at(second);
+    const PerSide<QTreeWidgetItem*> a = pairs.at(first);
+    const PerSide<QTreeWidgetItem*> b = pairs.at(second);
     const auto role = [](const QTreeWidgetItem* item, int which) {
         return item ? item->data(0, which).toString() : QString();
     };
     FolderDiffItem d;
     const PerSide<int> pathRoles{FolderRole::LeftPath, FolderRole::RightPath};
     for (Side side : kBothSides) {
-        const QString path = role(a.items[side], pathRoles[side]);
-        d.setPath(side, path.isEmpty() ? role(b.items[side], pathRoles[side]) : path);
+        const QString path = role(a[side], pathRoles[side]);
+        d.setPath(side, path.isEmpty() ? role(b[side], pathRoles[side]) : path);
     }
-    d.name = role(a.items[Side::Left], FolderRole::RelativeName);
+    d.name = role(a[Side::Left], FolderRole::RelativeName);
     if (d.name.isEmpty())
-        d.name = role(b.items[Side::Left], FolderRole::RelativeName);
+        d.name = role(b[Side::Left], FolderRole::RelativeName);
     for (Side side : kBothSides) {
         ListedEntry found;
         if (!listedEntryAt(d.path(side), &found))
@@ -847,24 +779,13 @@ void FolderTreePair::alignEntries(int first, int second)
 
 void FolderTreePair::setPairStatus(QTreeWidgetItem* item, FolderItemStatus status, const PairReadFailure& failure)
 {
-    if (!item)
-        return;
     const int rowIndex = rowOf(item);
+    if (rowIndex < 0)
+        return;
     controller.setRowStatus(rowIndex, status, failure);
-    const Side itemSide = sideOf(item);
-    const auto apply = [this, status, rowIndex](QTreeWidgetItem* target, Side side) {
-        target->setData(0, FolderRole::Status, int(status));
-        target->setData(0, FolderRole::Compared, true);
-        target->setIcon(0, statusIcon(status, false, side));
-        if (rowIndex < 0)
-            return;
-        const FolderDiffItem& row = controller.rows().at(rowIndex);
-        target->setText(1, folderSizeText(row.size[side], row.isDir));
-        showReadError(target, row, side);
-    };
-    apply(item, itemSide);
-    if (QTreeWidgetItem* partner = partnerItem(item))
-        apply(partner, otherSide(itemSide));
+    const int index = entryIndexOf(item);
+    if (index >= 0)
+        showPairRow(index, controller.rows().at(rowIndex));
     statusBar->update();
 }
 
@@ -897,59 +818,61 @@ void FolderTreePair::removeChildPairs(QTreeWidgetItem* leftItem, QTreeWidgetItem
     dropExpansionBelow(gone);
     if (filterNext >= 0)
         filterNext = 0; // the pairs after the gone ones move up
-    const auto isGone = [&gone](const FolderTreeEntry& entry) { return gone.contains(entry.items[Side::Left]); };
+    const auto isGone = [&gone](const PerSide<QTreeWidgetItem*>& items) { return gone.contains(items[Side::Left]); };
     pairs.erase(std::remove_if(pairs.begin(), pairs.end(), isGone), pairs.end());
-    for (const QTreeWidgetItem* item : std::as_const(gone))
-        rowOfItem.remove(item);
     qDeleteAll(leftItem->takeChildren());
     qDeleteAll(rightItem->takeChildren());
 }
 
 void FolderTreePair::showPairRow(int entryIndex, const FolderDiffItem& row)
 {
-    FolderTreeEntry& entry = pairs[entryIndex];
-    // A hand-aligned pair shows a different name on each side; those stay.
-    const PerSide<QString> texts{entry.items[Side::Left]->text(0), entry.items[Side::Right]->text(0)};
-    fillItemPair(entry.items, row, entry.name);
-    for (Side side : kBothSides) {
-        if (!texts[side].isEmpty())
-            entry.items[side]->setText(0, texts[side]);
-        entry.items[side]->setData(0, FolderRole::Compared, true);
-    }
-    entry.takeRow(row);
+    const PerSide<QTreeWidgetItem*>& items = pairs.at(entryIndex);
+    showRowAsItIs(items, row);
+    for (QTreeWidgetItem* item : items)
+        item->setData(0, FolderRole::Compared, true);
+}
+
+FolderTreeEntry FolderTreePair::entryOfPair(const PerSide<QTreeWidgetItem*>& items) const
+{
+    FolderTreeEntry entry = entryOfRow(controller.rows().at(rowOf(items[Side::Left])));
+    entry.items = items;
+    // A pair aligned by hand across two names goes by its left one.
+    const QString leftName = items[Side::Left]->text(0);
+    if (!leftName.isEmpty())
+        entry.name = leftName;
+    return entry;
+}
+
+QList<FolderTreeEntry> FolderTreePair::entries() const
+{
+    QList<FolderTreeEntry> made;
+    made.reserve(pairs.size());
+    for (const PerSide<QTreeWidgetItem*>& items : pairs)
+        made.append(entryOfPair(items));
+    return made;
 }
 
 QTreeWidgetItem* FolderTreePair::mergePairs(int first, int second, const FolderDiffItem& row)
 {
-    const FolderTreeEntry a = pairs.at(first);
-    const FolderTreeEntry b = pairs.at(second);
-    const PerSide<QString> names{QFileInfo(row.path(Side::Left)).fileName(),
-                                 QFileInfo(row.path(Side::Right)).fileName()};
+    const PerSide<QTreeWidgetItem*> a = pairs.at(first);
+    const PerSide<QTreeWidgetItem*> b = pairs.at(second);
     // What lay below either row belonged to one side only.
-    removeChildPairs(a.items[Side::Left], a.items[Side::Right]);
-    removeChildPairs(b.items[Side::Left], b.items[Side::Right]);
-    fillItemPair(a.items, row, names[Side::Left].isEmpty() ? names[Side::Right] : names[Side::Left]);
-    for (Side side : kBothSides) {
-        if (!names[side].isEmpty())
-            a.items[side]->setText(0, names[side]);
-    }
-    const int rowA = rowOfItem.value(a.items[Side::Left], -1);
-    const int rowB = rowOfItem.value(b.items[Side::Left], -1);
+    removeChildPairs(a[Side::Left], a[Side::Right]);
+    removeChildPairs(b[Side::Left], b[Side::Right]);
+    const int rowA = rowOf(a[Side::Left]);
+    const int rowB = rowOf(b[Side::Left]);
     if (rowA >= 0)
         controller.replaceRow(rowA, row);
     if (rowB >= 0)
         controller.retireRow(rowB);
+    // The merged row names each side's entry: the items show it, each side its own name.
+    showRowAsItIs(a, row);
 
-    FolderTreeEntry& merged = pairs[entryIndexOf(a.items[Side::Left])];
-    merged.takeRow(row);
-    merged.name = a.items[Side::Left]->text(0);
-
-    pairs.removeAt(entryIndexOf(b.items[Side::Left]));
-    dropExpansionBelow({b.items[Side::Left], b.items[Side::Right]});
+    pairs.removeAt(entryIndexOf(b[Side::Left]));
+    dropExpansionBelow({b[Side::Left], b[Side::Right]});
     if (filterNext >= 0)
         filterNext = 0;
-    for (QTreeWidgetItem* gone : b.items) {
-        rowOfItem.remove(gone);
+    for (QTreeWidgetItem* gone : b) {
         QTreeWidget* tree = gone->treeWidget();
         if (QTreeWidgetItem* parent = gone->parent())
             parent->removeChild(gone);
@@ -958,7 +881,7 @@ QTreeWidgetItem* FolderTreePair::mergePairs(int first, int second, const FolderD
         delete gone;
     }
     statusBar->update();
-    return a.items[Side::Left];
+    return a[Side::Left];
 }
 
 int FolderTreePair::entryIndexOf(const QTreeWidgetItem* item) const
@@ -966,7 +889,7 @@ int FolderTreePair::entryIndexOf(const QTreeWidgetItem* item) const
     if (!item)
         return -1;
     for (int index = 0; index < pairs.size(); ++index) {
-        const PerSide<QTreeWidgetItem*>& items = pairs.at(index).items;
+        const PerSide<QTreeWidgetItem*>& items = pairs.at(index);
         if (items[Side::Left] == item || items[Side::Right] == item)
             return index;
     }

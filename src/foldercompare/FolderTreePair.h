@@ -4,6 +4,7 @@
 #include "folder/FileCompare.h"
 #include "folder/FolderDiffItem.h"
 #include "foldercompare/FolderTreeEntry.h"
+#include "foldercompare/FolderTreeItem.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -33,12 +34,16 @@ public:
                    WaitCursor& waitCursor, QObject* parent);
     ~FolderTreePair() override;
 
-    // The item pairs made so far, in the order they were made.
-    const QList<FolderTreeEntry>& entries() const { return pairs; }
+    // The item pairs made so far, in the order they were made, as their rows are now.
+    QList<FolderTreeEntry> entries() const;
     // The index in entries() of the pair `item` belongs to; -1 when none.
     int entryIndexOf(const QTreeWidgetItem* item) const;
     // The controller's row the item shows; -1 when none.
-    int rowOf(const QTreeWidgetItem* item) const { return rowOfItem.value(item, -1); }
+    int rowOf(const QTreeWidgetItem* item) const { return folderRowOf(item); }
+    // The controller's rows, which the items show.
+    const QList<FolderDiffItem>& rows() const;
+    // Whether the rows shown came from a content compare.
+    bool showsComparedRun() const { return runCompared; }
     // Counts rebuilds, so work that ends after one finds its items gone.
     int generation() const { return treeGeneration; }
     Side sideOf(const QTreeWidgetItem* item) const;
@@ -128,8 +133,8 @@ private:
     // addPairs() within a slice started already.
     void addPairsWithin(QTreeWidgetItem* leftParent, QTreeWidgetItem* rightParent, const QVector<int>& rowIndexes,
                         const QElapsedTimer& slice);
-    void fillItemPair(const PerSide<QTreeWidgetItem*>& items, const FolderDiffItem& row, const QString& displayName);
-    static void showReadError(QTreeWidgetItem* item, const FolderDiffItem& row, Side side);
+    // Shows the pair's row as the controller has it now, dropping what was set on its items.
+    static void showRowAsItIs(const PerSide<QTreeWidgetItem*>& items, const FolderDiffItem& row);
     bool openingTopLevel() const;
     void openTopLevelSlice();
     void placeBatchSlice(PendingBatch& batch, const QElapsedTimer& slice);
@@ -160,8 +165,10 @@ private:
     // The height of every item, from the tree's font when the trees are rebuilt.
     int itemHeight();
     static QIcon makeStatusIcon(FolderItemStatus status, bool isDir, Side side);
-    // Shows the pair at `entryIndex` as `row` says, its names kept, its contents compared.
+    // Shows the pair at `entryIndex` as its row, `row`, says, its contents compared.
     void showPairRow(int entryIndex, const FolderDiffItem& row);
+    // The entry of a made pair.
+    FolderTreeEntry entryOfPair(const PerSide<QTreeWidgetItem*>& items) const;
     // Puts the pair at `second` into the one at `first`, showing `row`; the kept left item.
     QTreeWidgetItem* mergePairs(int first, int second, const FolderDiffItem& row);
 
@@ -170,11 +177,11 @@ private:
     FolderStatusBar* statusBar;
     WaitCursor& waitCursor;
 
-    QList<FolderTreeEntry> pairs;
+    // The item pairs made so far, in the order they were made: what they show is in the rows.
+    QList<PerSide<QTreeWidgetItem*>> pairs;
     // Items exist only for the controller's rows whose folder has been opened; the rest wait in
     // pendingChildren.
     QHash<QString, QVector<int>> pendingChildren; // relative folder name -> row indexes
-    QHash<const QTreeWidgetItem*, int> rowOfItem; // both items of a pair -> row index
     QHash<QString, PendingBatch> pendingBatches;  // by folder: levels placed in part so far
     bool runCompared = false;                     // the rows shown came from a content compare
     int treeGeneration = 0;

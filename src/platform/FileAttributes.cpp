@@ -17,3 +17,12 @@ bool hasSystemAttribute(const QString& path)
     return false;
 #endif
 }
+
+bool systemAttributeExists()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}

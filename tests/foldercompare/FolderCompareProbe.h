@@ -27,7 +27,7 @@ public:
     QComboBox* nameFilterCombo() const { return w.filterBar->nameCombo(); }
     QWidget* filterBar() const { return w.filterBar; }
     // The item pairs made so far.
-    const QList<FolderTreeEntry>& entries() const { return w.trees->entries(); }
+    QList<FolderTreeEntry> entries() const { return w.trees->entries(); }
     FolderTreePair* trees() const { return w.trees; }
     FolderFileCommands* fileCommands() const { return w.fileCommands; }
     // Every save-file question of the tab answers `path`.

@@ -85,6 +85,15 @@ QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& relative)
     return nullptr;
 }
 
+// Every item of `tree`, depth first.
+QList<QTreeWidgetItem*> treeItems(QTreeWidget* tree)
+{
+    QList<QTreeWidgetItem*> items;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        items << *it;
+    return items;
+}
+
 } // namespace
 
 class FolderCompareWidgetTest : public QObject
@@ -203,6 +212,45 @@ private slots:
         // Pressing Enter again on the same pair starts nothing.
         QVERIFY(!widget.applyPathsAndLoad());
         QCOMPARE(started.size(), 1);
+    }
+
+    // A level of many thousand files costs its items and no copies: what an item shows of its
+    // row (names, sizes, times, icon, tool tips and roles) is read from the controller's row when
+    // asked, and none of it is kept on the item.
+    void itemsKeepNoCopyOfTheirRows()
+    {
+        FolderCompareWidget widget;
+        load(widget);
+        widget.onExpandAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!FolderCompareProbe(widget).trees()->placingRows(), kRunShownMs);
+        const QList<int> rowRoles{Qt::DisplayRole,       Qt::DecorationRole,     Qt::ToolTipRole,
+                                  FolderRole::LeftPath,  FolderRole::RightPath,  FolderRole::IsDir,
+                                  FolderRole::Status,    FolderRole::RelativeName, FolderRole::Compared,
+                                  FolderRole::Unreadable, FolderRole::Partner};
+        int items = 0;
+        for (QTreeWidget* tree : {static_cast<QTreeWidget*>(FolderCompareProbe(widget).leftTree()),
+                                  static_cast<QTreeWidget*>(FolderCompareProbe(widget).rightTree())}) {
+            for (QTreeWidgetItem* item : treeItems(tree)) {
+                ++items;
+                for (int column = 0; column < tree->columnCount(); ++column) {
+                    for (int role : rowRoles) {
+                        QVERIFY2(!item->QTreeWidgetItem::data(column, role).isValid(),
+                                 qPrintable(QStringLiteral("%1, column %2, role %3")
+                                                .arg(item->data(0, FolderRole::RelativeName).toString())
+                                                .arg(column)
+                                                .arg(role)));
+                    }
+                }
+            }
+        }
+        QCOMPARE(items, 2 * 9);
+        // What they show is their row's.
+        QTreeWidgetItem* differs = findItem(FolderCompareProbe(widget).rightTree(), "img2.png");
+        QCOMPARE(differs->text(0), QStringLiteral("img2.png"));
+        QCOMPARE(differs->text(1), QStringLiteral("2"));
+        QCOMPARE(differs->data(0, FolderRole::Status).toInt(), int(FolderItemStatus::Different));
+        QCOMPARE(differs->data(0, FolderRole::RightPath).toString(), right + QStringLiteral("/img2.png"));
+        QVERIFY(!differs->text(2).isEmpty());
     }
 
     void contentCompareDecidesEveryPair()
@@ -807,7 +855,8 @@ private slots:
     // too; a new listing started meanwhile drops the expansion with the old items.
     void expandAllOfALargeTreeGoesOnBesideTheWindow()
     {
-        constexpr int kFolders = 800;
+        // Far more rows than one slice makes, however fast the machine makes them.
+        constexpr int kFolders = 4000;
         constexpr int kFilesEach = 3;
         QTemporaryDir temp;
         QStringList leftFiles;

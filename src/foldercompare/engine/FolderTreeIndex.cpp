@@ -3,7 +3,6 @@
 #include <QCollator>
 #include <QDir>
 #include <QLocale>
-#include <QStringList>
 
 #include <algorithm>
 
@@ -59,30 +58,56 @@ int naturalCompare(QStringView a, QStringView b)
     return (a.size() - i) - (b.size() - j) < 0 ? -1 : (a.size() - i) == (b.size() - j) ? 0 : 1;
 }
 
-// The rows of one folder share everything before their last name: folders first, then that name
-// in natural order, each name cut out once rather than at every comparison.
-void sortSiblings(const QList<FolderDiffItem>& rows, QVector<int>* level)
+// A relative name cut into its components, "/" between them whatever the separators were.
+struct NameParts {
+    QString relative;
+    QList<QStringView> parts; // views into `relative`
+};
+
+NameParts nameParts(const QString& name)
 {
-    struct Sibling {
+    NameParts cut{QDir::fromNativeSeparators(name), {}};
+    cut.parts = QStringView(cut.relative).split(QLatin1Char('/'));
+    return cut;
+}
+
+// Whether a comes before b: folders before files, then natural order, component by component.
+bool partsInOrder(const QList<QStringView>& a, bool aIsDir, const QList<QStringView>& b, bool bIsDir)
+{
+    const qsizetype shared = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < shared; ++i) {
+        const bool folderA = i != a.size() - 1 || aIsDir;
+        const bool folderB = i != b.size() - 1 || bIsDir;
+        if (folderA != folderB)
+            return folderA;
+        // The rows of one folder share everything before their last name.
+        if (a.at(i) == b.at(i))
+            continue;
+        const int order = naturalCompare(a.at(i), b.at(i));
+        if (order != 0)
+            return order < 0;
+    }
+    return a.size() < b.size();
+}
+
+// Puts the rows of `level` in display order (stable), each name cut into its components once
+// rather than at every comparison: a level of 50,000 files takes some 800,000 comparisons.
+void sortInTreeOrder(const QList<FolderDiffItem>& rows, QVector<int>* level)
+{
+    struct Keyed {
         int row;
         bool isDir;
-        QString relative; // shares the row's name where it has no native separators
-        qsizetype nameStart;
+        NameParts name;
     };
-    std::vector<Sibling> siblings;
-    siblings.reserve(std::size_t(level->size()));
-    for (const int row : std::as_const(*level)) {
-        QString relative = QDir::fromNativeSeparators(rows.at(row).name);
-        const qsizetype nameStart = relative.lastIndexOf(QLatin1Char('/')) + 1;
-        siblings.push_back({row, rows.at(row).isDir, std::move(relative), nameStart});
-    }
-    std::stable_sort(siblings.begin(), siblings.end(), [](const Sibling& a, const Sibling& b) {
-        if (a.isDir != b.isDir)
-            return a.isDir;
-        return naturalCompare(QStringView(a.relative).sliced(a.nameStart), QStringView(b.relative).sliced(b.nameStart)) < 0;
+    std::vector<Keyed> keyed;
+    keyed.reserve(std::size_t(level->size()));
+    for (const int row : std::as_const(*level))
+        keyed.push_back({row, rows.at(row).isDir, nameParts(rows.at(row).name)});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return partsInOrder(a.name.parts, a.isDir, b.name.parts, b.isDir);
     });
-    for (std::size_t k = 0; k < siblings.size(); ++k)
-        (*level)[qsizetype(k)] = siblings[k].row;
+    for (std::size_t k = 0; k < keyed.size(); ++k)
+        (*level)[qsizetype(k)] = keyed[k].row;
 }
 
 } // namespace
@@ -95,19 +120,7 @@ QString folderParentName(const QString& relative)
 
 bool folderTreeOrderLess(const FolderDiffItem& a, const FolderDiffItem& b)
 {
-    const QStringList partsA = QDir::fromNativeSeparators(a.name).split(QLatin1Char('/'));
-    const QStringList partsB = QDir::fromNativeSeparators(b.name).split(QLatin1Char('/'));
-    const int shared = int(std::min(partsA.size(), partsB.size()));
-    for (int i = 0; i < shared; ++i) {
-        const bool folderA = i != partsA.size() - 1 || a.isDir;
-        const bool folderB = i != partsB.size() - 1 || b.isDir;
-        if (folderA != folderB)
-            return folderA;
-        const int order = naturalCompare(partsA.at(i), partsB.at(i));
-        if (order != 0)
-            return order < 0;
-    }
-    return partsA.size() < partsB.size();
+    return partsInOrder(nameParts(a.name).parts, a.isDir, nameParts(b.name).parts, b.isDir);
 }
 
 FolderTreeIndex indexFolderRows(QList<FolderDiffItem> rows)
@@ -137,9 +150,8 @@ FolderTreeIndex indexFolderRows(QList<FolderDiffItem> rows)
                 index.identicalBelow.insert(up);
         }
     }
-    const auto inOrder = [&index](int a, int b) { return folderTreeOrderLess(index.rows.at(a), index.rows.at(b)); };
-    std::stable_sort(index.topLevel.begin(), index.topLevel.end(), inOrder);
+    sortInTreeOrder(index.rows, &index.topLevel);
     for (QVector<int>& level : index.children)
-        sortSiblings(index.rows, &level);
+        sortInTreeOrder(index.rows, &level);
     return index;
 }
