@@ -4,6 +4,8 @@
 // between two turns of the event loop while the result is shown and coloured, and the time of
 // each Next. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/text/bench_textcompare_freeze [lines|json]
+// or on a pair of files of your own (a million-line pair shows in the read-only row views):
+//   QT_QPA_PLATFORM=offscreen build/bench/text/bench_textcompare_freeze LEFT RIGHT
 #include "LoopWatch.h"
 #include "CppLines.h"
 #include "diff/TextCompareWorker.h"
@@ -93,6 +95,11 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTemporaryDir dir;
     const auto write = [&dir](const QString& name, const QByteArray& bytes) { return writeBenchFile(dir, name, bytes); };
+    if (argc > 2) {
+        measure(QStringLiteral("the given pair"), QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
+                out);
+        return 0;
+    }
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (only != QLatin1String("json"))
         measure(QStringLiteral("100,000-line C++ pair"), write(QStringLiteral("a.cpp"), cppLines(100000, false)),

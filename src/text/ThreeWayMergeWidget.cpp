@@ -306,9 +306,11 @@ void ThreeWayMergeWidget::dropEvent(QDropEvent* event)
             showInPane(branchPanes[side], text);
     };
     if (files.size() >= 3) {
+        // The merge that follows shows the branches: read here first, two large files would hold
+        // the window for as long as their reading takes.
         basePathEdit->setText(files.at(0));
-        putBranch(Side::Left, files.at(1));
-        putBranch(Side::Right, files.at(2));
+        frame.pathEdit(Side::Left)->setText(files.at(1));
+        frame.pathEdit(Side::Right)->setText(files.at(2));
     } else if (files.size() == 2) {
         putBranch(Side::Left, files.at(0));
         putBranch(Side::Right, files.at(1));
@@ -341,5 +343,11 @@ void ThreeWayMergeWidget::dropEvent(QDropEvent* event)
     else
         frame.statusLabel()->setText(
             trText("Dropped %1 file(s); need base, left, and right to merge.").arg(files.size()));
+    // The user kept the merged text rather than merge: the branches dropped show as a drop of
+    // them alone shows them.
+    if (files.size() >= 3 && !merge.isRunning()) {
+        putBranch(Side::Left, files.at(1));
+        putBranch(Side::Right, files.at(2));
+    }
     event->acceptProposedAction();
 }

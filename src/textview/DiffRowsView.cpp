@@ -23,6 +23,9 @@ constexpr int kNumberMargin = RowsViewPainter::kNumberMargin;
 constexpr int kTextMargin = RowsViewPainter::kTextMargin;
 constexpr int kFoldColumnWidth = RowsViewPainter::kFoldColumnWidth;
 
+// Rows surveyed at once, with the new rows: reading this many takes a few milliseconds.
+constexpr int kSurveyAtOnceRows = 100000;
+
 } // namespace
 
 DiffRowsView::DiffRowsView(QWidget* parent)
@@ -49,7 +52,8 @@ void DiffRowsView::setRows(const DiffRows& rows, Side side)
     searchMatches.clear();
     finder.forget();
     hoverArrow(-1);
-    rowPainter.reset(lines, paneSide);
+    rowPainter.reset(paneSide);
+    startSurvey();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     updateScrollBars();
@@ -59,6 +63,30 @@ void DiffRowsView::setRows(const DiffRows& rows, Side side)
     }
     viewport()->update();
     emit viewChanged();
+}
+
+void DiffRowsView::startSurvey()
+{
+    if (lines.size() <= kSurveyAtOnceRows) {
+        surveyRun.cancel();
+        takeSurvey(surveyRows(lines, paneSide));
+        return;
+    }
+    surveyRun.start(
+        this, [rows = lines, side = paneSide](const CancelFlag& cancel) { return surveyRows(rows, side, &cancel); },
+        [this](RowsSurvey found) {
+            takeSurvey(std::move(found));
+            updateScrollBars();
+            viewport()->update();
+        });
+}
+
+// Nothing can be folded before the survey comes, so its runs come in unfolded and the rows shown
+// stay as they are.
+void DiffRowsView::takeSurvey(RowsSurvey found)
+{
+    shown.setFolds(std::move(found.folds));
+    rowPainter.setLongestText(found.longestText);
 }
 
 void DiffRowsView::setSyntax(const SyntaxHighlighter* rules)

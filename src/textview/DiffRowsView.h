@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BackgroundRun.h"
 #include "kit/ThemeAware.h"
 #include "diff/DiffRows.h"
 #include "textview/DiffRowsPane.h"
@@ -7,6 +8,7 @@
 #include "textview/RowsViewFind.h"
 #include "textview/RowsViewPainter.h"
 #include "textview/RowsViewSelection.h"
+#include "textview/RowsSurvey.h"
 #include "textview/ShownRows.h"
 
 #include <QAbstractScrollArea>
@@ -122,6 +124,11 @@ private:
     // shown one after it).
     void reshowFrom(int top);
     void updateScrollBars();
+    // Reads the new rows through (RowsSurvey): at once when they are few, else on a thread of its
+    // own, the view showing them meanwhile with nothing foldable and a scroll range as wide as
+    // the rows painted.
+    void startSurvey();
+    void takeSurvey(RowsSurvey survey);
     // Makes `row` current and keeps it on screen; `extend` grows the selection to it, else the
     // selection starts over there.
     void moveCurrentTo(int row, bool extend);
@@ -137,4 +144,6 @@ private:
     RowsViewSelection selection{this};
     RowsViewFind finder{this};
     RowsViewPainter rowPainter{this};
+    // The view never waits for a survey on closing: its result is dropped.
+    BackgroundRun surveyRun{BackgroundRun::kNoStopWait};
 };

@@ -7,13 +7,22 @@
 
 namespace {
 
+// A cancelled run looks at its flag this often, in rows: a few milliseconds of reading.
+constexpr int kRowsBetweenCancelChecks = 1 << 16;
+
 // The runs of at least two Equal rows among `count` rows whose kinds `kindOf` gives.
 template <typename KindOf>
-QList<FoldRegion> equalRuns(int count, const KindOf& kindOf)
+QList<FoldRegion> equalRuns(int count, const KindOf& kindOf, const CancelFlag* cancel = nullptr)
 {
     QList<FoldRegion> runs;
     int i = 0;
+    int nextCheck = kRowsBetweenCancelChecks;
     while (i < count) {
+        if (i >= nextCheck) {
+            if (isCancelled(cancel))
+                break;
+            nextCheck = i + kRowsBetweenCancelChecks;
+        }
         if (kindOf(i) != DiffLineKind::Equal) {
             ++i;
             continue;
@@ -34,9 +43,9 @@ void FoldRegions::compute(const QList<DiffLine>& rows)
     regions = equalRuns(int(rows.size()), [&rows](int row) { return rows.at(row).kind; });
 }
 
-void FoldRegions::compute(const DiffRows& rows)
+QList<FoldRegion> foldRegionsOf(const DiffRows& rows, const CancelFlag* cancel)
 {
-    regions = equalRuns(int(rows.size()), [&rows](int row) { return rows.kind(row); });
+    return equalRuns(int(rows.size()), [&rows](int row) { return rows.kind(row); }, cancel);
 }
 
 const FoldRegion* FoldRegions::foldedOver(int row) const

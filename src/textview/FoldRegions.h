@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CancelFlag.h"
 #include "diff/DiffLine.h"
 
 #include <QList>
@@ -20,7 +21,8 @@ class FoldRegions
 public:
     // Every run starts unfolded.
     void compute(const QList<DiffLine>& rows);
-    void compute(const DiffRows& rows);
+    // Runs worked out elsewhere (foldRegionsOf), every one unfolded.
+    void set(QList<FoldRegion> unfolded) { regions = std::move(unfolded); }
     const QList<FoldRegion>& all() const { return regions; }
     const FoldRegion* startingAt(int row) const;
     // Folds or unfolds the region that starts at `row`; false when none starts there.
@@ -37,6 +39,10 @@ private:
 
     QList<FoldRegion> regions;
 };
+
+// The foldable runs of `rows`, every one unfolded; those found so far when `cancel` is raised.
+// Safe on any thread: it reads the rows only.
+QList<FoldRegion> foldRegionsOf(const DiffRows& rows, const CancelFlag* cancel = nullptr);
 
 // What stands in a view for the rows of a folded region, after the text of its first row.
 QString foldLabelText(const FoldRegion& region);

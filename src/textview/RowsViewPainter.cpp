@@ -20,12 +20,17 @@ RowsViewPainter::RowsViewPainter(DiffRowsView* view)
 {
 }
 
-void RowsViewPainter::reset(const DiffRows& rows, Side side)
+void RowsViewPainter::reset(Side side)
 {
     syntax.forgetStates();
     changes.reset(side);
     widestRow = 0;
-    longestRow = int(qMin<qsizetype>(rows.longestText(side), kMaxEditableLineChars + 16));
+    longestRow = 0;
+}
+
+void RowsViewPainter::setLongestText(qsizetype chars)
+{
+    longestRow = int(qMin<qsizetype>(chars, kMaxEditableLineChars + 16));
 }
 
 int RowsViewPainter::shownPosition(const QString& own, int position)

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QTextLayout>
 
-class DiffRows;
 class DiffRowsView;
 class QPainter;
 class RowColumns;
@@ -34,7 +33,9 @@ public:
     explicit RowsViewPainter(DiffRowsView* view);
 
     // New rows of `side`: what was learnt of the old ones goes.
-    void reset(const DiffRows& rows, Side side);
+    void reset(Side side);
+    // The most characters a row of the side holds (RowsSurvey).
+    void setLongestText(qsizetype chars);
     // The syntax colours' rules; none: rows are shown plain.
     void setSyntax(const SyntaxHighlighter* rules) { syntax.setHighlighter(rules); }
     // The widths measured are of the old font.

@@ -9,7 +9,7 @@ void ShownRows::reset(const DiffRows& rows)
 {
     total = int(rows.size());
     showMode = ShowMode::All;
-    regions.compute(rows);
+    regions.set({});
     shown.clear();
     allShown = true;
 }

@@ -12,8 +12,10 @@ class DiffRows;
 class ShownRows
 {
 public:
-    // New rows: all shown, every run unfolded.
+    // New rows: all shown, none foldable until their runs are set.
     void reset(const DiffRows& rows);
+    // The runs of the rows, every one unfolded (surveyRows).
+    void setFolds(QList<FoldRegion> unfolded) { regions.set(std::move(unfolded)); }
     void setMode(ShowMode mode) { showMode = mode; }
     ShowMode mode() const { return showMode; }
     const FoldRegions& folds() const { return regions; }

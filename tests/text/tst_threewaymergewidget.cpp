@@ -1045,7 +1045,7 @@ void ThreeWayMergeWidgetTests::aTargetChangedOnDiskIsAskedAbout()
 
 void ThreeWayMergeWidgetTests::unsavedMergedTextIsAskedAbout_data()
 {
-    QTest::addColumn<QString>("action"); // "merge" or "preview drop"
+    QTest::addColumn<QString>("action"); // "merge", "preview drop" or "three-file drop"
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("replaced");
     QTest::newRow("merge, cancel") << "merge" << int(QMessageBox::Cancel) << false;
@@ -1053,6 +1053,8 @@ void ThreeWayMergeWidgetTests::unsavedMergedTextIsAskedAbout_data()
     QTest::newRow("merge, save") << "merge" << int(QMessageBox::Save) << true;
     QTest::newRow("preview drop, cancel") << "preview drop" << int(QMessageBox::Cancel) << false;
     QTest::newRow("preview drop, discard") << "preview drop" << int(QMessageBox::Discard) << true;
+    QTest::newRow("three-file drop, cancel") << "three-file drop" << int(QMessageBox::Cancel) << false;
+    QTest::newRow("three-file drop, discard") << "three-file drop" << int(QMessageBox::Discard) << true;
 }
 
 void ThreeWayMergeWidgetTests::unsavedMergedTextIsAskedAbout()
@@ -1073,8 +1075,15 @@ void ThreeWayMergeWidgetTests::unsavedMergedTextIsAskedAbout()
     if (answer == QMessageBox::Save)
         replies << ModalAnswers::chooseFile(saved) << ModalAnswers::click(QMessageBox::Yes);
     ModalAnswers answers(replies);
+    const QStringList droppedLeft{"alpha line one", "dropped left two"};
+    const QStringList droppedRight{"alpha line one", "dropped right two"};
     if (action == QLatin1String("merge")) {
         w.onMerge();
+        probe.waitForMerge();
+    } else if (action == QLatin1String("three-file drop")) {
+        QVERIFY(!write("dropped-left.txt", lines(droppedLeft).toUtf8()).isEmpty());
+        QVERIFY(!write("dropped-right.txt", lines(droppedRight).toUtf8()).isEmpty());
+        probe.drop({at("base.txt"), at("dropped-left.txt"), at("dropped-right.txt")}, 450);
         probe.waitForMerge();
     } else {
         // With a branch missing the drop only previews the base; with all three it would merge.
@@ -1086,8 +1095,14 @@ void ThreeWayMergeWidgetTests::unsavedMergedTextIsAskedAbout()
     QCOMPARE(w.hasUnsavedChanges(), !replaced);
     if (answer == QMessageBox::Save)
         QCOMPARE(readTestFile(saved), edited.toUtf8());
-    if (action != QLatin1String("merge") && replaced)
+    if (action == QLatin1String("preview drop") && replaced)
         QVERIFY(probe.merged().startsWith(QStringLiteral("[Base file preview: base.txt]\n\nalpha line one\n")));
+    // Dropped branches show, merged or not: the panes never stay on branches the paths no longer
+    // name.
+    if (action == QLatin1String("three-file drop")) {
+        QVERIFY(ThreeWayMergeProbe::branchTexts(probe.leftPane()).contains(droppedLeft.last()));
+        QVERIFY(ThreeWayMergeProbe::branchTexts(probe.rightPane()).contains(droppedRight.last()));
+    }
 }
 
 void ThreeWayMergeWidgetTests::dropsFillThePaths_data()

@@ -3,6 +3,7 @@
 // the rows as the panes colour them.
 
 #include "DiffViewFixtures.h"
+#include "core/BackgroundRun.h"
 #include "core/FileSystemName.h"
 #include "ShownView.h"
 #include "ThemeContrast.h"
@@ -100,6 +101,17 @@ bool arrowPaintedAt(const QImage& image, int index, int rowHeight)
     return false;
 }
 
+// The starts and ends of the view's foldable runs, in order.
+QPair<QList<int>, QList<int>> runsOf(const DiffRowsView& view)
+{
+    QPair<QList<int>, QList<int>> runs;
+    for (const FoldRegion& region : view.foldRegions().all()) {
+        runs.first << region.startLine;
+        runs.second << region.endLine;
+    }
+    return runs;
+}
+
 } // namespace
 
 class TestDiffRowsView : public QObject
@@ -129,6 +141,10 @@ private slots:
     void rowsTakeTheirSidesSyntaxColours();
     void foldMarkersFoldRunsOfIdenticalRows_data();
     void foldMarkersFoldRunsOfIdenticalRows();
+    void manyRowsFoldAndScrollOnceReadThrough_data();
+    void manyRowsFoldAndScrollOnceReadThrough();
+    void theRunsOfReplacedRowsAreDropped_data();
+    void theRunsOfReplacedRowsAreDropped();
     void numbersAndLabelsReadAsInTheEditablePane_data();
     void numbersAndLabelsReadAsInTheEditablePane();
     void copyArrowsStandAtTheBlocksAndAnswerClicks_data();
@@ -654,6 +670,71 @@ void TestDiffRowsView::foldMarkersFoldRunsOfIdenticalRows()
     }
     QCOMPARE(foldedNow, folded);
     QCOMPARE(toggled.size(), toggles);
+}
+
+void TestDiffRowsView::manyRowsFoldAndScrollOnceReadThrough_data()
+{
+    QTest::addColumn<QString>("kinds");
+    QTest::addColumn<QList<int>>("starts");
+    QTest::addColumn<QList<int>>("ends");
+
+    // More rows than the view reads through at once.
+    QTest::newRow("runs around a change") << kindRuns("70000E 1M 70000E") << QList<int>{0, 70001}
+                                          << QList<int>{69999, 140000};
+    QTest::newRow("one run of every row") << kindRuns("140001E") << QList<int>{0} << QList<int>{140000};
+    QTest::newRow("changes between single rows") << QStringLiteral("EA").repeated(70001) << QList<int>{}
+                                                 << QList<int>{};
+}
+
+// A result of many rows is read through on a thread of its own; then its runs fold, and its longest
+// row, far below the screen, sets the horizontal range, as a small result's do at once.
+void TestDiffRowsView::manyRowsFoldAndScrollOnceReadThrough()
+{
+    QFETCH(QString, kinds);
+    QFETCH(QList<int>, starts);
+    QFETCH(QList<int>, ends);
+
+    QList<DiffLine> rows = rowsFromKinds(kinds);
+    const int longChars = 3000;
+    rows[rows.size() - 2].text[Side::Left] = QString(longChars, QLatin1Char('x'));
+    DiffRowsView view;
+    showView(view);
+    view.setRows(rows, Side::Left);
+    const int charWidth = QFontMetrics(view.font()).horizontalAdvance(QLatin1Char('0'));
+    QTRY_VERIFY_WITH_TIMEOUT(view.horizontalScrollBar()->maximum() > (longChars - 200) * charWidth, 30000);
+    QCOMPARE(runsOf(view), qMakePair(starts, ends));
+    if (starts.isEmpty())
+        return;
+    QSignalSpy toggled(&view, &DiffRowsView::foldToggled);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(4, pointOfRow(view, starts.first()).y()));
+    QCOMPARE(toggled.size(), 1);
+    QCOMPARE(view.shownRowCount(), int(rows.size()) - (ends.first() - starts.first()));
+}
+
+void TestDiffRowsView::theRunsOfReplacedRowsAreDropped_data()
+{
+    QTest::addColumn<QString>("newKinds");
+    QTest::addColumn<QList<int>>("starts");
+
+    QTest::newRow("by a few rows") << QStringLiteral("EEAEE") << QList<int>{0, 3};
+    QTest::newRow("by many rows") << kindRuns("3A 140000E") << QList<int>{3};
+}
+
+// Rows set while the runs of many earlier ones are still worked out keep their own runs: the
+// earlier ones, coming later, are dropped.
+void TestDiffRowsView::theRunsOfReplacedRowsAreDropped()
+{
+    QFETCH(QString, newKinds);
+    QFETCH(QList<int>, starts);
+
+    DiffRowsView view;
+    showView(view);
+    view.setRows(rowsFromKinds(kindRuns("140001E")), Side::Left);
+    view.setRows(rowsFromKinds(newKinds), Side::Left);
+    // Every run's result is posted, then handed over.
+    QTRY_COMPARE_WITH_TIMEOUT(BackgroundRun::threadsGoing(), 0, 30000);
+    QCoreApplication::processEvents();
+    QCOMPARE(runsOf(view).first, starts);
 }
 
 void TestDiffRowsView::numbersAndLabelsReadAsInTheEditablePane_data()
