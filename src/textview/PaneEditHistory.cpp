@@ -17,7 +17,8 @@ void PaneEditHistory::undo()
     const QStringList before = FillerBlocks::lineTexts(doc);
     while (doc->isUndoAvailable()) {
         view->undo();
-        if (FillerBlocks::lineTexts(doc) != before)
+        // The undo of a paste goes on in slices (PasteSlices) and takes the paste out whole.
+        if (view->isPasting() || FillerBlocks::lineTexts(doc) != before)
             break;
     }
 }
@@ -28,11 +29,21 @@ void PaneEditHistory::redo()
     const QStringList before = FillerBlocks::lineTexts(doc);
     while (doc->isRedoAvailable()) {
         view->redo();
+        // The redo of a paste goes on in slices (PasteSlices), which call redoFillersAfter once it
+        // is all back.
+        if (view->isPasting())
+            return;
         if (FillerBlocks::lineTexts(doc) != before)
             break;
     }
-    // The filler steps that followed the edit come back with it, as the next redo would find them
-    // gone once the re-compare has placed fillers of its own.
+    redoFillersAfter();
+}
+
+// The filler steps that followed an edit come back with it, as the next redo would find them gone
+// once the re-compare has placed fillers of its own.
+void PaneEditHistory::redoFillersAfter()
+{
+    QTextDocument* doc = view->document();
     const QStringList after = FillerBlocks::lineTexts(doc);
     const QScopedValueRollback<bool> quiet(view->settingText, true);
     while (doc->isRedoAvailable()) {
