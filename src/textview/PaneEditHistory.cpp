@@ -13,11 +13,16 @@ PaneEditHistory::PaneEditHistory(DiffTextEdit* view)
 
 void PaneEditHistory::undo()
 {
+    // A large paste is taken out whole, in slices (PasteSlices): that it changes the text is
+    // known without reading the text, millions of lines perhaps, before and after.
+    if (view->pasteIsNext(false)) {
+        view->undo();
+        return;
+    }
     QTextDocument* doc = view->document();
     const QStringList before = FillerBlocks::lineTexts(doc);
     while (doc->isUndoAvailable()) {
         view->undo();
-        // The undo of a paste goes on in slices (PasteSlices) and takes the paste out whole.
         if (view->isPasting() || FillerBlocks::lineTexts(doc) != before)
             break;
     }
@@ -25,12 +30,15 @@ void PaneEditHistory::undo()
 
 void PaneEditHistory::redo()
 {
+    // Put back whole in slices, after which PasteSlices calls redoFillersAfter.
+    if (view->pasteIsNext(true)) {
+        view->redo();
+        return;
+    }
     QTextDocument* doc = view->document();
     const QStringList before = FillerBlocks::lineTexts(doc);
     while (doc->isRedoAvailable()) {
         view->redo();
-        // The redo of a paste goes on in slices (PasteSlices), which call redoFillersAfter once it
-        // is all back.
         if (view->isPasting())
             return;
         if (FillerBlocks::lineTexts(doc) != before)
@@ -44,6 +52,8 @@ void PaneEditHistory::redo()
 void PaneEditHistory::redoFillersAfter()
 {
     QTextDocument* doc = view->document();
+    if (!doc->isRedoAvailable())
+        return;
     const QStringList after = FillerBlocks::lineTexts(doc);
     const QScopedValueRollback<bool> quiet(view->settingText, true);
     while (doc->isRedoAvailable()) {

@@ -4,8 +4,8 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -59,6 +59,13 @@ void PasteSlices::finishNow()
     while (putPiece()) { }
 }
 
+bool PasteSlices::pasteIsNext(bool redo) const
+{
+    const int now = pane->document()->availableUndoSteps();
+    return std::any_of(pastes.cbegin(), pastes.cend(),
+                       [&](const PastedSteps& steps) { return (redo ? steps.before : steps.after) == now; });
+}
+
 bool PasteSlices::putPiece()
 {
     if (!pending.isEmpty())
@@ -91,11 +98,13 @@ bool PasteSlices::putSlice()
     return false;
 }
 
-// As Qt's own paste puts a text in, so that the history's steps (and which of them typing next to
-// the paste joins) are the ones a paste in one go would make.
+// In an edit block of its own, as Qt's own paste puts a text in, so that typing next to the paste
+// joins the steps that it would join after a paste in one go.
 void PasteSlices::putIn(const QString& text)
 {
-    cursor.insertFragment(QTextDocumentFragment::fromPlainText(text));
+    cursor.beginEditBlock();
+    cursor.insertText(text);
+    cursor.endEditBlock();
 }
 
 bool PasteSlices::walkSlice()

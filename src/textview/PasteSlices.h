@@ -35,6 +35,8 @@ public:
     void paste(const QTextCursor& at, const QString& text);
     // A paste, or an undo or a redo of one, is still going.
     bool isPasting() const { return !pending.isEmpty() || walkTo >= 0; }
+    // The next undo (or redo) is of a large paste, which goes on in slices.
+    bool pasteIsNext(bool redo) const;
     // Puts the rest of the paste in, or ends its undo or redo, now.
     void finishNow();
     // Called once a redo of a paste has put its last slice back.

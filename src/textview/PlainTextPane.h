@@ -23,6 +23,8 @@ public:
     void setSizeLimit(const TextSizeLimit& limit);
     // Part of a paste is still to go in.
     bool isPasting() const { return pasting.isPasting(); }
+    // The next undo (or redo) is of a large paste, which goes on in slices.
+    bool pasteIsNext(bool redo) const { return pasting.pasteIsNext(redo); }
     // Puts the rest of a paste in now, for what needs the whole text.
     void finishPaste() { pasting.finishNow(); }
     // `call` runs once a redo of a large paste, which goes on in slices, has put it all back.
