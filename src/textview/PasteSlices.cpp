@@ -173,6 +173,10 @@ void PasteSlices::onContentsChange()
         notePaste(pasteBefore, seenSteps);
         stopPasting();
     }
+    // A change that made or undid no step of the history (colours, say) leaves an undo or a redo
+    // of a paste to go on its way.
+    if (now == seenSteps)
+        return;
     if (walkTo >= 0)
         stopWalking();
     const bool undone = now < seenSteps;

@@ -499,14 +499,16 @@ private slots:
 
     // A large paste, its undo and its redo go over several turns of the event loop, so that the
     // window answers meanwhile; typing then would land inside the paste, so the pane takes none
-    // until it is all in or out.
+    // until it is all in or out. An undo or redo by the editor's own slot (a tool button's way)
+    // goes the same way as one by key.
     void largePasteLetsTheLoopTurn_data()
     {
         QTest::addColumn<QString>("pane");
         QTest::addColumn<QString>("step");
         for (const QString& pane : {QStringLiteral("text compare"), QStringLiteral("merge result"),
                                     QStringLiteral("text editor")}) {
-            for (const QString& step : {QStringLiteral("paste"), QStringLiteral("undo"), QStringLiteral("redo")})
+            for (const QString& step : {QStringLiteral("paste"), QStringLiteral("undo"), QStringLiteral("redo"),
+                                        QStringLiteral("undo by slot"), QStringLiteral("redo by slot")})
                 QTest::newRow(qPrintable(pane + QStringLiteral(", ") + step)) << pane << step;
         }
     }
@@ -518,15 +520,17 @@ private slots:
         const QStringList before = tab.settledLines();
         const QString pasted = pastedLines(60000);
         const QStringList whole = (before.join(QLatin1Char('\n')) + pasted).split(QLatin1Char('\n'));
-        if (step != QLatin1String("paste")) {
+        const bool undo = step.startsWith(QLatin1String("undo"));
+        const bool redo = step.startsWith(QLatin1String("redo"));
+        if (undo || redo) {
             tab.paste(pasted);
             QCOMPARE(tab.settledLines(), whole);
         }
-        if (step == QLatin1String("redo")) {
+        if (redo) {
             QTest::keySequence(tab.pane(), QKeySequence::Undo);
             QCOMPARE(tab.settledLines(), before);
         }
-        const QStringList after = step == QLatin1String("undo") ? before : whole;
+        const QStringList after = undo ? before : whole;
         bool turned = false;
         bool turnedMidway = false;
         QTimer::singleShot(0, tab.pane(), [&] {
@@ -536,8 +540,10 @@ private slots:
         });
         if (step == QLatin1String("paste"))
             tab.paste(pasted);
+        else if (step.endsWith(QLatin1String("by slot")))
+            undo ? tab.pane()->undo() : tab.pane()->redo();
         else
-            QTest::keySequence(tab.pane(), step == QLatin1String("undo") ? QKeySequence::Undo : QKeySequence::Redo);
+            QTest::keySequence(tab.pane(), undo ? QKeySequence::Undo : QKeySequence::Redo);
         QTRY_VERIFY_WITH_TIMEOUT(turned && !tab.pane()->isPasting(), 120000);
         QVERIFY(turnedMidway);
         QCOMPARE(tab.settledLines(), after);
