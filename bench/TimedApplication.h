@@ -43,7 +43,7 @@ public:
             sinceWork.start();
         if (!recording || receiver == watchTimer)
             return QApplication::notify(receiver, event);
-        Delivery delivery{0, receiver->metaObject()->className(), int(event->type()), depth};
+        Delivery delivery{0, receiverName(receiver), int(event->type()), depth};
         QElapsedTimer clock;
         clock.start();
         ++depth;
@@ -59,6 +59,14 @@ public:
 
 private:
     static constexpr size_t kKept = 4;
+    // A timer is told apart from the others by what owns it.
+    static std::string receiverName(const QObject* receiver)
+    {
+        std::string name = receiver->metaObject()->className();
+        if (receiver->parent())
+            name += std::string(" of ") + receiver->parent()->metaObject()->className();
+        return name;
+    }
     int depth = 0;
     std::vector<Delivery> noted;
     void keep(const Delivery& delivery)

@@ -1,7 +1,8 @@
 // How long a large paste holds the window in each tab that takes pastes (the text compare with
 // editing on, the merge tab's merged text, the editor), and its undo and redo: for each it prints
 // the longest gap between two turns of the event loop from the key press until the whole text is
-// in (or out again), and the time that took. Run offscreen, with the sizes in megabytes:
+// in (or out again), then until the text compare's other pane has its filler rows again, and the
+// times that took. Run offscreen, with the sizes in megabytes:
 //   QT_QPA_PLATFORM=offscreen build/bench/text/bench_textpaste 10 40
 // A name after the sizes ("compare", "merge", "editor") measures that tab alone.
 #include "CppLines.h"
@@ -40,6 +41,11 @@ void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers)
 struct PastingTab {
     std::unique_ptr<QWidget> tab;
     QPlainTextEdit* pane = nullptr;
+    // The text compare's other pane, which its re-compare gives a filler row for each line pasted.
+    QPlainTextEdit* other = nullptr;
+
+    // What follows a change of the pane is done: the other pane's rows match its rows again.
+    bool settled() const { return !other || other->document()->blockCount() == pane->document()->blockCount(); }
 };
 
 PastingTab openTab(const QString& kind, const QTemporaryDir& dir)
@@ -57,6 +63,7 @@ PastingTab openTab(const QString& kind, const QTemporaryDir& dir)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         widget->switchEditing(true);
         made.pane = widget->findChild<TextComparePanes*>()->pane(Side::Left);
+        made.other = widget->findChild<TextComparePanes*>()->pane(Side::Right);
     } else if (kind == QLatin1String("merge")) {
         auto* widget = new ThreeWayMergeWidget;
         made.tab.reset(widget);
@@ -83,9 +90,10 @@ PastingTab openTab(const QString& kind, const QTemporaryDir& dir)
     return made;
 }
 
-// Presses the key and lets the loop run until `done`; prints the longest gap and the time taken.
+// Presses the key and lets the loop run until `inOrOut`, then on until `settled`; prints the
+// longest gap until the text was in (or out) and until all was settled, and the times taken.
 void timeKey(QTextStream& out, const char* what, QWidget* target, int key, Qt::KeyboardModifiers modifiers,
-             const std::function<bool()>& done)
+             const std::function<bool()>& inOrOut, const std::function<bool()>& settled)
 {
     LoopWatch watch;
     watch.start();
@@ -97,14 +105,19 @@ void timeKey(QTextStream& out, const char* what, QWidget* target, int key, Qt::K
     taken.start();
     press(target, key, modifiers);
     const double keyMs = taken.nsecsElapsed() / 1e6;
-    while (!done())
+    while (!inOrOut())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double textMs = taken.nsecsElapsed() / 1e6;
+    const double textGapMs = watch.longestMs();
+    while (!settled())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double ms = taken.nsecsElapsed() / 1e6;
     // The turn after the last step, so that a step that ended the wait is counted too.
     QCoreApplication::processEvents();
     app->recording = false;
-    out << "    " << what << ": longest gap " << qRound(watch.longestMs()) << " ms (the key itself " << qRound(keyMs)
-        << " ms), done in " << qRound(ms) << " ms" << Qt::endl;
+    out << "    " << what << ": longest gap " << qRound(textGapMs) << " ms (the key itself " << qRound(keyMs)
+        << " ms), text done in " << qRound(textMs) << " ms; with what follows, longest gap " << qRound(watch.longestMs())
+        << " ms, done in " << qRound(ms) << " ms" << Qt::endl;
     // What held the window longest, to tell which step to look at.
     for (const Delivery& slow : app->slowest)
         out << "      " << qRound(slow.ms) << " ms: event " << slow.eventType << " to " << slow.receiver.c_str() << Qt::endl;
@@ -121,12 +134,15 @@ void run(const QString& kind, int megabytes, QTextStream& out)
     const int before = document->characterCount();
     const int after = before + int(pasted.size());
     out << "  " << kind << ", " << megabytes << " MB (" << pasted.count(QLatin1Char('\n')) << " lines)" << Qt::endl;
-    timeKey(out, "paste", tab.pane, Qt::Key_V, Qt::ControlModifier, [&] { return document->characterCount() >= after; });
+    const auto settled = [&] { return tab.settled(); };
+    timeKey(out, "paste", tab.pane, Qt::Key_V, Qt::ControlModifier, [&] { return document->characterCount() >= after; },
+            settled);
     waitMs(1500);
-    timeKey(out, "undo", tab.pane, Qt::Key_Z, Qt::ControlModifier, [&] { return document->characterCount() <= before + 8; });
+    timeKey(out, "undo", tab.pane, Qt::Key_Z, Qt::ControlModifier,
+            [&] { return document->characterCount() <= before + 8; }, settled);
     waitMs(1500);
     timeKey(out, "redo", tab.pane, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier,
-            [&] { return document->characterCount() >= after; });
+            [&] { return document->characterCount() >= after; }, settled);
     waitMs(1500);
 }
 

@@ -84,6 +84,7 @@ DiffTextEdit::DiffTextEdit(QWidget* parent)
     , mirror(document())
 {
     lineNumberArea = new LineNumberArea(this);
+    setAfterPasteRedo([this] { history.redoFillersAfter(); });
 
     connect(this, &QPlainTextEdit::updateRequest, this, [this] { highlights.queueFollowView(); });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {

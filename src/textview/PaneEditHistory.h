@@ -13,6 +13,8 @@ public:
 
     void undo();
     void redo();
+    // Redoes the filler steps that follow the edit just redone.
+    void redoFillersAfter();
 
 private:
     DiffTextEdit* view;

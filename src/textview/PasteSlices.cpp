@@ -5,6 +5,9 @@
 #include <QScopedValueRollback>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // Where a slice of `text` from `start` ends: after the last line break within kSliceChars, so
@@ -26,9 +29,10 @@ qsizetype sliceEnd(const QString& text, qsizetype start)
 
 PasteSlices::PasteSlices(QPlainTextEdit* pane)
     : pane(pane)
-    , turns([this] { return putSlice(); })
+    , turns([this] { return putPiece(); })
 {
     connect(pane->document(), &QTextDocument::contentsChange, this, [this] { onContentsChange(); });
+    connect(pane->document(), &QTextDocument::undoCommandAdded, this, [this] { onUndoCommandAdded(); });
 }
 
 void PasteSlices::paste(const QTextCursor& at, const QString& text)
@@ -36,68 +40,163 @@ void PasteSlices::paste(const QTextCursor& at, const QString& text)
     finishNow();
     cursor = at;
     if (text.size() <= kSliceChars) {
-        cursor.insertText(text);
+        putIn(text);
         pane->setTextCursor(cursor);
         pane->ensureCursorVisible();
         return;
     }
     pending = text;
-    putIn = 0;
-    pane->installEventFilter(this);
-    pane->viewport()->installEventFilter(this);
-    const QScopedValueRollback<bool> ours(putting, true);
-    cursor.beginEditBlock();
-    const qsizetype end = sliceEnd(pending, 0);
-    cursor.insertText(QStringView(pending).first(end).toString());
-    cursor.endEditBlock();
-    putIn = end;
+    putUpTo = 0;
+    pasteBefore = pane->document()->availableUndoSteps();
+    holdInput(true);
+    putSlice();
     turns.schedule();
 }
 
 void PasteSlices::finishNow()
 {
     turns.stop();
-    while (putSlice()) { }
+    while (putPiece()) { }
+}
+
+bool PasteSlices::pasteIsNext(bool redo) const
+{
+    const int now = pane->document()->availableUndoSteps();
+    return std::any_of(pastes.cbegin(), pastes.cend(),
+                       [&](const PastedSteps& steps) { return (redo ? steps.before : steps.after) == now; });
+}
+
+bool PasteSlices::putPiece()
+{
+    if (!pending.isEmpty())
+        return putSlice();
+    if (walkTo >= 0)
+        return walkSlice();
+    return false;
 }
 
 bool PasteSlices::putSlice()
 {
-    if (!isPasting())
-        return false;
-    const qsizetype end = sliceEnd(pending, putIn);
-    const QString slice = pending.sliced(putIn, end - putIn);
+    const qsizetype end = sliceEnd(pending, putUpTo);
+    const QString slice = pending.sliced(putUpTo, end - putUpTo);
     const bool last = end == pending.size();
-    putIn = end;
+    putUpTo = end;
     // The last slice goes in with the paste over, so that what waits for its end (the colours of
     // the rows on screen) sees the change that ends it.
     if (last)
         stopPasting();
     {
         const QScopedValueRollback<bool> ours(putting, true);
-        cursor.joinPreviousEditBlock();
-        cursor.insertText(slice);
-        cursor.endEditBlock();
+        putIn(slice);
     }
+    seenSteps = pane->document()->availableUndoSteps();
     if (!last)
         return true;
+    notePaste(pasteBefore, seenSteps);
     pane->setTextCursor(cursor);
     pane->ensureCursorVisible();
     return false;
+}
+
+// In an edit block of its own, as Qt's own paste puts a text in, so that typing next to the paste
+// joins the steps that it would join after a paste in one go.
+void PasteSlices::putIn(const QString& text)
+{
+    cursor.beginEditBlock();
+    cursor.insertText(text);
+    cursor.endEditBlock();
+}
+
+bool PasteSlices::walkSlice()
+{
+    QTextDocument* document = pane->document();
+    const int from = document->availableUndoSteps();
+    const bool undoing = from > walkTo;
+    {
+        const QScopedValueRollback<bool> ours(putting, true);
+        if (undoing)
+            document->undo(&cursor);
+        else
+            document->redo(&cursor);
+    }
+    seenSteps = document->availableUndoSteps();
+    const bool arrived = undoing ? seenSteps <= walkTo : seenSteps >= walkTo;
+    // A history that did not move has nothing more to give.
+    if (!arrived && seenSteps != from)
+        return true;
+    stopWalking();
+    pane->setTextCursor(cursor);
+    pane->ensureCursorVisible();
+    if (!undoing && afterRedo)
+        afterRedo();
+    return false;
+}
+
+void PasteSlices::holdInput(bool held)
+{
+    if (held) {
+        pane->installEventFilter(this);
+        pane->viewport()->installEventFilter(this);
+    } else {
+        pane->removeEventFilter(this);
+        pane->viewport()->removeEventFilter(this);
+    }
 }
 
 void PasteSlices::stopPasting()
 {
     turns.stop();
     pending.clear();
-    putIn = 0;
-    pane->removeEventFilter(this);
-    pane->viewport()->removeEventFilter(this);
+    putUpTo = 0;
+    holdInput(false);
+}
+
+void PasteSlices::stopWalking()
+{
+    turns.stop();
+    walkTo = -1;
+    holdInput(false);
+}
+
+void PasteSlices::notePaste(int before, int after)
+{
+    if (after - before > 1)
+        pastes.append({before, after});
 }
 
 void PasteSlices::onContentsChange()
 {
-    if (isPasting() && !putting)
+    if (putting)
+        return;
+    const int now = pane->document()->availableUndoSteps();
+    if (!pending.isEmpty()) {
+        notePaste(pasteBefore, seenSteps);
         stopPasting();
+    }
+    // A change that made or undid no step of the history (colours, say) leaves an undo or a redo
+    // of a paste to go on its way.
+    if (now == seenSteps)
+        return;
+    if (walkTo >= 0)
+        stopWalking();
+    const bool undone = now < seenSteps;
+    seenSteps = now;
+    for (const PastedSteps& steps : std::as_const(pastes)) {
+        if (steps.before < now && now < steps.after) {
+            walkTo = undone ? steps.before : steps.after;
+            cursor = pane->textCursor();
+            holdInput(true);
+            turns.schedule();
+            return;
+        }
+    }
+}
+
+// A new step drops every step after it, and with them the pastes they were part of.
+void PasteSlices::onUndoCommandAdded()
+{
+    const int now = pane->document()->availableUndoSteps();
+    pastes.removeIf([now](const PastedSteps& steps) { return steps.after >= now; });
 }
 
 bool PasteSlices::eventFilter(QObject* watched, QEvent* event)

@@ -11,7 +11,7 @@ class QMimeData;
 // once and inserts that: with no clipboard owner (X11) the mime data may be missing or hold
 // nothing, and Qt's own insert then reaches into it and crashes. A paste with no text does
 // nothing, and one that would take the text over the pane's size limit is refused whole. A large
-// paste goes in slice by slice (PasteSlices), as one undo step.
+// paste goes in slice by slice (PasteSlices), as one undo step, and its undo and redo go the same way.
 class PlainTextPane : public QPlainTextEdit
 {
     Q_OBJECT
@@ -23,8 +23,12 @@ public:
     void setSizeLimit(const TextSizeLimit& limit);
     // Part of a paste is still to go in.
     bool isPasting() const { return pasting.isPasting(); }
+    // The next undo (or redo) is of a large paste, which goes on in slices.
+    bool pasteIsNext(bool redo) const { return pasting.pasteIsNext(redo); }
     // Puts the rest of a paste in now, for what needs the whole text.
     void finishPaste() { pasting.finishNow(); }
+    // `call` runs once a redo of a large paste, which goes on in slices, has put it all back.
+    void setAfterPasteRedo(std::function<void()> call) { pasting.setAfterRedo(std::move(call)); }
 
 signals:
     // A paste or a drop was refused, with what the tab says of a file as large.

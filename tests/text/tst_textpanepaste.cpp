@@ -10,11 +10,14 @@
 #include "text/TextLineNumberEdit.h"
 #include "text/engine/TextCompareController.h"
 #include "textview/DiffTextEdit.h"
+#include "textview/FillerBlocks.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
@@ -33,6 +36,88 @@ QString pastedLines(int count)
     for (int i = 0; i < count; ++i)
         text += QStringLiteral("\n    pasted(line, %1); // an ordinary line").arg(i);
     return text;
+}
+
+// About `chars` characters of lines of random lengths, now and then one longer than a slice; it
+// ends after a break or inside a line.
+QString randomLines(QRandomGenerator& random, qsizetype chars)
+{
+    QString text;
+    while (text.size() < chars) {
+        const int length = random.bounded(40) == 0 ? int(PasteSlices::kSliceChars) + 10 : random.bounded(60);
+        for (int i = 0; i < length; ++i)
+            text += QChar(u'a' + random.bounded(26));
+        text += QLatin1Char('\n');
+    }
+    if (random.bounded(2) == 0)
+        text.chop(1);
+    return text;
+}
+
+// One step of a user's work on a text, pressed into `target`; what it was is added to `done`.
+// Undo and redo are `history(redo)`; line breaks are typed only `withReturn`.
+void pressRandomStep(QRandomGenerator& random, QPlainTextEdit* target, const QString& pasted, QString& done,
+                     const std::function<void(bool)>& history, bool withReturn)
+{
+    switch (random.bounded(9)) {
+    case 0:
+        QTest::keyClicks(target, QStringLiteral("typed"));
+        done += QStringLiteral(" type");
+        break;
+    case 1:
+        if (withReturn)
+            QTest::keyClick(target, Qt::Key_Return);
+        done += withReturn ? QStringLiteral(" return") : QString();
+        break;
+    case 2:
+    case 3:
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(target, QKeySequence::Paste);
+        done += QStringLiteral(" paste(%1)").arg(pasted.size());
+        break;
+    case 4:
+    case 5:
+        history(false);
+        done += QStringLiteral(" undo");
+        break;
+    case 6:
+        history(true);
+        done += QStringLiteral(" redo");
+        break;
+    default: {
+        // Within the line only, by the line's text rather than by keys that follow the layout:
+        // the text compare's pane has filler rows between lines, and the editor wraps.
+        QTextCursor cursor = target->textCursor();
+        const bool select = random.bounded(2) == 0;
+        cursor.movePosition(select ? QTextCursor::StartOfBlock : QTextCursor::EndOfBlock,
+                            select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        target->setTextCursor(cursor);
+        done += select ? QStringLiteral(" select to line start") : QStringLiteral(" line end");
+        break;
+    }
+    }
+}
+
+// Undoes or redoes one step of `plain` as the user sees it: with `passEmpty`, together with the
+// steps next to it that change no text.
+void plainUndoOrRedo(QPlainTextEdit& plain, bool redo, bool passEmpty)
+{
+    QTextDocument* document = plain.document();
+    const auto available = [&] { return redo ? document->isRedoAvailable() : document->isUndoAvailable(); };
+    const QString before = plain.toPlainText();
+    do {
+        redo ? plain.redo() : plain.undo();
+    } while (passEmpty && plain.toPlainText() == before && available());
+    if (!passEmpty || !redo)
+        return;
+    const QString after = plain.toPlainText();
+    while (document->isRedoAvailable()) {
+        plain.redo();
+        if (plain.toPlainText() != after) {
+            plain.undo();
+            break;
+        }
+    }
 }
 
 // Reaches the pane's own paste entry points, as Qt's key handling and drops do.
@@ -133,6 +218,25 @@ public:
     }
 
     PlainTextPane* pane() const { return edit; }
+    bool unsaved() const { return dynamic_cast<const ToolTab&>(*tab).hasUnsavedChanges(); }
+    // The text compare's undo and redo pass over the steps that change no text (filler rows put
+    // in or taken out): for the plain editor that stands for the pane, so do these.
+    bool passesEmptySteps() const { return qobject_cast<TextCompareWidget*>(tab.get()) != nullptr; }
+    // In the text compare, text typed on a line just broken in two can land in the filler row the
+    // re-compare put beside it; that is no matter of pasting, so its history is tested without.
+    bool takesTypedBreaks() const { return !passesEmptySteps(); }
+    // The pane's lines, filler rows left out, once a paste or its undo or redo and what follows
+    // it (the text compare's re-compare) are done.
+    QStringList settledLines() const
+    {
+        if (!QTest::qWaitFor([this] { return !edit->isPasting(); }, 120000))
+            return {QStringLiteral("still pasting")};
+        if (auto* compare = qobject_cast<TextCompareWidget*>(tab.get())) {
+            if (!TextCompareWidgetTest(*compare).waitRediff())
+                return {QStringLiteral("still comparing")};
+        }
+        return FillerBlocks::lineTexts(edit->document());
+    }
     // The lines the tab says the pane holds, on its status line and in its gutter, once what
     // follows an edit (the text compare's re-compare) is done; -1 where it says none.
     QList<int> shownLineCounts(int expected) const
@@ -321,37 +425,128 @@ private slots:
         for (const int shown : tab.shownLineCounts(total))
             QCOMPARE(shown, total);
         QTest::keySequence(tab.pane(), QKeySequence::Undo);
-        QCOMPARE(tab.pane()->toPlainText(), before);
+        QCOMPARE(tab.settledLines().join(QLatin1Char('\n')), before);
+        for (const int shown : tab.shownLineCounts(2))
+            QCOMPARE(shown, 2);
         QTest::keySequence(tab.pane(), QKeySequence::Redo);
-        QCOMPARE(tab.pane()->toPlainText(), before + pasted);
+        QCOMPARE(tab.settledLines().join(QLatin1Char('\n')), before + pasted);
+        for (const int shown : tab.shownLineCounts(total))
+            QCOMPARE(shown, total);
     }
 
-    // A large paste goes in over several turns of the event loop, so that the window answers
-    // meanwhile; typing then would land inside it, so the pane takes none until it is all in.
+    // Pastes large and small, their undo and redo, typing and selections, in random order, leave
+    // the text as a plain editor that takes the same keys and pastes, undoes and redoes in one go
+    // leaves its own; undoing everything gives back the text first shown, unmodified.
+    void historyMatchesAPlainEditor_data()
+    {
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<int>("seed");
+        for (const QString& pane : {QStringLiteral("text compare"), QStringLiteral("merge result"),
+                                    QStringLiteral("text editor")}) {
+            for (const int seed : {1, 2, 3})
+                QTest::newRow(qPrintable(QStringLiteral("%1, sequence %2").arg(pane).arg(seed))) << pane << seed;
+        }
+    }
+    void historyMatchesAPlainEditor()
+    {
+        QFETCH(QString, pane);
+        QFETCH(int, seed);
+        PastingTab tab(pane);
+        const QStringList first = tab.settledLines();
+        QPlainTextEdit plain;
+        plain.setLineWrapMode(QPlainTextEdit::NoWrap);
+        plain.setPlainText(first.join(QLatin1Char('\n')));
+        // Every edit is made before the last line, whose break the text compare may take for the
+        // end of the file.
+        plain.moveCursor(QTextCursor::Start);
+        tab.pane()->moveCursor(QTextCursor::Start);
+        QRandomGenerator random{quint32(seed)};
+        QString done;
+        for (int step = 0; step < 30; ++step) {
+            const QString pasted = randomLines(random, random.bounded(2) == 0 ? 8 : 4 * PasteSlices::kSliceChars);
+            const quint32 pick = random.generate();
+            QRandomGenerator same(pick);
+            pressRandomStep(
+                same, tab.pane(), pasted, done,
+                [&tab](bool redo) { QTest::keySequence(tab.pane(), redo ? QKeySequence::Redo : QKeySequence::Undo); },
+                tab.takesTypedBreaks());
+            same.seed(pick);
+            QString unused;
+            pressRandomStep(
+                same, &plain, pasted, unused,
+                [&](bool redo) { plainUndoOrRedo(plain, redo, tab.passesEmptySteps()); }, tab.takesTypedBreaks());
+            const QStringList lines = tab.settledLines();
+            const QStringList expected = plain.toPlainText().split(QLatin1Char('\n'));
+            if (lines != expected) {
+                qsizetype row = 0;
+                while (row < qMin(lines.size(), expected.size()) && lines.at(row) == expected.at(row))
+                    ++row;
+                QFAIL(qPrintable(QStringLiteral("after%1: %2 lines for %3, line %4 is \"%5\" for \"%6\"")
+                                     .arg(done)
+                                     .arg(lines.size())
+                                     .arg(expected.size())
+                                     .arg(row)
+                                     .arg(lines.value(row).left(40), expected.value(row).left(40))));
+            }
+        }
+        while (tab.pane()->document()->isUndoAvailable()) {
+            QTest::keySequence(tab.pane(), QKeySequence::Undo);
+            tab.settledLines();
+        }
+        QCOMPARE(tab.settledLines(), first);
+        QVERIFY(!tab.unsaved());
+    }
+
+    // A large paste, its undo and its redo go over several turns of the event loop, so that the
+    // window answers meanwhile; typing then would land inside the paste, so the pane takes none
+    // until it is all in or out. An undo or redo by the editor's own slot (a tool button's way)
+    // goes the same way as one by key.
     void largePasteLetsTheLoopTurn_data()
     {
         QTest::addColumn<QString>("pane");
-        QTest::newRow("text compare") << QStringLiteral("text compare");
-        QTest::newRow("merge result") << QStringLiteral("merge result");
-        QTest::newRow("text editor") << QStringLiteral("text editor");
+        QTest::addColumn<QString>("step");
+        for (const QString& pane : {QStringLiteral("text compare"), QStringLiteral("merge result"),
+                                    QStringLiteral("text editor")}) {
+            for (const QString& step : {QStringLiteral("paste"), QStringLiteral("undo"), QStringLiteral("redo"),
+                                        QStringLiteral("undo by slot"), QStringLiteral("redo by slot")})
+                QTest::newRow(qPrintable(pane + QStringLiteral(", ") + step)) << pane << step;
+        }
     }
     void largePasteLetsTheLoopTurn()
     {
         QFETCH(QString, pane);
+        QFETCH(QString, step);
         PastingTab tab(pane);
-        const QString before = tab.pane()->toPlainText();
+        const QStringList before = tab.settledLines();
         const QString pasted = pastedLines(60000);
+        const QStringList whole = (before.join(QLatin1Char('\n')) + pasted).split(QLatin1Char('\n'));
+        const bool undo = step.startsWith(QLatin1String("undo"));
+        const bool redo = step.startsWith(QLatin1String("redo"));
+        if (undo || redo) {
+            tab.paste(pasted);
+            QCOMPARE(tab.settledLines(), whole);
+        }
+        if (redo) {
+            QTest::keySequence(tab.pane(), QKeySequence::Undo);
+            QCOMPARE(tab.settledLines(), before);
+        }
+        const QStringList after = undo ? before : whole;
         bool turned = false;
         bool turnedMidway = false;
         QTimer::singleShot(0, tab.pane(), [&] {
             turned = true;
-            turnedMidway = tab.pane()->toPlainText() != before + pasted;
+            turnedMidway = FillerBlocks::lineTexts(tab.pane()->document()) != after;
             QTest::keyClicks(tab.pane(), QStringLiteral("typed"));
         });
-        tab.paste(pasted);
+        if (step == QLatin1String("paste"))
+            tab.paste(pasted);
+        else if (step.endsWith(QLatin1String("by slot")))
+            undo ? tab.pane()->undo() : tab.pane()->redo();
+        else
+            QTest::keySequence(tab.pane(), undo ? QKeySequence::Undo : QKeySequence::Redo);
         QTRY_VERIFY_WITH_TIMEOUT(turned && !tab.pane()->isPasting(), 120000);
         QVERIFY(turnedMidway);
-        QCOMPARE(tab.pane()->toPlainText(), before + pasted);
+        QCOMPARE(tab.settledLines(), after);
     }
 
     // A slice that would end between the CR and the LF of a break ends before it: the document
