@@ -15,6 +15,7 @@
 #include "ArchiveBenchTrees.h"
 #include "BestOf.h"
 #include "SpawnedRun.h"
+#include "StartedWindow.h"
 
 #include "app/PallatornCompare.h"
 #include "archive/ArchiveCompareProbe.h"
@@ -37,13 +38,6 @@ namespace {
 // A run of ours that has not shown its list by then has failed.
 constexpr int kRunLimitMs = 300000;
 
-// The settings of a run go into a home of its own, so that the user's are never touched.
-void useOwnHome(const QTemporaryDir& home)
-{
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QLatin1String(variable)));
-}
-
 // The process of one run of ours: 0 once the list shows `rows` rows and has painted them.
 int showBrowsed(int argc, char** argv)
 {
@@ -60,25 +54,7 @@ int showBrowsed(int argc, char** argv)
     if (!tool)
         return 2;
     QTreeView* list = ArchiveBrowseProbe(*tool).memberTree();
-    struct PaintWatch : QObject
-    {
-        QTreeView* list = nullptr;
-        int rows = 0;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            const bool filled = list->model()->rowCount() == rows;
-            if (event->type() == QEvent::Paint && filled)
-                QTimer::singleShot(0, qApp, [] {
-                    // Shown: what the time measures ends here, and the teardown is not part of it.
-                    std::fflush(nullptr);
-                    std::_Exit(0);
-                });
-            return QObject::eventFilter(watched, event);
-        }
-    } watch;
-    watch.list = list;
-    watch.rows = rows;
-    list->viewport()->installEventFilter(&watch);
+    const ExitOncePainted watch(list->viewport(), [list, rows] { return list->model()->rowCount() == rows; });
     QTimer::singleShot(kRunLimitMs, qApp, [] { QCoreApplication::exit(3); });
     return application.exec();
 }
