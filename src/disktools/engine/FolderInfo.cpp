@@ -10,6 +10,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -48,9 +51,40 @@ private:
     QSet<std::pair<quint64, quint64>> m_counted;
 };
 
-// The subfolders of the root are scanned a few at a time: listing is bound by the latency of
-// metadata calls, which several threads overlap.
-enum class Subfolders { OneByOne, AtOnce };
+// The threads a scan runs besides the one it started on. Listing is bound by metadata calls,
+// which several threads overlap; a subfolder goes to a thread of its own whenever one is free, so
+// that the threads stay busy whatever the shape of the tree (one subfolder holding most of it,
+// say), where fixed shares of the root's subfolders leave all but one idle.
+class SpareThreads
+{
+public:
+    explicit SpareThreads(int count) : m_free(count) { }
+
+    bool take()
+    {
+        int free = m_free.load();
+        while (free > 0) {
+            if (m_free.compare_exchange_weak(free, free - 1))
+                return true;
+        }
+        return false;
+    }
+    void giveBack() { m_free.fetch_add(1); }
+
+private:
+    std::atomic<int> m_free;
+};
+
+// Folders deeper than this are scanned on the thread that met them: below it they are small and
+// many, and a thread started for each would cost more than it saves.
+constexpr int kSpreadDepth = 3;
+
+// What every folder of one scan shares, across its threads.
+struct Scan {
+    const CancelFlag* cancel = nullptr;
+    EnteredFolders entered;
+    SpareThreads spare{int(pieceCountFor(std::size_t(-1), 1)) - 1};
+};
 
 // What a folder past the depth limit adds to the totals above it. Such folders get no rows, so
 // only their sums are kept.
@@ -87,18 +121,18 @@ bool enterFolder(const QString& path, EnteredFolders* entered, QList<ListedEntry
 
 // Sums the folder at `path` and everything below it, as the rows above it count them, without
 // keeping a row for any of it.
-void countBelowLimit(const QString& path, const CancelFlag* cancel, EnteredFolders* entered, BelowLimit* sums)
+void countBelowLimit(const QString& path, Scan* scan, BelowLimit* sums)
 {
     QList<ListedEntry> entries;
     QString error;
-    if (isCancelled(cancel) || !enterFolder(path, entered, &entries, &error))
+    if (isCancelled(scan->cancel) || !enterFolder(path, &scan->entered, &entries, &error))
         return;
     for (const ListedEntry& entry : std::as_const(entries)) {
-        if (isCancelled(cancel))
+        if (isCancelled(scan->cancel))
             return;
         if (entry.isDir) {
             ++sums->folders;
-            countBelowLimit(entry.path, cancel, entered, sums);
+            countBelowLimit(entry.path, scan, sums);
             continue;
         }
         sums->bytes += entry.footprint.bytes;
@@ -106,21 +140,20 @@ void countBelowLimit(const QString& path, const CancelFlag* cancel, EnteredFolde
     }
 }
 
-FolderInfo scanFolder(const QString& path, int depth, int maxDepth, const CancelFlag* cancel,
-                      EnteredFolders* entered, Subfolders subfolders = Subfolders::OneByOne)
+FolderInfo scanFolder(const QString& path, int depth, int maxDepth, Scan* scan)
 {
     FolderInfo node;
-    if (isCancelled(cancel))
+    if (isCancelled(scan->cancel))
         return node;
     node.path = path;
     node.name = QDir(path).dirName();
     QList<ListedEntry> entries;
-    if (!enterFolder(path, entered, &entries, &node.error))
+    if (!enterFolder(path, &scan->entered, &entries, &node.error))
         return node;
 
     QList<const ListedEntry*> folders;
     for (const ListedEntry& entry : std::as_const(entries)) {
-        if (isCancelled(cancel))
+        if (isCancelled(scan->cancel))
             return node;
         if (entry.isDir) {
             folders.append(&entry);
@@ -140,23 +173,34 @@ FolderInfo scanFolder(const QString& path, int depth, int maxDepth, const Cancel
     const bool rowsBelow = depth < maxDepth;
     QList<FolderInfo> children(rowsBelow ? folders.size() : 0);
     QList<BelowLimit> sums(rowsBelow ? 0 : folders.size());
-    // Each thread writes its own slots; the lists are not touched otherwise until they are done.
+    // Each thread writes its own slot; the lists are not touched otherwise until they are done.
     FolderInfo* scanned = children.data();
     BelowLimit* counted = sums.data();
-    const auto scanChildren = [&](std::size_t, std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            const QString& childPath = folders.at(qsizetype(i))->path;
-            if (rowsBelow)
-                scanned[i] = scanFolder(childPath, depth + 1, maxDepth, cancel, entered);
-            else
-                countBelowLimit(childPath, cancel, entered, &counted[i]);
-        }
+    const auto scanChild = [&](qsizetype i) {
+        const QString& childPath = folders.at(i)->path;
+        if (rowsBelow)
+            scanned[i] = scanFolder(childPath, depth + 1, maxDepth, scan);
+        else
+            countBelowLimit(childPath, scan, &counted[i]);
     };
-    if (subfolders == Subfolders::AtOnce)
-        runInPieces(std::size_t(folders.size()), 1, scanChildren);
-    else
-        scanChildren(0, 0, std::size_t(folders.size()));
-    if (isCancelled(cancel))
+    std::vector<std::thread> helpers;
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        if (depth < kSpreadDepth && scan->spare.take()) {
+            std::thread helper;
+            if (startThread(helper, [&scanChild, scan, i] {
+                    scanChild(i);
+                    scan->spare.giveBack();
+                })) {
+                helpers.push_back(std::move(helper));
+                continue;
+            }
+            scan->spare.giveBack();
+        }
+        scanChild(i);
+    }
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (isCancelled(scan->cancel))
         return node;
     for (const BelowLimit& below : std::as_const(sums)) {
         node.totalSize += below.bytes;
@@ -180,6 +224,7 @@ FolderInfo scanFolder(const QString& path, int depth, int maxDepth, const Cancel
 
 FolderInfo scanFolderInfo(const QString& path, int depth, int maxDepth, const CancelFlag* cancel)
 {
-    EnteredFolders entered;
-    return scanFolder(path, depth, maxDepth, cancel, &entered, Subfolders::AtOnce);
+    Scan scan;
+    scan.cancel = cancel;
+    return scanFolder(path, depth, maxDepth, &scan);
 }
