@@ -16,13 +16,13 @@
 #include "core/Translate.h"
 #include "core/UiLanguage.h"
 #include "folder/KeptTempFile.h"
+#include "kit/Icons.h"
 #include "kit/Theme.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFontDatabase>
-#include <QIcon>
 #include <QLockFile>
 #include <QSettings>
 
@@ -282,7 +282,7 @@ int runProgram(int argc, char* argv[], const std::function<void(PallatornCompare
     QApplication application(argc, argv);
     identifyApplication(&application);
     QApplication::setApplicationDisplayName(trText("Ombrelayne"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.png")));
+    QApplication::setWindowIcon(resourceIcon(QStringLiteral(":/icons/app.png")));
     ensureFusionStyle();
     QApplication::setFont(defaultDisplayFont(currentUiLocale(), QFontDatabase::families()));
 
