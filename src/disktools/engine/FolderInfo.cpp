@@ -10,9 +10,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -51,40 +48,9 @@ private:
     QSet<std::pair<quint64, quint64>> m_counted;
 };
 
-// The threads a scan runs besides the one it started on. Listing is bound by metadata calls,
-// which several threads overlap; a subfolder goes to a thread of its own whenever one is free, so
-// that the threads stay busy whatever the shape of the tree (one subfolder holding most of it,
-// say), where fixed shares of the root's subfolders leave all but one idle.
-class SpareThreads
-{
-public:
-    explicit SpareThreads(int count) : m_free(count) { }
-
-    bool take()
-    {
-        int free = m_free.load();
-        while (free > 0) {
-            if (m_free.compare_exchange_weak(free, free - 1))
-                return true;
-        }
-        return false;
-    }
-    void giveBack() { m_free.fetch_add(1); }
-
-private:
-    std::atomic<int> m_free;
-};
-
-// Folders deeper than this are scanned on the thread that met them: below it they are small and
-// many, and a thread started for each would cost more than it saves.
-constexpr int kSpreadDepth = 3;
-
-// What every folder of one scan shares, across its threads.
-struct Scan {
-    const CancelFlag* cancel = nullptr;
-    EnteredFolders entered;
-    SpareThreads spare{int(pieceCountFor(std::size_t(-1), 1)) - 1};
-};
+// The subfolders of the root are scanned a few at a time: listing is bound by the latency of
+// metadata calls, which several threads overlap.
+enum class Subfolders { OneByOne, AtOnce };
 
 // What a folder past the depth limit adds to the totals above it. Such folders get no rows, so
 // only their sums are kept.
@@ -121,18 +87,18 @@ bool enterFolder(const QString& path, EnteredFolders* entered, QList<ListedEntry
 
 // Sums the folder at `path` and everything below it, as the rows above it count them, without
 // keeping a row for any of it.
-void countBelowLimit(const QString& path, Scan* scan, BelowLimit* sums)
+void countBelowLimit(const QString& path, const CancelFlag* cancel, EnteredFolders* entered, BelowLimit* sums)
 {
     QList<ListedEntry> entries;
     QString error;
-    if (isCancelled(scan->cancel) || !enterFolder(path, &scan->entered, &entries, &error))
+    if (isCancelled(cancel) || !enterFolder(path, entered, &entries, &error))
         return;
     for (const ListedEntry& entry : std::as_const(entries)) {
-        if (isCancelled(scan->cancel))
+        if (isCancelled(cancel))
             return;
         if (entry.isDir) {
             ++sums->folders;
-            countBelowLimit(entry.path, scan, sums);
+            countBelowLimit(entry.path, cancel, entered, sums);
             continue;
         }
         sums->bytes += entry.footprint.bytes;
@@ -140,20 +106,21 @@ void countBelowLimit(const QString& path, Scan* scan, BelowLimit* sums)
     }
 }
 
-FolderInfo scanFolder(const QString& path, int depth, int maxDepth, Scan* scan)
+FolderInfo scanFolder(const QString& path, int depth, int maxDepth, const CancelFlag* cancel,
+                      EnteredFolders* entered, Subfolders subfolders = Subfolders::OneByOne)
 {
     FolderInfo node;
-    if (isCancelled(scan->cancel))
+    if (isCancelled(cancel))
         return node;
     node.path = path;
     node.name = QDir(path).dirName();
     QList<ListedEntry> entries;
-    if (!enterFolder(path, &scan->entered, &entries, &node.error))
+    if (!enterFolder(path, entered, &entries, &node.error))
         return node;
 
     QList<const ListedEntry*> folders;
     for (const ListedEntry& entry : std::as_const(entries)) {
-        if (isCancelled(scan->cancel))
+        if (isCancelled(cancel))
             return node;
         if (entry.isDir) {
             folders.append(&entry);
@@ -173,34 +140,23 @@ FolderInfo scanFolder(const QString& path, int depth, int maxDepth, Scan* scan)
     const bool rowsBelow = depth < maxDepth;
     QList<FolderInfo> children(rowsBelow ? folders.size() : 0);
     QList<BelowLimit> sums(rowsBelow ? 0 : folders.size());
-    // Each thread writes its own slot; the lists are not touched otherwise until they are done.
+    // Each thread writes its own slots; the lists are not touched otherwise until they are done.
     FolderInfo* scanned = children.data();
     BelowLimit* counted = sums.data();
-    const auto scanChild = [&](qsizetype i) {
-        const QString& childPath = folders.at(i)->path;
-        if (rowsBelow)
-            scanned[i] = scanFolder(childPath, depth + 1, maxDepth, scan);
-        else
-            countBelowLimit(childPath, scan, &counted[i]);
-    };
-    std::vector<std::thread> helpers;
-    for (qsizetype i = 0; i < folders.size(); ++i) {
-        if (depth < kSpreadDepth && scan->spare.take()) {
-            std::thread helper;
-            if (startThread(helper, [&scanChild, scan, i] {
-                    scanChild(i);
-                    scan->spare.giveBack();
-                })) {
-                helpers.push_back(std::move(helper));
-                continue;
-            }
-            scan->spare.giveBack();
+    const auto scanChildren = [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const QString& childPath = folders.at(qsizetype(i))->path;
+            if (rowsBelow)
+                scanned[i] = scanFolder(childPath, depth + 1, maxDepth, cancel, entered);
+            else
+                countBelowLimit(childPath, cancel, entered, &counted[i]);
         }
-        scanChild(i);
-    }
-    for (std::thread& helper : helpers)
-        helper.join();
-    if (isCancelled(scan->cancel))
+    };
+    if (subfolders == Subfolders::AtOnce)
+        runInPieces(std::size_t(folders.size()), 1, scanChildren);
+    else
+        scanChildren(0, 0, std::size_t(folders.size()));
+    if (isCancelled(cancel))
         return node;
     for (const BelowLimit& below : std::as_const(sums)) {
         node.totalSize += below.bytes;
@@ -224,7 +180,6 @@ FolderInfo scanFolder(const QString& path, int depth, int maxDepth, Scan* scan)
 
 FolderInfo scanFolderInfo(const QString& path, int depth, int maxDepth, const CancelFlag* cancel)
 {
-    Scan scan;
-    scan.cancel = cancel;
-    return scanFolder(path, depth, maxDepth, &scan);
+    EnteredFolders entered;
+    return scanFolder(path, depth, maxDepth, cancel, &entered, Subfolders::AtOnce);
 }
