@@ -22,33 +22,44 @@
 // A run of ours that has not shown its result by then has failed.
 constexpr int kShownLimitMs = 300000;
 
-// The settings of a run go into a home of its own, so that the user's are never touched.
+// The settings of a run go into a home of its own, so that the user's are never touched, and its
+// window listens on a channel of its own, so that no window the user has open takes its start.
 inline void useOwnHome(const QTemporaryDir& home)
 {
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
         qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QLatin1String(variable)));
 }
 
+// Ends the process with status 0 once `widget` has painted while `shown` holds. The end comes
+// from the event loop after the paint, so that the whole frame is drawn; the teardown is no part
+// of the time measured.
+class ExitOncePainted : public QObject
+{
+public:
+    ExitOncePainted(QWidget* widget, std::function<bool()> shown) : shown(std::move(shown))
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && shown())
+            QTimer::singleShot(0, qApp, [] {
+                std::fflush(nullptr);
+                std::_Exit(0);
+            });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool()> shown;
+};
+
 // Runs the event loop until `viewport` paints while `shown` holds, and then ends the process
-// with status 0 at once: the time measured ends there, and the teardown is no part of it. A run
-// that has not shown its result within kShownLimitMs returns 3.
+// with status 0 at once. A run that has not shown its result within kShownLimitMs returns 3.
 inline int runUntilPainted(QWidget* viewport, std::function<bool()> shown)
 {
-    struct PaintWatch : QObject
-    {
-        std::function<bool()> shown;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint && shown())
-                QTimer::singleShot(0, qApp, [] {
-                    std::fflush(nullptr);
-                    std::_Exit(0);
-                });
-            return QObject::eventFilter(watched, event);
-        }
-    } watch;
-    watch.shown = std::move(shown);
-    viewport->installEventFilter(&watch);
+    const ExitOncePainted watch(viewport, std::move(shown));
     QTimer::singleShot(kShownLimitMs, qApp, [] { QCoreApplication::exit(3); });
     return QCoreApplication::exec();
 }

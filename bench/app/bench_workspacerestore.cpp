@@ -9,6 +9,7 @@
 #include "LoopWatch.h"
 #include "ModalAnswers.h"
 #include "ProcessStatus.h"
+#include "WindowRuns.h"
 
 #include "app/PallatornCompare.h"
 #include "app/WorkspaceFiles.h"
@@ -28,8 +29,7 @@ int main(int argc, char** argv)
 {
     const int tabs = argc > 1 ? std::atoi(argv[1]) : 1000;
     QTemporaryDir home;
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-        qputenv(variable, QFile::encodeName(home.path() + QLatin1Char('/') + QLatin1String(variable)));
+    useOwnHome(home);
     QApplication application(argc, argv);
 
     QJsonArray openTabs;

@@ -29,7 +29,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -191,7 +190,7 @@ int main(int argc, char** argv)
     widget.onScanFinished(root, tree, 0, false);
     std::printf("  tree with every file shown: first view filled in %lld ms (%d entries in the result)\n", fill.elapsed(), entries);
     fill.start();
-    probe.usageTree()->clear();
+    probe.usageModel()->clear();
     std::printf("  and cleared in %lld ms\n", fill.elapsed());
 
     // Duplicates: each tool is its own process; the best of its runs has the cache warm.

@@ -125,9 +125,14 @@ PallatornCompare::PallatornCompare()
 
     QSettings settings(kShellStoreName, kShellStoreName);
     bool isInt = false;
-    const int storedTheme = settings.value(QStringLiteral("theme"), 0).toInt(&isInt);
-    themeMode = isInt && storedTheme == int(ThemeMode::Dark) ? ThemeMode::Dark : ThemeMode::Light;
-    switchTheme(themeMode);
+    const int storedTheme = settings.value(QStringLiteral("theme")).toInt(&isInt);
+    const ThemeMode shown = isInt && storedTheme == int(ThemeMode::Dark) ? ThemeMode::Dark : ThemeMode::Light;
+    // The store says which theme is shown; it is written only where it does not say so already (a
+    // first start, a value of no theme): a write waits for the disk.
+    if (isInt && storedTheme == int(shown))
+        showTheme(shown);
+    else
+        switchTheme(shown);
 
     statusBar()->setSizeGripEnabled(false);
     statusBar()->showMessage(trText("Ready"));

@@ -129,6 +129,8 @@ private:
     // Says that the report asked for on a command line was not written, and why, in the status bar
     // and to the start that waits for it.
     void reportNotWritten(const QString& target, const QString& reason, const ReportAnswerPtr& answer);
+    // Applies the theme to the window and every widget in it, without storing it.
+    void showTheme(ThemeMode mode);
     // The menu bar (PallatornCompareMenus.cpp).
     void createMenus();
     void buildHomePage();

@@ -46,7 +46,9 @@ void addSessionMenu(PallatornCompare* window)
             newMenu->addSeparator();
             continue;
         }
-        const QIcon icon(QStringLiteral(":/icons/24/%1_24x24_32bit.ico").arg(QLatin1String(kind->menuIcon)));
+        const QIcon icon = deferredIcon([name = QLatin1String(kind->menuIcon)] {
+            return resourceIcon(QStringLiteral(":/icons/24/%1_24x24_32bit.ico").arg(name));
+        });
         QObject::connect(newMenu->addAction(icon, trText(kind->menuText)), &QAction::triggered, window,
                          [window, keyword = kind->keyword] { window->openNewTool(keyword); });
     }
@@ -82,7 +84,7 @@ void addToolsMenu(PallatornCompare* window)
         }
         QAction* action = toolsMenu->addAction(trText(kind->toolsMenuText));
         if (kind->toolsMenuIcon)
-            action->setIcon(toolbarIcon(*kind->toolsMenuIcon, QColor(), kMenuToolIconSize));
+            action->setIcon(deferredIcon([tool = *kind->toolsMenuIcon] { return toolbarIcon(tool, QColor(), kMenuToolIconSize); }));
         QObject::connect(action, &QAction::triggered, window,
                          [window, keyword = kind->keyword] { window->openNewTool(keyword); });
     }

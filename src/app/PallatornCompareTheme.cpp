@@ -15,14 +15,19 @@
 
 bool PallatornCompare::switchTheme(ThemeMode mode, QString* error)
 {
+    showTheme(mode);
+    QSettings store(kShellStoreName, kShellStoreName);
+    store.setValue(QStringLiteral("theme"), mode == ThemeMode::Dark ? 1 : 0);
+    return commitSettings(store, error);
+}
+
+void PallatornCompare::showTheme(ThemeMode mode)
+{
     themeMode = mode;
     const bool dark = mode == ThemeMode::Dark;
     applyTheme(qApp, dark);
     if (sessionTree)
         sessionTree->setStyleSheet(QString());
-    QSettings store(kShellStoreName, kShellStoreName);
-    store.setValue(QStringLiteral("theme"), dark ? 1 : 0);
-    const bool stored = commitSettings(store, error);
     setDarkTitleBar(this, dark);
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->isWindow())
@@ -50,5 +55,4 @@ bool PallatornCompare::switchTheme(ThemeMode mode, QString* error)
         if (iconId.isValid())
             tabWidget->setTabIcon(i, homeTileIcon(iconId.value<ToolId>()));
     }
-    return stored;
 }

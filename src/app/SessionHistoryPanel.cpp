@@ -146,7 +146,7 @@ bool SessionHistoryPanel::eventFilter(QObject* watched, QEvent* event)
 void SessionHistoryPanel::rebuildTree()
 {
     tree->clear();
-    auto* newCategory = categoryItem(trText("New"), QStringLiteral("category_new"), QIcon(QStringLiteral(":/icons/new.png")));
+    auto* newCategory = categoryItem(trText("New"), QStringLiteral("category_new"), resourceIcon(QStringLiteral(":/icons/new.png")));
     tree->addTopLevelItem(newCategory);
     newCategory->setExpanded(true);
     for (const ToolKind& kind : toolKinds()) {
@@ -155,7 +155,7 @@ void SessionHistoryPanel::rebuildTree()
     }
 
     auto* autoSave = categoryItem(trText("Auto-save"), QStringLiteral("category_autosave"),
-                                  QIcon(QStringLiteral(":/icons/drawer.png")));
+                                  resourceIcon(QStringLiteral(":/icons/drawer.png")));
     tree->addTopLevelItem(autoSave);
     autoSave->setExpanded(true);
 

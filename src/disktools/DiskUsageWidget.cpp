@@ -4,6 +4,7 @@
 #include "core/CountText.h"
 #include "core/SafeFileWriter.h"
 #include "core/Translate.h"
+#include "disktools/DiskUsageModel.h"
 #include "disktools/SharePercentDelegate.h"
 #include "folder/FolderListing.h"
 #include "kit/ClosingWidget.h"
@@ -27,34 +28,13 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
 
-enum Column { NameColumn, SizeColumn, ShareColumn = kShareColumn, FilesColumn, FoldersColumn };
-
 constexpr int kDefaultMaxDepth = 8;
 constexpr int kMaxDepthLimit = 50;
-
-double shareOf(qint64 size, qint64 rootTotal)
-{
-    return rootTotal > 0 ? double(size) * 100.0 / double(rootTotal) : 0.0;
-}
-
-void setCounts(QTreeWidgetItem* item, const FolderInfo& node)
-{
-    item->setText(FilesColumn, QString::number(node.fileCount));
-    item->setText(FoldersColumn, QString::number(node.folderCount));
-}
-
-// A folder that could not be listed says so where its path is shown.
-QString folderToolTip(const FolderInfo& node, const QString& path)
-{
-    if (node.error.isEmpty())
-        return path;
-    return path + QLatin1Char('\n') + trText("The folder cannot be read: %1 (%2)").arg(path, node.error);
-}
 
 int countUnreadable(const FolderInfo& node)
 {
@@ -64,9 +44,6 @@ int countUnreadable(const FolderInfo& node)
     return count;
 }
 
-// The folder item whose own items are still to come holds its node under this role.
-constexpr int kPendingNodeRole = Qt::UserRole + 1;
-
 } // namespace
 
 DiskUsageWidget::DiskUsageWidget(QWidget* parent)
@@ -74,8 +51,6 @@ DiskUsageWidget::DiskUsageWidget(QWidget* parent)
 {
     qRegisterMetaType<FolderInfo>();
     setAcceptDrops(true);
-    folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
-    fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
     setupUI();
     connect(&controller, &DiskUsageController::scanFinished, this, &DiskUsageWidget::showScanResult);
 }
@@ -132,15 +107,21 @@ void DiskUsageWidget::setupUI()
     optionsRow->addStretch();
     layout->addLayout(optionsRow);
 
-    usageTree = new QTreeWidget(this);
-    usageTree->setHeaderLabels(
-        {trText("Name"), trText("Size"), trText("Share %"), trText("Files"), trText("Subfolders")});
+    usageTree = new QTreeView(this);
+    usageModel = new DiskUsageModel(controller, style()->standardIcon(QStyle::SP_DirIcon),
+                                    style()->standardIcon(QStyle::SP_FileIcon), usageTree);
+    usageTree->setModel(usageModel);
     usageTree->header()->setStretchLastSection(true);
-    usageTree->setColumnWidth(NameColumn, 260);
-    usageTree->setColumnWidth(ShareColumn, 140);
+    usageTree->setColumnWidth(DiskUsageModel::NameColumn, 260);
+    usageTree->setColumnWidth(DiskUsageModel::ShareColumn, 140);
     usageTree->setUniformRowHeights(true);
-    usageTree->setItemDelegateForColumn(ShareColumn, new SharePercentDelegate(usageTree));
-    connect(usageTree, &QTreeWidget::itemExpanded, this, &DiskUsageWidget::onItemExpanded);
+    usageTree->setItemDelegateForColumn(DiskUsageModel::ShareColumn, new SharePercentDelegate(usageTree));
+    // The view fetches a folder's rows itself only when it is laid out; one opened before (just
+    // after a result came) would show open and empty.
+    connect(usageTree, &QTreeView::expanded, usageModel, [this](const QModelIndex& folder) {
+        if (usageModel->canFetchMore(folder))
+            usageModel->fetchMore(folder);
+    });
     layout->addWidget(usageTree, 1);
 
     progressBar = new QProgressBar(this);
@@ -172,7 +153,7 @@ void DiskUsageWidget::onScan()
         statusLabel->setText(trText("Enter a valid folder path"));
         return;
     }
-    usageTree->clear();
+    usageModel->clear();
     scanButton->setEnabled(false);
     cancelButton->setEnabled(true);
     progressBar->setMaximum(0);
@@ -186,53 +167,6 @@ void DiskUsageWidget::onScan()
 void DiskUsageWidget::onCancel()
 {
     controller.cancelScan();
-}
-
-QTreeWidgetItem* DiskUsageWidget::folderItem(const FolderInfo& node, qint64 rootTotal) const
-{
-    auto* item = new QTreeWidgetItem;
-    item->setIcon(NameColumn, folderIcon);
-    item->setText(NameColumn, node.name);
-    item->setText(SizeColumn, fileSizeText(node.totalSize));
-    setSharePercent(item, shareOf(node.totalSize, rootTotal));
-    setCounts(item, node);
-    item->setToolTip(NameColumn, folderToolTip(node, node.path));
-    if (!node.children.isEmpty() || (controller.showsFiles() && !node.files.isEmpty())) {
-        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        item->setData(NameColumn, kPendingNodeRole, QVariant::fromValue(quintptr(&node)));
-    }
-    return item;
-}
-
-void DiskUsageWidget::onItemExpanded(QTreeWidgetItem* item)
-{
-    const QVariant pending = item->data(NameColumn, kPendingNodeRole);
-    if (!pending.isValid() || !controller.root())
-        return;
-    fillFolderItems(item, *reinterpret_cast<const FolderInfo*>(pending.value<quintptr>()),
-                    controller.root()->totalSize);
-}
-
-void DiskUsageWidget::fillFolderItems(QTreeWidgetItem* parent, const FolderInfo& node, qint64 rootTotal)
-{
-    parent->setData(NameColumn, kPendingNodeRole, QVariant());
-    QList<QTreeWidgetItem*> items;
-    const bool withFiles = controller.showsFiles();
-    items.reserve(node.children.size() + (withFiles ? node.files.size() : 0));
-    for (const FolderInfo& child : node.children)
-        items << folderItem(child, rootTotal);
-    if (withFiles) {
-        for (const FolderFileEntry& file : node.files) {
-            auto* item = new QTreeWidgetItem;
-            item->setIcon(NameColumn, fileIcon);
-            item->setText(NameColumn, file.name);
-            item->setText(SizeColumn, fileSizeText(file.size));
-            setSharePercent(item, shareOf(file.size, rootTotal));
-            items << item;
-        }
-    }
-    // Items join their parent in one go: the view then lays out once instead of once per item.
-    parent->addChildren(items);
 }
 
 void DiskUsageWidget::onScanFinished(FolderInfo root, QString rootPath, qlonglong elapsedMs, bool cancelled)
@@ -251,13 +185,8 @@ void DiskUsageWidget::showScanResult(qint64 elapsedMs, bool cancelled)
     }
     const FolderInfo& shown = *controller.root();
     const QString rootPath = controller.rootPath();
-    QTreeWidgetItem* top = folderItem(shown, shown.totalSize);
-    if (shown.name.isEmpty())
-        top->setText(NameColumn, rootPath);
-    setSharePercent(top, 100.0);
-    fillFolderItems(top, shown, shown.totalSize);
-    usageTree->addTopLevelItem(top);
-    top->setExpanded(true);
+    usageModel->showResult();
+    usageTree->expand(usageModel->index(0, DiskUsageModel::NameColumn));
 
     QString status = trText("Done — %1 total, %2, %3, %4 ms")
                          .arg(formatDiskSize(shown.totalSize),
@@ -274,7 +203,7 @@ void DiskUsageWidget::showScanResult(qint64 elapsedMs, bool cancelled)
 
 void DiskUsageWidget::onExport()
 {
-    if (usageTree->topLevelItemCount() == 0 || !controller.root())
+    if (!controller.root())
         return;
     const QString fileName = QFileDialog::getSaveFileName(this, trText("Export CSV"), QStringLiteral("disk_usage.csv"),
                                                           QStringLiteral("CSV (*.csv)"));

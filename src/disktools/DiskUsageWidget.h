@@ -4,18 +4,16 @@
 #include "disktools/engine/FolderInfo.h"
 #include "kit/ToolTab.h"
 
-#include <QIcon>
 #include <QWidget>
 
-
+class DiskUsageModel;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 // The tool of a "diskusage" tab: a folder tree measured down to a chosen depth, shown with the
 // size, counts and share of the whole of every folder (and, on request, file), and exported as
@@ -39,12 +37,6 @@ public:
 
     bool isScanning() const { return controller.isScanning(); }
 
-    // Adds the items of `node`'s subfolders (and, with "Show files" checked when the result came,
-    // its files) under `parent`, each share taken of `rootTotal`. A subfolder's own items follow
-    // when it is first expanded, so that a tree of a hundred thousand entries shows at once;
-    // `node` must belong to the result shown.
-    void fillFolderItems(QTreeWidgetItem* parent, const FolderInfo& node, qint64 rootTotal);
-
 signals:
     void tabTitleChanged(QString title);
     void analysisFinished(QString path);
@@ -65,13 +57,12 @@ private:
     friend class DiskUsageProbe;
 
     void setupUI();
-    QTreeWidgetItem* folderItem(const FolderInfo& node, qint64 rootTotal) const;
-    void onItemExpanded(QTreeWidgetItem* item);
     // Fills the tree from the controller's result, or says why there is none.
     void showScanResult(qint64 elapsedMs, bool cancelled);
 
     QLineEdit* folderEdit = nullptr;
-    QTreeWidget* usageTree = nullptr;
+    QTreeView* usageTree = nullptr;
+    DiskUsageModel* usageModel = nullptr;
     QSpinBox* maxDepthSpin = nullptr;
     QCheckBox* showFilesCheck = nullptr;
     QLabel* statusLabel = nullptr;
@@ -79,10 +70,7 @@ private:
     QPushButton* scanButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
-    QIcon folderIcon;
-    QIcon fileIcon;
-
     // Last, so that it is destroyed first: it stops a running scan and waits for it. The tree's
-    // items point into its result.
+    // rows point into its result.
     DiskUsageController controller;
 };

@@ -4,16 +4,10 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QTreeWidgetItem>
 
 #include <cmath>
 
 namespace {
-
-double clampedPercent(double percent)
-{
-    return std::isnan(percent) ? 0.0 : qBound(0.0, percent, 100.0);
-}
 
 // The bar is at most this high, so that tall rows do not turn it into a block.
 constexpr int kMaxBarHeight = 16;
@@ -21,21 +15,20 @@ constexpr int kBarMargin = 4;
 
 } // namespace
 
-void setSharePercent(QTreeWidgetItem* item, double percent)
+double clampedSharePercent(double percent)
 {
-    item->setData(kShareColumn, Qt::UserRole, clampedPercent(percent));
-    item->setText(kShareColumn, QString());
+    return std::isnan(percent) ? 0.0 : qBound(0.0, percent, 100.0);
 }
 
 void SharePercentDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const
 {
-    const QVariant stored = index.data(Qt::UserRole);
+    const QVariant stored = index.data(kSharePercentRole);
     if (index.column() != kShareColumn || !stored.isValid()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    const double percent = clampedPercent(stored.toDouble());
+    const double percent = clampedSharePercent(stored.toDouble());
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
     cell.text.clear();
@@ -65,7 +58,7 @@ void SharePercentDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
 QSize SharePercentDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    if (index.column() != kShareColumn || !index.data(Qt::UserRole).isValid())
+    if (index.column() != kShareColumn || !index.data(kSharePercentRole).isValid())
         return QStyledItemDelegate::sizeHint(option, index);
     return QSize(100, qMax(option.fontMetrics.height() + 10, 24));
 }

@@ -2,13 +2,13 @@
 
 #include <QStyledItemDelegate>
 
-class QTreeWidgetItem;
-
-// The column of the disk usage tree whose cells hold shares.
+// The column of the disk usage tree whose cells hold shares, and the role that holds each share
+// in percent.
 constexpr int kShareColumn = 2;
+constexpr int kSharePercentRole = Qt::UserRole;
 
-// The disk usage tree's column of shares, where each stored share is drawn as a bar with its
-// percentage written across it.
+// The disk usage tree's column of shares, where each share is drawn as a bar with its percentage
+// written across it.
 class SharePercentDelegate : public QStyledItemDelegate
 {
 public:
@@ -18,6 +18,5 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
-// Stores `percent` (clamped to 0..100; not a number becomes 0) as the item's share, drawn by the
-// delegate; the column's own text is emptied.
-void setSharePercent(QTreeWidgetItem* item, double percent);
+// The share drawn for `percent`: clamped to 0..100, not a number becomes 0.
+double clampedSharePercent(double percent);

@@ -4,8 +4,14 @@
 
 #include <QAbstractButton>
 #include <QFont>
+#include <QHash>
+#include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -17,24 +23,122 @@ const ToolEntry* toolAt(ToolId tool)
     return int(tool) >= 0 && int(tool) < kToolCount ? &toolEntry(tool) : nullptr;
 }
 
+// The images of a built-in picture (an .ico holds several sizes), read in the format its name
+// says. Left to find the format itself, the reader would first load and ask every image format
+// plugin installed, the largest part of what the first picture of the start costs.
+QList<QPixmap> readResource(const QString& path)
+{
+    QImageReader reader(path, path.section(QLatin1Char('.'), -1).toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    QList<QPixmap> images;
+    QImage image;
+    // A reader of a one-image file reads that image again and again.
+    do {
+        if (!reader.read(&image))
+            break;
+        images << QPixmap::fromImage(image);
+    } while (reader.jumpToNextImage());
+    return images;
+}
+
+// A built-in picture never changes while the program runs: each is decoded once, and each size
+// of it scaled once, however often the start, the menus and a theme switch ask for it. Only
+// resource paths are kept, and only on the window's thread, where icons are made.
+const QPixmap& decodedResource(const QString& path)
+{
+    static QHash<QString, QPixmap> decoded;
+    const auto kept = decoded.constFind(path);
+    if (kept != decoded.constEnd())
+        return *kept;
+    const QList<QPixmap> images = readResource(path);
+    return *decoded.insert(path, images.isEmpty() ? QPixmap() : images.constFirst());
+}
+
+QPixmap decodedPixmap(const QString& path)
+{
+    return path.startsWith(QLatin1Char(':')) ? decodedResource(path) : QPixmap(path);
+}
+
 bool loadsAsPixmap(const QString& path)
 {
-    return !QPixmap(path).isNull();
+    return !decodedPixmap(path).isNull();
 }
 
 // Scales to the target square only when the image is of another size; a non-square image keeps
 // its aspect ratio and so comes out smaller in one direction.
-QIcon iconAtSize(const QString& path, int size)
+QIcon scaledIcon(const QString& path, int size)
 {
-    if (path.isEmpty())
-        return QIcon();
-    QPixmap pixmap(path);
+    QPixmap pixmap = decodedPixmap(path);
     if (pixmap.isNull())
         return QIcon();
     if (pixmap.size() != QSize(size, size))
         pixmap = pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return QIcon(pixmap);
 }
+
+QIcon iconAtSize(const QString& path, int size)
+{
+    if (path.isEmpty())
+        return QIcon();
+    if (!path.startsWith(QLatin1Char(':')))
+        return scaledIcon(path, size);
+    static QHash<QPair<QString, int>, QIcon> scaled;
+    const QPair<QString, int> key(path, size);
+    const auto kept = scaled.constFind(key);
+    if (kept != scaled.constEnd())
+        return *kept;
+    return *scaled.insert(key, scaledIcon(path, size));
+}
+
+// Makes the icon on its first use (painted, asked for a pixmap, a size or whether it is null);
+// copies of the icon share what was made.
+class DeferredIconEngine : public QIconEngine
+{
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : state(std::make_shared<State>(State{std::move(make), {}}))
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State iconState) override
+    {
+        made().paint(painter, rect, Qt::AlignCenter, mode, iconState);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State iconState) override
+    {
+        return made().actualSize(size, mode, iconState);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State iconState) override
+    {
+        return made().pixmap(size, mode, iconState);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State iconState, qreal scale) override
+    {
+        return made().pixmap(size, scale, mode, iconState);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State iconState) override
+    {
+        return made().availableSizes(mode, iconState);
+    }
+    bool isNull() override { return made().isNull(); }
+    QString iconName() override { return made().name(); }
+    QString key() const override { return QStringLiteral("deferred"); }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    struct State {
+        std::function<QIcon()> make;
+        std::optional<QIcon> icon;
+    };
+
+    const QIcon& made()
+    {
+        if (!state->icon)
+            state->icon = state->make();
+        return *state->icon;
+    }
+
+    std::shared_ptr<State> state;
+};
 
 } // namespace
 
@@ -122,6 +226,23 @@ QIcon homeTileIcon(ToolId tool)
     return icon;
 }
 
+QIcon resourceIcon(const QString& path)
+{
+    static QHash<QString, QIcon> made;
+    const auto kept = made.constFind(path);
+    if (kept != made.constEnd())
+        return *kept;
+    QIcon icon;
+    for (const QPixmap& image : readResource(path))
+        icon.addPixmap(image);
+    return *made.insert(path, icon);
+}
+
+QIcon deferredIcon(std::function<QIcon()> make)
+{
+    return QIcon(new DeferredIconEngine(std::move(make)));
+}
+
 QIcon loadedIcon(const QString& path)
 {
     constexpr int kProbeSide = 16;
@@ -135,7 +256,7 @@ QIcon sessionKindIcon(const QString& type)
     for (const ToolEntry& entry : kToolTable) {
         for (const char* name : {entry.keyword, entry.keywordAlias}) {
             if (name && word == QLatin1String(name))
-                return QIcon(QString::fromLatin1(entry.sessionIcon));
+                return resourceIcon(QString::fromLatin1(entry.sessionIcon));
         }
     }
     return QIcon();

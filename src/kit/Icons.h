@@ -6,12 +6,14 @@
 #include <QIcon>
 #include <QString>
 
+#include <functional>
+
 class QAbstractButton;
 class QWidget;
 
 // Icons come from the built-in resources in a light and a dark variant; each call answers for the
-// theme in force at that moment and caches nothing, so a widget re-fetches its icons after a theme
-// switch.
+// theme in force at that moment, so a widget re-fetches its icons after a theme switch. Only the
+// decoding and scaling of each built-in picture is kept, by its path.
 //
 // A tool's pictures are those of its entry in the tool table (core/ToolTable.h); an id outside
 // the table has none but the default painted tile.
@@ -35,6 +37,11 @@ QIcon iconAt64(const QString& path);
 QIcon paintFallbackTile(ToolId tool);
 // The Home icon, else the large Home image, else the tool-bar icon, else the painted tile.
 QIcon homeTileIcon(ToolId tool);
+// Every size a built-in picture (":/...") holds, as one icon; null where it holds none.
+QIcon resourceIcon(const QString& path);
+// The icon `make` gives, made when it is first painted or asked about: an icon in a menu that is
+// never opened costs nothing.
+QIcon deferredIcon(std::function<QIcon()> make);
 // The icon of a file or resource path, or a null icon when the path gives no image (a QIcon made
 // from a missing file is not null by itself).
 QIcon loadedIcon(const QString& path);

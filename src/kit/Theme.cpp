@@ -111,6 +111,9 @@ QPalette darkPalette()
 
 void ensureFusionStyle()
 {
+    // A new style would polish every widget again, for nothing.
+    if (dynamic_cast<ThemeStyle*>(QApplication::style()))
+        return;
     if (QStyleFactory::keys().contains(QStringLiteral("Fusion"), Qt::CaseInsensitive))
         QApplication::setStyle(new ThemeStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 }

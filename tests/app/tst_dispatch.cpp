@@ -439,7 +439,7 @@ private slots:
         QTRY_COMPARE(toolTabs(window), (QStringList{QStringLiteral("DiskUsageWidget: Disk: d1"),
                                                     QStringLiteral("DuplicateFinderWidget: Duplicates: d2")}));
         QTRY_VERIFY(!usage->isScanning() && !finder->isBusy());
-        QCOMPARE(DiskUsageProbe(*usage).usageTree()->topLevelItemCount(), 1);
+        QCOMPARE(DiskUsageProbe(*usage).usageTree()->model()->rowCount(), 1);
         QCOMPARE(DuplicateFinderProbe(*finder).statusLabel()->text(), QStringLiteral("0 files, 0 duplicate groups (0 files involved)"));
         QStringList recorded;
         for (const SessionTabEntry& entry : window.sessionHistoryEntries())

@@ -3,6 +3,7 @@
 #include "kit/Theme.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QSettings>
 #include <QStatusBar>
@@ -10,6 +11,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 
 class TestMainWindow : public QObject
 {
@@ -71,20 +74,36 @@ private slots:
     {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<bool>("dark");
-        QTest::newRow("absent") << QVariant() << false;
-        QTest::newRow("dark") << QVariant(1) << true;
-        QTest::newRow("light") << QVariant(0) << false;
-        QTest::newRow("other number") << QVariant(7) << false;
-        QTest::newRow("not a number") << QVariant(QStringLiteral("dark")) << false;
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("absent") << QVariant() << false << true;
+        QTest::newRow("dark") << QVariant(1) << true << false;
+        QTest::newRow("light") << QVariant(0) << false << false;
+        QTest::newRow("other number") << QVariant(7) << false << true;
+        QTest::newRow("not a number") << QVariant(QStringLiteral("dark")) << false << true;
     }
+    // The theme stored is shown, and the store is written only where it does not name that theme.
     void storedThemeIsApplied()
     {
         QFETCH(QVariant, stored);
         QFETCH(bool, dark);
+        QFETCH(bool, rewritten);
+        QSettings store(kShellStoreName, kShellStoreName);
+        store.remove(QStringLiteral("theme"));
         if (stored.isValid())
-            QSettings(kShellStoreName, kShellStoreName).setValue(QStringLiteral("theme"), stored);
+            store.setValue(QStringLiteral("theme"), stored);
+        // Something else in it, so that the file is there whatever the row.
+        store.setValue(QStringLiteral("themeTestMark"), 1);
+        store.sync();
+        const auto writeMark = [path = store.fileName()] {
+            struct stat info {};
+            if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+                return QStringLiteral("missing");
+            return QStringLiteral("%1 %2.%3").arg(info.st_ino).arg(info.st_mtim.tv_sec).arg(info.st_mtim.tv_nsec);
+        };
+        const QString before = writeMark();
         PallatornCompare window;
         QCOMPARE(isDarkTheme(), dark);
+        QCOMPARE(writeMark() != before, rewritten);
         QCOMPARE(QSettings(kShellStoreName, kShellStoreName).value(QStringLiteral("theme")).toInt(), dark ? 1 : 0);
         QCOMPARE(window.palette().color(QPalette::Window), dark ? QColor(53, 53, 53) : QApplication::style()->standardPalette().color(QPalette::Window));
     }

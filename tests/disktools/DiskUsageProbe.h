@@ -3,6 +3,7 @@
 // What the disk usage tests need besides the tool's public face: its fields, tree and status,
 // reached through the friend class below.
 
+#include "disktools/DiskUsageModel.h"
 #include "disktools/DiskUsageWidget.h"
 
 #include <QCheckBox>
@@ -11,7 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTreeWidget>
+#include <QTreeView>
 
 class DiskUsageProbe
 {
@@ -19,7 +20,8 @@ public:
     explicit DiskUsageProbe(const DiskUsageWidget& widget) : w(widget) { }
 
     QLineEdit* folderEdit() const { return w.folderEdit; }
-    QTreeWidget* usageTree() const { return w.usageTree; }
+    QTreeView* usageTree() const { return w.usageTree; }
+    DiskUsageModel* usageModel() const { return w.usageModel; }
     QSpinBox* maxDepthSpin() const { return w.maxDepthSpin; }
     QCheckBox* showFilesCheck() const { return w.showFilesCheck; }
     QLabel* statusLabel() const { return w.statusLabel; }

@@ -10,6 +10,7 @@
 #include "folder/FolderFixture.h"
 #include "table/CsvParse.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
@@ -24,7 +25,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <cmath>
 #include <sys/stat.h>
@@ -94,12 +95,23 @@ QString walkedUsage(const QString& root)
     return usageText(bytes, files, folders);
 }
 
-QStringList itemTexts(const QTreeWidgetItem* item)
+QStringList rowTexts(const QModelIndex& row)
 {
     QStringList texts;
-    for (int column = 0; column < item->treeWidget()->columnCount(); ++column)
-        texts << item->text(column);
+    for (int column = 0; column < row.model()->columnCount(row.parent()); ++column)
+        texts << row.siblingAtColumn(column).data().toString();
     return texts;
+}
+
+double rowShare(const QModelIndex& row)
+{
+    return row.siblingAtColumn(kShareColumn).data(kSharePercentRole).toDouble();
+}
+
+// The top row of the tree: the folder scanned.
+QModelIndex topRow(const DiskUsageWidget& widget)
+{
+    return DiskUsageProbe(widget).usageModel()->index(0, 0);
 }
 
 } // namespace
@@ -122,6 +134,7 @@ private slots:
     void formatsShares();
     void showsTheTreeLargestFirst();
     void exportsQuotedCsv();
+    void everyRowOpenedReadsAsTheReport();
     void exportThatCannotWriteSaysSo();
     void cancelledResultLeavesTheTreeEmpty();
     void unreadableFolderIsNamedInTheResult();
@@ -291,11 +304,7 @@ void DiskUsageTest::formatsShares()
     QFETCH(double, stored);
     QFETCH(double, kept);
     QFETCH(QString, text);
-    QTreeWidgetItem item;
-    item.setText(kShareColumn, "old");
-    setSharePercent(&item, stored);
-    QCOMPARE(item.data(kShareColumn, Qt::UserRole).toDouble(), kept);
-    QCOMPARE(item.text(kShareColumn), QString());
+    QCOMPARE(clampedSharePercent(stored), kept);
     QCOMPARE(formatSharePercent(kept), text);
 }
 
@@ -316,23 +325,28 @@ void DiskUsageTest::showsTheTreeLargestFirst()
     QVERIFY(!DiskUsageProbe(widget).cancelButton()->isEnabled());
     QVERIFY(DiskUsageProbe(widget).progressBar()->isHidden());
 
-    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItemCount(), 1);
-    const QTreeWidgetItem* top = DiskUsageProbe(widget).usageTree()->topLevelItem(0);
-    QVERIFY(top->isExpanded());
-    QCOMPARE(top->toolTip(0), dir.path());
-    QCOMPARE(itemTexts(top), (QStringList{QDir(dir.path()).dirName(), "500", "", "3", "2"}));
-    QCOMPARE(top->data(2, Qt::UserRole).toDouble(), 100.0);
-    const QTreeWidgetItem* big = top->child(0);
-    QCOMPARE(itemTexts(big), (QStringList{"big", "400", "", "2", "0"}));
-    QCOMPARE(big->data(2, Qt::UserRole).toDouble(), 80.0);
-    QVERIFY(!big->isExpanded());
-    // A folder's own items come when it is opened.
-    QCOMPARE(big->childCount(), 0);
-    DiskUsageProbe(widget).usageTree()->expandItem(big);
+    QTreeView* tree = DiskUsageProbe(widget).usageTree();
+    QCOMPARE(tree->model()->rowCount(), 1);
+    const QModelIndex top = topRow(widget);
+    QVERIFY(tree->isExpanded(top));
+    QCOMPARE(top.data(Qt::ToolTipRole).toString(), dir.path());
+    QCOMPARE(rowTexts(top), (QStringList{QDir(dir.path()).dirName(), "500", "", "3", "2"}));
+    QCOMPARE(rowShare(top), 100.0);
+    QCOMPARE(tree->model()->rowCount(top), 2);
+    const QModelIndex big = tree->model()->index(0, 0, top);
+    QCOMPARE(rowTexts(big), (QStringList{"big", "400", "", "2", "0"}));
+    QCOMPARE(rowShare(big), 80.0);
+    QVERIFY(!tree->isExpanded(big));
+    // A folder's own rows come when it is opened.
+    QVERIFY(tree->model()->hasChildren(big));
+    QCOMPARE(tree->model()->rowCount(big), 0);
+    tree->expand(big);
     // Files follow the subfolders, largest first, with shares of the root and no counts.
-    QCOMPARE(big->childCount(), 2);
-    QCOMPARE(itemTexts(big->child(0)), (QStringList{"a.bin", "300", "", "", ""}));
-    QCOMPARE(big->child(1)->data(2, Qt::UserRole).toDouble(), 20.0);
+    QCOMPARE(tree->model()->rowCount(big), 2);
+    QCOMPARE(rowTexts(tree->model()->index(0, 0, big)), (QStringList{"a.bin", "300", "", "", ""}));
+    QCOMPARE(rowShare(tree->model()->index(1, 0, big)), 20.0);
+    QCOMPARE(tree->model()->parent(tree->model()->index(1, 0, big)), big);
+    QCOMPARE(tree->model()->hasChildren(tree->model()->index(1, 0, big)), false);
     QCOMPARE(DiskUsageProbe(widget).statusLabel()->text().left(43),
              QStringLiteral("Done — 500 B total, 3 files, 2 subfolders, "));
     QCOMPARE(titles.count(), 1);
@@ -343,9 +357,11 @@ void DiskUsageTest::showsTheTreeLargestFirst()
     // Toggling the box scans again, now without files.
     DiskUsageProbe(widget).showFilesCheck()->setChecked(false);
     QTRY_VERIFY(!widget.isScanning());
-    QTreeWidgetItem* bigAgain = DiskUsageProbe(widget).usageTree()->topLevelItem(0)->child(0);
-    DiskUsageProbe(widget).usageTree()->expandItem(bigAgain);
-    QCOMPARE(bigAgain->childCount(), 0);
+    const QModelIndex bigAgain = tree->model()->index(0, 0, topRow(widget));
+    QCOMPARE(rowTexts(bigAgain), (QStringList{"big", "400", "", "2", "0"}));
+    tree->expand(bigAgain);
+    QVERIFY(!tree->model()->hasChildren(bigAgain));
+    QCOMPARE(tree->model()->rowCount(bigAgain), 0);
     QCOMPARE(finished.count(), 2);
 }
 
@@ -388,6 +404,45 @@ void DiskUsageTest::exportsQuotedCsv()
     QCOMPARE(fileRows.at(6), (QStringList{"  y.bin", "40 B", "40.0%", "", "", ""}));
 }
 
+// Opened to the last level, the tree shows the rows of the CSV report in the same order, with the
+// same shares and counts, and every row leads back to the folder it lies in.
+void DiskUsageTest::everyRowOpenedReadsAsTheReport()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeTree(dir, {{"scan/a/b/c/d/deep.bin", 70}, {"scan/a/b/c/side.bin", 5}, {"scan/a/b/mid.bin", 9},
+                           {"scan/a/top.bin", 3}, {"scan/e/f/g.bin", 11}, {"scan/own.bin", 2}}));
+    DiskUsageWidget widget;
+    DiskUsageProbe(widget).showFilesCheck()->setChecked(true);
+    widget.setPath(dir.filePath("scan"));
+    QTRY_VERIFY(!widget.isScanning());
+    QTreeView* tree = DiskUsageProbe(widget).usageTree();
+    const QAbstractItemModelTester checks(tree->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    QStringList shown;
+    QList<QPair<QModelIndex, int>> pending{{topRow(widget), 0}};
+    while (!pending.isEmpty()) {
+        const auto [row, level] = pending.takeLast();
+        tree->expand(row);
+        const QStringList texts = rowTexts(row);
+        shown << QStringList{QString(level, QLatin1Char(' ')) + texts.at(0), formatSharePercent(rowShare(row)),
+                             texts.at(3), texts.at(4)}
+                     .join(QLatin1Char('|'));
+        for (int child = tree->model()->rowCount(row) - 1; child >= 0; --child) {
+            const QModelIndex below = tree->model()->index(child, 0, row);
+            QCOMPARE(tree->model()->parent(below), row);
+            pending.append({below, level + 1});
+        }
+    }
+    const QString csvPath = dir.filePath("out.csv");
+    ModalAnswers answers({ModalAnswers::chooseFile(csvPath)});
+    widget.onExport();
+    QStringList reported;
+    for (const QStringList& fields : parseCsvRecords(QString::fromUtf8(readTestFile(csvPath)), QLatin1Char(',')).mid(1))
+        reported << QStringList{fields.at(0), fields.at(2), fields.at(3), fields.at(4)}.join(QLatin1Char('|'));
+    QCOMPARE(shown, reported);
+    QCOMPARE(shown.size(), 13);
+}
+
 void DiskUsageTest::exportThatCannotWriteSaysSo()
 {
     QTemporaryDir dir;
@@ -418,7 +473,7 @@ void DiskUsageTest::cancelledResultLeavesTheTreeEmpty()
     partial.path = dir.path();
     partial.totalSize = 5;
     widget.onScanFinished(partial, dir.path(), 12, true);
-    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItemCount(), 0);
+    QCOMPARE(DiskUsageProbe(widget).usageTree()->model()->rowCount(), 0);
     QCOMPARE(DiskUsageProbe(widget).statusLabel()->text(), "Scan cancelled (12 ms)");
     QCOMPARE(titles.count() + finished.count(), 0);
 
@@ -442,7 +497,8 @@ void DiskUsageTest::unreadableFolderIsNamedInTheResult()
     widget.onScanFinished(root, root.path, 3, false);
     QCOMPARE(DiskUsageProbe(widget).statusLabel()->text(),
              "Done — 0 B total, 0 files, 1 subfolder, 3 ms; Folders that cannot be read: 1");
-    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItem(0)->child(0)->toolTip(0),
+    const QModelIndex shutRow = DiskUsageProbe(widget).usageModel()->index(0, 0, topRow(widget));
+    QCOMPARE(shutRow.data(Qt::ToolTipRole).toString(),
              "/data/shut\nThe folder cannot be read: /data/shut (Permission denied)");
 }
 
@@ -464,8 +520,8 @@ void DiskUsageTest::secondScanShowsOnlyItsOwnResult()
     QCoreApplication::processEvents();
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toString(), second.path());
-    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItemCount(), 1);
-    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItem(0)->text(1), "9");
+    QCOMPARE(DiskUsageProbe(widget).usageTree()->model()->rowCount(), 1);
+    QCOMPARE(topRow(widget).siblingAtColumn(1).data().toString(), "9");
 }
 
 void DiskUsageTest::droppedFolderIsScanned()
@@ -490,7 +546,7 @@ void DiskUsageTest::droppedFolderIsScanned()
     QApplication::sendEvent(&widget, &folderDrop);
     QCOMPARE(DiskUsageProbe(widget).folderEdit()->text(), dir.path());
     QTRY_VERIFY(!widget.isScanning());
-    QCOMPARE(DiskUsageProbe(widget).usageTree()->topLevelItem(0)->text(1), "2");
+    QCOMPARE(topRow(widget).siblingAtColumn(1).data().toString(), "2");
 }
 
 QTEST_MAIN(DiskUsageTest)

@@ -23,11 +23,6 @@ struct ScanOutcome {
     bool cancelled = false;
 };
 
-double shareOf(qint64 size, qint64 rootTotal)
-{
-    return rootTotal > 0 ? double(size) * 100.0 / double(rootTotal) : 0.0;
-}
-
 // One CSV line of the six fields; the name is indented one space per level.
 QString csvLine(int level, const QString& name, const QString& size, const QString& share, const QString& files,
                 const QString& folders, const QString& path)
@@ -45,7 +40,7 @@ void writeCsvRows(const FolderInfo& node, const QString& name, int level, qint64
                   QString* out)
 {
     // The root is the whole, also when it is empty.
-    const double share = level == 0 ? 100.0 : shareOf(node.totalSize, rootTotal);
+    const double share = level == 0 ? 100.0 : sharePercentOf(node.totalSize, rootTotal);
     *out += csvLine(level, name, formatDiskSize(node.totalSize), formatSharePercent(share),
                     QString::number(node.fileCount), QString::number(node.folderCount), node.path);
     for (const FolderInfo& child : node.children)
@@ -54,7 +49,7 @@ void writeCsvRows(const FolderInfo& node, const QString& name, int level, qint64
         return;
     for (const FolderFileEntry& file : node.files)
         *out += csvLine(level + 1, file.name, formatDiskSize(file.size),
-                        formatSharePercent(shareOf(file.size, rootTotal)), {}, {}, {});
+                        formatSharePercent(sharePercentOf(file.size, rootTotal)), {}, {}, {});
 }
 
 } // namespace
@@ -99,6 +94,11 @@ void DiskUsageController::takeOutcome(FolderInfo root, const QString& rootPath, 
         shownRootPath = rootPath;
     }
     emit scanFinished(elapsedMs, cancelled);
+}
+
+double DiskUsageController::shareOfWhole(qint64 size) const
+{
+    return shownRoot ? sharePercentOf(size, shownRoot->totalSize) : 0.0;
 }
 
 QString DiskUsageController::csvText() const

@@ -9,8 +9,8 @@
 #include <memory>
 
 // What a disk usage tab holds and runs, without its widgets: the scan of a folder tree in the
-// background, and the result shown with whether it lists files. The tab's view fills its tree
-// from the result and draws nothing of its own.
+// background, and the result shown with whether it lists files. The tab's tree reads its rows
+// from the result and computes nothing of its own.
 class DiskUsageController : public QObject
 {
     Q_OBJECT
@@ -37,6 +37,8 @@ public:
     const FolderInfo* root() const { return shownRoot.get(); }
     QString rootPath() const { return shownRootPath; }
     bool showsFiles() const { return shownWithFiles; }
+    // `size` as a percentage of the result's whole; 0 without a result or when it is empty.
+    double shareOfWhole(qint64 size) const;
     // The result as CSV, every row as the tree would show it fully expanded; empty without one.
     QString csvText() const;
 
@@ -47,7 +49,7 @@ private:
     // A scan still going when a new one starts or the tab closes is waited for this long.
     static constexpr int kScanStopWaitMs = 60000;
 
-    // Shared, so that the view's items may point into it for as long as it is shown.
+    // The tree's rows point into it for as long as it is shown.
     std::shared_ptr<const FolderInfo> shownRoot;
     QString shownRootPath;
     bool shownWithFiles = false;
