@@ -11,7 +11,8 @@ class QMimeData;
 // once and inserts that: with no clipboard owner (X11) the mime data may be missing or hold
 // nothing, and Qt's own insert then reaches into it and crashes. A paste with no text does
 // nothing, and one that would take the text over the pane's size limit is refused whole. A large
-// paste goes in slice by slice (PasteSlices), as one undo step.
+// paste goes in slice by slice (PasteSlices), as one undo step. A long line is painted only as far
+// as it is seen: Qt would shape and draw every character of it at each paint.
 class PlainTextPane : public QPlainTextEdit
 {
     Q_OBJECT
@@ -31,10 +32,16 @@ signals:
     void pasteRefused(const QString& message);
 
 protected:
+    // The text, with the escapes of its kept bytes drawn over them.
+    void paintEvent(QPaintEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    bool longBlockInView() const;
+    // QPlainTextEdit's paint, with each long block drawn as far as the viewport shows it.
+    void paintSeenText(const QRect& exposed);
+
     TextSizeLimit sizeLimit;
     PasteSlices pasting{this};
 };

@@ -173,3 +173,26 @@ QTextOption RowColumns::option(const Span& span) const
     }
     return option;
 }
+
+QTextLine RowColumns::layOutSpan(QTextLayout& layout, QStringView text, const Span& span,
+                                 const QList<QTextLayout::FormatRange>& formats) const
+{
+    layout.setText(text.mid(span.from, span.to - span.from).toString());
+    layout.setFont(font);
+    layout.setTextOption(option(span));
+    QList<QTextLayout::FormatRange> spanned;
+    for (const QTextLayout::FormatRange& range : formats) {
+        const int from = qMax(range.start, span.from);
+        const int to = qMin(range.start + range.length, span.to);
+        if (to > from)
+            spanned.append({from - span.from, to - from, range.format});
+    }
+    addKeptByteFormats(layout.text(), font, spanned);
+    layout.setFormats(spanned);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    return line;
+}

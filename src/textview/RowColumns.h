@@ -2,7 +2,9 @@
 
 #include <QFont>
 #include <QHash>
+#include <QList>
 #include <QStringView>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <array>
@@ -32,10 +34,15 @@ public:
     // Where the character at `position` starts on the row's line; past the last, its end.
     qreal x(QStringView text, int position) const;
     qreal width(QStringView text) const { return x(text, int(text.size())); }
-    // How a span of a row is laid out: on one line, its tabs stopping where the whole row's do.
-    QTextOption option(const Span& span) const;
+    // Lays the span of the row `text` out on one line of `layout`, with those of the whole row's
+    // `formats` that fall in it and its kept bytes widened, its tabs stopping where the whole
+    // row's do: drawn at the span's x on the row's line, each character lands where the row's own
+    // layout puts it.
+    QTextLine layOutSpan(QTextLayout& layout, QStringView text, const Span& span,
+                         const QList<QTextLayout::FormatRange>& formats) const;
 
 private:
+    QTextOption option(const Span& span) const;
     static bool laidOutWhole(QStringView text);
     // The advance of `c` when it starts at `x` on the line.
     qreal advance(QChar c, qreal x) const;
