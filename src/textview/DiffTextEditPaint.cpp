@@ -61,6 +61,11 @@ QString DiffTextEdit::rowToolTipOf(const DiffLine& row, Side side)
     return tips.join(QLatin1Char('\n'));
 }
 
+QList<QTextLayout::FormatRange> DiffTextEdit::blockMarks(const QTextBlock& block)
+{
+    return highlights.marksOf(block);
+}
+
 void DiffTextEdit::paintEvent(QPaintEvent* event)
 {
     {
@@ -68,6 +73,7 @@ void DiffTextEdit::paintEvent(QPaintEvent* event)
         highlights.paintShading(shading, event->rect());
     }
     PlainTextPane::paintEvent(event);
+    highlights.askPainted();
     QPainter painter(viewport());
     painter.setClipRect(event->rect());
     if (lines.isEmpty())

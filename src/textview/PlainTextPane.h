@@ -4,6 +4,8 @@
 #include "textview/TextSizeLimit.h"
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 
 class QMimeData;
 
@@ -18,6 +20,11 @@ class PlainTextPane : public QPlainTextEdit
     Q_OBJECT
 
 public:
+    // A block with more characters than this is drawn only as far as the viewport shows it: no
+    // window shows as many at once, and shorter ones are drawn whole as quickly as they are cut.
+    static constexpr int kSpannedBlockChars = 1000;
+    static bool isSpanned(const QTextBlock& block) { return block.length() > kSpannedBlockChars; }
+
     explicit PlainTextPane(QWidget* parent = nullptr);
 
     // Pastes and drops that would take the text over `limit` are refused (pasteRefused).
@@ -34,6 +41,10 @@ signals:
 protected:
     // The text, with the escapes of its kept bytes drawn over them.
     void paintEvent(QPaintEvent* event) override;
+    // What the pane marks on a long block besides the editor's selections, in the block's
+    // positions: marks handed to the editor as extra selections would make it lay out and shape
+    // the whole block for each.
+    virtual QList<QTextLayout::FormatRange> blockMarks(const QTextBlock& block);
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 

@@ -17,10 +17,6 @@
 
 namespace {
 
-// A block with more characters than this is drawn only as far as the viewport shows it: no
-// window shows as many at once, and shorter ones are drawn whole as quickly as they are cut.
-constexpr int kSpannedBlockChars = 1000;
-
 // The selections of a block that fall in `span` of its text, counted from the span's start. One
 // that goes on past the span's end still does so in the span's layout, which then carries it on
 // to the right edge where the editor would.
@@ -52,6 +48,11 @@ bool keepsWidenedBytes(const QString& text, const QTextLayout& layout)
 
 } // namespace
 
+QList<QTextLayout::FormatRange> PlainTextPane::blockMarks(const QTextBlock&)
+{
+    return {};
+}
+
 bool PlainTextPane::longBlockInView() const
 {
     const int height = viewport()->height();
@@ -59,7 +60,7 @@ bool PlainTextPane::longBlockInView() const
     for (QTextBlock block = firstVisibleBlock(); block.isValid() && top <= height; block = block.next()) {
         if (!block.isVisible())
             continue;
-        if (block.length() > kSpannedBlockChars)
+        if (isSpanned(block))
             return true;
         top += blockBoundingRect(block).height();
     }
@@ -93,6 +94,7 @@ void PlainTextPane::paintSeenText(const QRect& exposed)
     painter.setClipRect(clip);
     const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
     painter.setPen(context.palette.text().color());
+    const qsizetype extraCount = context.selections.size() - (textCursor().hasSelection() ? 1 : 0);
     const bool showsCursor = !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
     const QFont font = document()->defaultFont();
     const RowColumns columns(font);
@@ -111,7 +113,12 @@ void PlainTextPane::paintSeenText(const QRect& exposed)
             const int blockLength = block.length();
             QTextLayout* layout = block.layout();
             QList<QTextLayout::FormatRange> selections;
-            for (const QAbstractTextDocumentLayout::Selection& range : context.selections) {
+            for (qsizetype i = 0; i < context.selections.size(); ++i) {
+                const QAbstractTextDocumentLayout::Selection& range = context.selections[i];
+                // The pane's own marks lie over the editor's extra selections and under the
+                // user's selection, which comes last.
+                if (i == extraCount && isSpanned(block))
+                    selections += blockMarks(block);
                 const int from = range.cursor.selectionStart() - blockStart;
                 const int to = range.cursor.selectionEnd() - blockStart;
                 if (from < blockLength && to > 0 && to > from) {
@@ -126,11 +133,13 @@ void PlainTextPane::paintSeenText(const QRect& exposed)
                     selections.append({line.textStart(), length, range.format});
                 }
             }
+            if (extraCount == context.selections.size() && isSpanned(block))
+                selections += blockMarks(block);
             const int cursorAt = context.cursorPosition - blockStart;
             const bool cursorHere = showsCursor && cursorAt >= 0 && cursorAt < blockLength;
             const QString text = block.text();
             RowColumns::Span span{0, int(text.size())};
-            if (blockLength > kSpannedBlockChars && layout->lineCount() == 1 && layout->preeditAreaText().isEmpty()
+            if (isSpanned(block) && layout->lineCount() == 1 && layout->preeditAreaText().isEmpty()
                 && keepsWidenedBytes(text, *layout)) {
                 const qreal left = viewportRect.left() - offset.x() - layout->lineAt(0).x() - margin;
                 span = columns.span(text, left, left + viewportRect.width() + 2 * margin);
