@@ -14,6 +14,7 @@
 #include <QTextBlock>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -44,6 +45,39 @@ bool keepsWidenedBytes(const QString& text, const QTextLayout& layout)
     return std::any_of(formats.cbegin(), formats.cend(), [](const QTextLayout::FormatRange& range) {
         return range.format.hasProperty(QTextFormat::FontLetterSpacingType);
     });
+}
+
+// The editor's selections that lie on `block`, in its positions, as the editor draws them: its
+// `extraCount` extra selections, then the pane's `marks`, then the user's selection.
+QList<QTextLayout::FormatRange> selectionsIn(const QTextBlock& block,
+                                             const QList<QAbstractTextDocumentLayout::Selection>& editorSelections,
+                                             qsizetype extraCount,
+                                             const std::function<QList<QTextLayout::FormatRange>()>& marks)
+{
+    const int blockStart = block.position();
+    const int blockLength = block.length();
+    QList<QTextLayout::FormatRange> selections;
+    for (qsizetype i = 0; i <= editorSelections.size(); ++i) {
+        if (i == extraCount)
+            selections += marks();
+        if (i == editorSelections.size())
+            break;
+        const QAbstractTextDocumentLayout::Selection& range = editorSelections[i];
+        const int from = range.cursor.selectionStart() - blockStart;
+        const int to = range.cursor.selectionEnd() - blockStart;
+        if (from < blockLength && to > 0 && to > from) {
+            selections.append({from, to - from, range.format});
+        } else if (!range.cursor.hasSelection() && range.format.hasProperty(QTextFormat::FullWidthSelection)
+                   && block.contains(range.cursor.position())) {
+            // A full-width selection marks the line of its cursor, newline included.
+            const QTextLine line = block.layout()->lineForTextPosition(range.cursor.position() - blockStart);
+            int length = line.textLength();
+            if (line.textStart() + length == blockLength - 1)
+                ++length;
+            selections.append({line.textStart(), length, range.format});
+        }
+    }
+    return selections;
 }
 
 } // namespace
@@ -110,33 +144,13 @@ void PlainTextPane::paintSeenText(const QRect& exposed)
                 painter.fillRect(QRectF(bounds.topLeft(), QSizeF(qMax(bounds.width(), maximumWidth), bounds.height())),
                                  background);
             const int blockStart = block.position();
-            const int blockLength = block.length();
             QTextLayout* layout = block.layout();
-            QList<QTextLayout::FormatRange> selections;
-            for (qsizetype i = 0; i < context.selections.size(); ++i) {
-                const QAbstractTextDocumentLayout::Selection& range = context.selections[i];
-                // The pane's own marks lie over the editor's extra selections and under the
-                // user's selection, which comes last.
-                if (i == extraCount && isSpanned(block))
-                    selections += blockMarks(block);
-                const int from = range.cursor.selectionStart() - blockStart;
-                const int to = range.cursor.selectionEnd() - blockStart;
-                if (from < blockLength && to > 0 && to > from) {
-                    selections.append({from, to - from, range.format});
-                } else if (!range.cursor.hasSelection() && range.format.hasProperty(QTextFormat::FullWidthSelection)
-                           && block.contains(range.cursor.position())) {
-                    // A full-width selection marks the line of its cursor, newline included.
-                    const QTextLine line = layout->lineForTextPosition(range.cursor.position() - blockStart);
-                    int length = line.textLength();
-                    if (line.textStart() + length == blockLength - 1)
-                        ++length;
-                    selections.append({line.textStart(), length, range.format});
-                }
-            }
-            if (extraCount == context.selections.size() && isSpanned(block))
-                selections += blockMarks(block);
+            const QList<QTextLayout::FormatRange> selections =
+                selectionsIn(block, context.selections, extraCount, [this, &block] {
+                    return isSpanned(block) ? blockMarks(block) : QList<QTextLayout::FormatRange>();
+                });
             const int cursorAt = context.cursorPosition - blockStart;
-            const bool cursorHere = showsCursor && cursorAt >= 0 && cursorAt < blockLength;
+            const bool cursorHere = showsCursor && cursorAt >= 0 && cursorAt < block.length();
             const QString text = block.text();
             RowColumns::Span span{0, int(text.size())};
             if (isSpanned(block) && layout->lineCount() == 1 && layout->preeditAreaText().isEmpty()
@@ -146,7 +160,11 @@ void PlainTextPane::paintSeenText(const QRect& exposed)
             }
             if (span.from == 0 && span.to == text.size()) {
                 layout->draw(&painter, offset, selections, clip);
-                if (cursorHere)
+                // While an input method composes, the cursor stands in its text.
+                if (!isReadOnly() && context.cursorPosition < -1 && !layout->preeditAreaText().isEmpty())
+                    layout->drawCursor(&painter, offset, layout->preeditAreaPosition() - (context.cursorPosition + 2),
+                                       cursorWidth());
+                else if (cursorHere)
                     layout->drawCursor(&painter, offset, cursorAt, cursorWidth());
                 paintKeptByteEscapes(painter, *layout, text, font, offset, context.palette);
             } else {
