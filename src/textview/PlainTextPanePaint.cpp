@@ -156,7 +156,7 @@ void PlainTextPane::paintSeenText(const QRect& exposed)
             if (isSpanned(block) && layout->lineCount() == 1 && layout->preeditAreaText().isEmpty()
                 && keepsWidenedBytes(text, *layout)) {
                 const qreal left = viewportRect.left() - offset.x() - layout->lineAt(0).x() - margin;
-                span = columns.span(text, left, left + viewportRect.width() + 2 * margin);
+                span = columns.span(text, left, left + viewportRect.width() + 2 * margin, false);
             }
             if (span.from == 0 && span.to == text.size()) {
                 layout->draw(&painter, offset, selections, clip);

@@ -118,7 +118,7 @@ qreal RowColumns::advance(QChar c, qreal x) const
     return *known;
 }
 
-RowColumns::Span RowColumns::span(QStringView text, qreal left, qreal right) const
+RowColumns::Span RowColumns::span(QStringView text, qreal left, qreal right, bool measured) const
 {
     Span span;
     span.to = int(text.size());
@@ -136,6 +136,8 @@ RowColumns::Span RowColumns::span(QStringView text, qreal left, qreal right) con
                 span.to = int(i);
                 span.width = x - span.x;
                 ended = true;
+                if (!measured)
+                    return span;
             }
         }
         x += advance(text[i], x);

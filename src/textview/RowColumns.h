@@ -22,7 +22,8 @@ public:
 
     // The characters [from, to) of a row that cover the pixels from `left` to `right` of its
     // line, cut between whole characters: `from` starts at `x` and the run is `width` wide. A row
-    // that cannot be cut is spanned whole, and its width is its layout's to tell (-1 here).
+    // that cannot be cut is spanned whole, and its width is its layout's to tell (-1 here), as it
+    // is when the row is not `measured` (the walk then stops at the span's end).
     struct Span {
         int from = 0;
         int to = 0;
@@ -30,7 +31,7 @@ public:
         qreal width = 0;
         qreal rowWidth = -1;
     };
-    Span span(QStringView text, qreal left, qreal right) const;
+    Span span(QStringView text, qreal left, qreal right, bool measured = true) const;
     // Where the character at `position` starts on the row's line; past the last, its end.
     qreal x(QStringView text, int position) const;
     qreal width(QStringView text) const { return x(text, int(text.size())); }

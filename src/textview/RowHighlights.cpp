@@ -186,7 +186,7 @@ QList<QTextLayout::FormatRange> RowHighlights::rowMarks(int i, const QTextBlock&
             const int blockEnd = blockLength - 1;
             RowColumns::Span seen{0, INT_MAX};
             if (ranges->size() > kRangesHandedOverWhole && qIsFinite(seenRight))
-                seen = RowColumns(view->font()).span(block.text(), seenLeft, seenRight);
+                seen = RowColumns(view->font()).span(block.text(), seenLeft, seenRight, false);
             for (const QPair<int, int>& range : *ranges) {
                 if (range.first >= ownLength || range.first >= seen.to || range.first + range.second <= seen.from)
                     continue;
