@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <limits>
 
 namespace {
 
@@ -158,8 +157,8 @@ bool RowHighlights::RowWindow::holds(const RowWindow& shown) const
     return shown.first >= first && shown.last <= last && shown.left >= left && shown.right <= right;
 }
 
-QList<QTextLayout::FormatRange> RowHighlights::rowMarks(int i, const QTextBlock& block, qreal seenLeft,
-                                                       qreal seenRight, QList<QPair<int, DiffLine>>& asked)
+QList<QTextLayout::FormatRange> RowHighlights::rowMarks(int i, const QTextBlock& block, const RowWindow* near,
+                                                       const RowColumns* columns, QList<QPair<int, DiffLine>>& asked)
 {
     QList<QTextLayout::FormatRange> marks;
     const QList<DiffLine>& lines = view->rows();
@@ -185,8 +184,8 @@ QList<QTextLayout::FormatRange> RowHighlights::rowMarks(int i, const QTextBlock&
             // block does not; they are kept inside the block.
             const int blockEnd = blockLength - 1;
             RowColumns::Span seen{0, INT_MAX};
-            if (ranges->size() > kRangesHandedOverWhole && qIsFinite(seenRight))
-                seen = RowColumns(view->font()).span(block.text(), seenLeft, seenRight, false);
+            if (near && ranges->size() > kRangesHandedOverWhole)
+                seen = columns->span(block.text(), near->left, near->right, false);
             for (const QPair<int, int>& range : *ranges) {
                 if (range.first >= ownLength || range.first >= seen.to || range.first + range.second <= seen.from)
                     continue;
@@ -210,12 +209,13 @@ void RowHighlights::rebuildDiff(const RowWindow& window)
     const int last = qMin(window.last, int(view->rows().size()) - 1);
 
     QList<QPair<int, DiffLine>> asked;
+    const RowColumns columns(view->font());
     QTextBlock block = view->document()->findBlockByNumber(window.first);
     for (int i = window.first; i <= last && block.isValid(); ++i, block = block.next()) {
         // The pane marks a long row itself, as it paints it (marksOf).
         if (PlainTextPane::isSpanned(block))
             continue;
-        for (const QTextLayout::FormatRange& mark : rowMarks(i, block, window.left, window.right, asked))
+        for (const QTextLayout::FormatRange& mark : rowMarks(i, block, &window, &columns, asked))
             diffSelections.append(selectionOf(block, mark));
     }
     if (!asked.isEmpty())
@@ -225,8 +225,7 @@ void RowHighlights::rebuildDiff(const RowWindow& window)
 QList<QTextLayout::FormatRange> RowHighlights::marksOf(const QTextBlock& block)
 {
     const int row = block.blockNumber();
-    QList<QTextLayout::FormatRange> marks =
-        rowMarks(row, block, -std::numeric_limits<qreal>::infinity(), std::numeric_limits<qreal>::infinity(), askedInPaint);
+    QList<QTextLayout::FormatRange> marks = rowMarks(row, block, nullptr, nullptr, askedInPaint);
     const QList<TextMatch>& searchMatches = view->shownMatches();
     auto match = std::lower_bound(searchMatches.cbegin(), searchMatches.cend(), row,
                                   [](const TextMatch& m, int r) { return m.row < r; });

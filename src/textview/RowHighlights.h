@@ -11,6 +11,7 @@ class DiffTextEdit;
 class QPainter;
 class QRect;
 class QTextBlock;
+class RowColumns;
 
 // How a diff pane marks its rows. The row colours and in-line changes of the diff, the folded
 // rows and the search matches go to its editor as extra selections, built for the rows near the
@@ -59,11 +60,11 @@ private:
     void followView();
     RowWindow visibleRowWindow() const;
     void rebuildDiff(const RowWindow& window);
-    // The marks of row `i`, shown by `block`: its colours, its in-line changes (for a row that has
-    // many, those on the part of its line from `seenLeft` to `seenRight` only, where that is finite)
-    // and its fold.
-    QList<QTextLayout::FormatRange> rowMarks(int i, const QTextBlock& block, qreal seenLeft, qreal seenRight,
-                                             QList<QPair<int, DiffLine>>& asked);
+    // The marks of row `i`, shown by `block`: its colours, its in-line changes and its fold. A row
+    // with many changes has those on the part of its line `near` holds only, where placed by
+    // `columns`; with none near, all of them.
+    QList<QTextLayout::FormatRange> rowMarks(int i, const QTextBlock& block, const RowWindow* near,
+                                             const RowColumns* columns, QList<QPair<int, DiffLine>>& asked);
 
     DiffTextEdit* view;
     QList<QTextEdit::ExtraSelection> diffSelections;
