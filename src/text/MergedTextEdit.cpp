@@ -2,7 +2,6 @@
 
 #include "diff/TextLines.h"
 #include "textview/DiffTextEdit.h"
-#include "textview/KeptByteEscapes.h"
 #include "textview/RowMarks.h"
 #include "textview/UnwrappedResize.h"
 
@@ -156,13 +155,10 @@ void MergedTextEdit::resizeEvent(QResizeEvent* event)
 
 void MergedTextEdit::paintEvent(QPaintEvent* event)
 {
-    QPlainTextEdit::paintEvent(event);
-    QPainter painter(viewport());
-    paintKeptByteEscapes(painter, firstVisibleBlock(), [this](const QTextBlock& block) {
-        return blockBoundingGeometry(block).translated(contentOffset()).topLeft();
-    }, viewport()->height(), palette());
+    PlainTextPane::paintEvent(event);
     if (frameFirst < 0 || frameLast < frameFirst)
         return;
+    QPainter painter(viewport());
     const int height = viewport()->height();
     // A block that begins above the view or goes on below it has no edge there in view.
     const int outside = 2 * kBlockFramePenWidth;

@@ -1,7 +1,6 @@
 #include "text/TextLineNumberEdit.h"
 
 #include "kit/Theme.h"
-#include "textview/KeptByteEscapes.h"
 #include "textview/LineNumberArea.h"
 
 #include <QPainter>
@@ -39,15 +38,6 @@ TextLineNumberEdit::TextLineNumberEdit() : gutter(new TextLineNumberGutter(this)
 }
 
 TextLineNumberEdit::~TextLineNumberEdit() = default;
-
-void TextLineNumberEdit::paintEvent(QPaintEvent* event)
-{
-    QPlainTextEdit::paintEvent(event);
-    QPainter painter(viewport());
-    paintKeptByteEscapes(painter, firstVisibleBlock(), [this](const QTextBlock& block) {
-        return blockBoundingGeometry(block).translated(contentOffset()).topLeft();
-    }, viewport()->height(), palette());
-}
 
 int TextLineNumberEdit::gutterWidth() const
 {

@@ -19,7 +19,6 @@ public:
     void updateGutterWidth();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -411,12 +411,15 @@ void DiffTextEdit::showMatches(const QList<TextMatch>& matches)
     showAllRows();
     searchMatches = matches;
     highlights.apply();
+    // Those on long rows are painted by the pane, not handed to the editor.
+    viewport()->update();
 }
 
 void DiffTextEdit::clearMatches()
 {
     searchMatches.clear();
     highlights.apply();
+    viewport()->update();
 }
 
 void DiffTextEdit::showRows(ShowMode mode)

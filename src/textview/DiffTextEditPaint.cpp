@@ -3,7 +3,6 @@
 
 #include "core/Translate.h"
 #include "textview/InlineChanges.h"
-#include "textview/KeptByteEscapes.h"
 #include "textview/PixelRound.h"
 #include "textview/RowMarks.h"
 
@@ -62,18 +61,21 @@ QString DiffTextEdit::rowToolTipOf(const DiffLine& row, Side side)
     return tips.join(QLatin1Char('\n'));
 }
 
+QList<QTextLayout::FormatRange> DiffTextEdit::blockMarks(const QTextBlock& block)
+{
+    return highlights.marksOf(block);
+}
+
 void DiffTextEdit::paintEvent(QPaintEvent* event)
 {
     {
         QPainter shading(viewport());
         highlights.paintShading(shading, event->rect());
     }
-    QPlainTextEdit::paintEvent(event);
+    PlainTextPane::paintEvent(event);
+    highlights.askPainted();
     QPainter painter(viewport());
     painter.setClipRect(event->rect());
-    paintKeptByteEscapes(painter, firstVisibleBlock(), [this](const QTextBlock& block) {
-        return blockBoundingGeometry(block).translated(contentOffset()).topLeft();
-    }, viewport()->height(), palette());
     if (lines.isEmpty())
         return;
     const int viewportHeight = viewport()->height();

@@ -4,6 +4,8 @@
 #include "textview/TextSizeLimit.h"
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 
 class QMimeData;
 
@@ -11,12 +13,19 @@ class QMimeData;
 // once and inserts that: with no clipboard owner (X11) the mime data may be missing or hold
 // nothing, and Qt's own insert then reaches into it and crashes. A paste with no text does
 // nothing, and one that would take the text over the pane's size limit is refused whole. A large
-// paste goes in slice by slice (PasteSlices), as one undo step, and its undo and redo go the same way.
+// paste goes in slice by slice (PasteSlices), as one undo step, and its undo and redo go the same
+// way. A long line is painted only as far as it is seen: Qt would shape and draw every character
+// of it at each paint.
 class PlainTextPane : public QPlainTextEdit
 {
     Q_OBJECT
 
 public:
+    // A block with more characters than this is drawn only as far as the viewport shows it: no
+    // window shows as many at once, and shorter ones are drawn whole as quickly as they are cut.
+    static constexpr int kSpannedBlockChars = 1000;
+    static bool isSpanned(const QTextBlock& block) { return block.length() > kSpannedBlockChars; }
+
     explicit PlainTextPane(QWidget* parent = nullptr);
 
     // Pastes and drops that would take the text over `limit` are refused (pasteRefused).
@@ -35,10 +44,20 @@ signals:
     void pasteRefused(const QString& message);
 
 protected:
+    // The text, with the escapes of its kept bytes drawn over them.
+    void paintEvent(QPaintEvent* event) override;
+    // What the pane marks on a long block besides the editor's selections, in the block's
+    // positions: marks handed to the editor as extra selections would make it lay out and shape
+    // the whole block for each.
+    virtual QList<QTextLayout::FormatRange> blockMarks(const QTextBlock& block);
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    bool longBlockInView() const;
+    // QPlainTextEdit's paint, with each long block drawn as far as the viewport shows it.
+    void paintSeenText(const QRect& exposed);
+
     TextSizeLimit sizeLimit;
     PasteSlices pasting{this};
 };

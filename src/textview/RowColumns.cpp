@@ -118,7 +118,7 @@ qreal RowColumns::advance(QChar c, qreal x) const
     return *known;
 }
 
-RowColumns::Span RowColumns::span(QStringView text, qreal left, qreal right) const
+RowColumns::Span RowColumns::span(QStringView text, qreal left, qreal right, bool measured) const
 {
     Span span;
     span.to = int(text.size());
@@ -136,6 +136,8 @@ RowColumns::Span RowColumns::span(QStringView text, qreal left, qreal right) con
                 span.to = int(i);
                 span.width = x - span.x;
                 ended = true;
+                if (!measured)
+                    return span;
             }
         }
         x += advance(text[i], x);
@@ -172,4 +174,27 @@ QTextOption RowColumns::option(const Span& span) const
         option.setTabs(stops);
     }
     return option;
+}
+
+QTextLine RowColumns::layOutSpan(QTextLayout& layout, QStringView text, const Span& span,
+                                 const QList<QTextLayout::FormatRange>& formats) const
+{
+    layout.setText(text.mid(span.from, span.to - span.from).toString());
+    layout.setFont(font);
+    layout.setTextOption(option(span));
+    QList<QTextLayout::FormatRange> spanned;
+    for (const QTextLayout::FormatRange& range : formats) {
+        const int from = qMax(range.start, span.from);
+        const int to = qMin(range.start + range.length, span.to);
+        if (to > from)
+            spanned.append({from - span.from, to - from, range.format});
+    }
+    addKeptByteFormats(layout.text(), font, spanned);
+    layout.setFormats(spanned);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    return line;
 }

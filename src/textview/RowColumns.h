@@ -2,7 +2,9 @@
 
 #include <QFont>
 #include <QHash>
+#include <QList>
 #include <QStringView>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <array>
@@ -20,7 +22,8 @@ public:
 
     // The characters [from, to) of a row that cover the pixels from `left` to `right` of its
     // line, cut between whole characters: `from` starts at `x` and the run is `width` wide. A row
-    // that cannot be cut is spanned whole, and its width is its layout's to tell (-1 here).
+    // that cannot be cut is spanned whole, and its width is its layout's to tell (-1 here), as it
+    // is when the row is not `measured` (the walk then stops at the span's end).
     struct Span {
         int from = 0;
         int to = 0;
@@ -28,14 +31,19 @@ public:
         qreal width = 0;
         qreal rowWidth = -1;
     };
-    Span span(QStringView text, qreal left, qreal right) const;
+    Span span(QStringView text, qreal left, qreal right, bool measured = true) const;
     // Where the character at `position` starts on the row's line; past the last, its end.
     qreal x(QStringView text, int position) const;
     qreal width(QStringView text) const { return x(text, int(text.size())); }
-    // How a span of a row is laid out: on one line, its tabs stopping where the whole row's do.
-    QTextOption option(const Span& span) const;
+    // Lays the span of the row `text` out on one line of `layout`, with those of the whole row's
+    // `formats` that fall in it and its kept bytes widened, its tabs stopping where the whole
+    // row's do: drawn at the span's x on the row's line, each character lands where the row's own
+    // layout puts it.
+    QTextLine layOutSpan(QTextLayout& layout, QStringView text, const Span& span,
+                         const QList<QTextLayout::FormatRange>& formats) const;
 
 private:
+    QTextOption option(const Span& span) const;
     static bool laidOutWhole(QStringView text);
     // The advance of `c` when it starts at `x` on the line.
     qreal advance(QChar c, qreal x) const;

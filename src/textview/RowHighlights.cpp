@@ -53,15 +53,33 @@ bool isRightToLeft(const QTextBlock& block)
                           : text.isRightToLeft();
 }
 
-QTextEdit::ExtraSelection fullWidthSelection(const QTextBlock& block, const QColor& background,
-                                             const QColor& foreground = QColor())
+QTextCharFormat fullWidthFormat(const QColor& background, const QColor& foreground = QColor())
+{
+    QTextCharFormat format;
+    format.setBackground(background);
+    if (foreground.isValid())
+        format.setForeground(foreground);
+    format.setProperty(QTextFormat::FullWidthSelection, true);
+    return format;
+}
+
+QTextCharFormat matchFormat()
+{
+    QTextCharFormat format;
+    format.setBackground(diffColours().searchMatch);
+    return format;
+}
+
+// A mark of `block` as the editor takes it: a full-width one by a cursor on the row.
+QTextEdit::ExtraSelection selectionOf(const QTextBlock& block, const QTextLayout::FormatRange& mark)
 {
     QTextEdit::ExtraSelection selection;
     selection.cursor = QTextCursor(block);
-    selection.format.setBackground(background);
-    if (foreground.isValid())
-        selection.format.setForeground(foreground);
-    selection.format.setProperty(QTextFormat::FullWidthSelection, true);
+    selection.format = mark.format;
+    if (!mark.format.hasProperty(QTextFormat::FullWidthSelection)) {
+        selection.cursor.setPosition(block.position() + mark.start);
+        selection.cursor.setPosition(block.position() + mark.start + mark.length, QTextCursor::KeepAnchor);
+    }
     return selection;
 }
 
@@ -108,7 +126,11 @@ bool sameSelections(const QList<QTextEdit::ExtraSelection>& a, const QList<QText
 
 RowHighlights::RowHighlights(DiffTextEdit* view)
     : view(view)
-    , changes(view, [this] { rebuild(); })
+    , changes(view, [this] {
+        rebuild();
+        // A long row's marks are the pane's to paint: they are not among the editor's selections.
+        this->view->viewport()->update();
+    })
 {
     QObject::connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, view, [this] { queueFollowView(); });
 }
@@ -135,60 +157,91 @@ bool RowHighlights::RowWindow::holds(const RowWindow& shown) const
     return shown.first >= first && shown.last <= last && shown.left >= left && shown.right <= right;
 }
 
+QList<QTextLayout::FormatRange> RowHighlights::rowMarks(int i, const QTextBlock& block, const RowWindow* near,
+                                                       const RowColumns* columns, QList<QPair<int, DiffLine>>& asked)
+{
+    QList<QTextLayout::FormatRange> marks;
+    const QList<DiffLine>& lines = view->rows();
+    if (i >= lines.size())
+        return marks;
+    const DiffLine& row = lines.at(i); // read only: the rows may still be shared
+    const Side side = view->shownSide();
+    const RowColours look = rowColours(row.kind, side);
+    // The block's text and the newline after it, as the editor marks a full-width row.
+    const int blockLength = block.length();
+    if (look.background.isValid()) {
+        marks.append({0, blockLength, fullWidthFormat(look.background, look.text)});
+        const QList<QPair<int, int>>* ranges = nullptr;
+        if (row.kind == DiffLineKind::Modified && !row.text[Side::Left].isEmpty() && !row.text[Side::Right].isEmpty())
+            ranges = changes.nowOrAsk(i, row, asked);
+        if (ranges) {
+            QTextCharFormat changed;
+            changed.setBackground(look.changed);
+            if (look.changedText.isValid())
+                changed.setForeground(look.changedText);
+            const int ownLength = row.text[side].size();
+            // Ranges count in the stored text, which may hold carriage returns that the
+            // block does not; they are kept inside the block.
+            const int blockEnd = blockLength - 1;
+            RowColumns::Span seen{0, INT_MAX};
+            if (near && ranges->size() > kRangesHandedOverWhole)
+                seen = columns->span(block.text(), near->left, near->right, false);
+            for (const QPair<int, int>& range : *ranges) {
+                if (range.first >= ownLength || range.first >= seen.to || range.first + range.second <= seen.from)
+                    continue;
+                const int from = qMin(range.first, blockEnd);
+                const int to = qMin(range.first + qMin(range.second, ownLength - range.first), blockEnd);
+                if (to > from)
+                    marks.append({from, to - from, changed});
+            }
+        }
+    }
+    const FoldRegion* region = view->folds.startingAt(i);
+    if (region && region->folded)
+        marks.append({0, blockLength, fullWidthFormat(diffColours().foldedRow)});
+    return marks;
+}
+
 void RowHighlights::rebuildDiff(const RowWindow& window)
 {
     diffSelections.clear();
     diffWindow = window;
-    const QList<DiffLine>& lines = view->rows();
-    const Side side = view->shownSide();
-    const int last = qMin(window.last, int(lines.size()) - 1);
-    const DiffColours& colours = diffColours();
+    const int last = qMin(window.last, int(view->rows().size()) - 1);
 
     QList<QPair<int, DiffLine>> asked;
     const RowColumns columns(view->font());
     QTextBlock block = view->document()->findBlockByNumber(window.first);
     for (int i = window.first; i <= last && block.isValid(); ++i, block = block.next()) {
-        const DiffLine& row = lines.at(i); // read only: the rows may still be shared
-        const RowColours look = rowColours(row.kind, side);
-        const QColor& background = look.background;
-        const QColor& foreground = look.text;
-        if (background.isValid()) {
-            diffSelections.append(fullWidthSelection(block, background, foreground));
-            const QList<QPair<int, int>>* ranges = nullptr;
-            if (row.kind == DiffLineKind::Modified && !row.text[Side::Left].isEmpty() && !row.text[Side::Right].isEmpty())
-                ranges = changes.nowOrAsk(i, row, asked);
-            if (ranges) {
-                QTextCharFormat changed;
-                changed.setBackground(look.changed);
-                if (look.changedText.isValid())
-                    changed.setForeground(look.changedText);
-                const int ownLength = row.text[side].size();
-                // Ranges count in the stored text, which may hold carriage returns that the
-                // block does not; they are kept inside the block.
-                const int blockEnd = block.position() + block.length() - 1;
-                RowColumns::Span seen{0, INT_MAX};
-                if (ranges->size() > kRangesHandedOverWhole)
-                    seen = columns.span(block.text(), window.left, window.right);
-                for (const QPair<int, int>& range : *ranges) {
-                    if (range.first >= ownLength || range.first >= seen.to || range.first + range.second <= seen.from)
-                        continue;
-                    const int length = qMin(range.second, ownLength - range.first);
-                    QTextEdit::ExtraSelection selection;
-                    selection.cursor = QTextCursor(block);
-                    selection.cursor.setPosition(qMin(block.position() + range.first, blockEnd));
-                    selection.cursor.setPosition(qMin(block.position() + range.first + length, blockEnd),
-                                                 QTextCursor::KeepAnchor);
-                    selection.format = changed;
-                    diffSelections.append(selection);
-                }
-            }
-        }
-        const FoldRegion* region = view->folds.startingAt(i);
-        if (region && region->folded)
-            diffSelections.append(fullWidthSelection(block, colours.foldedRow));
+        // The pane marks a long row itself, as it paints it (marksOf).
+        if (PlainTextPane::isSpanned(block))
+            continue;
+        for (const QTextLayout::FormatRange& mark : rowMarks(i, block, &window, &columns, asked))
+            diffSelections.append(selectionOf(block, mark));
     }
     if (!asked.isEmpty())
         changes.ask(asked);
+}
+
+QList<QTextLayout::FormatRange> RowHighlights::marksOf(const QTextBlock& block)
+{
+    const int row = block.blockNumber();
+    QList<QTextLayout::FormatRange> marks = rowMarks(row, block, nullptr, nullptr, askedInPaint);
+    const QList<TextMatch>& searchMatches = view->shownMatches();
+    auto match = std::lower_bound(searchMatches.cbegin(), searchMatches.cend(), row,
+                                  [](const TextMatch& m, int r) { return m.row < r; });
+    for (; match != searchMatches.cend() && match->row == row; ++match) {
+        if (match->start + match->length <= block.length() - 1) // else the row was edited since the search
+            marks.append({match->start, match->length, matchFormat()});
+    }
+    return marks;
+}
+
+void RowHighlights::askPainted()
+{
+    if (askedInPaint.isEmpty())
+        return;
+    changes.ask(askedInPaint);
+    askedInPaint.clear();
 }
 
 void RowHighlights::apply()
@@ -198,8 +251,6 @@ void RowHighlights::apply()
     if (!searchMatches.isEmpty()) {
         // Matches far from the viewport are not drawn; handing them over would only make the
         // editor walk them on every paint.
-        QTextCharFormat format;
-        format.setBackground(diffColours().searchMatch);
         const int lastRow = qMax(diffWindow.first, diffWindow.last);
         auto match = std::lower_bound(searchMatches.cbegin(), searchMatches.cend(), diffWindow.first,
                                       [](const TextMatch& m, int row) { return m.row < row; });
@@ -207,14 +258,10 @@ void RowHighlights::apply()
         for (; match != searchMatches.cend() && match->row <= lastRow; ++match) {
             if (!block.isValid() || block.blockNumber() != match->row)
                 block = view->document()->findBlockByNumber(match->row);
-            if (!block.isValid() || match->start + match->length > block.length() - 1)
-                continue; // the row was edited since the search
-            QTextEdit::ExtraSelection selection;
-            selection.cursor = QTextCursor(block);
-            selection.cursor.setPosition(block.position() + match->start);
-            selection.cursor.setPosition(block.position() + match->start + match->length, QTextCursor::KeepAnchor);
-            selection.format = format;
-            all.append(selection);
+            if (!block.isValid() || PlainTextPane::isSpanned(block)
+                || match->start + match->length > block.length() - 1)
+                continue; // marked by the pane itself, or the row was edited since the search
+            all.append(selectionOf(block, {match->start, match->length, matchFormat()}));
         }
     }
     // Handing the editor an unchanged list would still make it request repaints, which would

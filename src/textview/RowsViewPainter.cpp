@@ -125,23 +125,7 @@ void RowsViewPainter::layoutSpan(QTextLayout& layout, int row, const RowColumns&
 {
     const QString shown = DiffTextEdit::shownText(view->lines.text(row, view->paneSide));
     const RowColumns::Span span = columns.span(shown, left, right);
-    layout.setText(shown.mid(span.from, span.to - span.from));
-    layout.setFont(view->font());
-    layout.setTextOption(columns.option(span));
-    QList<QTextLayout::FormatRange> formats;
-    for (QTextLayout::FormatRange range : formatsOf(row, shown, knownChanges(row, asked))) {
-        const int from = qMax(range.start, span.from);
-        const int to = qMin(range.start + range.length, span.to);
-        if (to > from)
-            formats.append({from - span.from, to - from, range.format});
-    }
-    addKeptByteFormats(layout.text(), view->font(), formats);
-    layout.setFormats(formats);
-    layout.beginLayout();
-    QTextLine textLine = layout.createLine();
-    if (textLine.isValid())
-        textLine.setPosition(QPointF(0, 0));
-    layout.endLayout();
+    const QTextLine textLine = columns.layOutSpan(layout, shown, span, formatsOf(row, shown, knownChanges(row, asked)));
     *spanX = span.x;
     *rowWidth = span.rowWidth >= 0 ? span.rowWidth : textLine.naturalTextWidth();
 }

@@ -861,6 +861,32 @@ void TestDiffTextEdit::resizingKeepsRowsWholeUnlessWrapped()
 
 using Marks = QList<QPair<int, int>>;
 
+// The marks the editor is handed as extra selections, with those the pane paints itself on a long
+// row.
+class MarkedPane : public DiffTextEdit
+{
+public:
+    using DiffTextEdit::blockMarks;
+
+    QList<QTextEdit::ExtraSelection> marks()
+    {
+        QList<QTextEdit::ExtraSelection> all = extraSelections();
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+            if (!isSpanned(block))
+                continue;
+            for (const QTextLayout::FormatRange& mark : blockMarks(block)) {
+                QTextEdit::ExtraSelection selection{QTextCursor(block), mark.format};
+                if (!mark.format.boolProperty(QTextFormat::FullWidthSelection)) {
+                    selection.cursor.setPosition(block.position() + mark.start);
+                    selection.cursor.setPosition(block.position() + mark.start + mark.length, QTextCursor::KeepAnchor);
+                }
+                all.append(selection);
+            }
+        }
+        return all;
+    }
+};
+
 void TestDiffTextEdit::veryLongRowsGetOneChangeMark_data()
 {
     QTest::addColumn<int>("length");
@@ -885,14 +911,14 @@ void TestDiffTextEdit::veryLongRowsGetOneChangeMark()
     right[length / 10] = QLatin1Char('Y');
     left[length * 9 / 10] = QLatin1Char('X');
     right[length * 9 / 10] = QLatin1Char('Y');
-    DiffTextEdit view;
+    MarkedPane view;
     view.setLines({DiffLine{DiffLineKind::Modified, {left, right}, {1, 1}}}, Side::Left);
     showView(view);
 
     // A long row's changes are worked out away from the window and come a moment later.
     const auto found = [&view] {
         Marks marked;
-        for (const QTextEdit::ExtraSelection& selection : view.extraSelections()) {
+        for (const QTextEdit::ExtraSelection& selection : view.marks()) {
             if (selection.cursor.hasSelection())
                 marked.append({selection.cursor.selectionStart(), selection.cursor.selectionEnd() - selection.cursor.selectionStart()});
         }
@@ -911,13 +937,13 @@ void TestDiffTextEdit::aChangeFarRightInALongRowIsMarkedWhenScrolledTo()
         left += QStringLiteral("word\tabc ");
         right += QStringLiteral("word\tXbc ");
     }
-    DiffTextEdit view;
+    MarkedPane view;
     view.setLines({DiffLine{DiffLineKind::Modified, {left, right}, {1, 1}}}, Side::Right);
     showView(view);
     const int position = int(right.lastIndexOf(QLatin1Char('X')));
     const auto marked = [&view](int at) {
         const QColor changed = rowColours(DiffLineKind::Modified, Side::Right).changed;
-        for (const QTextEdit::ExtraSelection& selection : view.extraSelections()) {
+        for (const QTextEdit::ExtraSelection& selection : view.marks()) {
             if (selection.format.background().color() == changed && selection.cursor.selectionStart() <= at
                 && selection.cursor.selectionEnd() > at)
                 return true;
