@@ -84,24 +84,6 @@ int countFolders(const FolderInfo& node)
     return count;
 }
 
-struct Figures
-{
-    QList<double> seconds;
-    qint64 peakKiB = 0;
-};
-
-// One run of `program` timed, its peak kept; negative seconds when it failed.
-double timedRun(const QString& program, const QStringList& arguments, Figures* figures)
-{
-    qint64 peak = -1;
-    const double seconds = secondsOf([&] {
-        peak = peakResidentOfRun(program, arguments);
-        return peak >= 0;
-    });
-    figures->peakKiB = qMax(figures->peakKiB, peak);
-    return seconds;
-}
-
 double mib(qint64 kib)
 {
     return kib / 1024.0;
@@ -135,8 +117,8 @@ int main(int argc, char** argv)
     const int runs = argc > 2 ? std::atoi(argv[2]) : kLeastTurns;
     std::printf("load average %s before\n", qPrintable(loadAverage()));
 
-    Figures empty;
-    Figures bare;
+    SpawnedFigures empty;
+    SpawnedFigures bare;
     QList<std::function<double()>> starts{
         [&] { return timedRun(self, {QStringLiteral("--empty")}, &empty); },
         [&] { return timedRun(self, {QStringLiteral("--bare")}, &bare); }};
@@ -147,9 +129,9 @@ int main(int argc, char** argv)
                 qPrintable(bestAndMedian(startSeconds.at(1))), mib(bare.peakKiB), qPrintable(loadAverage()));
     std::fflush(stdout);
 
-    Figures usage;
-    Figures scan;
-    Figures du;
+    SpawnedFigures usage;
+    SpawnedFigures scan;
+    SpawnedFigures du;
     const QByteArray duWhat = QStringLiteral("du -s %1").arg(folder).toUtf8();
     const TurnTimes shown = timeInTurns(
         runs, [&] { return timedRun(self, {QStringLiteral("--usage"), folder}, &usage); },
