@@ -73,6 +73,9 @@ qsizetype insertRun(QTextDocument* doc, const PaneUpdate& update, qsizetype firs
     QTextCursor cursor(doc->findBlockByNumber(start - 1));
     cursor.movePosition(QTextCursor::EndOfBlock);
     QTextBlockFormat format = cursor.blockFormat();
+    // Read once: the cursor would read it again for every block, and each block leaves it as it
+    // was.
+    const QTextCharFormat charFormat = cursor.charFormat();
     qsizetype i = first;
     // Edits come in the order of their blocks, so an inserted block's number is its number after
     // all the edits, where its mark is read.
@@ -83,8 +86,10 @@ qsizetype insertRun(QTextDocument* doc, const PaneUpdate& update, qsizetype firs
             format.setProperty(FillerBlocks::kProperty, true);
         else
             format.clearProperty(FillerBlocks::kProperty);
-        cursor.insertBlock(format);
-        cursor.insertText(edits[i].text);
+        cursor.insertBlock(format, charFormat);
+        // A filler block has no text to put in.
+        if (!edits[i].text.isEmpty())
+            cursor.insertText(edits[i].text);
     }
     return i;
 }
