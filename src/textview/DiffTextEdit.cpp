@@ -56,18 +56,65 @@ void insertBlockAt(QTextDocument* doc, int number, const QString& text)
     }
 }
 
-void removeBlockAt(QTextDocument* doc, int number)
+// A run of the update's edits from `first` that each put a block in right after the one before:
+// a re-compare after a large paste puts in a filler block for every line pasted. One cursor goes
+// on from block to block, and each block comes with its filler mark, so that neither a block
+// looked up by number nor a mark set afterwards costs a step per block. Returns the edit after
+// the run.
+qsizetype insertRun(QTextDocument* doc, const PaneUpdate& update, qsizetype first)
 {
+    const QList<PaneUpdate::BlockEdit>& edits = update.edits;
+    const int start = edits[first].block;
+    // A block put in at the top has no block before it to go on from.
+    if (start == 0) {
+        insertBlockAt(doc, 0, edits[first].text);
+        return first + 1;
+    }
+    QTextCursor cursor(doc->findBlockByNumber(start - 1));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    QTextBlockFormat format = cursor.blockFormat();
+    // Read once: the cursor would read it again for every block, and each block leaves it as it
+    // was.
+    const QTextCharFormat charFormat = cursor.charFormat();
+    qsizetype i = first;
+    // Edits come in the order of their blocks, so an inserted block's number is its number after
+    // all the edits, where its mark is read.
+    for (; i < edits.size() && edits[i].kind == PaneUpdate::EditKind::Insert
+           && edits[i].block == start + (i - first);
+         ++i) {
+        if (update.fillerMarks.value(edits[i].block))
+            format.setProperty(FillerBlocks::kProperty, true);
+        else
+            format.clearProperty(FillerBlocks::kProperty);
+        cursor.insertBlock(format, charFormat);
+        // A filler block has no text to put in.
+        if (!edits[i].text.isEmpty())
+            cursor.insertText(edits[i].text);
+    }
+    return i;
+}
+
+// A run of the update's edits from `first` that each take out the block at the same number, as
+// one removal. Returns the edit after the run.
+qsizetype removeRun(QTextDocument* doc, const QList<PaneUpdate::BlockEdit>& edits, qsizetype first)
+{
+    const int number = edits[first].block;
+    qsizetype end = first + 1;
+    while (end < edits.size() && edits[end].kind == PaneUpdate::EditKind::Remove && edits[end].block == number)
+        ++end;
     const QTextBlock block = doc->findBlockByNumber(number);
+    const QTextBlock after = doc->findBlockByNumber(number + int(end - first));
     QTextCursor cursor(doc);
-    if (block.next().isValid()) {
+    if (after.isValid()) {
         cursor.setPosition(block.position());
-        cursor.setPosition(block.next().position(), QTextCursor::KeepAnchor);
+        cursor.setPosition(after.position(), QTextCursor::KeepAnchor);
     } else {
+        // The last block goes with the line break before it.
         cursor.setPosition(block.position() - 1);
-        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        cursor.setPosition(doc->characterCount() - 1, QTextCursor::KeepAnchor);
     }
     cursor.removeSelectedText();
+    return end;
 }
 
 void replaceBlockText(QTextDocument* doc, int number, const QString& text)
@@ -226,16 +273,18 @@ void DiffTextEdit::rebuildPane(const PaneUpdate& update)
         const PaneMirror::Untracked byHand(mirror);
         // The edits and the marks are one step, joined to the user's edit in the history.
         const BookkeepingEdit bookkeeping(doc);
-        for (const PaneUpdate::BlockEdit& edit : update.edits) {
+        for (qsizetype i = 0; i < update.edits.size();) {
+            const PaneUpdate::BlockEdit& edit = update.edits[i];
             switch (edit.kind) {
             case PaneUpdate::EditKind::Replace:
                 replaceBlockText(doc, edit.block, edit.text);
+                ++i;
                 break;
             case PaneUpdate::EditKind::Insert:
-                insertBlockAt(doc, edit.block, edit.text);
+                i = insertRun(doc, update, i);
                 break;
             case PaneUpdate::EditKind::Remove:
-                removeBlockAt(doc, edit.block);
+                i = removeRun(doc, update.edits, i);
                 break;
             }
         }

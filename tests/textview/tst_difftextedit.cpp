@@ -445,6 +445,9 @@ void TestDiffTextEdit::everyBlockKeepsItsRowAfterAnEdit_data()
     QTest::newRow("filler typed over") << QStringLiteral("a\nc\nd") << QStringLiteral("a\nb\nc\nd") << true << 1 << 0
                                        << 0 << "b";
     QTest::newRow("line appended at the end") << lines << lines << true << 5 << 3 << 0 << "\nseven";
+    QTest::newRow("lines pasted in the left middle") << lines << lines << true << 3 << 0 << 0 << "p1\np2\np3\n";
+    QTest::newRow("fillers at the end typed over at once") << QStringLiteral("a\nb\nc\nd") << QStringLiteral("a")
+                                                           << false << 0 << 1 << 0 << "\nb\nc\nd";
 }
 
 void TestDiffTextEdit::everyBlockKeepsItsRowAfterAnEdit()
@@ -500,6 +503,7 @@ void TestDiffTextEdit::everyBlockKeepsItsRowAfterAnEdit()
             const int number = leftSide ? rows[i].line[Side::Left] : rows[i].line[Side::Right];
             if (number > 0)
                 QCOMPARE(split.at(number - 1), textBlock.text());
+            QCOMPARE(textBlock.blockFormat().boolProperty(FillerBlocks::kProperty), number < 1);
         }
         QCOMPARE(backgroundMask(*view), expectedBackgrounds(rows, leftSide));
     }
