@@ -17,6 +17,8 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace {
 
 constexpr int kNumberMargin = RowsViewPainter::kNumberMargin;
@@ -47,6 +49,7 @@ void DiffRowsView::setRows(const DiffRows& rows, Side side)
     lines = rows;
     paneSide = side;
     shown.reset(lines);
+    foldsAskedEarly.clear();
     highlightStart = highlightEnd = -1;
     selection.clear();
     searchMatches.clear();
@@ -87,6 +90,12 @@ void DiffRowsView::takeSurvey(RowsSurvey found)
 {
     shown.setFolds(std::move(found.folds));
     rowPainter.setLongestText(found.longestText);
+    if (foldsAskedEarly.isEmpty())
+        return;
+    const int top = shown.rowAtOrAbove(topShownIndex());
+    for (const int regionStart : std::exchange(foldsAskedEarly, {}))
+        shown.toggleFold(regionStart);
+    reshowFrom(top);
 }
 
 void DiffRowsView::setSyntax(const SyntaxHighlighter* rules)
@@ -181,6 +190,13 @@ void DiffRowsView::reshowFrom(int top)
 
 void DiffRowsView::toggleFold(int regionStart)
 {
+    if (surveyRun.isRunning()) {
+        // The other view of a pair may fold before this one's survey comes: kept, it is taken
+        // with the survey, so that the pair stays row for row.
+        if (!foldsAskedEarly.removeOne(regionStart))
+            foldsAskedEarly.append(regionStart);
+        return;
+    }
     const int top = shown.rowAtOrAbove(topShownIndex());
     if (!shown.toggleFold(regionStart))
         return;

@@ -146,4 +146,6 @@ private:
     RowsViewPainter rowPainter{this};
     // The view never waits for a survey on closing: its result is dropped.
     BackgroundRun surveyRun{BackgroundRun::kNoStopWait};
+    // The folds asked for while the survey ran, in the order asked.
+    QList<int> foldsAskedEarly;
 };

@@ -145,6 +145,8 @@ private slots:
     void manyRowsFoldAndScrollOnceReadThrough();
     void theRunsOfReplacedRowsAreDropped_data();
     void theRunsOfReplacedRowsAreDropped();
+    void aFoldAskedBeforeTheRunsComeIsTaken_data();
+    void aFoldAskedBeforeTheRunsComeIsTaken();
     void numbersAndLabelsReadAsInTheEditablePane_data();
     void numbersAndLabelsReadAsInTheEditablePane();
     void copyArrowsStandAtTheBlocksAndAnswerClicks_data();
@@ -735,6 +737,36 @@ void TestDiffRowsView::theRunsOfReplacedRowsAreDropped()
     QTRY_COMPARE_WITH_TIMEOUT(BackgroundRun::threadsGoing(), 0, 30000);
     QCoreApplication::processEvents();
     QCOMPARE(runsOf(view).first, starts);
+}
+
+void TestDiffRowsView::aFoldAskedBeforeTheRunsComeIsTaken_data()
+{
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<bool>("folded");
+
+    QTest::newRow("asked once") << 1 << true;
+    QTest::newRow("asked twice") << 2 << false;
+}
+
+// The other view of a pair can fold a run before this one has worked its runs out: the fold is
+// taken when they come, so that the two show the same rows, and is not said again (the other view
+// would take it as a new fold).
+void TestDiffRowsView::aFoldAskedBeforeTheRunsComeIsTaken()
+{
+    QFETCH(int, asked);
+    QFETCH(bool, folded);
+
+    const QList<DiffLine> rows = rowsFromKinds(kindRuns("70000E 1M 70000E"));
+    DiffRowsView view;
+    showView(view);
+    view.setRows(rows, Side::Left);
+    QSignalSpy toggled(&view, &DiffRowsView::foldToggled);
+    for (int i = 0; i < asked; ++i)
+        view.toggleFold(70001);
+    QTRY_COMPARE_WITH_TIMEOUT(view.foldRegions().all().size(), qsizetype(2), 30000);
+    QCOMPARE(view.foldRegions().startingAt(70001)->folded, folded);
+    QCOMPARE(view.shownRowCount(), folded ? int(rows.size()) - (140000 - 70001) : int(rows.size()));
+    QCOMPARE(toggled.size(), 0);
 }
 
 void TestDiffRowsView::numbersAndLabelsReadAsInTheEditablePane_data()
