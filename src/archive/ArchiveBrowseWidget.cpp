@@ -31,6 +31,8 @@ ArchiveBrowseWidget::~ArchiveBrowseWidget()
 {
     disconnectDescendants(this);
     disconnect(&browse, nullptr, this, nullptr);
+    // The model reads the controller, which goes before the widget's children do.
+    memberTree->setModel(nullptr);
 }
 
 void ArchiveBrowseWidget::setupUI()

@@ -58,6 +58,8 @@ DiskUsageWidget::DiskUsageWidget(QWidget* parent)
 DiskUsageWidget::~DiskUsageWidget()
 {
     disconnectDescendants(this);
+    // The model reads the controller, which goes before the widget's children do.
+    usageTree->setModel(nullptr);
 }
 
 void DiskUsageWidget::setupUI()

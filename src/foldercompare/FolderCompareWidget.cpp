@@ -119,6 +119,9 @@ FolderCompareWidget::~FolderCompareWidget()
 {
     disconnectDescendants(this);
     compareController.stopAll();
+    // The items read the controller's rows, and the controller goes before the widget's children
+    // do: a window closed by its deletion would have its trees lay their items out again.
+    trees->clear();
 }
 
 void FolderCompareWidget::setupUI()
