@@ -25,9 +25,16 @@ const ToolEntry* toolAt(ToolId tool)
 
 // The images of a built-in picture (an .ico holds several sizes), read in the format its name
 // says. Left to find the format itself, the reader would first load and ask every image format
-// plugin installed, the largest part of what the first picture of the start costs.
-QList<QPixmap> readResource(const QString& path)
+// plugin installed, the largest part of what the first picture of the start costs. A built-in
+// picture never changes while the program runs: each is read once, however often the start, the
+// menus and a theme switch ask for it. Only resource paths are kept, and only on the window's
+// thread, where icons are made.
+const QList<QPixmap>& resourceImages(const QString& path)
 {
+    static QHash<QString, QList<QPixmap>> read;
+    const auto kept = read.constFind(path);
+    if (kept != read.constEnd())
+        return *kept;
     QImageReader reader(path, path.section(QLatin1Char('.'), -1).toLatin1());
     reader.setAutoDetectImageFormat(false);
     QList<QPixmap> images;
@@ -38,25 +45,15 @@ QList<QPixmap> readResource(const QString& path)
             break;
         images << QPixmap::fromImage(image);
     } while (reader.jumpToNextImage());
-    return images;
-}
-
-// A built-in picture never changes while the program runs: each is decoded once, and each size
-// of it scaled once, however often the start, the menus and a theme switch ask for it. Only
-// resource paths are kept, and only on the window's thread, where icons are made.
-const QPixmap& decodedResource(const QString& path)
-{
-    static QHash<QString, QPixmap> decoded;
-    const auto kept = decoded.constFind(path);
-    if (kept != decoded.constEnd())
-        return *kept;
-    const QList<QPixmap> images = readResource(path);
-    return *decoded.insert(path, images.isEmpty() ? QPixmap() : images.constFirst());
+    return *read.insert(path, images);
 }
 
 QPixmap decodedPixmap(const QString& path)
 {
-    return path.startsWith(QLatin1Char(':')) ? decodedResource(path) : QPixmap(path);
+    if (!path.startsWith(QLatin1Char(':')))
+        return QPixmap(path);
+    const QList<QPixmap>& images = resourceImages(path);
+    return images.isEmpty() ? QPixmap() : images.constFirst();
 }
 
 bool loadsAsPixmap(const QString& path)
@@ -228,14 +225,10 @@ QIcon homeTileIcon(ToolId tool)
 
 QIcon resourceIcon(const QString& path)
 {
-    static QHash<QString, QIcon> made;
-    const auto kept = made.constFind(path);
-    if (kept != made.constEnd())
-        return *kept;
     QIcon icon;
-    for (const QPixmap& image : readResource(path))
+    for (const QPixmap& image : resourceImages(path))
         icon.addPixmap(image);
-    return *made.insert(path, icon);
+    return icon;
 }
 
 QIcon deferredIcon(std::function<QIcon()> make)
