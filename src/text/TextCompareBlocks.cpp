@@ -114,10 +114,12 @@ void TextCompareBlocks::copyBlock(int row, Side target)
     // Text typed since the last re-diff is not in the rows yet, and the copy brings both panes
     // to the rows: it would be lost. The rows then match the blocks the user clicked beside.
     m_liveEdit.flush();
+    DiffTextEdit* pane = m_panes.pane(target);
+    // The copy writes into the pane's blocks by row: the rest of an update goes in first.
+    pane->showAllRows();
     const TextCompareController::BlockCopy copy = m_controller.copyBlock(row, target);
     if (copy.first < 0)
         return;
-    DiffTextEdit* pane = m_panes.pane(target);
     QTextDocument* document = pane->document();
     // Undo puts the pane's cursor back where the edit block began: at the block, not at the top.
     QTextCursor cursor(document->findBlockByNumber(copy.first));

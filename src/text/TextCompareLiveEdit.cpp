@@ -73,7 +73,8 @@ PaneRecompareJob TextCompareLiveEdit::job() const
 {
     PaneRecompareJob job;
     for (const Side side : kBothSides) {
-        job.panes[side] = {m_panes.pane(side)->snapshot(), m_controller.side(side).file.text};
+        // The rows of this run take over from those of an earlier one still going in.
+        job.panes[side] = {m_panes.pane(side)->snapshotForUpdate(), m_controller.side(side).file.text};
         job.decodeReports[side] = m_controller.side(side).bytes.decodeReport;
     }
     job.rows = m_controller.rows();

@@ -141,6 +141,12 @@ void TextComparePanes::connectPanes()
                 alignPaneRows(pane, other);
         });
         connect(pane, &QPlainTextEdit::updateRequest, this, [this, side]() { colourShownRows(side); });
+        // A pane whose update went in over several turns takes the other pane's top row again, and
+        // its rows on screen get their colours.
+        connect(pane, &DiffTextEdit::rowsRebuilt, this, [this, side, pane, other]() {
+            alignPaneRows(other, pane);
+            colourShownRows(side);
+        });
         connect(pane->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, other](int value) {
             if (m_syncingScroll)
                 return;
@@ -219,8 +225,9 @@ void TextComparePanes::colourShownRows(Side side)
 {
     DiffTextEdit* pane = m_panes[side];
     // Each slice of a paste moves the rows on screen; colouring them for every slice cost more
-    // than the slices themselves, so they are coloured once the last is in.
-    if (m_colouringRows || pane->isPasting())
+    // than the slices themselves, so they are coloured once the last is in; so are the pieces of
+    // an update.
+    if (m_colouringRows || pane->isPasting() || pane->isRebuilding())
         return;
     QTextBlock first = pane->firstRowSpan().block;
     if (!first.isValid())

@@ -2,7 +2,7 @@
 
 #include <QTextDocument>
 
-BookkeepingEdit::BookkeepingEdit(QTextDocument* target)
+BookkeepingEdit::BookkeepingEdit(QTextDocument* target, Step step)
     : document(target)
     , cursor(target)
     // Switching the history off clears it, redo steps included: a history of redo steps only
@@ -11,7 +11,10 @@ BookkeepingEdit::BookkeepingEdit(QTextDocument* target)
 {
     if (!recorded)
         document->setUndoRedoEnabled(false);
-    cursor.beginEditBlock();
+    if (step == Step::JoinLast && recorded)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
 }
 
 BookkeepingEdit::~BookkeepingEdit()

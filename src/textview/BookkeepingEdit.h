@@ -12,7 +12,11 @@ class QTextDocument;
 class BookkeepingEdit
 {
 public:
-    explicit BookkeepingEdit(QTextDocument* document);
+    // A change made in pieces over several turns of the event loop (PaneRebuild) is one step all
+    // the same: each piece after the first joins the step before it, which is its own.
+    enum class Step { New, JoinLast };
+
+    explicit BookkeepingEdit(QTextDocument* document, Step step = Step::New);
     ~BookkeepingEdit();
     BookkeepingEdit(const BookkeepingEdit&) = delete;
     BookkeepingEdit& operator=(const BookkeepingEdit&) = delete;

@@ -42,88 +42,6 @@ QString shownForm(const QString& text)
     return shownLineText(text, false);
 }
 
-void insertBlockAt(QTextDocument* doc, int number, const QString& text)
-{
-    if (number < doc->blockCount()) {
-        QTextCursor cursor(doc->findBlockByNumber(number));
-        cursor.insertText(text);
-        cursor.insertBlock();
-    } else {
-        QTextCursor cursor(doc);
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertBlock();
-        cursor.insertText(text);
-    }
-}
-
-// A run of the update's edits from `first` that each put a block in right after the one before:
-// a re-compare after a large paste puts in a filler block for every line pasted. One cursor goes
-// on from block to block, and each block comes with its filler mark, so that neither a block
-// looked up by number nor a mark set afterwards costs a step per block. Returns the edit after
-// the run.
-qsizetype insertRun(QTextDocument* doc, const PaneUpdate& update, qsizetype first)
-{
-    const QList<PaneUpdate::BlockEdit>& edits = update.edits;
-    const int start = edits[first].block;
-    // A block put in at the top has no block before it to go on from.
-    if (start == 0) {
-        insertBlockAt(doc, 0, edits[first].text);
-        return first + 1;
-    }
-    QTextCursor cursor(doc->findBlockByNumber(start - 1));
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    QTextBlockFormat format = cursor.blockFormat();
-    // Read once: the cursor would read it again for every block, and each block leaves it as it
-    // was.
-    const QTextCharFormat charFormat = cursor.charFormat();
-    qsizetype i = first;
-    // Edits come in the order of their blocks, so an inserted block's number is its number after
-    // all the edits, where its mark is read.
-    for (; i < edits.size() && edits[i].kind == PaneUpdate::EditKind::Insert
-           && edits[i].block == start + (i - first);
-         ++i) {
-        if (update.fillerMarks.value(edits[i].block))
-            format.setProperty(FillerBlocks::kProperty, true);
-        else
-            format.clearProperty(FillerBlocks::kProperty);
-        cursor.insertBlock(format, charFormat);
-        // A filler block has no text to put in.
-        if (!edits[i].text.isEmpty())
-            cursor.insertText(edits[i].text);
-    }
-    return i;
-}
-
-// A run of the update's edits from `first` that each take out the block at the same number, as
-// one removal. Returns the edit after the run.
-qsizetype removeRun(QTextDocument* doc, const QList<PaneUpdate::BlockEdit>& edits, qsizetype first)
-{
-    const int number = edits[first].block;
-    qsizetype end = first + 1;
-    while (end < edits.size() && edits[end].kind == PaneUpdate::EditKind::Remove && edits[end].block == number)
-        ++end;
-    const QTextBlock block = doc->findBlockByNumber(number);
-    const QTextBlock after = doc->findBlockByNumber(number + int(end - first));
-    QTextCursor cursor(doc);
-    if (after.isValid()) {
-        cursor.setPosition(block.position());
-        cursor.setPosition(after.position(), QTextCursor::KeepAnchor);
-    } else {
-        // The last block goes with the line break before it.
-        cursor.setPosition(block.position() - 1);
-        cursor.setPosition(doc->characterCount() - 1, QTextCursor::KeepAnchor);
-    }
-    cursor.removeSelectedText();
-    return end;
-}
-
-void replaceBlockText(QTextDocument* doc, int number, const QString& text)
-{
-    QTextCursor cursor(doc->findBlockByNumber(number));
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(text);
-}
-
 } // namespace
 
 DiffTextEdit::DiffTextEdit(QWidget* parent)
@@ -166,6 +84,8 @@ bool DiffTextEdit::hasCutRows() const
 
 void DiffTextEdit::setLines(const QList<DiffLine>& newLines, Side side)
 {
+    // The rows of an earlier update give way to these.
+    rebuild.drop();
     lines = newLines;
     paneSide = side;
     // A pane that is only looked at needs no copy of its blocks.
@@ -208,19 +128,26 @@ bool DiffTextEdit::allRowsShown() const
 void DiffTextEdit::showAllRows()
 {
     slices.fillNow();
+    rebuild.finishNow();
 }
 
 void DiffTextEdit::updateLines(const QList<DiffLine>& newLines)
 {
-    applyUpdate(planPaneUpdate(snapshot(), newLines));
+    applyUpdate(planPaneUpdate(snapshotForUpdate(), newLines));
 }
 
 PaneSnapshot DiffTextEdit::snapshot()
 {
     // Rows still waiting for their slice are rows all the same, and so is the rest of a paste.
-    showAllRows();
+    slices.fillNow();
     finishPaste();
     return mirror.snapshot(paneSide);
+}
+
+PaneSnapshot DiffTextEdit::snapshotForUpdate()
+{
+    rebuild.drop();
+    return snapshot();
 }
 
 bool DiffTextEdit::canApply(const PaneUpdate& update) const
@@ -232,83 +159,17 @@ void DiffTextEdit::applyUpdate(const PaneUpdate& update)
 {
     // The pane must show row i in block i after every update; when the rows no longer match the
     // blocks (an edit changed where the other side's lines fall), the update's few block edits
-    // bring it there.
-    const QScrollBar* scroll = verticalScrollBar();
-    const QTextBlock oldTop = firstVisibleBlock();
-    const int topLineOffset = qMax(0, scroll->value() - oldTop.firstLineNumber());
-    const int oldTopNumber = qBound(0, oldTop.blockNumber(), update.oldCount - 1);
+    // bring it there, at once or over several turns (PaneRebuild).
     lines = update.rows;
-    rebuildPane(update);
-    // The pane now holds a block for every row.
+    // The pane holds a block for every row once the rebuild is in.
     slices.markAllIn();
     highlights.forgetRows();
-    folds.compute();
-    folds.apply();
-    if (!update.edits.isEmpty()) {
-        const QTextBlock top = document()->findBlockByNumber(update.newIndexOf(oldTopNumber));
-        verticalScrollBar()->setValue(top.firstLineNumber() + qMin(topLineOffset, qMax(0, top.lineCount() - 1)));
-    }
-    highlightDiffLines();
-    lineNumberArea->fitWidth();
+    rebuild.start(update);
 }
 
-void DiffTextEdit::rebuildPane(const PaneUpdate& update)
+bool DiffTextEdit::isRebuilding() const
 {
-    QTextDocument* doc = document();
-
-    // Where the view's cursor and selection lie, as (block, column), to put them back on the
-    // same text afterwards.
-    const QTextCursor viewCursor = textCursor();
-    const QTextBlock anchorBlock = doc->findBlock(viewCursor.anchor());
-    const QTextBlock positionBlock = doc->findBlock(viewCursor.position());
-    const int anchorRow = anchorBlock.blockNumber();
-    const int positionRow = positionBlock.blockNumber();
-    const int anchorColumn = viewCursor.anchor() - anchorBlock.position();
-    const int positionColumn = viewCursor.position() - positionBlock.position();
-
-    const QSignalBlocker blocker(this);
-    const QScopedValueRollback<bool> quiet(settingText, true);
-    {
-        // The update says what the blocks hold afterwards.
-        const PaneMirror::Untracked byHand(mirror);
-        // The edits and the marks are one step, joined to the user's edit in the history.
-        const BookkeepingEdit bookkeeping(doc);
-        for (qsizetype i = 0; i < update.edits.size();) {
-            const PaneUpdate::BlockEdit& edit = update.edits[i];
-            switch (edit.kind) {
-            case PaneUpdate::EditKind::Replace:
-                replaceBlockText(doc, edit.block, edit.text);
-                ++i;
-                break;
-            case PaneUpdate::EditKind::Insert:
-                i = insertRun(doc, update, i);
-                break;
-            case PaneUpdate::EditKind::Remove:
-                i = removeRun(doc, update.edits, i);
-                break;
-            }
-        }
-        QTextBlock block;
-        for (const int number : update.markBlocks) {
-            block = block.isValid() && block.blockNumber() + 1 == number ? block.next()
-                                                                         : doc->findBlockByNumber(number);
-            const bool filler = update.fillerMarks[number];
-            if (block.blockFormat().boolProperty(FillerBlocks::kProperty) != filler)
-                FillerBlocks::setMark(block, filler);
-        }
-    }
-    mirror.take(update.texts, update.fillerMarks);
-    if (update.edits.isEmpty())
-        return;
-
-    const auto positionIn = [&](int oldRow, int column) {
-        const QTextBlock now = doc->findBlockByNumber(update.newIndexOf(qBound(0, oldRow, update.oldCount - 1)));
-        return now.position() + qBound(0, column, now.length() - 1);
-    };
-    QTextCursor restored(doc);
-    restored.setPosition(positionIn(anchorRow, anchorColumn));
-    restored.setPosition(positionIn(positionRow, positionColumn), QTextCursor::KeepAnchor);
-    setTextCursor(restored);
+    return rebuild.isRunning();
 }
 
 void DiffTextEdit::markFillerRows()
@@ -449,6 +310,8 @@ TextMatch DiffTextEdit::foundMatch() const
 // for each key typed into the find bar would hold the window.
 SearchRows DiffTextEdit::searchRows()
 {
+    // The matches are rows, which the rest of a rebuild would move.
+    showAllRows();
     return snapshot().texts;
 }
 

@@ -10,6 +10,7 @@
 #include "textview/PaneEditHistory.h"
 #include "textview/PaneFolds.h"
 #include "textview/PaneMirror.h"
+#include "textview/PaneRebuild.h"
 #include "textview/PaneSlices.h"
 #include "textview/PaneUpdate.h"
 #include "textview/PlainTextPane.h"
@@ -49,14 +50,21 @@ public:
     // Brings the pane to new rows of the same side with few block edits (see PaneUpdate).
     void updateLines(const QList<DiffLine>& lines);
     // What the document holds now, with every row in it, from the copy of its blocks that the
-    // pane keeps (PaneMirror).
+    // pane keeps (PaneMirror). A rebuild under way goes on, and the snapshot holds it as far as
+    // it has come.
     PaneSnapshot snapshot();
+    // The snapshot a new update is planned from: a rebuild under way stops where it stands, as the
+    // new update takes over from it.
+    PaneSnapshot snapshotForUpdate();
     // Whether the document is still as the snapshot the update was planned from saw it.
     bool canApply(const PaneUpdate& update) const;
     // Brings the pane to the update's rows; canApply(update) must hold. The edits and mark
-    // changes join the last undo step, so undo passes over them with the user's edit; the cursor,
-    // the selection and the row at the top stay on their text.
+    // changes are a bookkeeping step, which undo passes over with the user's edit; the cursor,
+    // the selection and the row at the top stay on their text. A large update goes in over
+    // several turns of the event loop (PaneRebuild), after which rowsRebuilt is emitted.
     void applyUpdate(const PaneUpdate& update);
+    // The blocks of an update are still going in.
+    bool isRebuilding() const;
     void setCurrentLine(int line) override;
     void goToLine(int line) override;
     void setLineText(int line, const QString& text);
@@ -106,7 +114,7 @@ public:
     // per turn of the event loop, so the window keeps answering while a large document is built.
     // Until the last slice is in, the document has fewer blocks than there are rows.
     bool allRowsShown() const;
-    // Puts the remaining rows into the document now.
+    // Puts the remaining rows into the document now, those of an update under way too.
     void showAllRows();
     // Gives every block the filler mark its row calls for. Not an edit: it raises no userEdited,
     // and undo passes over it (BookkeepingEdit).
@@ -126,6 +134,9 @@ signals:
     void currentLineChanged(int lineIndex);
     // The last slice of rows given by setLines is in the document now.
     void allRowsShownChanged();
+    // The last block of an update is in, with its mark, and the folds, the gutter and the row
+    // colours follow it.
+    void rowsRebuilt();
 
 public slots:
     void highlightDiffLines();
@@ -146,12 +157,10 @@ private:
     friend class LineNumberArea;
     friend class PaneEditHistory;
     friend class PaneFolds;
+    friend class PaneRebuild;
     friend class PaneSlices;
     friend class RowHighlights;
 
-    // The update's block edits and mark changes as one bookkeeping step, the cursor kept on its
-    // text.
-    void rebuildPane(const PaneUpdate& update);
     int sideLine(int row) const;
 
     LineNumberArea* lineNumberArea = nullptr;
@@ -164,4 +173,5 @@ private:
     PaneSlices slices{this};
     PaneEditHistory history{this};
     RowHighlights highlights{this};
+    PaneRebuild rebuild{this};
 };

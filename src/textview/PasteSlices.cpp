@@ -1,6 +1,5 @@
 #include "textview/PasteSlices.h"
 
-#include <QEvent>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextDocument>
@@ -29,6 +28,7 @@ qsizetype sliceEnd(const QString& text, qsizetype start)
 
 PasteSlices::PasteSlices(QPlainTextEdit* pane)
     : pane(pane)
+    , input(pane)
     , turns([this] { return putPiece(); })
 {
     connect(pane->document(), &QTextDocument::contentsChange, this, [this] { onContentsChange(); });
@@ -48,7 +48,7 @@ void PasteSlices::paste(const QTextCursor& at, const QString& text)
     pending = text;
     putUpTo = 0;
     pasteBefore = pane->document()->availableUndoSteps();
-    holdInput(true);
+    input.hold(true);
     putSlice();
     turns.schedule();
 }
@@ -132,30 +132,19 @@ bool PasteSlices::walkSlice()
     return false;
 }
 
-void PasteSlices::holdInput(bool held)
-{
-    if (held) {
-        pane->installEventFilter(this);
-        pane->viewport()->installEventFilter(this);
-    } else {
-        pane->removeEventFilter(this);
-        pane->viewport()->removeEventFilter(this);
-    }
-}
-
 void PasteSlices::stopPasting()
 {
     turns.stop();
     pending.clear();
     putUpTo = 0;
-    holdInput(false);
+    input.hold(false);
 }
 
 void PasteSlices::stopWalking()
 {
     turns.stop();
     walkTo = -1;
-    holdInput(false);
+    input.hold(false);
 }
 
 void PasteSlices::notePaste(int before, int after)
@@ -185,7 +174,7 @@ void PasteSlices::onContentsChange()
         if (steps.before < now && now < steps.after) {
             walkTo = undone ? steps.before : steps.after;
             cursor = pane->textCursor();
-            holdInput(true);
+            input.hold(true);
             turns.schedule();
             return;
         }
@@ -197,23 +186,4 @@ void PasteSlices::onUndoCommandAdded()
 {
     const int now = pane->document()->availableUndoSteps();
     pastes.removeIf([now](const PastedSteps& steps) { return steps.after >= now; });
-}
-
-bool PasteSlices::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::ShortcutOverride:
-        // Taken here, a key reaches the pane (and goes no further) rather than a shortcut, such as
-        // a save of the text half pasted.
-        event->accept();
-        return true;
-    case QEvent::KeyPress:
-    case QEvent::InputMethod:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        return true;
-    default:
-        return QObject::eventFilter(watched, event);
-    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "textview/PaneInputHold.h"
 #include "textview/SliceTimer.h"
 
 #include <QList>
@@ -19,8 +20,7 @@ class QPlainTextEdit;
 // and not the whole paste at once; to the user the slices are one step all the same: wherever the
 // history comes to rest between two slices of a paste (an undo, a redo, by any way the pane
 // offers), it is carried on a slice per piece to the paste's start or end, in the direction it
-// moved. Meanwhile the pane takes no typing, no shortcut and no drop, which would land inside the
-// paste or act on a text half pasted. An edit made to the document by other means (an undo, a
+// moved. Meanwhile the pane takes no typing, no shortcut and no drop (PaneInputHold). An edit made to the document by other means (an undo, a
 // new text) ends a paste where it stands, and what had gone in is then one step.
 class PasteSlices : public QObject
 {
@@ -42,9 +42,6 @@ public:
     // Called once a redo of a paste has put its last slice back.
     void setAfterRedo(std::function<void()> call) { afterRedo = std::move(call); }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // Where the document's history stands (QTextDocument::availableUndoSteps) before and after
     // the slices of one paste.
@@ -60,7 +57,6 @@ private:
     void putIn(const QString& text);
     // Undoes or redoes one slice of a paste; false once the history is at the paste's start or end.
     bool walkSlice();
-    void holdInput(bool held);
     void stopPasting();
     void stopWalking();
     void notePaste(int before, int after);
@@ -79,5 +75,6 @@ private:
     // Where an undo or a redo of a paste takes the history; -1 while none goes.
     int walkTo = -1;
     std::function<void()> afterRedo;
+    PaneInputHold input;
     SliceTimer turns;
 };

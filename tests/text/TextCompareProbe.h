@@ -134,7 +134,12 @@ public:
     // Waits for the compare that follows typing, however slowly the machine gets to it.
     bool waitRediff()
     {
-        return QTest::qWaitFor([this] { return !w.liveEdit->isPending(); }, 60000);
+        return QTest::qWaitFor(
+            [this] {
+                return !w.liveEdit->isPending() && !pane(Side::Left)->isRebuilding()
+                    && !pane(Side::Right)->isRebuilding();
+            },
+            60000);
     }
 
     // Starts the re-compare of the panes at once, as the pause after typing would.

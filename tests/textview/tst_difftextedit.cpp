@@ -15,6 +15,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -216,6 +217,8 @@ private slots:
     void snapshotFollowsEveryChange();
     void snapshotOfRowsShownInSlices();
     void updatePlannedBeforeAChangeIsRefused();
+    void largeUpdateGoesInOverSeveralTurns_data();
+    void largeUpdateGoesInOverSeveralTurns();
     void rowBackgroundsFollowKindAndSide_data();
     void rowBackgroundsFollowKindAndSide();
     void changedCharactersAreHighlighted_data();
@@ -606,6 +609,120 @@ void TestDiffTextEdit::updatePlannedBeforeAChangeIsRefused()
     QCOMPARE(view.blockCount(), 3);
     QVERIFY(walkedPane(view).fillerMarks[1]);
     QCOMPARE(view.snapshot().texts, walkedPane(view).texts);
+}
+
+void TestDiffTextEdit::largeUpdateGoesInOverSeveralTurns_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("newer");
+    QTest::addColumn<bool>("typedFirst");
+    QTest::addColumn<bool>("acrossTurns");
+    // Shown on the right, where a row of kind R is a filler row: the rows move the right side's
+    // lines and their fillers, as a re-compare after an edit on the left does. Blocks put in
+    // take several turns; blocks taken out go a thousand at a time in a few microseconds, and may all
+    // go in one turn.
+    QTest::newRow("fillers put in") << "10E 10E" << "10E 150000R 10E" << "" << false << true;
+    QTest::newRow("fillers put in after an edit") << "10E 10E" << "10E 150000R 10E" << "" << true << true;
+    QTest::newRow("fillers taken out after an edit") << "10E 150000R 10E" << "20E" << "" << true << false;
+    QTest::newRow("fillers at many places") << "100E 8000R 100E 8000R 100E"
+                                            << "50E 100000R 150E 4000R 100E 100000R" << "" << true << true;
+    QTest::newRow("a newer update takes over") << "10E 10E" << "10E 150000R 10E" << "5E 100000R 5M 10E" << false
+                                               << true;
+    QTest::newRow("a newer update takes over after an edit") << "10E 10E" << "10E 150000R 10E"
+                                                             << "10E 80000R 10E" << true << true;
+}
+
+// An update of tens of thousands of blocks goes in over several turns of the event loop. Between
+// two turns the pane's copy of its blocks says what the document holds, a newer update planned
+// from it takes over, and in the end the pane shows the rows of the last update block for block,
+// as one that went in at once does. The blocks it put in are one step of the history, which the
+// user's undo passes over.
+void TestDiffTextEdit::largeUpdateGoesInOverSeveralTurns()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, newer);
+    QFETCH(bool, typedFirst);
+    QFETCH(bool, acrossTurns);
+    DiffTextEdit view;
+    // Each right line keeps its text wherever the rows put it.
+    const auto rightRows = [](const QString& runs) {
+        QList<DiffLine> rows = rowsFromKinds(kindRuns(runs));
+        for (DiffLine& row : rows) {
+            if (row.line[Side::Right] > 0)
+                row.text[Side::Right] = QStringLiteral("line %1").arg(row.line[Side::Right]);
+        }
+        return rows;
+    };
+    QList<DiffLine> rows = rightRows(after);
+    QList<DiffLine> newerRows = rightRows(newer);
+    view.setLines(rightRows(before), Side::Right);
+    view.showAllRows();
+    view.markFillerRows();
+    view.setReadOnly(false);
+    showView(view);
+    QTextDocument* doc = view.document();
+    const QStringList untyped = FillerBlocks::lineTexts(doc);
+    if (typedFirst) {
+        // What the user typed is in the rows that follow it.
+        insertAt(view, 0, 0, QStringLiteral("typed "));
+        for (QList<DiffLine>* planned : {&rows, &newerRows}) {
+            if (!planned->isEmpty())
+                (*planned)[0].text[Side::Right].prepend(QStringLiteral("typed "));
+        }
+    }
+    const PaneSnapshot beforeUpdate = walkedPane(view);
+
+    view.applyUpdate(planPaneUpdate(view.snapshotForUpdate(), rows));
+    if (acrossTurns)
+        QVERIFY(view.isRebuilding());
+    int midway = 0;
+    QString wrongCopy;
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, this, [&] {
+        if (!view.isRebuilding())
+            return;
+        ++midway;
+        const PaneSnapshot copy = view.snapshot();
+        const PaneSnapshot walked = walkedPane(view);
+        if (copy.texts != walked.texts || copy.fillerMarks != walked.fillerMarks)
+            wrongCopy = QStringLiteral("at turn %1 the copy holds %2 blocks for %3").arg(midway).arg(copy.texts.size()).arg(walked.texts.size());
+        if (!newer.isEmpty() && midway == 1) {
+            view.applyUpdate(planPaneUpdate(view.snapshotForUpdate(), newerRows));
+            rows = newerRows;
+        }
+    });
+    turn.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!view.isRebuilding(), 60000);
+    turn.stop();
+    if (acrossTurns)
+        QVERIFY(midway > 0);
+    QCOMPARE(wrongCopy, QString());
+
+    const PaneSnapshot expected = paneShowing(rows, Side::Right);
+    const PaneSnapshot walked = walkedPane(view);
+    QCOMPARE(walked.texts, expected.texts);
+    QCOMPARE(walked.fillerMarks, expected.fillerMarks);
+    QCOMPARE(view.snapshot().texts, expected.texts);
+    QCOMPARE(view.snapshot().fillerMarks, expected.fillerMarks);
+    QCOMPARE(view.rows().size(), rows.size());
+    if (typedFirst) {
+        // The pieces of an update are one step: one undo of the document takes them all out.
+        if (newer.isEmpty()) {
+            doc->undo();
+            QCOMPARE(walkedPane(view).texts, beforeUpdate.texts);
+            QCOMPARE(walkedPane(view).fillerMarks, beforeUpdate.fillerMarks);
+            doc->redo();
+            QCOMPARE(walkedPane(view).texts, expected.texts);
+        }
+        view.editHistory().undo();
+        QCOMPARE(FillerBlocks::lineTexts(doc), untyped);
+    } else {
+        // With no edit to undo to, the rows are not kept in the history at all.
+        QVERIFY(!doc->isUndoAvailable());
+    }
 }
 
 void TestDiffTextEdit::rowBackgroundsFollowKindAndSide_data()
