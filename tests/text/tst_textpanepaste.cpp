@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
+#include <QTextBlock>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
@@ -277,6 +278,24 @@ private:
     PlainTextPane* edit = nullptr;
     QLabel* status = nullptr;
 };
+
+// Both panes of the text compare show its rows block for block, each block with the filler mark its
+// row calls for: what an update that went in at once leaves.
+void verifyPanesShowTheRows(TextCompareWidgetTest& probe)
+{
+    const QList<DiffLine> rows = probe.rows().toList();
+    for (const Side side : kBothSides) {
+        const PaneSnapshot expected = paneShowing(rows, side);
+        QStringList texts;
+        QList<bool> marks;
+        for (QTextBlock block = probe.pane(side)->document()->begin(); block.isValid(); block = block.next()) {
+            texts << block.text();
+            marks << block.blockFormat().boolProperty(FillerBlocks::kProperty);
+        }
+        QCOMPARE(texts, expected.texts);
+        QCOMPARE(marks, expected.fillerMarks);
+    }
+}
 
 } // namespace
 
@@ -547,6 +566,131 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(turned && !tab.pane()->isPasting(), 120000);
         QVERIFY(turnedMidway);
         QCOMPARE(tab.settledLines(), after);
+    }
+
+    // A large paste into the text compare's left pane gives the right pane a filler row for each
+    // line pasted, which go in over several turns of the event loop. What the user does at a turn
+    // meanwhile acts on the text as the user left it: a save writes it, filler rows left out; an
+    // undo takes the paste out; a second paste and its re-compare take over from the rest of the
+    // first one's fillers, as do the rows of a new result; a close ends it all. In the end both
+    // panes show the rows block for block, "unsaved" says whether the text differs from the file,
+    // and the gutter and the status count its lines.
+    void fillersOfALargePasteGoInOverSeveralTurns_data()
+    {
+        QTest::addColumn<QString>("midway");
+        QTest::newRow("nothing") << QStringLiteral("nothing");
+        QTest::newRow("both sides saved") << QStringLiteral("save");
+        QTest::newRow("the paste undone") << QStringLiteral("undo");
+        QTest::newRow("a second paste") << QStringLiteral("paste");
+        QTest::newRow("a new result") << QStringLiteral("new result");
+        QTest::newRow("the tab closed") << QStringLiteral("close");
+    }
+    void fillersOfALargePasteGoInOverSeveralTurns()
+    {
+        QFETCH(QString, midway);
+        QTemporaryDir files;
+        const QByteArray rightBytes = "same 0\nright 1\nsame 2\n";
+        const QString leftPath = writeTestFile(files, QStringLiteral("left.txt"), "same 0\nleft 1\nsame 2\n");
+        const QString rightPath = writeTestFile(files, QStringLiteral("right.txt"), rightBytes);
+        auto tab = std::make_unique<TextCompareWidget>();
+        TextCompareWidget& widget = *tab;
+        TextCompareWidgetTest probe(widget);
+        widget.resize(900, 600);
+        widget.show();
+        QVERIFY(probe.compare(leftPath, rightPath));
+        probe.editButton()->setChecked(true);
+        DiffTextEdit* left = probe.pane(Side::Left);
+        DiffTextEdit* right = probe.pane(Side::Right);
+        QVERIFY(!left->isReadOnly());
+        left->setFocus();
+        left->moveCursor(QTextCursor::End);
+        const QStringList leftBefore = FillerBlocks::lineTexts(left->document());
+        const QStringList rightBefore = FillerBlocks::lineTexts(right->document());
+        const QString pasted = pastedLines(60000);
+        QStringList leftAfter = (leftBefore.join(QLatin1Char('\n')) + pasted).split(QLatin1Char('\n'));
+        QSignalSpy rebuilt(right, &DiffTextEdit::rowsRebuilt);
+
+        bool reached = false;
+        int rightBlocks = 0;
+        int leftBlocks = 0;
+        QByteArray savedLeft;
+        QByteArray savedRight;
+        QTimer turn;
+        turn.setInterval(0);
+        connect(&turn, &QTimer::timeout, this, [&] {
+            if (reached || !right->isRebuilding())
+                return;
+            reached = true;
+            rightBlocks = right->blockCount();
+            leftBlocks = left->blockCount();
+            if (midway == QLatin1String("save")) {
+                widget.onSave(Side::Left);
+                widget.onSave(Side::Right);
+                savedLeft = readTestFile(leftPath);
+                savedRight = readTestFile(rightPath);
+            } else if (midway == QLatin1String("undo")) {
+                QTest::keySequence(left, QKeySequence::Undo);
+                leftAfter = leftBefore;
+            } else if (midway == QLatin1String("paste")) {
+                QGuiApplication::clipboard()->setText(QStringLiteral("\nsecond paste"));
+                QTest::keySequence(left, QKeySequence::Paste);
+                leftAfter << QStringLiteral("second paste");
+                probe.rediffNow();
+            } else if (midway == QLatin1String("new result")) {
+                probe.deliver(rowsFromKinds(QStringLiteral("EE")));
+                leftAfter = {QStringLiteral("same 0"), QStringLiteral("same 1")};
+            } else if (midway == QLatin1String("close")) {
+                tab.reset();
+            }
+        });
+        turn.start();
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(left, QKeySequence::Paste);
+        // Until the turn midway or, where none comes, until the right pane has all its rows.
+        QTRY_VERIFY_WITH_TIMEOUT(reached
+                                     || (!left->isPasting() && left->blockCount() > 60000
+                                         && right->blockCount() == left->blockCount()),
+                                 120000);
+        turn.stop();
+        QVERIFY(reached);
+        if (midway == QLatin1String("close")) {
+            // What was under way is gone with the tab, and the loop turns on.
+            bool turned = false;
+            QTimer::singleShot(0, this, [&turned] { turned = true; });
+            QTRY_VERIFY(turned);
+            return;
+        }
+        // The loop turned with part of the fillers in.
+        QVERIFY2(rightBlocks > rightBefore.size() && rightBlocks < leftBlocks,
+                 qPrintable(QStringLiteral("%1 blocks on the right, %2 on the left").arg(rightBlocks).arg(leftBlocks)));
+        QTRY_VERIFY_WITH_TIMEOUT(!left->isPasting(), 120000);
+        QVERIFY(probe.waitRediff());
+
+        QCOMPARE(FillerBlocks::lineTexts(left->document()), leftAfter);
+        QCOMPARE(FillerBlocks::lineTexts(right->document()),
+                 midway == QLatin1String("new result") ? leftAfter : rightBefore);
+        verifyPanesShowTheRows(probe);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(probe.rows().toList().constLast().line[Side::Left], leftAfter.size());
+        if (midway == QLatin1String("new result")) {
+            // The fillers of the paste gave way to the rows of the new result.
+            QCOMPARE(rebuilt.count(), 0);
+            return;
+        }
+        QCOMPARE(probe.dirty(Side::Left), midway == QLatin1String("nothing") || midway == QLatin1String("paste"));
+        QVERIFY(!probe.dirty(Side::Right));
+        if (midway == QLatin1String("save")) {
+            QCOMPARE(savedRight, rightBytes);
+            // What a save writes once all is in.
+            widget.onSave(Side::Left);
+            QCOMPARE(savedLeft, readTestFile(leftPath));
+        } else {
+            QVERIFY2(probe.status().contains(lineCountText(leftAfter.size())), qPrintable(probe.status()));
+        }
+        // The first paste's fillers gave way to those of the second.
+        if (midway != QLatin1String("undo"))
+            QCOMPARE(rebuilt.count(), 1);
     }
 
     // A slice that would end between the CR and the LF of a break ends before it: the document
