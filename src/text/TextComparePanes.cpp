@@ -90,6 +90,8 @@ void TextComparePanes::applyUpdates(const PerSide<PaneUpdate>& updates)
             m_panes[side]->applyUpdate(updates[side]);
     }
     alignPaneRows(m_panes[Side::Left], m_panes[Side::Right]);
+    for (const Side side : kBothSides)
+        colourShownRows(side);
 }
 
 // Recolouring changes the document's formats, which the pane reports like an edit.
@@ -224,10 +226,12 @@ void TextComparePanes::alignPaneRows(DiffTextEdit* from, DiffTextEdit* to)
 void TextComparePanes::colourShownRows(Side side)
 {
     DiffTextEdit* pane = m_panes[side];
-    // Each slice of a paste moves the rows on screen; colouring them for every slice cost more
-    // than the slices themselves, so they are coloured once the last is in; so are the pieces of
-    // an update.
-    if (m_colouringRows || pane->isPasting() || pane->isRebuilding())
+    // Each slice of a paste, or of its undo or redo, moves the rows on screen of both panes, the
+    // other one kept in step; colouring them for every slice cost more than the slices
+    // themselves, so they are coloured with the rows of the re-compare that follows. So are the
+    // pieces of an update, once the last is in.
+    if (m_colouringRows || m_panes[Side::Left]->isPasting() || m_panes[Side::Right]->isPasting()
+        || pane->isRebuilding())
         return;
     QTextBlock first = pane->firstRowSpan().block;
     if (!first.isValid())

@@ -574,7 +574,7 @@ private slots:
     // undo takes the paste out; a second paste and its re-compare take over from the rest of the
     // first one's fillers, as do the rows of a new result; a close ends it all. In the end both
     // panes show the rows block for block, "unsaved" says whether the text differs from the file,
-    // and the gutter and the status count its lines.
+    // the gutter and the status count its lines, and the lines on screen have their colours.
     void fillersOfALargePasteGoInOverSeveralTurns_data()
     {
         QTest::addColumn<QString>("midway");
@@ -589,9 +589,9 @@ private slots:
     {
         QFETCH(QString, midway);
         QTemporaryDir files;
-        const QByteArray rightBytes = "same 0\nright 1\nsame 2\n";
-        const QString leftPath = writeTestFile(files, QStringLiteral("left.txt"), "same 0\nleft 1\nsame 2\n");
-        const QString rightPath = writeTestFile(files, QStringLiteral("right.txt"), rightBytes);
+        const QByteArray rightBytes = "int same0;\nint right1;\nint same2;\n";
+        const QString leftPath = writeTestFile(files, QStringLiteral("left.cpp"), "int same0;\nint left1;\nint same2;\n");
+        const QString rightPath = writeTestFile(files, QStringLiteral("right.cpp"), rightBytes);
         auto tab = std::make_unique<TextCompareWidget>();
         TextCompareWidget& widget = *tab;
         TextCompareWidgetTest probe(widget);
@@ -632,9 +632,9 @@ private slots:
                 QTest::keySequence(left, QKeySequence::Undo);
                 leftAfter = leftBefore;
             } else if (midway == QLatin1String("paste")) {
-                QGuiApplication::clipboard()->setText(QStringLiteral("\nsecond paste"));
+                QGuiApplication::clipboard()->setText(QStringLiteral("\n// second paste"));
                 QTest::keySequence(left, QKeySequence::Paste);
-                leftAfter << QStringLiteral("second paste");
+                leftAfter << QStringLiteral("// second paste");
                 probe.rediffNow();
             } else if (midway == QLatin1String("new result")) {
                 probe.deliver(rowsFromKinds(QStringLiteral("EE")));
@@ -672,6 +672,13 @@ private slots:
         verifyPanesShowTheRows(probe);
         if (QTest::currentTestFailed())
             return;
+        // The lines on screen carry their syntax colours.
+        for (DiffTextEdit* pane : {left, right}) {
+            for (const RowSpan& span : pane->rowSpans(pane->viewport()->height())) {
+                if (!span.block.text().isEmpty())
+                    QTRY_VERIFY(!span.block.layout()->formats().isEmpty());
+            }
+        }
         QCOMPARE(probe.rows().toList().constLast().line[Side::Left], leftAfter.size());
         if (midway == QLatin1String("new result")) {
             // The fillers of the paste gave way to the rows of the new result.
