@@ -679,7 +679,9 @@ private slots:
                     QTRY_VERIFY(!span.block.layout()->formats().isEmpty());
             }
         }
-        QCOMPARE(probe.rows().toList().constLast().line[Side::Left], leftAfter.size());
+        // The gutter numbers each block by its row's line.
+        QCOMPARE(left->rows().constLast().line[Side::Left], leftAfter.size());
+        QCOMPARE(right->rows().constLast().line[Side::Left], leftAfter.size());
         if (midway == QLatin1String("new result")) {
             // The fillers of the paste gave way to the rows of the new result.
             QCOMPARE(rebuilt.count(), 0);
