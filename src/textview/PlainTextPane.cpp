@@ -1,10 +1,22 @@
 #include "textview/PlainTextPane.h"
 
+#include "textview/PaneDocumentLayout.h"
+
 #include <QMimeData>
+#include <QTextDocument>
 
 PlainTextPane::PlainTextPane(QWidget* parent)
     : QPlainTextEdit(parent)
 {
+}
+
+QTextDocument* PlainTextPane::useDocumentOfItsOwn()
+{
+    auto* text = new QTextDocument(this);
+    text->setDocumentLayout(new PaneDocumentLayout(text));
+    text->setDefaultFont(font());
+    setDocument(text);
+    return text;
 }
 
 void PlainTextPane::setSizeLimit(const TextSizeLimit& limit)

@@ -15,7 +15,8 @@ class QMimeData;
 // nothing, and one that would take the text over the pane's size limit is refused whole. A large
 // paste goes in slice by slice (PasteSlices), as one undo step, and its undo and redo go the same
 // way. A long line is painted only as far as it is seen: Qt would shape and draw every character
-// of it at each paint.
+// of it at each paint. Its document is laid out by PaneDocumentLayout, which spares the shaping
+// of long lines that need none.
 class PlainTextPane : public QPlainTextEdit
 {
     Q_OBJECT
@@ -58,6 +59,11 @@ private:
     // QPlainTextEdit's paint, with each long block drawn as far as the viewport shows it.
     void paintSeenText(const QRect& exposed);
 
+    // Puts in the pane's own document, laid out by PaneDocumentLayout: called first of all, before
+    // anything connects to the document.
+    QTextDocument* useDocumentOfItsOwn();
+
+    QTextDocument* const ownDocument = useDocumentOfItsOwn();
     TextSizeLimit sizeLimit;
     PasteSlices pasting{this};
 };
