@@ -50,9 +50,8 @@ int needleAt()
 
 // The pane of `tool` showing a short row, the long row and a short row, editable, on screen. In
 // the text compare the long row is changed on the other side at its needle only.
-std::unique_ptr<PlainTextPane> paneOf(PaneTool tool)
+std::unique_ptr<PlainTextPane> paneOf(PaneTool tool, const QStringList& lines)
 {
-    const QStringList lines{QStringLiteral("first row"), longRow(), QStringLiteral("last row")};
     std::unique_ptr<PlainTextPane> pane;
     switch (tool) {
     case PaneTool::TextCompare: {
@@ -121,6 +120,11 @@ qreal layoutX(const PlainTextPane& pane, int position)
 }
 
 // Each tool with each kind of row; the test sets `rowPiece` from its row.
+std::unique_ptr<PlainTextPane> paneOf(PaneTool tool)
+{
+    return paneOf(tool, {QStringLiteral("first row"), longRow(), QStringLiteral("last row")});
+}
+
 void addTools()
 {
     addToolColumns();
@@ -370,6 +374,22 @@ private slots:
         QTest::keyClick(pane.get(), Qt::Key_X);
         QVERIFY(!changes.isEmpty());
         QCOMPARE(changes.first(), (QList<QVariant>{0, 0, 1}));
+    }
+
+    // Once the window is left alone, the long rows of the page below the view and of the one
+    // above it are laid out, so that turning a page finds them ready.
+    void thePagesAroundTheViewAreLaidOutOnceTheWindowIsLeftAlone_data() { addToolsWithPlainRows(); }
+    void thePagesAroundTheViewAreLaidOutOnceTheWindowIsLeftAlone()
+    {
+        QFETCH(PaneTool, tool);
+        const auto pane = paneOf(tool, QStringList(200, longRow()));
+        QVERIFY(pane);
+        const int page = pane->viewport()->height() / pane->fontMetrics().lineSpacing();
+        QVERIFY(page > 2);
+        pane->verticalScrollBar()->setValue(5 * page);
+        const QTextDocument* text = pane->document();
+        const auto laidOut = [text](int row) { return text->findBlockByNumber(row).layout()->lineCount() > 0; };
+        QTRY_VERIFY_WITH_TIMEOUT(laidOut(7 * page) && laidOut(4 * page + 1), 30000);
     }
 
     // The text compare marks the characters that changed far right on those characters.
