@@ -61,9 +61,14 @@ void PaneDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     // Before the base class lays the changed blocks out (or drops their layouts). The document
     // forgets the change that setting formats records once its layout has been told of this one.
     const QTextDocument* text = document();
+    const QTextBlock first = text->findBlock(from);
     const QTextBlock last = text->findBlock(qMax(from, from + charsAdded - 1));
-    for (QTextBlock block = text->findBlock(from); block.isValid(); block = block.next()) {
-        fitShaping(block);
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        // A short block may have been long before the change only where the change began or
+        // ended: one within it is new or had its formats set anew. Asking a block for its layout
+        // makes one, which a short block in a large document should not get before it is shown.
+        if (block == first || block == last || PlainTextPane::isSpanned(block))
+            fitShaping(block);
         if (block == last)
             break;
     }

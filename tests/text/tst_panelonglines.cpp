@@ -96,12 +96,22 @@ void addToolColumns()
 const std::pair<const char*, PaneTool> kTools[] = {
     {"text compare", PaneTool::TextCompare}, {"merged text", PaneTool::Merge}, {"editor", PaneTool::Editor}};
 
+// A row for each of `tools` with each of `pieces`.
+template <size_t toolCount, size_t pieceCount>
+void addRows(const std::pair<const char*, PaneTool> (&tools)[toolCount],
+             const std::pair<const char*, QString> (&pieces)[pieceCount])
+{
+    addToolColumns();
+    for (const auto& [toolName, tool] : tools) {
+        for (const auto& [pieceName, piece] : pieces)
+            QTest::addRow("%s, %s", toolName, pieceName) << tool << piece;
+    }
+}
+
 // Each tool with a row of words and tabs.
 void addToolsWithPlainRows()
 {
-    addToolColumns();
-    for (const auto& [toolName, tool] : kTools)
-        QTest::newRow(toolName) << tool << kWordsAndTabs;
+    addRows(kTools, {{"words and tabs", kWordsAndTabs}});
 }
 
 // The line of the long row, laid out.
@@ -127,15 +137,19 @@ std::unique_ptr<PlainTextPane> paneOf(PaneTool tool)
 
 void addTools()
 {
-    addToolColumns();
-    const std::pair<const char*, QString> pieces[] = {{"words and tabs", kWordsAndTabs},
-                                                      {"kerned pairs", kKernedPairs},
-                                                      {"combining marks", kCombiningMarks},
-                                                      {"kept bytes", kKeptBytes}};
-    for (const auto& [toolName, tool] : kTools) {
-        for (const auto& [pieceName, piece] : pieces)
-            QTest::addRow("%s, %s", toolName, pieceName) << tool << piece;
-    }
+    addRows(kTools, {{"words and tabs", kWordsAndTabs},
+                     {"kerned pairs", kKernedPairs},
+                     {"combining marks", kCombiningMarks},
+                     {"kept bytes", kKeptBytes}});
+}
+
+// The pane of the test row's tool, showing its kind of row.
+std::unique_ptr<PlainTextPane> fetchedPane()
+{
+    QFETCH(PaneTool, tool);
+    QFETCH(QString, piece);
+    rowPiece = piece;
+    return paneOf(tool);
 }
 
 QTextCursor cursorAt(const PlainTextPane& pane, int position)
@@ -209,10 +223,7 @@ private slots:
     void findShowsAMatchFarRightWhereTheRowPutsIt_data() { addTools(); }
     void findShowsAMatchFarRightWhereTheRowPutsIt()
     {
-        QFETCH(PaneTool, tool);
-        QFETCH(QString, piece);
-        rowPiece = piece;
-        const auto pane = paneOf(tool);
+        const auto pane = fetchedPane();
         QVERIFY(pane);
         QVERIFY(pane->find(kNeedle));
         QCOMPARE(pane->textCursor().selectionStart() - cursorAt(*pane, 0).position(), needleAt());
@@ -234,10 +245,7 @@ private slots:
     void aClickFarRightPutsTheCursorOnTheCharacterDrawnThere_data() { addTools(); }
     void aClickFarRightPutsTheCursorOnTheCharacterDrawnThere()
     {
-        QFETCH(PaneTool, tool);
-        QFETCH(QString, piece);
-        rowPiece = piece;
-        const auto pane = paneOf(tool);
+        const auto pane = fetchedPane();
         QVERIFY(pane);
         QVERIFY(pane->find(kNeedle));
         QCoreApplication::processEvents();
@@ -262,10 +270,7 @@ private slots:
     void aSelectedLongRowIsDrawnAndCopiedWhole_data() { addTools(); }
     void aSelectedLongRowIsDrawnAndCopiedWhole()
     {
-        QFETCH(PaneTool, tool);
-        QFETCH(QString, piece);
-        rowPiece = piece;
-        const auto pane = paneOf(tool);
+        const auto pane = fetchedPane();
         QVERIFY(pane);
         pane->setFocus();
         pane->setTextCursor(cursorAt(*pane, 0));
@@ -291,10 +296,7 @@ private slots:
     void aScrolledLongRowShowsItsCharactersThere_data() { addTools(); }
     void aScrolledLongRowShowsItsCharactersThere()
     {
-        QFETCH(PaneTool, tool);
-        QFETCH(QString, piece);
-        rowPiece = piece;
-        const auto pane = paneOf(tool);
+        const auto pane = fetchedPane();
         QVERIFY(pane);
         scrollTo(*pane, needleAt());
         const QImage image = shot(*pane);
@@ -312,22 +314,12 @@ private slots:
     // compare's and the merged text's panes colour none of these rows.)
     void aLongRowThatNeedsShapingIsLaidOutShaped_data()
     {
-        addToolColumns();
-        const std::pair<const char*, PaneTool> tools[] = {{"text compare", PaneTool::TextCompare},
-                                                          {"merged text", PaneTool::Merge}};
-        const std::pair<const char*, QString> pieces[] = {
-            {"combining marks", kCombiningMarks}, {"kept bytes", kKeptBytes}, {"right to left", kRightToLeft}};
-        for (const auto& [toolName, tool] : tools) {
-            for (const auto& [pieceName, piece] : pieces)
-                QTest::addRow("%s, %s", toolName, pieceName) << tool << piece;
-        }
+        addRows({{"text compare", PaneTool::TextCompare}, {"merged text", PaneTool::Merge}},
+                {{"combining marks", kCombiningMarks}, {"kept bytes", kKeptBytes}, {"right to left", kRightToLeft}});
     }
     void aLongRowThatNeedsShapingIsLaidOutShaped()
     {
-        QFETCH(PaneTool, tool);
-        QFETCH(QString, piece);
-        rowPiece = piece;
-        const auto pane = paneOf(tool);
+        const auto pane = fetchedPane();
         QVERIFY(pane);
         const QString row = pane->document()->findBlockByNumber(1).text();
         QCOMPARE(row, longRow());
@@ -337,23 +329,39 @@ private slots:
         QTextLine line = shaped.createLine();
         line.setLineWidth(lineOf(*pane).width());
         shaped.endLayout();
-        for (int position = 0; position <= 3 * piece.size(); ++position)
+        for (int position = 0; position <= 3 * rowPiece.size(); ++position)
             QVERIFY2(qAbs(layoutX(*pane, position) - line.cursorToX(position)) < 0.01, qPrintable(QString::number(position)));
     }
 
     // A combining mark put into a long row that needed no shaping stands over its character: the
-    // row is shaped from then on.
-    void aMarkPutIntoALongRowTakesNoRoom_data() { addToolsWithPlainRows(); }
+    // row is shaped from then on, also when an edit has cut it short first.
+    void aMarkPutIntoALongRowTakesNoRoom_data()
+    {
+        addToolColumns();
+        QTest::addColumn<bool>("cutShort");
+        for (const auto& [toolName, tool] : kTools) {
+            QTest::addRow("%s, long row", toolName) << tool << kWordsAndTabs << false;
+            QTest::addRow("%s, cut short first", toolName) << tool << kWordsAndTabs << true;
+        }
+    }
     void aMarkPutIntoALongRowTakesNoRoom()
     {
-        QFETCH(PaneTool, tool);
-        const auto pane = paneOf(tool);
+        QFETCH(bool, cutShort);
+        const auto pane = fetchedPane();
         QVERIFY(pane);
-        const qreal afterN = layoutX(*pane, needleAt() + 1);
-        const qreal afterE = layoutX(*pane, needleAt() + 2);
-        cursorAt(*pane, needleAt() + 1).insertText(QStringLiteral("\u0301"));
-        QCOMPARE(layoutX(*pane, needleAt() + 2), afterN);
-        QCOMPARE(layoutX(*pane, needleAt() + 3), afterE);
+        int needle = needleAt();
+        layoutX(*pane, needle);
+        if (cutShort) {
+            QTextCursor start = cursorAt(*pane, 0);
+            start.setPosition(cursorAt(*pane, needle).position(), QTextCursor::KeepAnchor);
+            start.removeSelectedText();
+            needle = 0;
+        }
+        const qreal afterN = layoutX(*pane, needle + 1);
+        const qreal afterE = layoutX(*pane, needle + 2);
+        cursorAt(*pane, needle + 1).insertText(QStringLiteral("\u0301"));
+        QCOMPARE(layoutX(*pane, needle + 2), afterN);
+        QCOMPARE(layoutX(*pane, needle + 3), afterE);
     }
 
     // Laying a long row out is no change of its text: showing it leaves nothing to undo, and a
@@ -361,8 +369,7 @@ private slots:
     void showingALongRowChangesNoText_data() { addToolsWithPlainRows(); }
     void showingALongRowChangesNoText()
     {
-        QFETCH(PaneTool, tool);
-        const auto pane = paneOf(tool);
+        const auto pane = fetchedPane();
         QVERIFY(pane);
         const int undoSteps = pane->document()->availableUndoSteps();
         scrollTo(*pane, needleAt());
