@@ -1,11 +1,13 @@
 #pragma once
 
 #include "textview/PasteSlices.h"
+#include "textview/SliceTimer.h"
 #include "textview/TextSizeLimit.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 
 class QMimeData;
 
@@ -15,7 +17,10 @@ class QMimeData;
 // nothing, and one that would take the text over the pane's size limit is refused whole. A large
 // paste goes in slice by slice (PasteSlices), as one undo step, and its undo and redo go the same
 // way. A long line is painted only as far as it is seen: Qt would shape and draw every character
-// of it at each paint.
+// of it at each paint. Its document is laid out by PaneDocumentLayout, which spares the shaping
+// of long lines that need none. Qt still lays a line out whole the first time it is shown: once
+// the window is left alone, the long lines of the pages above and below the view are laid out a
+// slice at a time, so that turning a page finds them ready.
 class PlainTextPane : public QPlainTextEdit
 {
     Q_OBJECT
@@ -58,6 +63,20 @@ private:
     // QPlainTextEdit's paint, with each long block drawn as far as the viewport shows it.
     void paintSeenText(const QRect& exposed);
 
+    // Puts in the pane's own document, laid out by PaneDocumentLayout: called first of all, before
+    // anything connects to the document.
+    QTextDocument* useDocumentOfItsOwn();
+
+    QTextDocument* const ownDocument = useDocumentOfItsOwn();
+    // Lays out the next long block of the pages around the view that is not laid out yet; false
+    // when none is left.
+    bool layOutAhead();
+
     TextSizeLimit sizeLimit;
     PasteSlices pasting{this};
+    // The window is left alone this long after a paint before the pages around it are laid out:
+    // a page turned meanwhile is not held up by it.
+    static constexpr int kQuietBeforeAheadMs = 100;
+    QTimer quietBeforeAhead;
+    SliceTimer layingAhead{[this] { return layOutAhead(); }};
 };

@@ -105,6 +105,7 @@ void PlainTextPane::paintEvent(QPaintEvent* event)
 {
     if (longBlockInView()) {
         paintSeenText(event->rect());
+        quietBeforeAhead.start();
         return;
     }
     QPlainTextEdit::paintEvent(event);

@@ -41,10 +41,12 @@ public:
     // layout puts it.
     QTextLine layOutSpan(QTextLayout& layout, QStringView text, const Span& span,
                          const QList<QTextLayout::FormatRange>& formats) const;
+    // Whether the characters of `text` join or reorder as they are shaped: such a row is laid out
+    // whole.
+    static bool laidOutWhole(QStringView text);
 
 private:
     QTextOption option(const Span& span) const;
-    static bool laidOutWhole(QStringView text);
     // The advance of `c` when it starts at `x` on the line.
     qreal advance(QChar c, qreal x) const;
     // Whether the character at `i` starts what a cut may not split: a combining mark goes with

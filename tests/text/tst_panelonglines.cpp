@@ -1,14 +1,18 @@
 // A long line in the editable panes of the three tools (the text compare's, the merge tab's
 // merged text, the editor's) is drawn only as far as it is seen: what is drawn far right must
-// still be what the whole line holds there, where the line's own layout puts it.
+// still be what the whole line holds there, where the line's own layout puts it, whatever the
+// line holds (pairs a font kerns, combining marks, kept bytes).
+#include "core/FileSystemName.h"
 #include "text/MergedTextEdit.h"
 #include "text/TextLineNumberEdit.h"
 #include "textview/DiffTextEdit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -20,17 +24,23 @@ Q_DECLARE_METATYPE(PaneTool)
 
 namespace {
 
-// Runs of words and tabs far beyond any window's width, then the needle, a run of spaces and
-// the end of the row.
+// What a long row is made of, repeated far beyond any window's width. The merged text and the
+// editor show a proportional font, which kerns pairs such as "AV" where they are shaped.
+const QString kWordsAndTabs = QStringLiteral("word\tabc ");
+const QString kKernedPairs = QStringLiteral("AVATAR To Wa ");
+const QString kCombiningMarks = QStringLiteral("cafe\u0301 nai\u0308ve ");
+const QString kKeptBytes = QStringLiteral("ab") + fileSystemString("\xE9") + QStringLiteral("c ");
+const QString kRightToLeft = QStringLiteral("\u0633\u0644\u0627\u0645 \u05e9\u05dc\u05d5\u05dd ");
+
+// The row of the test now running: its piece repeated, then the needle, a run of spaces and the
+// end of the row.
+QString rowPiece = kWordsAndTabs;
 const QString kNeedle = QStringLiteral("NEEDLE");
 constexpr int kSpacesAfterNeedle = 20;
 
 QString longRow()
 {
-    QString row;
-    for (int i = 0; i < 700; ++i)
-        row += QStringLiteral("word\tabc ");
-    return row + kNeedle + QString(kSpacesAfterNeedle, QLatin1Char(' ')) + QStringLiteral("tail");
+    return rowPiece.repeated(700) + kNeedle + QString(kSpacesAfterNeedle, QLatin1Char(' ')) + QStringLiteral("tail");
 }
 
 int needleAt()
@@ -40,9 +50,8 @@ int needleAt()
 
 // The pane of `tool` showing a short row, the long row and a short row, editable, on screen. In
 // the text compare the long row is changed on the other side at its needle only.
-std::unique_ptr<PlainTextPane> paneOf(PaneTool tool)
+std::unique_ptr<PlainTextPane> paneOf(PaneTool tool, const QStringList& lines)
 {
-    const QStringList lines{QStringLiteral("first row"), longRow(), QStringLiteral("last row")};
     std::unique_ptr<PlainTextPane> pane;
     switch (tool) {
     case PaneTool::TextCompare: {
@@ -78,12 +87,69 @@ std::unique_ptr<PlainTextPane> paneOf(PaneTool tool)
     return pane;
 }
 
-void addTools()
+void addToolColumns()
 {
     QTest::addColumn<PaneTool>("tool");
-    QTest::newRow("text compare") << PaneTool::TextCompare;
-    QTest::newRow("merged text") << PaneTool::Merge;
-    QTest::newRow("editor") << PaneTool::Editor;
+    QTest::addColumn<QString>("piece");
+}
+
+const std::pair<const char*, PaneTool> kTools[] = {
+    {"text compare", PaneTool::TextCompare}, {"merged text", PaneTool::Merge}, {"editor", PaneTool::Editor}};
+
+// A row for each of `tools` with each of `pieces`.
+template <size_t toolCount, size_t pieceCount>
+void addRows(const std::pair<const char*, PaneTool> (&tools)[toolCount],
+             const std::pair<const char*, QString> (&pieces)[pieceCount])
+{
+    addToolColumns();
+    for (const auto& [toolName, tool] : tools) {
+        for (const auto& [pieceName, piece] : pieces)
+            QTest::addRow("%s, %s", toolName, pieceName) << tool << piece;
+    }
+}
+
+// Each tool with a row of words and tabs.
+void addToolsWithPlainRows()
+{
+    addRows(kTools, {{"words and tabs", kWordsAndTabs}});
+}
+
+// The line of the long row, laid out.
+QTextLine lineOf(const PlainTextPane& pane)
+{
+    const QTextBlock row = pane.document()->findBlockByNumber(1);
+    pane.document()->documentLayout()->blockBoundingRect(row);
+    return row.layout()->lineAt(0);
+}
+
+// Where the long row's own layout puts the character at `position`, from its line's start.
+qreal layoutX(const PlainTextPane& pane, int position)
+{
+    const QTextLine line = lineOf(pane);
+    return line.cursorToX(position) - line.x();
+}
+
+// Each tool with each kind of row; the test sets `rowPiece` from its row.
+std::unique_ptr<PlainTextPane> paneOf(PaneTool tool)
+{
+    return paneOf(tool, {QStringLiteral("first row"), longRow(), QStringLiteral("last row")});
+}
+
+void addTools()
+{
+    addRows(kTools, {{"words and tabs", kWordsAndTabs},
+                     {"kerned pairs", kKernedPairs},
+                     {"combining marks", kCombiningMarks},
+                     {"kept bytes", kKeptBytes}});
+}
+
+// The pane of the test row's tool, showing its kind of row.
+std::unique_ptr<PlainTextPane> fetchedPane()
+{
+    QFETCH(PaneTool, tool);
+    QFETCH(QString, piece);
+    rowPiece = piece;
+    return paneOf(tool);
 }
 
 QTextCursor cursorAt(const PlainTextPane& pane, int position)
@@ -152,11 +218,12 @@ class TestPaneLongLines : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { rowPiece = kWordsAndTabs; }
+
     void findShowsAMatchFarRightWhereTheRowPutsIt_data() { addTools(); }
     void findShowsAMatchFarRightWhereTheRowPutsIt()
     {
-        QFETCH(PaneTool, tool);
-        const auto pane = paneOf(tool);
+        const auto pane = fetchedPane();
         QVERIFY(pane);
         QVERIFY(pane->find(kNeedle));
         QCOMPARE(pane->textCursor().selectionStart() - cursorAt(*pane, 0).position(), needleAt());
@@ -178,8 +245,7 @@ private slots:
     void aClickFarRightPutsTheCursorOnTheCharacterDrawnThere_data() { addTools(); }
     void aClickFarRightPutsTheCursorOnTheCharacterDrawnThere()
     {
-        QFETCH(PaneTool, tool);
-        const auto pane = paneOf(tool);
+        const auto pane = fetchedPane();
         QVERIFY(pane);
         QVERIFY(pane->find(kNeedle));
         QCoreApplication::processEvents();
@@ -204,8 +270,7 @@ private slots:
     void aSelectedLongRowIsDrawnAndCopiedWhole_data() { addTools(); }
     void aSelectedLongRowIsDrawnAndCopiedWhole()
     {
-        QFETCH(PaneTool, tool);
-        const auto pane = paneOf(tool);
+        const auto pane = fetchedPane();
         QVERIFY(pane);
         pane->setFocus();
         pane->setTextCursor(cursorAt(*pane, 0));
@@ -231,8 +296,7 @@ private slots:
     void aScrolledLongRowShowsItsCharactersThere_data() { addTools(); }
     void aScrolledLongRowShowsItsCharactersThere()
     {
-        QFETCH(PaneTool, tool);
-        const auto pane = paneOf(tool);
+        const auto pane = fetchedPane();
         QVERIFY(pane);
         scrollTo(*pane, needleAt());
         const QImage image = shot(*pane);
@@ -243,6 +307,96 @@ private slots:
         QVERIFY(inkBetween(image, needle, needle.left() + 1, spaces.left() - 1));
         QVERIFY(!inkBetween(image, spaces, spaces.left() + 2, tail.left() - 2));
         QVERIFY(inkBetween(image, tail, tail.left() + 1, tail.left() + 20));
+    }
+
+    // A long row whose characters stack, join or run right to left is laid out shaped, as a
+    // short one is: each character stands where a shaped layout of the row puts it. (The text
+    // compare's and the merged text's panes colour none of these rows.)
+    void aLongRowThatNeedsShapingIsLaidOutShaped_data()
+    {
+        addRows({{"text compare", PaneTool::TextCompare}, {"merged text", PaneTool::Merge}},
+                {{"combining marks", kCombiningMarks}, {"kept bytes", kKeptBytes}, {"right to left", kRightToLeft}});
+    }
+    void aLongRowThatNeedsShapingIsLaidOutShaped()
+    {
+        const auto pane = fetchedPane();
+        QVERIFY(pane);
+        const QString row = pane->document()->findBlockByNumber(1).text();
+        QCOMPARE(row, longRow());
+        QTextLayout shaped(row, pane->document()->defaultFont());
+        shaped.setTextOption(pane->document()->findBlockByNumber(1).layout()->textOption());
+        shaped.beginLayout();
+        QTextLine line = shaped.createLine();
+        line.setLineWidth(lineOf(*pane).width());
+        shaped.endLayout();
+        for (int position = 0; position <= 3 * rowPiece.size(); ++position)
+            QVERIFY2(qAbs(layoutX(*pane, position) - line.cursorToX(position)) < 0.01, qPrintable(QString::number(position)));
+    }
+
+    // A combining mark put into a long row that needed no shaping stands over its character: the
+    // row is shaped from then on, also when an edit has cut it short first.
+    void aMarkPutIntoALongRowTakesNoRoom_data()
+    {
+        addToolColumns();
+        QTest::addColumn<bool>("cutShort");
+        for (const auto& [toolName, tool] : kTools) {
+            QTest::addRow("%s, long row", toolName) << tool << kWordsAndTabs << false;
+            QTest::addRow("%s, cut short first", toolName) << tool << kWordsAndTabs << true;
+        }
+    }
+    void aMarkPutIntoALongRowTakesNoRoom()
+    {
+        QFETCH(bool, cutShort);
+        const auto pane = fetchedPane();
+        QVERIFY(pane);
+        int needle = needleAt();
+        layoutX(*pane, needle);
+        if (cutShort) {
+            QTextCursor start = cursorAt(*pane, 0);
+            start.setPosition(cursorAt(*pane, needle).position(), QTextCursor::KeepAnchor);
+            start.removeSelectedText();
+            needle = 0;
+        }
+        const qreal afterN = layoutX(*pane, needle + 1);
+        const qreal afterE = layoutX(*pane, needle + 2);
+        cursorAt(*pane, needle + 1).insertText(QStringLiteral("\u0301"));
+        QCOMPARE(layoutX(*pane, needle + 2), afterN);
+        QCOMPARE(layoutX(*pane, needle + 3), afterE);
+    }
+
+    // Laying a long row out is no change of its text: showing it leaves nothing to undo, and a
+    // key typed next is told to the document's listeners as that one character.
+    void showingALongRowChangesNoText_data() { addToolsWithPlainRows(); }
+    void showingALongRowChangesNoText()
+    {
+        const auto pane = fetchedPane();
+        QVERIFY(pane);
+        const int undoSteps = pane->document()->availableUndoSteps();
+        scrollTo(*pane, needleAt());
+        shot(*pane);
+        QCOMPARE(pane->document()->availableUndoSteps(), undoSteps);
+        QSignalSpy changes(pane->document(), &QTextDocument::contentsChange);
+        pane->setFocus();
+        pane->setTextCursor(QTextCursor(pane->document()));
+        QTest::keyClick(pane.get(), Qt::Key_X);
+        QVERIFY(!changes.isEmpty());
+        QCOMPARE(changes.first(), (QList<QVariant>{0, 0, 1}));
+    }
+
+    // Once the window is left alone, the long rows of the page below the view and of the one
+    // above it are laid out, so that turning a page finds them ready.
+    void thePagesAroundTheViewAreLaidOutOnceTheWindowIsLeftAlone_data() { addToolsWithPlainRows(); }
+    void thePagesAroundTheViewAreLaidOutOnceTheWindowIsLeftAlone()
+    {
+        QFETCH(PaneTool, tool);
+        const auto pane = paneOf(tool, QStringList(200, longRow()));
+        QVERIFY(pane);
+        const int page = pane->viewport()->height() / pane->fontMetrics().lineSpacing();
+        QVERIFY(page > 2);
+        pane->verticalScrollBar()->setValue(5 * page);
+        const QTextDocument* text = pane->document();
+        const auto laidOut = [text](int row) { return text->findBlockByNumber(row).layout()->lineCount() > 0; };
+        QTRY_VERIFY_WITH_TIMEOUT(laidOut(7 * page) && laidOut(4 * page + 1), 30000);
     }
 
     // The text compare marks the characters that changed far right on those characters.
