@@ -35,7 +35,7 @@ void MergedTextEdit::setLines(QStringList lines)
                 line = DiffTextEdit::shownText(line);
         }
     }
-    const int first = int(qMin<qsizetype>(lines.size(), kFirstSliceLines));
+    const int first = int(qMin<qsizetype>(lines.size(), SliceTimer::kFirstPieceLines));
     {
         const QScopedValueRollback<bool> quiet(puttingIn, true);
         setPlainText(lines.mid(0, first).join(QLatin1Char('\n')));
