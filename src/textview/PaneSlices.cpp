@@ -40,7 +40,7 @@ QString PaneSlices::start()
 {
     turns.stop();
     const QList<DiffLine>& rows = view->rows();
-    filledRows = int(qMin<qsizetype>(rows.size(), SliceTimer::kFirstPieceLines));
+    filledRows = int(qMin<qsizetype>(rows.size(), SliceTimer::kPieceLines));
     return paneTextOf(rows, view->shownSide(), 0, filledRows);
 }
 

@@ -6,9 +6,9 @@
 
 class DiffTextEdit;
 
-// Puts the rows that DiffTextEdit::setLines gives into the document: SliceTimer::kFirstPieceLines
-// at once, the rest in pieces of SliceTimer::kPieceLines, as many per turn of the event loop as
-// SliceTimer allows, so that the window keeps answering while a large document is built.
+// Puts the rows that DiffTextEdit::setLines gives into the document a piece of
+// SliceTimer::kPieceLines at a time, the first at once and the rest as many per turn of the event
+// loop as SliceTimer allows, so that the window keeps answering while a large document is built.
 class PaneSlices
 {
 public:

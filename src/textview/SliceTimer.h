@@ -30,10 +30,9 @@ public:
     static constexpr qint64 kLeastSliceMs = 10;
     // Input this recent, or any since the last turn began, means the user is at work.
     static constexpr qint64 kInputQuietMs = 500;
-    // The line fills (a pane's rows, the merged text) put in this many lines at once, and the rest
-    // in pieces of kPieceLines: a piece is a few milliseconds on a quiet machine, so that turns
-    // can be packed closely, and the first fills a screen many times over.
-    static constexpr int kFirstPieceLines = 2000;
+    // The line fills (a pane's rows, the merged text) put in this many lines at a time, the first
+    // piece at once and the rest in later turns: a piece is a few milliseconds on a quiet machine,
+    // so that turns can be packed closely, and fills a screen many times over.
     static constexpr int kPieceLines = 500;
 
     // `piece` puts one piece in and returns whether more is left to do.
