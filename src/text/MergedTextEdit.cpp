@@ -35,7 +35,7 @@ void MergedTextEdit::setLines(QStringList lines)
                 line = DiffTextEdit::shownText(line);
         }
     }
-    const int first = int(qMin<qsizetype>(lines.size(), kFirstSliceLines));
+    const int first = int(qMin<qsizetype>(lines.size(), SliceTimer::kPieceLines));
     {
         const QScopedValueRollback<bool> quiet(puttingIn, true);
         setPlainText(lines.mid(0, first).join(QLatin1Char('\n')));
@@ -64,6 +64,10 @@ void MergedTextEdit::appendLines(int count)
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(QLatin1Char('\n') + pendingLines.mid(filledLines, end - filledLines).join(QLatin1Char('\n')));
     }
+    // The lines put in are the document's now: each piece lets go of its own, where dropping a
+    // million at the end held the window for tens of milliseconds.
+    for (int line = filledLines; line < end; ++line)
+        pendingLines[line] = QString();
     filledLines = end;
     knownBlockCount = text->blockCount();
     if (filledLines < pendingLines.size())
@@ -84,12 +88,16 @@ QStringList MergedTextEdit::linesBetween(int first, int last) const
 {
     if (!wholeLines.isEmpty())
         return wholeLines.mid(first, last - first + 1);
-    if (!pendingLines.isEmpty())
-        return pendingLines.mid(first, last - first + 1);
+    // While the text goes in, the lines put in are read from the document and the rest from
+    // those still to go.
+    const int inDocument = isFilling() ? filledLines : INT_MAX;
     QStringList lines;
-    QTextBlock block = document()->findBlockByNumber(first);
-    for (int line = first; line <= last && block.isValid(); ++line, block = block.next())
+    int line = first;
+    for (QTextBlock block = document()->findBlockByNumber(first); line <= last && line < inDocument && block.isValid();
+         ++line, block = block.next())
         lines.append(block.text());
+    for (; line <= last && line < pendingLines.size(); ++line)
+        lines.append(pendingLines.at(line));
     return lines;
 }
 

@@ -17,7 +17,8 @@ public:
     explicit MergedTextEdit(QWidget* parent = nullptr);
 
     // Puts in a text of the tab's own (not an edit): the first lines at once, the rest slice by
-    // slice on later turns of the event loop, read-only until all are in (filled()).
+    // slice on later turns of the event loop (SliceTimer), read-only until all are in (filled()):
+    // a million lines put in at once hold the window for seconds.
     void setLines(QStringList lines);
     // Some lines are still to go in.
     bool isFilling() const { return !pendingLines.isEmpty(); }
@@ -54,11 +55,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The text goes in this many lines at once, the rest in pieces of kPieceLines: a million
-    // lines put in at once hold the window for seconds.
-    static constexpr int kFirstSliceLines = 2000;
-    static constexpr int kPieceLines = 1000;
-
     void onContentsChange(int position, int removed, int added);
     void appendLines(int count);
 
@@ -70,7 +66,7 @@ private:
     QStringList wholeLines;
     int filledLines = 0;
     SliceTimer fillTurns{[this] {
-        appendLines(kPieceLines);
+        appendLines(SliceTimer::kPieceLines);
         return isFilling();
     }};
     bool puttingIn = false;

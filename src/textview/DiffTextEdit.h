@@ -110,8 +110,8 @@ public:
     // as its text would no longer be the row's.
     bool hasCutRows() const;
 
-    // setLines shows kFirstSliceRows rows at once and the rest in slices (PaneSlices), one slice
-    // per turn of the event loop, so the window keeps answering while a large document is built.
+    // setLines shows SliceTimer::kPieceLines rows at once and the rest in slices (PaneSlices), so
+    // the window keeps answering while a large document is built.
     // Until the last slice is in, the document has fewer blocks than there are rows.
     bool allRowsShown() const;
     // Puts the remaining rows into the document now, those of an update under way too.

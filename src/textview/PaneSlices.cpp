@@ -30,7 +30,7 @@ QString paneTextOf(const QList<DiffLine>& rows, Side side, qsizetype first, qsiz
 PaneSlices::PaneSlices(DiffTextEdit* view)
     : view(view)
     , turns([this] {
-        append(kSliceRows);
+        append(SliceTimer::kPieceLines);
         return !allIn();
     })
 {
@@ -40,7 +40,7 @@ QString PaneSlices::start()
 {
     turns.stop();
     const QList<DiffLine>& rows = view->rows();
-    filledRows = int(qMin<qsizetype>(rows.size(), kFirstSliceRows));
+    filledRows = int(qMin<qsizetype>(rows.size(), SliceTimer::kPieceLines));
     return paneTextOf(rows, view->shownSide(), 0, filledRows);
 }
 

@@ -6,14 +6,9 @@
 
 class DiffTextEdit;
 
-// The first slice: as many rows as fill a screen many times over, shown at once.
-constexpr int kFirstSliceRows = 2000;
-// The later rows go in pieces of this many, as many per turn of the event loop as SliceTimer
-// allows: a fixed count per turn would hold the window longer on a busy machine.
-constexpr int kSliceRows = 1000;
-
-// Puts the rows that DiffTextEdit::setLines gives into the document a slice at a time, one slice
-// per turn of the event loop, so that the window keeps answering while a large document is built.
+// Puts the rows that DiffTextEdit::setLines gives into the document a piece of
+// SliceTimer::kPieceLines at a time, the first at once and the rest as many per turn of the event
+// loop as SliceTimer allows, so that the window keeps answering while a large document is built.
 class PaneSlices
 {
 public:

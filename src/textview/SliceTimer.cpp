@@ -74,8 +74,11 @@ void SliceTimer::schedule()
     // Watching from the first fill on, so that input during it shortens its turns.
     inputWatch();
     stopped = false;
-    if (!timer.isActive())
+    if (!timer.isActive()) {
+        // What ran while no fill went on is no repaint of one.
+        sinceTurn.invalidate();
         timer.start();
+    }
 }
 
 void SliceTimer::stop()
@@ -89,16 +92,33 @@ qint64 SliceTimer::turnMs()
     return inputWatch()->userAtWork() ? kSliceMs : kIdleSliceMs;
 }
 
+qint64 SliceTimer::piecesMs(qint64 turnMs, qint64 restMs)
+{
+    return qMax(kLeastSliceMs, turnMs - restMs);
+}
+
+bool SliceTimer::pieceFits(qint64 elapsedNs, qint64 lastPieceNs, qint64 piecesMs)
+{
+    return elapsedNs == 0 || elapsedNs + lastPieceNs <= piecesMs * 1000000;
+}
+
 void SliceTimer::runTurn()
 {
     stopped = false;
-    const qint64 length = turnMs();
+    const qint64 length = piecesMs(turnMs(), sinceTurn.isValid() ? sinceTurn.elapsed() : 0);
     inputWatch()->turnBegins();
     QElapsedTimer turn;
     turn.start();
+    qint64 elapsedNs = 0;
     bool more = true;
-    while (more && !stopped && turn.elapsed() < length)
+    while (more && !stopped && pieceFits(elapsedNs, lastPieceNs, length)) {
         more = piece();
+        const qint64 now = turn.nsecsElapsed();
+        lastPieceNs = now - elapsedNs;
+        // Never 0 once a piece ran, which would read as the turn's start.
+        elapsedNs = qMax<qint64>(1, now);
+    }
+    sinceTurn.start();
     if (more && !stopped)
         timer.start();
 }

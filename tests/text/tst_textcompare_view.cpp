@@ -681,7 +681,7 @@ void TestTextCompareView::aVeryLongRowIsShownCutAndKeptWhole()
 
 void TestTextCompareView::aLargeResultIsEditableOnceAllRowsAreIn()
 {
-    const int count = kFirstSliceRows + kSliceRows;
+    const int count = 2 * SliceTimer::kPieceLines;
     const QList<DiffLine> rows = rowsFromKinds(QString(count - 2, QLatin1Char('E')) + QStringLiteral("AR"));
     TextCompareWidget widget;
     TextCompareWidgetTest probe(widget);

@@ -1,4 +1,5 @@
 #include "text/ThreeWayMergeProbe.h"
+#include "text/MergedTextEdit.h"
 #include "ContextMenus.h"
 #include "ModalAnswers.h"
 #include "ReadOnlyTarget.h"
@@ -103,6 +104,7 @@ private slots:
     void takingAnEmptySectionLeavesNoLine_data();
     void takingAnEmptySectionLeavesNoLine();
     void aLargeMergeIsShownAndEditedWhole();
+    void theMergedTextReadsWholeWhileItGoesIn();
     void mergedPaneUsesTheComparePanesFont();
     void aLongMergedLineStaysOneRow();
     void branchRowsAreSelectedAndCopied_data();
@@ -1285,6 +1287,35 @@ void ThreeWayMergeWidgetTests::takingAnEmptySectionLeavesNoLine()
 
 // A merged text far longer than what the pane takes at once: shown, counted, navigated,
 // resolved and saved whole.
+// Each piece of a long merged text lets go of its lines once the document holds them: every line
+// read meanwhile, from the document or from those still to go in, is the one given.
+void ThreeWayMergeWidgetTests::theMergedTextReadsWholeWhileItGoesIn()
+{
+    QStringList given;
+    const int count = 3 * SliceTimer::kPieceLines + 7;
+    for (int i = 0; i < count; ++i)
+        given << QStringLiteral("merged line %1").arg(i);
+    MergedTextEdit edit;
+    edit.setLines(given);
+    int readsWhileFilling = 0;
+    const auto readsAsGiven = [&] {
+        if (edit.isFilling())
+            ++readsWhileFilling;
+        const int last = count - 1;
+        return edit.linesBetween(0, last) == given
+            && edit.linesBetween(SliceTimer::kPieceLines - 2, SliceTimer::kPieceLines + 1)
+            == given.mid(SliceTimer::kPieceLines - 2, 4)
+            && edit.linesBetween(last, last) == QStringList{given.last()};
+    };
+    QVERIFY(readsAsGiven());
+    QSignalSpy filled(&edit, &MergedTextEdit::filled);
+    QObject::connect(edit.document(), &QTextDocument::contentsChanged, &edit, [&] { QVERIFY(readsAsGiven()); });
+    QVERIFY(filled.wait(30000));
+    QVERIFY(readsWhileFilling > 1);
+    QCOMPARE(edit.document()->blockCount(), count);
+    QVERIFY(readsAsGiven());
+}
+
 void ThreeWayMergeWidgetTests::aLargeMergeIsShownAndEditedWhole()
 {
     QStringList base;

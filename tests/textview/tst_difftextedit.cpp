@@ -914,19 +914,19 @@ void TestDiffTextEdit::foldedRegionLabelStandsAfterItsRow()
 
 void TestDiffTextEdit::largeResultsAreShownInSlices()
 {
-    const int count = kFirstSliceRows + 2 * kSliceRows + 5;
+    const int count = 3 * SliceTimer::kPieceLines + 5;
     const QList<DiffLine> rows = rowsFromKinds(QString(count - 1, QLatin1Char('E')) + QStringLiteral("A"));
     DiffTextEdit view;
     QSignalSpy done(&view, &DiffTextEdit::allRowsShownChanged);
     view.setLines(rows, Side::Right);
-    QCOMPARE(view.blockCount(), kFirstSliceRows);
+    QCOMPARE(view.blockCount(), SliceTimer::kPieceLines);
     QVERIFY(!view.allRowsShown());
     QTRY_VERIFY(view.allRowsShown());
     QCOMPARE(done.size(), 1);
     QCOMPARE(view.blockCount(), count);
     QCOMPARE(view.document()->lastBlock().text(), rows.last().text[Side::Right]);
-    QCOMPARE(view.document()->findBlockByNumber(kFirstSliceRows).text(),
-             rows[kFirstSliceRows].text[Side::Right]);
+    QCOMPARE(view.document()->findBlockByNumber(SliceTimer::kPieceLines).text(),
+             rows[SliceTimer::kPieceLines].text[Side::Right]);
     QVERIFY(!view.document()->isUndoAvailable());
 
     // Going to a row that is not in yet brings in the rest at once; a new result starts afresh.
