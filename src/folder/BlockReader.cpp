@@ -7,7 +7,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <vector>
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
@@ -17,11 +16,13 @@
 
 char* BlockReader::threadBuffer(int slot)
 {
-    thread_local std::vector<char> buffers[2];
-    std::vector<char>& buffer = buffers[slot];
-    if (buffer.empty())
-        buffer.resize(size_t(kFileBlockSize));
-    return buffer.data();
+    // Left uninitialised: the system gives a page of it only once it is written, so a thread that
+    // reads small files holds a few pages, not kThreadBuffers whole blocks.
+    thread_local std::unique_ptr<char[]> buffers[kThreadBuffers];
+    std::unique_ptr<char[]>& buffer = buffers[slot];
+    if (!buffer)
+        buffer.reset(new char[size_t(kFileBlockSize)]);
+    return buffer.get();
 }
 
 BlockReader::BlockReader() = default;

@@ -35,8 +35,11 @@ public:
     // Both readers have one file open, whatever it holds.
     bool isSameFileAs(const BlockReader& other) const;
 
-    // One reusable block buffer per thread and slot (0 and 1), so that comparing many small
-    // files does not allocate and free a large buffer for each.
+    // Block buffers a thread may hold at once: two for a pair of files read side by side, one
+    // more for a file compared against a pair's first while that one's blocks take turns.
+    static constexpr int kThreadBuffers = 3;
+    // One reusable block buffer per thread and slot (below kThreadBuffers), so that comparing
+    // many small files does not allocate and free a large buffer for each.
     static char* threadBuffer(int slot);
 
 private:

@@ -168,16 +168,6 @@ std::optional<ContentKey> contentKey(const QString& path, qint64 size, ContentSe
     return contentHashResult(state.get());
 }
 
-// A block per thread for the files read beside the first of a group; the first one's blocks take
-// turns in the reader's own two.
-char* otherBlock()
-{
-    thread_local std::vector<char> block;
-    if (block.empty())
-        block.resize(std::size_t(kFileBlockSize));
-    return block.data();
-}
-
 // How one pass of a group over its first file ended.
 enum class Pass { Done, LeaderLost, Cancelled };
 
@@ -216,8 +206,9 @@ Pass compareWithLeader(const QString& leader, const QStringList& others, qint64 
         else if (md5)
             md5->addData(data, count);
     };
+    // The leader's blocks take turns in two buffers, while the digest thread may still read the last.
     char* leadingBlocks[2] = {BlockReader::threadBuffer(0), BlockReader::threadBuffer(1)};
-    char* block = otherBlock();
+    char* block = BlockReader::threadBuffer(2);
     qint64 at = 0;
     for (int turn = 0;; turn ^= 1) {
         if (run->cancelled())
