@@ -94,7 +94,7 @@ std::vector<CandidateGroup> splitByKeys(const std::vector<CandidateGroup>& group
             if (end - first < 2) {
                 run->settle(unread(group.size));
             } else {
-                CandidateGroup part{group.size, {}};
+                CandidateGroup part{group.size, {}, group.hashed};
                 for (std::size_t k = first; k < end; ++k)
                     part.paths << group.paths.at(keyed[k].second);
                 split.push_back(std::move(part));
@@ -173,14 +173,14 @@ enum class Pass { Done, LeaderLost, Cancelled };
 
 // Reads `leader` and `others` side by side, block by block. Others whose bytes equal the
 // leader's to its end go to `same`, others that part from it to `parted`, unreadable ones nowhere.
+// Each byte read counts as settled, half of it when the files were `hashed` whole before.
 // With `md5`, the leader's bytes are digested as they go, with `leaderKey` hashed. LeaderLost: the
 // leader could not be read whole at its listed size, and every other readable file went to
 // `parted`.
-Pass compareWithLeader(const QString& leader, const QStringList& others, qint64 size, StreamHash* md5,
+Pass compareWithLeader(const QString& leader, const QStringList& others, qint64 size, bool hashed, StreamHash* md5,
                        XXH3_state_t* leaderKey, ContentSearchRun* run, QStringList* same, QStringList* parted)
 {
-    // Bytes of large files count half, their hash having settled the other half.
-    const auto settle = [run, size](qint64 count) { run->settle(edgesCoverAll(size) ? count : count / 2); };
+    const auto settle = [run, hashed](qint64 count) { run->settle(hashed ? count / 2 : count); };
     BlockReader leading;
     if (run->cancelled())
         return Pass::Cancelled;
@@ -254,9 +254,9 @@ void confirmGroup(CandidateGroup group, ContentSearchRun* run, DigestsAhead* ahe
     ContentHashState leaderKey(nullptr, &XXH3_freeState);
     while (paths.size() >= 2) {
         const QString leader = paths.takeFirst();
-        std::optional<DigestsAhead::Digest> taken = ahead ? ahead->take(leader) : std::nullopt;
-        if (taken && !(leaderKey = startContentHash()))
-            taken.reset();
+        // A digest being taken ahead is waited for only once the comparison is done: both read
+        // the leader at once.
+        const bool digestAhead = ahead && ahead->claim(leader) && (leaderKey = startContentHash());
         QStringList copies{leader};
         QStringList parted;
         StreamHash md5(QCryptographicHash::Md5);
@@ -265,16 +265,20 @@ void confirmGroup(CandidateGroup group, ContentSearchRun* run, DigestsAhead* ahe
             const qsizetype count = std::min<qsizetype>(paths.size() - first, qsizetype(kFilesReadTogether) - 1);
             // The leader is digested once, on its first pass; the others only confirm it.
             const bool firstPass = first == 0;
-            pass = compareWithLeader(leader, paths.mid(first, count), group.size, firstPass && !taken ? &md5 : nullptr,
-                                     firstPass && taken ? leaderKey.get() : nullptr, run, &copies, &parted);
+            pass = compareWithLeader(leader, paths.mid(first, count), group.size, group.hashed,
+                                     firstPass && !digestAhead ? &md5 : nullptr,
+                                     firstPass && digestAhead ? leaderKey.get() : nullptr, run, &copies, &parted);
             first += count;
             if (pass == Pass::LeaderLost)
                 parted << paths.mid(first);
         }
         if (pass == Pass::Cancelled)
             return;
-        if (pass == Pass::Done && taken && !(contentHashResult(leaderKey.get()) == taken->key)) {
-            // The leader changed between its digest and its comparison: compared again, digested as read.
+        const bool compared = pass == Pass::Done;
+        const std::optional<DigestsAhead::Digest> taken = compared && digestAhead ? ahead->take(leader) : std::nullopt;
+        if (compared && digestAhead && !(taken && contentHashResult(leaderKey.get()) == taken->key)) {
+            // The leader changed between its digest and its comparison, or could not be digested
+            // whole: compared again, digested as read.
             paths = QStringList{leader} + paths;
             continue;
         }
@@ -283,7 +287,7 @@ void confirmGroup(CandidateGroup group, ContentSearchRun* run, DigestsAhead* ahe
             parted = copies.mid(1) + parted;
         } else if (copies.size() >= 2) {
             const std::lock_guard<std::mutex> lock(*foundLock);
-            found->push_back(EqualFiles{group.size, copies, taken ? taken->md5 : md5.result()});
+            found->push_back(EqualFiles{group.size, copies, digestAhead ? taken->md5 : md5.result()});
         }
         paths = parted;
     }
@@ -316,7 +320,9 @@ std::vector<CandidateGroup> splitByEdges(std::vector<CandidateGroup> groups, Con
 
 std::vector<CandidateGroup> splitByContentHash(std::vector<CandidateGroup> groups, ContentSearchRun* run)
 {
-    const auto needsHash = [](const CandidateGroup& group) { return !edgesCoverAll(group.size); };
+    const auto needsHash = [](const CandidateGroup& group) {
+        return !edgesCoverAll(group.size) && group.paths.size() > kComparedWithoutHash;
+    };
     const auto keys = keysOnThreads(groups, run, needsHash, [run](const QString& path, qint64 size) {
         return contentKey(path, size, run);
     });
@@ -333,6 +339,8 @@ std::vector<CandidateGroup> splitByContentHash(std::vector<CandidateGroup> group
             covered.push_back(std::move(groups[g]));
         }
     }
+    for (CandidateGroup& group : hashed)
+        group.hashed = true;
     std::vector<CandidateGroup> split =
         splitByKeys(hashed, hashedKeys, run, [](qint64 size) { return size - size / 2; });
     split.insert(split.end(), std::make_move_iterator(covered.begin()), std::make_move_iterator(covered.end()));
