@@ -62,7 +62,7 @@ int openRegularFile(const QString& path, int flags, struct stat* info)
         reason = EINVAL;
     // The status flags are the ones just opened with, so they are set without asking for them:
     // a tree of small files is opened hundreds of thousands of times.
-    else if (::fcntl(handle, F_SETFL, openFlags) != 0)
+    else if ((flags & O_NONBLOCK) == 0 && ::fcntl(handle, F_SETFL, openFlags) != 0)
         reason = errno;
     if (reason != 0) {
         ::close(handle);

@@ -38,7 +38,9 @@ BlockReader::~BlockReader()
 bool BlockReader::open(const QString& path, int flags)
 {
     struct stat info;
-    m_fd = openRegularFile(path, flags, &info);
+    // Left without waiting until a read is told to wait (see read()): clearing the flag at once
+    // would cost a call for every file, where most file systems ignore it for regular files.
+    m_fd = openRegularFile(path, flags | O_NONBLOCK, &info);
     if (m_fd < 0)
         return false;
     m_device = quint64(info.st_dev);
@@ -67,6 +69,11 @@ qint64 BlockReader::read(char* buffer, qint64 size)
         if (count < 0) {
             if (errno == EINTR)
                 continue;
+            if (errno == EAGAIN && !m_waits) {
+                m_waits = ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK) == 0;
+                if (m_waits)
+                    continue;
+            }
             return -1;
         }
         if (count == 0)

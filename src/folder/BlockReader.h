@@ -49,6 +49,8 @@ private:
     quint64 m_device = 0;
     quint64 m_inode = 0;
     bool m_regularWithBytes = false;
+    // The file was opened without waiting; a read told to wait (EAGAIN) makes it wait from then on.
+    bool m_waits = false;
 #else
     std::unique_ptr<QFile> m_file;
 #endif
