@@ -30,7 +30,7 @@ using FilesBySize = std::map<qint64, std::vector<WalkedFile>>;
 // and is listed where it waits aside when that name has been taken since.
 void walkFiles(const QString& root, const CancelFlag* cancel, FilesBySize* bySize, DuplicateSearchResult* result)
 {
-    const auto add = [&](const ListedEntry& entry, const QString&) {
+    const auto add = [&](const ListedEntry& entry) {
         if (entry.isLink || entry.size <= 0)
             return;
         ++result->fileCount;
@@ -39,11 +39,11 @@ void walkFiles(const QString& root, const CancelFlag* cancel, FilesBySize* bySiz
             WalkedFile{entry.path, ListedCopy{entry.modifiedMs, footprint.hardLinked},
                        footprint.hasIdentity() ? FolderIdentity{footprint.device, footprint.inode, {}} : FolderIdentity{}});
     };
-    const auto putBack = [&](const QString& folder, const QString&) {
+    const auto putBack = [&](const QString& folder) {
         for (const QString& aside : putBackCopiesLeftAside(folder)) {
             ListedEntry entry;
             if (listedEntryAt(aside, &entry) && !entry.isDir)
-                add(entry, QString());
+                add(entry);
         }
     };
     walkFilesBelow(root, cancel, add, &result->unreadableFolders, putBack);
