@@ -105,15 +105,18 @@ std::vector<CandidateGroup> splitByKeys(const std::vector<CandidateGroup>& group
     return split;
 }
 
-// Keys for every file of the groups that `wanted` picks, computed on the digest threads.
+// Keys for every file of the groups that `wanted` picks, computed on the digest threads; the other
+// groups get none.
 std::vector<std::vector<std::optional<ContentKey>>>
 keysOnThreads(const std::vector<CandidateGroup>& groups, ContentSearchRun* run,
               const std::function<bool(const CandidateGroup&)>& wanted,
               const std::function<std::optional<ContentKey>(const QString& path, qint64 size)>& keyOfFile)
 {
     std::vector<std::vector<std::optional<ContentKey>>> keys(groups.size());
-    for (std::size_t g = 0; g < groups.size(); ++g)
-        keys[g].resize(std::size_t(groups[g].paths.size()));
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (wanted(groups[g]))
+            keys[g].resize(std::size_t(groups[g].paths.size()));
+    }
     const std::vector<FileAt> files = filesLargestFirst(groups, wanted);
     forEachOnThreads(files.size(), run, [&](std::size_t at) {
         const FileAt& file = files[at];
@@ -352,6 +355,9 @@ std::vector<EqualFiles> confirmByBytes(std::vector<CandidateGroup> groups, Conte
     std::stable_sort(groups.begin(), groups.end(),
                      [](const CandidateGroup& a, const CandidateGroup& b) { return a.size > b.size; });
     std::vector<EqualFiles> found;
+    // Most groups are one set of copies: grown one by one, the sets would be moved many times and
+    // held twice while they are.
+    found.reserve(groups.size());
     std::mutex foundLock;
     forEachOnThreads(groups.size(), run,
                      [&](std::size_t at) { confirmGroup(std::move(groups[at]), run, ahead, &found, &foundLock); });
