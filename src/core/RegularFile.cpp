@@ -47,7 +47,8 @@ QString firstNonRegularFileRefusal(const QStringList& paths)
 #ifdef Q_OS_UNIX
 int openRegularFile(const QString& path, int flags, struct stat* info)
 {
-    const int handle = openFileSystemPath(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags);
+    const int openFlags = O_RDONLY | O_CLOEXEC | flags;
+    const int handle = openFileSystemPath(path, openFlags | O_NONBLOCK);
     if (handle < 0)
         return -1;
     struct stat own;
@@ -59,7 +60,9 @@ int openRegularFile(const QString& path, int flags, struct stat* info)
         reason = EISDIR;
     else if (!S_ISREG(opened->st_mode))
         reason = EINVAL;
-    else if (::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0)
+    // The status flags are the ones just opened with, so they are set without asking for them:
+    // a tree of small files is opened hundreds of thousands of times.
+    else if ((flags & O_NONBLOCK) == 0 && ::fcntl(handle, F_SETFL, openFlags) != 0)
         reason = errno;
     if (reason != 0) {
         ::close(handle);

@@ -19,7 +19,9 @@ QString firstNonRegularFileRefusal(const QStringList& paths);
 struct stat;
 // What was asked before may have been replaced since by a named pipe or a device: every read of a
 // file a listing found opens it here. The open never waits (a pipe is opened without a writer),
-// and what it opened is kept only when it is a regular file; its reads then wait as usual. Returns
+// and what it opened is kept only when it is a regular file; its reads then wait as usual, unless
+// `flags` holds O_NONBLOCK: the file then stays so, and a read may fail with EAGAIN where a file
+// system honours the flag for regular files (most never do), for the caller to wait itself. Returns
 // the descriptor, or -1 with errno set: EISDIR for a folder, EINVAL for any other kind of file, the
 // system's reason otherwise. `flags` adds to read-only opening (O_NOFOLLOW, for one); `info`, when
 // given, receives what the open file is (its device and inode are those of the bytes read). Names

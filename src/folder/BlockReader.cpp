@@ -7,7 +7,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <vector>
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
@@ -17,11 +16,13 @@
 
 char* BlockReader::threadBuffer(int slot)
 {
-    thread_local std::vector<char> buffers[2];
-    std::vector<char>& buffer = buffers[slot];
-    if (buffer.empty())
-        buffer.resize(size_t(kFileBlockSize));
-    return buffer.data();
+    // Left uninitialised: the system gives a page of it only once it is written, so a thread that
+    // reads small files holds a few pages, not kThreadBuffers whole blocks.
+    thread_local std::unique_ptr<char[]> buffers[kThreadBuffers];
+    std::unique_ptr<char[]>& buffer = buffers[slot];
+    if (!buffer)
+        buffer.reset(new char[size_t(kFileBlockSize)]);
+    return buffer.get();
 }
 
 BlockReader::BlockReader() = default;
@@ -37,7 +38,9 @@ BlockReader::~BlockReader()
 bool BlockReader::open(const QString& path, int flags)
 {
     struct stat info;
-    m_fd = openRegularFile(path, flags, &info);
+    // Left without waiting until a read is told to wait (see read()): clearing the flag at once
+    // would cost a call for every file, where most file systems ignore it for regular files.
+    m_fd = openRegularFile(path, flags | O_NONBLOCK, &info);
     if (m_fd < 0)
         return false;
     m_device = quint64(info.st_dev);
@@ -66,6 +69,11 @@ qint64 BlockReader::read(char* buffer, qint64 size)
         if (count < 0) {
             if (errno == EINTR)
                 continue;
+            if (errno == EAGAIN && !m_waits) {
+                m_waits = ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK) == 0;
+                if (m_waits)
+                    continue;
+            }
             return -1;
         }
         if (count == 0)

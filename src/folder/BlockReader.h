@@ -35,8 +35,11 @@ public:
     // Both readers have one file open, whatever it holds.
     bool isSameFileAs(const BlockReader& other) const;
 
-    // One reusable block buffer per thread and slot (0 and 1), so that comparing many small
-    // files does not allocate and free a large buffer for each.
+    // Block buffers a thread may hold at once: two for a pair of files read side by side, one
+    // more for a file compared against a pair's first while that one's blocks take turns.
+    static constexpr int kThreadBuffers = 3;
+    // One reusable block buffer per thread and slot (below kThreadBuffers), so that comparing
+    // many small files does not allocate and free a large buffer for each.
     static char* threadBuffer(int slot);
 
 private:
@@ -46,6 +49,8 @@ private:
     quint64 m_device = 0;
     quint64 m_inode = 0;
     bool m_regularWithBytes = false;
+    // The file was opened without waiting; a read told to wait (EAGAIN) makes it wait from then on.
+    bool m_waits = false;
 #else
     std::unique_ptr<QFile> m_file;
 #endif

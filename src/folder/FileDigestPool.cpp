@@ -11,28 +11,23 @@
 #include <thread>
 
 void walkFilesBelow(const QString& root, const CancelFlag* cancel,
-                    const std::function<void(const ListedEntry& entry, const QString& relativePath)>& visit,
-                    QStringList* unreadableFolders,
-                    const std::function<void(const QString& folder, const QString& relativePath)>& beforeListing)
+                    const std::function<void(const ListedEntry& entry)>& visit, QStringList* unreadableFolders,
+                    const std::function<void(const QString& folder)>& beforeListing)
 {
-    struct Pending {
-        QString path;
-        QString relative; // "" for the root, else ending in "/"
-    };
     QSet<FolderIdentity> walked;
-    std::vector<Pending> pending{{root, QString()}};
+    std::vector<QString> pending{root};
     QList<ListedEntry> entries;
     while (!pending.empty()) {
         if (isCancelled(cancel))
             return;
-        const Pending folder = std::move(pending.back());
+        const QString folder = std::move(pending.back());
         pending.pop_back();
         FolderIdentity identity;
         if (beforeListing)
-            beforeListing(folder.path, folder.relative);
-        if (!listFolder(folder.path, &entries, &identity, OtherLinks::AsLinks)) {
+            beforeListing(folder);
+        if (!listFolder(folder, &entries, &identity, OtherLinks::AsLinks)) {
             if (unreadableFolders)
-                *unreadableFolders << folder.path;
+                *unreadableFolders << folder;
             continue;
         }
         if (walked.contains(identity))
@@ -45,9 +40,9 @@ void walkFilesBelow(const QString& root, const CancelFlag* cancel,
             if (hasSystemAttribute(entry.path))
                 continue;
             if (entry.isDir && !entry.isLink)
-                pending.push_back({entry.path, folder.relative + entry.name + QLatin1Char('/')});
+                pending.push_back(entry.path);
             else
-                visit(entry, folder.relative + entry.name);
+                visit(entry);
         }
         std::reverse(pending.begin() + std::ptrdiff_t(firstSubfolder), pending.end());
     }

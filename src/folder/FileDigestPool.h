@@ -15,18 +15,15 @@
 // that lists every file below a folder, the threads that read many files at once, and MD5
 // digests of many files.
 
-// Calls `visit(entry, relativePath)` for every file below `root` (all levels, depth first, the
-// first subfolder listed first), relativePath with "/" separators. Hidden entries and entries
-// with the system attribute are left out; links to files, to folders and to neither are passed on
-// as they are (entry.isLink, entry.isDir and entry.leadsNowhere tell them apart) and a linked
-// folder is not entered, and a
-// folder reached twice (a bind mount) is walked once. Folders that cannot be listed, the root included, are added to `unreadableFolders`. The
-// flag is polled before every entry. `beforeListing`, when given, is called with each folder
-// right before it is listed.
-void walkFilesBelow(const QString& root, const CancelFlag* cancel,
-                    const std::function<void(const ListedEntry& entry, const QString& relativePath)>& visit,
-                    QStringList* unreadableFolders,
-                    const std::function<void(const QString& folder, const QString& relativePath)>& beforeListing = {});
+// Calls `visit(entry)` for every file below `root` (all levels, depth first, the first subfolder
+// listed first). Hidden entries and entries with the system attribute are left out; links to
+// files, to folders and to neither are passed on as they are (entry.isLink, entry.isDir and
+// entry.leadsNowhere tell them apart) and a linked folder is not entered, and a folder reached
+// twice (a bind mount) is walked once. Folders that cannot be listed, the root included, are added
+// to `unreadableFolders`. The flag is polled before every entry. `beforeListing`, when given, is
+// called with each folder right before it is listed.
+void walkFilesBelow(const QString& root, const CancelFlag* cancel, const std::function<void(const ListedEntry& entry)>& visit,
+                    QStringList* unreadableFolders, const std::function<void(const QString& folder)>& beforeListing = {});
 
 // One file to read and, once read, its MD5: empty when it could not be opened or read whole, or
 // when the run was cancelled.

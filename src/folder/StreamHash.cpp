@@ -53,10 +53,9 @@ QByteArray StreamHash::result()
 {
     if (!m_crypto)
         return m_qt->result();
-    QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
+    unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_DigestFinal_ex(m_crypto->context,
-                       reinterpret_cast<unsigned char*>(digest.data()), &length);
-    digest.truncate(int(length));
-    return digest;
+    EVP_DigestFinal_ex(m_crypto->context, digest, &length);
+    // A copy of its own size: a search keeps one digest for each of many thousand groups.
+    return QByteArray(reinterpret_cast<const char*>(digest), qsizetype(length));
 }

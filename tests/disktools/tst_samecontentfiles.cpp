@@ -69,6 +69,8 @@ private slots:
     void stepsPartWhatTheyRead();
     void bytesDecideWhereHashesAgree_data();
     void bytesDecideWhereHashesAgree();
+    void everyByteOfCopiesIsSettled_data();
+    void everyByteOfCopiesIsSettled();
     void fileChangedAfterHashingIsNoCopy_data();
     void fileChangedAfterHashingIsNoCopy();
     void fileThatBecameNoFileIsNoCopy_data();
@@ -174,6 +176,37 @@ void SameContentFilesTest::bytesDecideWhereHashesAgree()
     QCOMPARE(namesOf(confirmByBytes({group}, &run)), copies);
 }
 
+void SameContentFilesTest::everyByteOfCopiesIsSettled_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("copies");
+
+    QTest::newRow("small, the edges are all of them") << qint64(2 * kEdgeBlockSize) << 2;
+    QTest::newRow("two large, compared without a hash") << 2 * kFileBlockSize << 2;
+    QTest::newRow("as many as are compared without a hash") << kPastEdges << int(kComparedWithoutHash);
+    QTest::newRow("one more, hashed first") << kPastEdges << int(kComparedWithoutHash) + 1;
+}
+
+// The progress reaches the whole once every copy is compared, whether its hash was taken first
+// (and settled half of its bytes) or not.
+void SameContentFilesTest::everyByteOfCopiesIsSettled()
+{
+    QFETCH(qint64, size);
+    QFETCH(int, copies);
+    QTemporaryDir dir;
+    QStringList names;
+    QByteArrayList contents;
+    for (int i = 0; i < copies; ++i) {
+        names << QStringLiteral("f%1").arg(i);
+        contents << filled(size, 's');
+    }
+    ContentSearchRun run(nullptr, nullptr, size * copies);
+    const std::vector<EqualFiles> found =
+        confirmByBytes(splitByContentHash(splitByEdges(writeGroup(dir, names, contents), &run), &run), &run);
+    QCOMPARE(namesOf(found), NamedGroups{names});
+    QCOMPARE(run.settled(), size * copies);
+}
+
 void SameContentFilesTest::fileChangedAfterHashingIsNoCopy_data()
 {
     QTest::addColumn<QByteArray>("changedTo");
@@ -182,13 +215,14 @@ void SameContentFilesTest::fileChangedAfterHashingIsNoCopy_data()
 
     const qint64 large = kFileBlockSize + kPastEdges;
     QTest::newRow("a copy's middle") << filled(large, 'c', kFileBlockSize + kMiddle) << QStringList{"b"}
-                                     << NamedGroups{{"a", "c"}};
+                                     << NamedGroups{{"a", "c", "d"}};
     QTest::newRow("the first copy's middle") << filled(large, 'c', kMiddle) << QStringList{"a"}
-                                             << NamedGroups{{"b", "c"}};
-    QTest::newRow("a copy grew") << filled(large + 1, 'c') << QStringList{"c"} << NamedGroups{{"a", "b"}};
-    QTest::newRow("the first copy shrank") << filled(large - 1, 'c') << QStringList{"a"} << NamedGroups{{"b", "c"}};
-    QTest::newRow("every copy alike") << filled(large, 'c', kMiddle) << QStringList{"a", "b", "c"}
-                                      << NamedGroups{{"a", "b", "c"}};
+                                             << NamedGroups{{"b", "c", "d"}};
+    QTest::newRow("a copy grew") << filled(large + 1, 'c') << QStringList{"c"} << NamedGroups{{"a", "b", "d"}};
+    QTest::newRow("the first copy shrank") << filled(large - 1, 'c') << QStringList{"a"}
+                                           << NamedGroups{{"b", "c", "d"}};
+    QTest::newRow("every copy alike") << filled(large, 'c', kMiddle) << QStringList{"a", "b", "c", "d"}
+                                      << NamedGroups{{"a", "b", "c", "d"}};
 }
 
 void SameContentFilesTest::fileChangedAfterHashingIsNoCopy()
@@ -199,15 +233,18 @@ void SameContentFilesTest::fileChangedAfterHashingIsNoCopy()
     const QByteArray content = filled(kFileBlockSize + kPastEdges, 'c');
     QTemporaryDir dir;
     ContentSearchRun run(nullptr, nullptr, 0);
-    const std::vector<CandidateGroup> hashed =
-        splitByContentHash(splitByEdges(writeGroup(dir, {"a", "b", "c"}, {content, content, content}), &run), &run);
-    QCOMPARE(namesOf(hashed), (NamedGroups{{"a", "b", "c"}}));
+    // More copies than are compared without a hash, so that their hashes are taken.
+    const QStringList names{"a", "b", "c", "d"};
+    const std::vector<CandidateGroup> hashed = splitByContentHash(
+        splitByEdges(writeGroup(dir, names, {content, content, content, content}), &run), &run);
+    QCOMPARE(namesOf(hashed), NamedGroups{names});
+    QVERIFY(hashed.front().hashed);
     for (const QString& name : changed)
         QVERIFY(writeFileContent(dir.filePath(name), changedTo));
     const std::vector<EqualFiles> found = confirmByBytes(hashed, &run);
     QCOMPARE(namesOf(found), copies);
     // The digest shown is that of the bytes compared.
-    QCOMPARE(found.front().md5, md5(changed.size() == 3 ? changedTo : content));
+    QCOMPARE(found.front().md5, md5(changed.size() == names.size() ? changedTo : content));
 }
 
 void SameContentFilesTest::fileThatBecameNoFileIsNoCopy_data()

@@ -40,6 +40,20 @@ DigestsAhead::~DigestsAhead()
         thread.join();
 }
 
+bool DigestsAhead::claim(const QString& path)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_byPath.constFind(path);
+    if (found == m_byPath.cend())
+        return false;
+    Planned& file = m_planned[*found];
+    if (file.state == State::Waiting || file.state == State::Given) {
+        file.state = State::Given;
+        return false;
+    }
+    return true;
+}
+
 std::optional<DigestsAhead::Digest> DigestsAhead::take(const QString& path)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -47,10 +61,8 @@ std::optional<DigestsAhead::Digest> DigestsAhead::take(const QString& path)
     if (found == m_byPath.cend())
         return std::nullopt;
     Planned& file = m_planned[*found];
-    if (file.state == State::Waiting || file.state == State::Given) {
-        file.state = State::Given;
+    if (file.state == State::Waiting || file.state == State::Given)
         return std::nullopt;
-    }
     m_done.wait(lock, [&file] { return file.state == State::Done; });
     file.state = State::Given;
     return std::move(file.digest);

@@ -37,9 +37,13 @@ public:
     DigestsAhead(const DigestsAhead&) = delete;
     DigestsAhead& operator=(const DigestsAhead&) = delete;
 
-    // The digest taken of `path`, waited for while it is being taken. None when none was planned,
-    // when it had not started yet (it then never does: the caller digests the file as it reads
-    // it), or when the file could not be read whole.
+    // Whether a digest of `path` is being taken or was taken, for take() to give. False when none
+    // was planned, or when it had not started yet: it then never does, and the caller digests the
+    // file as it reads it. Asked before the file is compared, so that the comparison runs beside
+    // the digest instead of after it.
+    bool claim(const QString& path);
+    // The digest claimed of `path`, waited for while it is being taken; none when the file could
+    // not be read whole, or when it was not claimed.
     std::optional<Digest> take(const QString& path);
 
 private:

@@ -19,7 +19,10 @@ namespace {
 struct WalkedFile {
     QString path;
     ListedCopy listed;
-    FolderIdentity identity; // from the listing; empty where the system gives none
+    // The file's identity as the listing told it (an inode of 0 where the system gives none), kept
+    // as two numbers: there is one for every file of the tree.
+    quint64 device = 0;
+    quint64 inode = 0;
 };
 
 // The files met, by size: only sizes met twice are ever read.
@@ -30,20 +33,19 @@ using FilesBySize = std::map<qint64, std::vector<WalkedFile>>;
 // and is listed where it waits aside when that name has been taken since.
 void walkFiles(const QString& root, const CancelFlag* cancel, FilesBySize* bySize, DuplicateSearchResult* result)
 {
-    const auto add = [&](const ListedEntry& entry, const QString&) {
+    const auto add = [&](const ListedEntry& entry) {
         if (entry.isLink || entry.size <= 0)
             return;
         ++result->fileCount;
         const DiskFootprint& footprint = entry.footprint;
         (*bySize)[entry.size].push_back(
-            WalkedFile{entry.path, ListedCopy{entry.modifiedMs, footprint.hardLinked},
-                       footprint.hasIdentity() ? FolderIdentity{footprint.device, footprint.inode, {}} : FolderIdentity{}});
+            WalkedFile{entry.path, ListedCopy{entry.modifiedMs, footprint.hardLinked}, footprint.device, footprint.inode});
     };
-    const auto putBack = [&](const QString& folder, const QString&) {
+    const auto putBack = [&](const QString& folder) {
         for (const QString& aside : putBackCopiesLeftAside(folder)) {
             ListedEntry entry;
             if (listedEntryAt(aside, &entry) && !entry.isDir)
-                add(entry, QString());
+                add(entry);
         }
     };
     walkFilesBelow(root, cancel, add, &result->unreadableFolders, putBack);
@@ -59,13 +61,14 @@ int dropSecondPaths(std::vector<WalkedFile>* files)
     std::vector<WalkedFile> kept;
     int sameFile = 0;
     for (WalkedFile& file : *files) {
-        if (file.identity == FolderIdentity{} && !entryIdentityAt(file.path, &file.identity))
+        FolderIdentity identity{file.device, file.inode, {}};
+        if (file.inode == 0 && !entryIdentityAt(file.path, &identity))
             continue;
-        if (seen.contains(file.identity)) {
+        if (seen.contains(identity)) {
             ++sameFile;
             continue;
         }
-        seen.insert(file.identity);
+        seen.insert(identity);
         kept.push_back(std::move(file));
     }
     *files = std::move(kept);
@@ -82,16 +85,22 @@ DuplicateSearchResult findDuplicates(const QString& folder, const CancelFlag* ca
 
     std::vector<CandidateGroup> candidates;
     qint64 totalToRead = 0;
-    for (auto& [size, files] : bySize) {
+    for (auto sameSize = bySize.begin(); sameSize != bySize.end();) {
+        const qint64 size = sameSize->first;
+        std::vector<WalkedFile>& files = sameSize->second;
         if (files.size() > 1)
             result.fileCount -= dropSecondPaths(&files);
-        if (files.size() < 2)
+        // A file alone of its size is in no group: nothing of it is kept.
+        if (files.size() < 2) {
+            sameSize = bySize.erase(sameSize);
             continue;
+        }
         CandidateGroup group{size, {}};
         for (const WalkedFile& file : files)
             group.paths << file.path;
         totalToRead += size * qint64(files.size());
         candidates.push_back(std::move(group));
+        ++sameSize;
     }
     ContentSearchRun run(cancel, progress, totalToRead);
     // The large files' edges first, so that their digests start while the many small files are
@@ -109,14 +118,18 @@ DuplicateSearchResult findDuplicates(const QString& folder, const CancelFlag* ca
     std::sort(found.begin(), found.end(), [](const EqualFiles& a, const EqualFiles& b) {
         return std::tie(a.size, a.md5) < std::tie(b.size, b.md5);
     });
-    // Groups of one size are neighbours: what the listing showed of that size is looked up once.
+    // Groups of one size are neighbours: what the listing showed of that size is looked up once,
+    // and let go as the groups that show it grow.
     QHash<QString, ListedCopy> listed;
+    result.groups.reserve(qsizetype(found.size()));
     for (std::size_t i = 0; i < found.size(); ++i) {
         EqualFiles& copies = found[i];
         if (i == 0 || found[i - 1].size != copies.size) {
             listed.clear();
-            for (const WalkedFile& file : bySize[copies.size])
+            const auto sameSize = bySize.find(copies.size);
+            for (const WalkedFile& file : sameSize->second)
                 listed.insert(file.path, file.listed);
+            bySize.erase(sameSize);
         }
         DuplicateFinderGroup group{copies.md5, std::move(copies.paths), copies.size, {}};
         for (const QString& path : std::as_const(group.paths))

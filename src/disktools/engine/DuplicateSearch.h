@@ -35,8 +35,8 @@ struct DuplicateSearchResult {
 };
 
 // Finds the files below `folder` (all levels) that have equal content: equal size first, then
-// equal first and last blocks, then an equal fast hash of the whole, and last equal bytes, compared
-// side by side; the MD5 shown is taken from one copy of each group as it is compared. Empty files,
+// equal first and last blocks, then, among more than kComparedWithoutHash such files, an equal fast
+// hash of the whole, and last equal bytes, compared side by side; the MD5 shown is taken from one copy of each group as it is compared. Empty files,
 // hidden entries and symbolic links are left out and links to folders are not followed (a copy a
 // killed deletion left aside in a hidden folder is put back under its own name,
 // putBackCopiesLeftAside, or listed where it waits when that name is taken); one file

@@ -64,24 +64,22 @@ struct BelowLimit {
 // entries it holds are left in `countable` (no folder entered before, no file counted before).
 bool enterFolder(const QString& path, EnteredFolders* entered, QList<ListedEntry>* countable, QString* error)
 {
-    QList<ListedEntry> entries;
     FolderIdentity identity;
     // One listing gives files and folders with their sizes: one metadata call per entry. A link
     // that leads to no folder counts as what it is, a link of its own size.
-    if (!listFolder(path, &entries, &identity, OtherLinks::AsFiles)) {
+    if (!listFolder(path, countable, &identity, OtherLinks::AsFiles)) {
         // A folder out of the system's reach ("File name too long") is no empty one either.
         *error = isFolderAt(path) ? folderListingError(path) : pathOutOfReach(path);
         return false;
     }
-    if (!entered->enter(identity))
+    if (!entered->enter(identity)) {
+        countable->clear();
         return false;
-    for (ListedEntry& entry : entries) {
-        if (hasSystemAttribute(entry.path))
-            continue;
-        if (!entry.isDir && !entered->count(entry.footprint))
-            continue;
-        countable->append(std::move(entry));
     }
+    // Filtered where they were listed: an entry is large, and a folder may hold thousands.
+    countable->removeIf([entered](const ListedEntry& entry) {
+        return hasSystemAttribute(entry.path) || (!entry.isDir && !entered->count(entry.footprint));
+    });
     return true;
 }
 

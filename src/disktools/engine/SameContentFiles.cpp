@@ -94,7 +94,7 @@ std::vector<CandidateGroup> splitByKeys(const std::vector<CandidateGroup>& group
             if (end - first < 2) {
                 run->settle(unread(group.size));
             } else {
-                CandidateGroup part{group.size, {}};
+                CandidateGroup part{group.size, {}, group.hashed};
                 for (std::size_t k = first; k < end; ++k)
                     part.paths << group.paths.at(keyed[k].second);
                 split.push_back(std::move(part));
@@ -105,15 +105,18 @@ std::vector<CandidateGroup> splitByKeys(const std::vector<CandidateGroup>& group
     return split;
 }
 
-// Keys for every file of the groups that `wanted` picks, computed on the digest threads.
+// Keys for every file of the groups that `wanted` picks, computed on the digest threads; the other
+// groups get none.
 std::vector<std::vector<std::optional<ContentKey>>>
 keysOnThreads(const std::vector<CandidateGroup>& groups, ContentSearchRun* run,
               const std::function<bool(const CandidateGroup&)>& wanted,
               const std::function<std::optional<ContentKey>(const QString& path, qint64 size)>& keyOfFile)
 {
     std::vector<std::vector<std::optional<ContentKey>>> keys(groups.size());
-    for (std::size_t g = 0; g < groups.size(); ++g)
-        keys[g].resize(std::size_t(groups[g].paths.size()));
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (wanted(groups[g]))
+            keys[g].resize(std::size_t(groups[g].paths.size()));
+    }
     const std::vector<FileAt> files = filesLargestFirst(groups, wanted);
     forEachOnThreads(files.size(), run, [&](std::size_t at) {
         const FileAt& file = files[at];
@@ -168,29 +171,19 @@ std::optional<ContentKey> contentKey(const QString& path, qint64 size, ContentSe
     return contentHashResult(state.get());
 }
 
-// A block per thread for the files read beside the first of a group; the first one's blocks take
-// turns in the reader's own two.
-char* otherBlock()
-{
-    thread_local std::vector<char> block;
-    if (block.empty())
-        block.resize(std::size_t(kFileBlockSize));
-    return block.data();
-}
-
 // How one pass of a group over its first file ended.
 enum class Pass { Done, LeaderLost, Cancelled };
 
 // Reads `leader` and `others` side by side, block by block. Others whose bytes equal the
 // leader's to its end go to `same`, others that part from it to `parted`, unreadable ones nowhere.
+// Each byte read counts as settled, half of it when the files were `hashed` whole before.
 // With `md5`, the leader's bytes are digested as they go, with `leaderKey` hashed. LeaderLost: the
 // leader could not be read whole at its listed size, and every other readable file went to
 // `parted`.
-Pass compareWithLeader(const QString& leader, const QStringList& others, qint64 size, StreamHash* md5,
+Pass compareWithLeader(const QString& leader, const QStringList& others, qint64 size, bool hashed, StreamHash* md5,
                        XXH3_state_t* leaderKey, ContentSearchRun* run, QStringList* same, QStringList* parted)
 {
-    // Bytes of large files count half, their hash having settled the other half.
-    const auto settle = [run, size](qint64 count) { run->settle(edgesCoverAll(size) ? count : count / 2); };
+    const auto settle = [run, hashed](qint64 count) { run->settle(hashed ? count / 2 : count); };
     BlockReader leading;
     if (run->cancelled())
         return Pass::Cancelled;
@@ -216,8 +209,9 @@ Pass compareWithLeader(const QString& leader, const QStringList& others, qint64 
         else if (md5)
             md5->addData(data, count);
     };
+    // The leader's blocks take turns in two buffers, while the digest thread may still read the last.
     char* leadingBlocks[2] = {BlockReader::threadBuffer(0), BlockReader::threadBuffer(1)};
-    char* block = otherBlock();
+    char* block = BlockReader::threadBuffer(2);
     qint64 at = 0;
     for (int turn = 0;; turn ^= 1) {
         if (run->cancelled())
@@ -263,9 +257,9 @@ void confirmGroup(CandidateGroup group, ContentSearchRun* run, DigestsAhead* ahe
     ContentHashState leaderKey(nullptr, &XXH3_freeState);
     while (paths.size() >= 2) {
         const QString leader = paths.takeFirst();
-        std::optional<DigestsAhead::Digest> taken = ahead ? ahead->take(leader) : std::nullopt;
-        if (taken && !(leaderKey = startContentHash()))
-            taken.reset();
+        // A digest being taken ahead is waited for only once the comparison is done: both read
+        // the leader at once.
+        const bool digestAhead = ahead && ahead->claim(leader) && (leaderKey = startContentHash());
         QStringList copies{leader};
         QStringList parted;
         StreamHash md5(QCryptographicHash::Md5);
@@ -274,16 +268,20 @@ void confirmGroup(CandidateGroup group, ContentSearchRun* run, DigestsAhead* ahe
             const qsizetype count = std::min<qsizetype>(paths.size() - first, qsizetype(kFilesReadTogether) - 1);
             // The leader is digested once, on its first pass; the others only confirm it.
             const bool firstPass = first == 0;
-            pass = compareWithLeader(leader, paths.mid(first, count), group.size, firstPass && !taken ? &md5 : nullptr,
-                                     firstPass && taken ? leaderKey.get() : nullptr, run, &copies, &parted);
+            pass = compareWithLeader(leader, paths.mid(first, count), group.size, group.hashed,
+                                     firstPass && !digestAhead ? &md5 : nullptr,
+                                     firstPass && digestAhead ? leaderKey.get() : nullptr, run, &copies, &parted);
             first += count;
             if (pass == Pass::LeaderLost)
                 parted << paths.mid(first);
         }
         if (pass == Pass::Cancelled)
             return;
-        if (pass == Pass::Done && taken && !(contentHashResult(leaderKey.get()) == taken->key)) {
-            // The leader changed between its digest and its comparison: compared again, digested as read.
+        const bool compared = pass == Pass::Done;
+        const std::optional<DigestsAhead::Digest> taken = compared && digestAhead ? ahead->take(leader) : std::nullopt;
+        if (compared && digestAhead && !(taken && contentHashResult(leaderKey.get()) == taken->key)) {
+            // The leader changed between its digest and its comparison, or could not be digested
+            // whole: compared again, digested as read.
             paths = QStringList{leader} + paths;
             continue;
         }
@@ -292,7 +290,7 @@ void confirmGroup(CandidateGroup group, ContentSearchRun* run, DigestsAhead* ahe
             parted = copies.mid(1) + parted;
         } else if (copies.size() >= 2) {
             const std::lock_guard<std::mutex> lock(*foundLock);
-            found->push_back(EqualFiles{group.size, copies, taken ? taken->md5 : md5.result()});
+            found->push_back(EqualFiles{group.size, copies, digestAhead ? taken->md5 : md5.result()});
         }
         paths = parted;
     }
@@ -325,7 +323,9 @@ std::vector<CandidateGroup> splitByEdges(std::vector<CandidateGroup> groups, Con
 
 std::vector<CandidateGroup> splitByContentHash(std::vector<CandidateGroup> groups, ContentSearchRun* run)
 {
-    const auto needsHash = [](const CandidateGroup& group) { return !edgesCoverAll(group.size); };
+    const auto needsHash = [](const CandidateGroup& group) {
+        return !edgesCoverAll(group.size) && group.paths.size() > kComparedWithoutHash;
+    };
     const auto keys = keysOnThreads(groups, run, needsHash, [run](const QString& path, qint64 size) {
         return contentKey(path, size, run);
     });
@@ -342,6 +342,8 @@ std::vector<CandidateGroup> splitByContentHash(std::vector<CandidateGroup> group
             covered.push_back(std::move(groups[g]));
         }
     }
+    for (CandidateGroup& group : hashed)
+        group.hashed = true;
     std::vector<CandidateGroup> split =
         splitByKeys(hashed, hashedKeys, run, [](qint64 size) { return size - size / 2; });
     split.insert(split.end(), std::make_move_iterator(covered.begin()), std::make_move_iterator(covered.end()));
@@ -353,6 +355,9 @@ std::vector<EqualFiles> confirmByBytes(std::vector<CandidateGroup> groups, Conte
     std::stable_sort(groups.begin(), groups.end(),
                      [](const CandidateGroup& a, const CandidateGroup& b) { return a.size > b.size; });
     std::vector<EqualFiles> found;
+    // Most groups are one set of copies: grown one by one, the sets would be moved many times and
+    // held twice while they are.
+    found.reserve(groups.size());
     std::mutex foundLock;
     forEachOnThreads(groups.size(), run,
                      [&](std::size_t at) { confirmGroup(std::move(groups[at]), run, ahead, &found, &foundLock); });

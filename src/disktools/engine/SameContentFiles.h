@@ -33,6 +33,9 @@ struct ContentKey {
 struct CandidateGroup {
     qint64 size = 0;
     QStringList paths;
+    // Each file was read whole for its fast hash: that settled half of its bytes, and the
+    // comparison of its bytes settles the other half.
+    bool hashed = false;
 };
 
 // Files whose bytes were compared whole and found equal, with the MD5 the user is shown.
@@ -53,6 +56,7 @@ public:
     }
     bool cancelled() const { return isCancelled(m_cancel); }
     void settle(qint64 bytes) { m_settled += bytes; }
+    qint64 settled() const { return m_settled.load(); }
     // Only the thread the steps were called on may report.
     void report() { reportProgress(m_progress, m_settled.load(), m_total); }
 
@@ -79,8 +83,15 @@ qint64 readFileThrough(const QString& path, const std::function<bool()>& stopped
 // later step reads.
 std::vector<CandidateGroup> splitByEdges(std::vector<CandidateGroup> groups, ContentSearchRun* run);
 
-// Splits every group by a fast hash (XXH3, 128 bits) of each file's whole content, read in blocks
-// of kFileBlockSize. Files that the edges covered whole pass as they are.
+// Groups of this many files or fewer are compared side by side without a hash of their content
+// first: the hash reads every file whole once more, where the comparison reads copies once, and
+// files that part late at most 5/3 of their bytes (three that all differ, the first compared with
+// the others, then those two).
+inline constexpr qsizetype kComparedWithoutHash = 3;
+
+// Splits every group of more than kComparedWithoutHash files by a fast hash (XXH3, 128 bits) of
+// each file's whole content, read in blocks of kFileBlockSize. Files that the edges covered whole
+// pass as they are, and so do smaller groups.
 std::vector<CandidateGroup> splitByContentHash(std::vector<CandidateGroup> groups, ContentSearchRun* run);
 
 // Reads the files of each group side by side and keeps as copies only files whose bytes equal,
