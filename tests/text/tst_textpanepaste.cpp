@@ -570,15 +570,17 @@ private slots:
 
     // A large paste into the text compare's left pane gives the right pane a filler row for each
     // line pasted, which go in over several turns of the event loop. What the user does at a turn
-    // meanwhile acts on the text as the user left it: a save writes it, filler rows left out; an
-    // undo takes the paste out; a second paste and its re-compare take over from the rest of the
-    // first one's fillers, as do the rows of a new result; a close ends it all. In the end both
-    // panes show the rows block for block, "unsaved" says whether the text differs from the file,
-    // the gutter and the status count its lines, and the lines on screen have their colours.
+    // meanwhile acts on the text as the user left it: typing into the pane taking the fillers is
+    // refused, as during a paste; a save writes the text, filler rows left out; an undo takes the
+    // paste out; a second paste and its re-compare take over from the rest of the first one's
+    // fillers, as do the rows of a new result; a close ends it all. In the end both panes show the
+    // rows block for block, "unsaved" says whether the text differs from the file, the gutter and
+    // the status count its lines, and the lines on screen have their colours.
     void fillersOfALargePasteGoInOverSeveralTurns_data()
     {
         QTest::addColumn<QString>("midway");
         QTest::newRow("nothing") << QStringLiteral("nothing");
+        QTest::newRow("typing into the other pane") << QStringLiteral("type");
         QTest::newRow("both sides saved") << QStringLiteral("save");
         QTest::newRow("the paste undone") << QStringLiteral("undo");
         QTest::newRow("a second paste") << QStringLiteral("paste");
@@ -623,7 +625,10 @@ private slots:
             reached = true;
             rightBlocks = right->blockCount();
             leftBlocks = left->blockCount();
-            if (midway == QLatin1String("save")) {
+            if (midway == QLatin1String("type")) {
+                QVERIFY(!right->isReadOnly());
+                QTest::keyClicks(right, QStringLiteral("typed"));
+            } else if (midway == QLatin1String("save")) {
                 widget.onSave(Side::Left);
                 widget.onSave(Side::Right);
                 savedLeft = readTestFile(leftPath);
@@ -687,7 +692,7 @@ private slots:
             QCOMPARE(rebuilt.count(), 0);
             return;
         }
-        QCOMPARE(probe.dirty(Side::Left), midway == QLatin1String("nothing") || midway == QLatin1String("paste"));
+        QCOMPARE(probe.dirty(Side::Left), midway != QLatin1String("save") && midway != QLatin1String("undo"));
         QVERIFY(!probe.dirty(Side::Right));
         if (midway == QLatin1String("save")) {
             QCOMPARE(savedRight, rightBytes);
