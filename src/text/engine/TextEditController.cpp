@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QTimer>
 
 namespace {
 
@@ -18,9 +17,10 @@ namespace {
 // A bigger one is read and decoded on a worker and reaches the pane in pieces, so that the
 // window keeps answering however big the file is.
 constexpr qint64 kInstantLoadBytes = 4 * 1024 * 1024;
-// Characters handed to the pane per turn of the event loop: the layout and the colouring of
-// one piece take a few hundredths of a second.
-constexpr qsizetype kFillPieceChars = 64 * 1024;
+// Characters handed to the pane in one piece, as many pieces a turn of the event loop as fit in
+// it (SliceTimer): the layout and the colouring of a piece take a few milliseconds, so that a
+// turn is packed closely and never held long by its last piece.
+constexpr qsizetype kFillPieceChars = 16 * 1024;
 
 QString cannotOpen(const QString& path, const QString& reason)
 {
@@ -39,7 +39,11 @@ QString offeredEncoding(const QString& id)
 
 } // namespace
 
-TextEditController::TextEditController(QObject* parent) : QObject(parent) { }
+TextEditController::TextEditController(QObject* parent)
+    : QObject(parent)
+    , m_fillTurns([this] { return fillNextPiece(); })
+{
+}
 
 TextEditController::~TextEditController() = default;
 
@@ -122,13 +126,14 @@ void TextEditController::showContent(EditorContent content, bool inPieces)
     emit syntaxChanged();
     m_modified = false;
     emit titleChanged(title());
-    fillNextPiece();
+    if (fillNextPiece())
+        m_fillTurns.schedule();
 }
 
-void TextEditController::fillNextPiece()
+bool TextEditController::fillNextPiece()
 {
     if (!m_filling)
-        return;
+        return false;
     const qsizetype size = m_pendingText.size();
     qsizetype end = m_fillInPieces ? qMin(size, m_pendingDone + kFillPieceChars) : size;
     // A piece ends after a line feed, so that no line is coloured twice.
@@ -142,14 +147,15 @@ void TextEditController::fillNextPiece()
         emit loadProgress(trText("Loading %1... %2%")
                               .arg(QFileInfo(m_filePath).fileName())
                               .arg(int(m_pendingDone * 100 / size)));
-        QTimer::singleShot(0, this, &TextEditController::fillNextPiece);
-        return;
+        return true;
     }
     finishFill();
+    return false;
 }
 
 void TextEditController::finishFill()
 {
+    m_fillTurns.stop();
     m_pendingText = QString();
     m_pendingDone = 0;
     emit contentFilled();
