@@ -19,8 +19,9 @@ namespace {
 constexpr qint64 kInstantLoadBytes = 4 * 1024 * 1024;
 // Characters handed to the pane in one piece, as many pieces a turn of the event loop as fit in
 // it (SliceTimer): the layout and the colouring of a piece take a few milliseconds, so that a
-// turn is packed closely and never held long by its last piece.
-constexpr qsizetype kFillPieceChars = 16 * 1024;
+// turn is packed closely and never held long by its last piece. A piece runs on to the end of its
+// last line, which is never longer than kMaxEditableLineChars.
+constexpr qsizetype kFillPieceChars = 4 * 1024;
 
 QString cannotOpen(const QString& path, const QString& reason)
 {
