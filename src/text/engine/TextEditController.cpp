@@ -19,9 +19,11 @@ namespace {
 constexpr qint64 kInstantLoadBytes = 4 * 1024 * 1024;
 // Characters handed to the pane in one piece, as many pieces a turn of the event loop as fit in
 // it (SliceTimer): the layout and the colouring of a piece take a few milliseconds, so that a
-// turn is packed closely and never held long by its last piece. A piece runs on to the end of its
-// last line, which is never longer than kMaxEditableLineChars.
-constexpr qsizetype kFillPieceChars = 4 * 1024;
+// turn is packed closely and never held long by its last piece. Each piece also costs the pane a
+// new layout of the document's size: pieces of 4 Ki characters filled 50 MiB a fifth slower,
+// pieces of 16 Ki held a turn for over 250 ms on a busy machine. A piece runs on to the end of
+// its last line, which is never longer than kMaxEditableLineChars.
+constexpr qsizetype kFillPieceChars = 8 * 1024;
 
 QString cannotOpen(const QString& path, const QString& reason)
 {
