@@ -1,9 +1,10 @@
-// Opens a big text file in the single-file editor and prints how long the window waited at most
-// between two turns of its event loop (how long it froze), how long until the whole file was
-// shown, and how long a save takes. Run offscreen:
+// Opens a big text file in the single-file editor and prints the longest turn of its event loop
+// (how long the window froze at most), how long until the whole file was shown, and how long a
+// save takes. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/text/bench_textedit_load 50 cpp
 // The arguments are the file size in MiB (default 50) and the file's suffix, which chooses the
 // colouring (default "cpp"); the file is written to a temporary folder.
+#include "LoopWatch.h"
 #include "ProcessStatus.h"
 #include "text/TextEditWidget.h"
 
@@ -13,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -35,37 +35,6 @@ QByteArray makeText(int mebibytes)
         bytes += line;
     return bytes;
 }
-
-// The longest wait between two ticks of a timer that wants to run every millisecond: how long
-// the event loop was held up at a time.
-class FreezeMeter : public QObject
-{
-public:
-    FreezeMeter()
-    {
-        timer.setInterval(1);
-        connect(&timer, &QTimer::timeout, this, [this]() {
-            worst = std::max(worst, elapsedMs(sinceTick));
-            sinceTick.restart();
-        });
-    }
-    void start()
-    {
-        worst = 0;
-        sinceTick.start();
-        timer.start();
-    }
-    double stop()
-    {
-        timer.stop();
-        return std::max(worst, elapsedMs(sinceTick));
-    }
-
-private:
-    QTimer timer;
-    QElapsedTimer sinceTick;
-    double worst = 0;
-};
 
 } // namespace
 
@@ -90,8 +59,8 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     auto* pane = editor.findChild<QPlainTextEdit*>();
 
-    FreezeMeter meter;
-    meter.start();
+    LoopWatch loop;
+    loop.start();
     QElapsedTimer timer;
     timer.start();
     editor.loadFile(path);
@@ -100,7 +69,8 @@ int main(int argc, char** argv)
     while (pane->isReadOnly())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const double shownMs = elapsedMs(timer);
-    const double worstLoadFreeze = meter.stop();
+    loop.timer.stop();
+    const double longestTurn = loop.longestMs();
 
     pane->moveCursor(QTextCursor::End);
     timer.restart();
@@ -115,7 +85,7 @@ int main(int argc, char** argv)
     out << "file: " << mebibytes << " MiB, " << pane->blockCount() << " lines, ." << suffix << "\n"
         << "loadFile returns after: " << callMs << " ms\n"
         << "whole file shown after: " << shownMs << " ms\n"
-        << "longest freeze while loading: " << worstLoadFreeze << " ms\n"
+        << "longest turn of the event loop while loading: " << longestTurn << " ms\n"
         << "a key typed at the end: " << typeMs << " ms\n"
         << "save (" << (saved ? "written" : "FAILED") << "): " << saveMs << " ms\n"
         << "peak memory: " << statusKiB("VmHWM") / 1024 << " MiB\n";

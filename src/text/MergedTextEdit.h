@@ -1,7 +1,7 @@
 #pragma once
 
 #include "textview/PlainTextPane.h"
-#include "textview/SliceTimer.h"
+#include "core/SliceTimer.h"
 
 #include <QStringList>
 #include <QTextCursor>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/SliceTimer.h"
 #include "textview/PaneInputHold.h"
 #include "textview/PaneUpdate.h"
-#include "textview/SliceTimer.h"
 
 class DiffTextEdit;
 class QTextDocument;

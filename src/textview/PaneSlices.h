@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textview/SliceTimer.h"
+#include "core/SliceTimer.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/SliceTimer.h"
 #include "textview/PaneInputHold.h"
-#include "textview/SliceTimer.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/SliceTimer.h"
 #include "textview/PasteSlices.h"
-#include "textview/SliceTimer.h"
 #include "textview/TextSizeLimit.h"
 
 #include <QPlainTextEdit>

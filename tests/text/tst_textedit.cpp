@@ -21,7 +21,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 // The status line of an unedited file of `lines` lines: "1 line", else "N lines".
 QString readyStatus(int lines)
@@ -74,6 +77,7 @@ public:
     }
     bool redoEnabled() const { return w.redoButton->isEnabled(); }
     bool loading() const { return w.controller->isLoading(); }
+    const TextEditController* controller() const { return w.controller; }
     bool saveTo(const QString& path) { return w.saveToFile(path); }
     void save() { w.onSave(); }
     void returnInPathBar(const QString& text)
@@ -170,6 +174,8 @@ private slots:
     void unreadableFileIsRefused_data();
     void unreadableFileIsRefused();
     void fileOpenedWhileAnotherComesInReplacesIt();
+    void bigFileComesInBetweenTurns_data();
+    void bigFileComesInBetweenTurns();
     void changeOnDiskIsAskedAboutBeforeSaving_data();
     void changeOnDiskIsAskedAboutBeforeSaving();
 
@@ -765,6 +771,62 @@ void TextEditTest::fileOpenedWhileAnotherComesInReplacesIt()
     QVERIFY(readTestFile(big) == bigBytes);
 }
 
+enum class WhileComingIn { Nothing, Save, OpenAnother };
+Q_DECLARE_METATYPE(WhileComingIn)
+
+void TextEditTest::bigFileComesInBetweenTurns_data()
+{
+    QTest::addColumn<WhileComingIn>("action");
+    QTest::newRow("the pane ends holding the whole file") << WhileComingIn::Nothing;
+    QTest::newRow("a save between two pieces writes nothing") << WhileComingIn::Save;
+    QTest::newRow("another file opened between two pieces replaces it") << WhileComingIn::OpenAnother;
+}
+
+// A big file goes into the real pane in as many pieces a turn of the event loop as fit in the
+// turn, the loop turning between them; what the user does at such a turn acts on the editor as
+// it stands then.
+void TextEditTest::bigFileComesInBetweenTurns()
+{
+    QFETCH(WhileComingIn, action);
+    const QByteArray bigBytes = bigText(5 * 1024 * 1024);
+    const QString big = writeTestFile(dir, QStringLiteral("coming.txt"), bigBytes);
+    const QString small = writeTestFile(dir, QStringLiteral("other.txt"), "other\n");
+    TextEditWidget editor;
+    TextEditWidgetTest probe(editor);
+    int turns = 0;
+    QList<int> turnOfPiece;
+    connect(probe.controller(), &TextEditController::pieceReady, this, [&] { turnOfPiece << turns; });
+    bool acted = false;
+    QTimer everyTurn;
+    everyTurn.setInterval(0);
+    connect(&everyTurn, &QTimer::timeout, this, [&] {
+        ++turns;
+        if (acted || turnOfPiece.isEmpty() || !probe.loading())
+            return;
+        acted = true;
+        if (action == WhileComingIn::Save)
+            probe.save();
+        else if (action == WhileComingIn::OpenAnother)
+            QVERIFY(editor.loadFile(small));
+    });
+    everyTurn.start();
+
+    QVERIFY(editor.loadFile(big));
+    QTRY_VERIFY_WITH_TIMEOUT(!probe.loading(), 60000);
+    QVERIFY(acted || action == WhileComingIn::Nothing);
+    QVERIFY(!editor.hasUnsavedChanges());
+    if (action == WhileComingIn::OpenAnother) {
+        QCOMPARE(probe.blocks(), (QStringList{"other", ""}));
+        QCOMPARE(probe.controller()->filePath(), small);
+        QVERIFY(readTestFile(big) == bigBytes);
+        return;
+    }
+    QVERIFY(readTestFile(big) == bigBytes);
+    QVERIFY(probe.pane()->document()->toPlainText()
+            == QString::fromLatin1(bigBytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QVERIFY(turnOfPiece.constLast() > turnOfPiece.constFirst());
+    QVERIFY(std::adjacent_find(turnOfPiece.cbegin(), turnOfPiece.cend()) != turnOfPiece.cend());
+}
 
 void TextEditTest::changeOnDiskIsAskedAboutBeforeSaving_data()
 {

@@ -1,16 +1,21 @@
-// The single-file editor's controller on its own, without a window: opening (at once, in pieces,
-// refused, a line too long to edit), a load replaced by a newer one, an encoding pick, the questions before a save and the
-// save itself, and the syntax choice.
+// The single-file editor's controller on its own, without a window: opening (at once, in pieces
+// packed into the turns of the event loop, refused, a line too long to edit), a load replaced by
+// a newer one, an encoding pick, the questions before a save and the save itself, and the syntax
+// choice.
 
 #include "ControllerRuns.h"
 #include "TestFiles.h"
 #include "diff/TextLines.h"
 #include "text/engine/TextEditController.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -61,6 +66,8 @@ private slots:
     void refusesWhatIsNoReadableFile();
     void showsASmallFileAtOnce();
     void showsABigFileInPieces();
+    void piecesArePackedIntoTurns_data();
+    void piecesArePackedIntoTurns();
     void newerLoadReplacesOneStillGoing();
     void newerLoadEmptiesAPartlyShownFile();
     void encodingPick_data();
@@ -182,6 +189,55 @@ void TestTextEditController::showsABigFileInPieces()
     QVERIFY(!controller.isLoading());
     QVERIFY(!controller.isModified());
     QCOMPARE(controller.fileBytes(), bytes);
+}
+
+void TestTextEditController::piecesArePackedIntoTurns_data()
+{
+    QTest::addColumn<bool>("redecode");
+    QTest::newRow("an open") << false;
+    QTest::newRow("a new decoding") << true;
+}
+
+// A big file goes into the pane in as many pieces a turn of the event loop as fit in the turn,
+// and the loop turns between them: a timer due at every turn fires while the file comes in. The
+// pane's work on a piece is stood in for by a millisecond of work, so that the fill spans turns.
+void TestTextEditController::piecesArePackedIntoTurns()
+{
+    QFETCH(bool, redecode);
+    QTemporaryDir dir;
+    const QByteArray bytes = bigText(kBigFileBytes, "value");
+    const QString path = writeTestFile(dir, QStringLiteral("big.txt"), bytes);
+    TextEditController controller;
+    QSignalSpy filled(&controller, &TextEditController::contentFilled);
+    if (redecode) {
+        QVERIFY(controller.open(path));
+        QTRY_COMPARE_WITH_TIMEOUT(filled.size(), 1, 30000);
+    }
+    int turns = 0;
+    QTimer everyTurn;
+    everyTurn.setInterval(0);
+    connect(&everyTurn, &QTimer::timeout, this, [&turns] { ++turns; });
+    everyTurn.start();
+    QList<int> turnOfPiece;
+    QString shown;
+    connect(&controller, &TextEditController::pieceReady, this, [&](const QString& piece) {
+        turnOfPiece << turns;
+        shown += piece;
+        QElapsedTimer work;
+        work.start();
+        while (work.nsecsElapsed() < 1000000) { }
+    });
+
+    if (redecode)
+        controller.chooseEncoding(QStringLiteral("Windows-1252"));
+    else
+        QVERIFY(controller.open(path));
+    QTRY_COMPARE_WITH_TIMEOUT(filled.size(), redecode ? 2 : 1, 60000);
+    QVERIFY(turnOfPiece.constLast() > turnOfPiece.constFirst());
+    QVERIFY(std::adjacent_find(turnOfPiece.cbegin(), turnOfPiece.cend()) != turnOfPiece.cend());
+    QCOMPARE(shown, shownText(bytes));
+    QVERIFY(!controller.isLoading());
+    QVERIFY(!controller.isModified());
 }
 
 // A file asked for while another is still being read: only the newest ever reaches the pane.

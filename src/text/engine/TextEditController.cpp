@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QTimer>
 
 namespace {
 
@@ -18,9 +17,13 @@ namespace {
 // A bigger one is read and decoded on a worker and reaches the pane in pieces, so that the
 // window keeps answering however big the file is.
 constexpr qint64 kInstantLoadBytes = 4 * 1024 * 1024;
-// Characters handed to the pane per turn of the event loop: the layout and the colouring of
-// one piece take a few hundredths of a second.
-constexpr qsizetype kFillPieceChars = 64 * 1024;
+// Characters handed to the pane in one piece, as many pieces a turn of the event loop as fit in
+// it (SliceTimer): the layout and the colouring of a piece take a few milliseconds, so that a
+// turn is packed closely and never held long by its last piece. Each piece also costs the pane a
+// new layout of the document's size: pieces of 4 Ki characters filled 50 MiB a fifth slower,
+// pieces of 16 Ki held a turn for over 250 ms on a busy machine. A piece runs on to the end of
+// its last line, which is never longer than kMaxEditableLineChars.
+constexpr qsizetype kFillPieceChars = 8 * 1024;
 
 QString cannotOpen(const QString& path, const QString& reason)
 {
@@ -39,7 +42,11 @@ QString offeredEncoding(const QString& id)
 
 } // namespace
 
-TextEditController::TextEditController(QObject* parent) : QObject(parent) { }
+TextEditController::TextEditController(QObject* parent)
+    : QObject(parent)
+    , m_fillTurns([this] { return fillNextPiece(); })
+{
+}
 
 TextEditController::~TextEditController() = default;
 
@@ -122,13 +129,14 @@ void TextEditController::showContent(EditorContent content, bool inPieces)
     emit syntaxChanged();
     m_modified = false;
     emit titleChanged(title());
-    fillNextPiece();
+    if (fillNextPiece())
+        m_fillTurns.schedule();
 }
 
-void TextEditController::fillNextPiece()
+bool TextEditController::fillNextPiece()
 {
     if (!m_filling)
-        return;
+        return false;
     const qsizetype size = m_pendingText.size();
     qsizetype end = m_fillInPieces ? qMin(size, m_pendingDone + kFillPieceChars) : size;
     // A piece ends after a line feed, so that no line is coloured twice.
@@ -142,14 +150,15 @@ void TextEditController::fillNextPiece()
         emit loadProgress(trText("Loading %1... %2%")
                               .arg(QFileInfo(m_filePath).fileName())
                               .arg(int(m_pendingDone * 100 / size)));
-        QTimer::singleShot(0, this, &TextEditController::fillNextPiece);
-        return;
+        return true;
     }
     finishFill();
+    return false;
 }
 
 void TextEditController::finishFill()
 {
+    m_fillTurns.stop();
     m_pendingText = QString();
     m_pendingDone = 0;
     emit contentFilled();

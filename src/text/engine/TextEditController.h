@@ -2,6 +2,7 @@
 
 #include "core/BackgroundRun.h"
 #include "core/FileStamp.h"
+#include "core/SliceTimer.h"
 #include "diff/TextEncoding.h"
 #include "diff/TextLines.h"
 
@@ -98,7 +99,8 @@ signals:
 private:
     void showContent(EditorContent content, bool inPieces);
     void showDecoded(EditorContent content, bool inPieces, const QString& previousEncodingId);
-    void fillNextPiece();
+    // Hands the pane the next piece; false once the fill is over (done or stopped).
+    bool fillNextPiece();
     void finishFill();
     // A new file or a new decoding replaces whatever is still on its way to the pane.
     void stopLoading();
@@ -120,5 +122,7 @@ private:
     QString m_pendingText;
     qsizetype m_pendingDone = 0;
     bool m_fillInPieces = false;
+    // The pieces of a big file go in by the turns of the event loop that every large fill keeps to.
+    SliceTimer m_fillTurns;
     BackgroundRun m_loadRun;
 };

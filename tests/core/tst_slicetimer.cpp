@@ -1,4 +1,4 @@
-#include "textview/SliceTimer.h"
+#include "core/SliceTimer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
